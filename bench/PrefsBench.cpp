@@ -1,0 +1,63 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int keyCount = 200;
+
+void Fill(PreferenceStore& store) {
+    for (int i = 0; i < keyCount; ++i) {
+        if (i % 2 == 0) {
+            store.SetInt("Level" + std::to_string(i), i);
+        } else {
+            store.SetString("Text" + std::to_string(i), "value of entry " + std::to_string(i));
+        }
+    }
+}
+
+fs::path FreshDir() {
+    std::random_device seed;
+    return fs::temp_directory_path() / ("prefs-bench-" + std::to_string(seed()) + std::to_string(seed()));
+}
+
+// End-of-frame cost on a frame that changed one value: full rewrite with both fsyncs.
+void BM_PrefsFlushDirty200Keys(benchmark::State& state) {
+    const fs::path dir = FreshDir();
+    PreferenceStore store = PreferenceStore::Open(dir);
+    Fill(store);
+    int32_t cash = 0;
+    for (auto _ : state) {
+        store.SetInt("TotalCash", ++cash);
+        benchmark::DoNotOptimize(store.Flush());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsFlushDirty200Keys)->Unit(benchmark::kMicrosecond);
+
+// End-of-frame cost on an ordinary frame that changed nothing.
+void BM_PrefsFlushClean200Keys(benchmark::State& state) {
+    const fs::path dir = FreshDir();
+    PreferenceStore store = PreferenceStore::Open(dir);
+    Fill(store);
+    store.Flush();
+    for (auto _ : state) benchmark::DoNotOptimize(store.Flush());
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsFlushClean200Keys);
+
+void BM_PrefsGetInt200Keys(benchmark::State& state) {
+    PreferenceStore store;
+    Fill(store);
+    const std::string key = "Level100";
+    for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(key));
+}
+BENCHMARK(BM_PrefsGetInt200Keys);
+
+}  // namespace

@@ -1,0 +1,341 @@
+#include "platform/prefs/PreferenceStore.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string ErrnoText(const std::string& what) {
+    return what + ": " + std::error_code(errno, std::generic_category()).message();
+}
+
+// Keys and texts come from the file or the game; quote them so empty or odd ones stay visible.
+std::string Quoted(const std::string& s) {
+    return json(s).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : fd(fd) {}
+    ~FileDescriptor() {
+        if (fd >= 0) ::close(fd);
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    int Get() const { return fd; }
+    // Close reports deferred write errors, so the write path must check it.
+    bool Close() {
+        int result = ::close(fd);
+        fd = -1;
+        return result == 0;
+    }
+
+private:
+    int fd;
+};
+
+// "" on success; `missing` when there is no file at all (a fresh install).
+std::string ReadWholeFile(const fs::path& path, std::string& text, bool& missing) {
+    missing = false;
+    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.Get() < 0) {
+        missing = errno == ENOENT || errno == ENOTDIR;
+        return ErrnoText("cannot be opened");
+    }
+    struct stat info {};
+    if (::fstat(file.Get(), &info) != 0) return ErrnoText("cannot be inspected");
+    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::maxFileBytes) {
+        return "is larger than " + std::to_string(PreferenceStore::maxFileBytes >> 20) + " MiB";
+    }
+    text.resize(static_cast<size_t>(info.st_size));
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::read(file.Get(), text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ErrnoText("cannot be read");
+        if (n == 0) break;
+        done += static_cast<size_t>(n);
+    }
+    text.resize(done);
+    return "";
+}
+
+std::string WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return ErrnoText("write failed");
+        done += static_cast<size_t>(n);
+    }
+    return "";
+}
+
+// Without this the rename itself may be lost on power failure.
+std::string SyncDirectory(const fs::path& dir) {
+    FileDescriptor handle(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (handle.Get() < 0) return ErrnoText("cannot open the folder to sync it");
+    // Some file systems cannot sync a directory; the rename is as durable as they allow.
+    if (::fsync(handle.Get()) != 0 && errno != EINVAL && errno != ENOTSUP) {
+        return ErrnoText("folder sync failed");
+    }
+    return "";
+}
+
+// Renames without ever replacing an existing file; false with errno set on failure.
+bool RenameNoReplace(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File system without RENAME_NOREPLACE: link() refuses to replace too.
+    if (::link(from.c_str(), to.c_str()) != 0) return false;
+    return ::unlink(from.c_str()) == 0;
+}
+
+std::string LocalTimestamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+}  // namespace
+
+PreferenceStore::PreferenceStore(fs::path dir) : dir(std::move(dir)), onDisk(true) {}
+
+PreferenceStore PreferenceStore::Open(const fs::path& dir) {
+    PreferenceStore store(dir);
+    store.Load();
+    return store;
+}
+
+fs::path PreferenceStore::DefaultDataDir() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    // Relative values are invalid for XDG variables and would depend on the working folder.
+    if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "sniper";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "sniper";
+    return fs::path(".") / "sniper-data";
+}
+
+int32_t PreferenceStore::GetInt(const std::string& key) const {
+    auto it = ints.find(key);
+    return it == ints.end() ? 0 : it->second;
+}
+
+void PreferenceStore::SetInt(const std::string& key, int32_t v) {
+    auto [it, inserted] = ints.try_emplace(key, v);
+    if (!inserted) {
+        // Screens rewrite the same values on every start; that is no reason to touch the disk.
+        if (it->second == v) return;
+        it->second = v;
+    }
+    dirty = true;
+}
+
+std::string PreferenceStore::GetString(const std::string& key) const {
+    auto it = strings.find(key);
+    return it == strings.end() ? std::string() : it->second;
+}
+
+void PreferenceStore::SetString(const std::string& key, const std::string& v) {
+    auto [it, inserted] = strings.try_emplace(key, v);
+    if (!inserted) {
+        if (it->second == v) return;
+        it->second = v;
+    }
+    dirty = true;
+}
+
+bool PreferenceStore::Flush() {
+    if (!dirty) return true;
+    if (!onDisk) {
+        dirty = false;
+        return true;
+    }
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        FlushFailed("the folder cannot be created: " + ec.message());
+        return false;
+    }
+    std::string failure = mustMoveAside ? MoveAside() : "";
+    if (failure.empty()) failure = WriteDurably(Serialize());
+    if (!failure.empty()) {
+        FlushFailed(failure);
+        return false;
+    }
+    dirty = false;
+    lastFlushFailure.clear();
+    return true;
+}
+
+std::vector<std::string> PreferenceStore::TakeWarnings() { return std::exchange(warnings, {}); }
+
+fs::path PreferenceStore::FilePath() const { return dir / "prefs.json"; }
+
+void PreferenceStore::Load() {
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    if (ec) {
+        Warn("Cannot create the preferences folder " + dir.string() + " (" + ec.message() +
+             "); progress will not be saved until it can be created.");
+    }
+    std::string text;
+    bool missing = false;
+    std::string problem = ReadWholeFile(FilePath(), text, missing);
+    if (missing) return;
+    if (problem.empty()) problem = Parse(text);
+    if (problem.empty()) {
+        if (!extras.empty()) {
+            std::string names;
+            for (const auto& item : extras.items()) names += (names.empty() ? "" : ", ") + Quoted(item.key());
+            Warn("Saved preferences " + FilePath().string() + " have unknown entries " + names +
+                 " (saved by a newer version?); they are kept unchanged.");
+        }
+        return;
+    }
+    ints.clear();
+    strings.clear();
+    extras = json::object();
+    corruptReason = problem;
+    mustMoveAside = true;
+    std::string failure = MoveAside();
+    if (!failure.empty()) {
+        lastFlushFailure = failure;
+        Warn("Saved preferences " + FilePath().string() + " cannot be used (" + problem + ") and " + failure +
+             "; starting from defaults, and it will not be saved over until it can be moved.");
+    }
+}
+
+std::string PreferenceStore::Parse(const std::string& text) {
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
+    bool tooDeep = false;
+    json doc;
+    try {
+        // The callback sees a container's depth before entering it; stop building past the cap.
+        doc = json::parse(text, [&](int depth, json::parse_event_t event, json&) {
+            bool opens =
+                event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
+            if (opens && depth >= maxDepth) tooDeep = true;
+            return !tooDeep;
+        });
+    } catch (const json::parse_error& e) {
+        return std::string("it is not valid JSON: ") + e.what();
+    }
+    if (tooDeep) return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    if (!doc.is_object()) return std::string("the top level is ") + doc.type_name() + ", not an object";
+    for (const auto& item : doc.items()) {
+        std::string problem;
+        if (item.key() == "ints") {
+            problem = ParseInts(item.value());
+        } else if (item.key() == "strings") {
+            problem = ParseStrings(item.value());
+        } else {
+            extras[item.key()] = item.value();
+        }
+        if (!problem.empty()) return problem;
+    }
+    return "";
+}
+
+std::string PreferenceStore::ParseInts(const json& values) {
+    if (!values.is_object()) return std::string("\"ints\" is ") + values.type_name() + ", not an object";
+    for (const auto& item : values.items()) {
+        const json& v = item.value();
+        std::string entry = "\"ints\" entry " + Quoted(item.key());
+        if (!v.is_number_integer()) return entry + " is " + v.type_name() + ", not a whole number";
+        // The library would wrap a wider number silently; a wrapped coin balance is worse than none.
+        constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
+        constexpr int64_t highest = std::numeric_limits<int32_t>::max();
+        bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(highest)
+                                              : v.get<int64_t>() >= lowest && v.get<int64_t>() <= highest;
+        if (!inRange) return entry + " = " + v.dump() + " is outside the 32-bit integer range";
+        ints[item.key()] = static_cast<int32_t>(v.get<int64_t>());
+    }
+    return "";
+}
+
+std::string PreferenceStore::ParseStrings(const json& values) {
+    if (!values.is_object()) return std::string("\"strings\" is ") + values.type_name() + ", not an object";
+    for (const auto& item : values.items()) {
+        if (!item.value().is_string()) {
+            return "\"strings\" entry " + Quoted(item.key()) + " is " + item.value().type_name() +
+                   ", not text";
+        }
+        strings[item.key()] = item.value().get<std::string>();
+    }
+    return "";
+}
+
+std::string PreferenceStore::MoveAside() {
+    const std::string base = FilePath().string() + ".corrupt-" + LocalTimestamp();
+    fs::path keptAs = base;
+    for (int suffix = 1; !RenameNoReplace(FilePath(), keptAs); ++suffix) {
+        if (errno == ENOENT) {
+            // Someone removed it meanwhile: nothing left to protect.
+            mustMoveAside = false;
+            return "";
+        }
+        if (errno != EEXIST || suffix > 1000) return ErrnoText("cannot move it aside to " + keptAs.string());
+        keptAs = base + "-" + std::to_string(suffix);
+    }
+    mustMoveAside = false;
+    Warn("Saved preferences " + FilePath().string() + " cannot be used (" + corruptReason + "); kept it as " +
+         keptAs.string() + " and started from defaults.");
+    return "";
+}
+
+std::string PreferenceStore::Serialize() {
+    json doc = extras;
+    doc["ints"] = ints;
+    doc["strings"] = strings;
+    try {
+        return doc.dump(2) + "\n";
+    } catch (const json::type_error&) {
+        Warn(
+            "Preferences hold a key or text that is not valid UTF-8; its invalid bytes are saved as U+FFFD.");
+        return doc.dump(2, ' ', false, json::error_handler_t::replace) + "\n";
+    }
+}
+
+std::string PreferenceStore::WriteDurably(const std::string& text) {
+    // A crash at any point leaves either the old prefs.json or the new one, never half of one.
+    const fs::path temp = FilePath().string() + ".tmp";
+    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (file.Get() < 0) return ErrnoText("cannot create " + temp.string());
+    std::string failure = WriteAll(file.Get(), text);
+    if (failure.empty() && ::fsync(file.Get()) != 0) failure = ErrnoText("sync failed");
+    if (failure.empty() && !file.Close()) failure = ErrnoText("close failed");
+    if (failure.empty() && std::rename(temp.c_str(), FilePath().c_str()) != 0) {
+        failure = ErrnoText("cannot rename " + temp.string());
+    }
+    if (!failure.empty()) {
+        ::unlink(temp.c_str());
+        return failure;
+    }
+    return SyncDirectory(dir);
+}
+
+void PreferenceStore::Warn(std::string message) { warnings.push_back(std::move(message)); }
+
+void PreferenceStore::FlushFailed(const std::string& why) {
+    if (why == lastFlushFailure) return;
+    lastFlushFailure = why;
+    Warn("Cannot save preferences to " + FilePath().string() + " (" + why +
+         "); changes are kept in memory and saving is retried.");
+}

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+// Persistent key-value store of 32-bit integers and strings: everything the game remembers
+// between runs. Integers and strings are separate namespaces ("x" can hold both).
+//
+// Game-facing: GetInt / SetInt / GetString / SetString only. Writes apply in memory at once;
+// the host calls Flush() at the end of the frame and at exit to make them durable.
+//
+// On disk: <dir>/prefs.json, {"ints": {...}, "strings": {...}}, keys sorted, 2-space indent.
+// A save file that cannot be used is moved aside to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-N]
+// (never overwritten or deleted) and the store starts from defaults. Problems are reported
+// as warnings through TakeWarnings(); the store does not log by itself.
+//
+// Keys and texts are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD (with a warning).
+// Not thread-safe: use from the main thread.
+class PreferenceStore {
+public:
+    // Memory only: nothing is read or written; Flush() succeeds without touching the disk.
+    PreferenceStore() = default;
+
+    // Loads <dir>/prefs.json (creating dir and its parents if missing). Never fails: any
+    // problem leaves an empty or partial store plus warnings, and Flush() retries the disk.
+    static PreferenceStore Open(const std::filesystem::path& dir);
+
+    // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise
+    // $HOME/.local/share/sniper when HOME is set and non-empty; otherwise ./sniper-data.
+    static std::filesystem::path DefaultDataDir();
+
+    int32_t GetInt(const std::string& key) const;  // 0 when absent
+    void SetInt(const std::string& key, int32_t v);
+    std::string GetString(const std::string& key) const;  // "" when absent
+    void SetString(const std::string& key, const std::string& v);
+
+    // True when memory holds writes that have not reached the disk yet.
+    bool Dirty() const { return dirty; }
+
+    // Writes only when dirty: prefs.json.tmp, fsync, rename over prefs.json, fsync the
+    // directory. On failure the data stays in memory and dirty, a warning is queued and
+    // false is returned; the next call tries again.
+    bool Flush();
+
+    // Warnings since the last call, oldest first, for the host to log.
+    std::vector<std::string> TakeWarnings();
+
+    // Nesting allowed in prefs.json before the file counts as broken (ours uses 2).
+    static constexpr int maxDepth = 16;
+    // Largest prefs.json read; anything bigger is not ours.
+    static constexpr std::uintmax_t maxFileBytes = 64u << 20;
+
+private:
+    explicit PreferenceStore(std::filesystem::path dir);
+
+    std::filesystem::path FilePath() const;
+    void Load();
+    std::string Parse(const std::string& text);  // "" on success, else why the file is unusable
+    std::string ParseInts(const nlohmann::json& ints);
+    std::string ParseStrings(const nlohmann::json& strings);
+    std::string MoveAside();  // "" on success (or nothing left to move), else what failed
+    std::string Serialize();
+    std::string WriteDurably(const std::string& text);  // "" on success, else what failed
+    void Warn(std::string message);
+    void FlushFailed(const std::string& why);
+
+    std::filesystem::path dir;
+    bool onDisk = false;
+    bool dirty = false;
+    // The broken file could not be moved aside yet; it must be before we write over it.
+    bool mustMoveAside = false;
+    std::string corruptReason;
+    std::string lastFlushFailure;  // so a failure repeated every frame is reported once
+    std::map<std::string, int32_t, std::less<>> ints;
+    std::map<std::string, std::string, std::less<>> strings;
+    nlohmann::json extras = nlohmann::json::object();  // unknown top-level keys, kept as found
+    std::vector<std::string> warnings;
+};

@@ -1,0 +1,320 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <random>
+#include <sstream>
+
+#include "platform/prefs/PreferenceStore.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+std::vector<fs::path> KeptAside(const fs::path& dir) {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        if (entry.path().filename().string().rfind("prefs.json.corrupt-", 0) == 0)
+            found.push_back(entry.path());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string all;
+    for (const auto& line : lines) all += line + "\n";
+    return all;
+}
+
+class PreferenceStoreTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::random_device seed;
+        dir = fs::temp_directory_path() / ("prefs-test-" + std::to_string(seed()) + std::to_string(seed()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    fs::path File() const { return dir / "prefs.json"; }
+
+    fs::path dir;
+};
+
+TEST_F(PreferenceStoreTest, AbsentKeysReadAsDefaults) {
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("TotalCash"), 0);
+    EXPECT_EQ(store.GetString("SaveMapData"), "");
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_TRUE(store.TakeWarnings().empty());
+}
+
+TEST_F(PreferenceStoreTest, IntsAndStringsAreSeparateNamespaces) {
+    PreferenceStore store;
+    store.SetInt("x", 7);
+    store.SetString("x", "seven");
+    EXPECT_EQ(store.GetInt("x"), 7);
+    EXPECT_EQ(store.GetString("x"), "seven");
+}
+
+TEST_F(PreferenceStoreTest, NothingIsWrittenUntilFlush) {
+    PreferenceStore store = PreferenceStore::Open(dir);
+    store.SetInt("TotalCash", 500);
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_FALSE(fs::exists(File()));
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_TRUE(fs::exists(File()));
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+}
+
+TEST_F(PreferenceStoreTest, RewritingTheSameValueDoesNotDirty) {
+    PreferenceStore store = PreferenceStore::Open(dir);
+    store.SetInt("Level0", 1);
+    store.SetString("s", "a");
+    ASSERT_TRUE(store.Flush());
+    store.SetInt("Level0", 1);
+    store.SetString("s", "a");
+    EXPECT_FALSE(store.Dirty());
+}
+
+TEST_F(PreferenceStoreTest, OddKeysAndExtremeValuesSurviveARestart) {
+    const std::vector<std::pair<std::string, std::string>> texts = {
+        {"", "empty key"},
+        {"quote\"back\\slash", "line\nbreak\ttab"},
+        {"ключ-鍵-🎯", "значение-値-🎯"},
+        {"SaveMapData", R"({"levels":[{"open":true}]})"},
+        {"empty value", ""},
+    };
+    const std::vector<std::pair<std::string, int32_t>> numbers = {
+        {"", 1},
+        {"min", std::numeric_limits<int32_t>::min()},
+        {"max", std::numeric_limits<int32_t>::max()},
+        {"0", 1},
+    };
+    {
+        PreferenceStore store = PreferenceStore::Open(dir);
+        for (const auto& [key, value] : texts) store.SetString(key, value);
+        for (const auto& [key, value] : numbers) store.SetInt(key, value);
+        ASSERT_TRUE(store.Flush());
+    }
+    PreferenceStore reopened = PreferenceStore::Open(dir);
+    EXPECT_TRUE(reopened.TakeWarnings().empty());
+    for (const auto& [key, value] : texts) EXPECT_EQ(reopened.GetString(key), value) << key;
+    for (const auto& [key, value] : numbers) EXPECT_EQ(reopened.GetInt(key), value) << key;
+}
+
+TEST_F(PreferenceStoreTest, FileIsSortedAndIndented) {
+    PreferenceStore store = PreferenceStore::Open(dir);
+    store.SetInt("b", 2);
+    store.SetInt("a", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(File()),
+              "{\n  \"ints\": {\n    \"a\": 1,\n    \"b\": 2\n  },\n  \"strings\": {}\n}\n");
+}
+
+TEST_F(PreferenceStoreTest, CreatesMissingParentFolders) {
+    const fs::path nested = dir / "a" / "b";
+    PreferenceStore store = PreferenceStore::Open(nested);
+    store.SetInt("k", 1);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore::Open(nested).GetInt("k"), 1);
+}
+
+TEST_F(PreferenceStoreTest, LeftoverTempFileIsIgnoredAndReplaced) {
+    WriteFile(File(), R"({"ints": {"TotalCash": 40}})");
+    WriteFile(dir / "prefs.json.tmp", "{half a wri");
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    EXPECT_TRUE(store.TakeWarnings().empty());
+    EXPECT_TRUE(KeptAside(dir).empty());
+
+    store.SetInt("TotalCash", 41);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_FALSE(fs::exists(dir / "prefs.json.tmp"));
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
+}
+
+TEST_F(PreferenceStoreTest, UnknownTopLevelEntriesAreKeptAndReported) {
+    WriteFile(File(), R"({"ints": {"a": 1}, "future": {"x": [1, 2]}})");
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_NE(Joined(store.TakeWarnings()).find("\"future\""), std::string::npos);
+    EXPECT_TRUE(KeptAside(dir).empty());
+
+    store.SetInt("a", 2);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_NE(ReadFile(File()).find("\"future\""), std::string::npos);
+}
+
+struct CorruptCase {
+    const char* name;
+    std::string content;
+    const char* reason;  // part of the warning that says what is wrong
+};
+
+class CorruptFileTest : public PreferenceStoreTest, public ::testing::WithParamInterface<CorruptCase> {};
+
+TEST_P(CorruptFileTest, IsKeptAsideAndDefaultsAreUsed) {
+    const CorruptCase& c = GetParam();
+    WriteFile(File(), c.content);
+
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("TotalCash"), 0);
+    EXPECT_EQ(store.GetString("s"), "");
+
+    std::vector<fs::path> kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), c.content);
+    EXPECT_FALSE(fs::exists(File()));
+
+    std::string warnings = Joined(store.TakeWarnings());
+    EXPECT_NE(warnings.find(File().string()), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(c.reason), std::string::npos) << warnings;
+
+    // The game goes on saving normally afterwards.
+    store.SetInt("TotalCash", 5);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 5);
+    EXPECT_EQ(ReadFile(kept[0]), c.content);
+}
+
+std::string Nested(int depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, CorruptFileTest,
+    ::testing::Values(CorruptCase{"Garbage", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
+                      CorruptCase{"Empty", "", "empty"},
+                      CorruptCase{"TopLevelArray", R"([{"ints": {}}])", "not an object"},
+                      CorruptCase{"IntsHoldString", R"({"ints": {"TotalCash": "100"}})", "\"TotalCash\""},
+                      CorruptCase{"IntsHoldFraction", R"({"ints": {"TotalCash": 1.5}})",
+                                  "not a whole number"},
+                      CorruptCase{"IntAboveRange", R"({"ints": {"TotalCash": 3000000000}})", "32-bit"},
+                      CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
+                      CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
+                      CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
+                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"}),
+    [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
+    // Root object plus the nested arrays reach exactly the cap.
+    WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::maxDepth - 1) + "}");
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_TRUE(KeptAside(dir).empty());
+}
+
+TEST_F(PreferenceStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {
+    WriteFile(File(), "first broken");
+    PreferenceStore::Open(dir);
+    WriteFile(File(), "second broken");
+    PreferenceStore::Open(dir);
+
+    std::vector<fs::path> kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 2u);
+    std::vector<std::string> contents = {ReadFile(kept[0]), ReadFile(kept[1])};
+    std::sort(contents.begin(), contents.end());
+    EXPECT_EQ(contents, (std::vector<std::string>{"first broken", "second broken"}));
+}
+
+TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
+    // A regular file where the folder should be stops even root from writing.
+    const fs::path blocker = dir / "blocker";
+    WriteFile(blocker, "not a folder");
+    PreferenceStore store = PreferenceStore::Open(blocker / "data");
+    EXPECT_FALSE(store.TakeWarnings().empty());
+
+    store.SetInt("TotalCash", 9);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.Dirty());
+    EXPECT_EQ(store.GetInt("TotalCash"), 9);
+    std::vector<std::string> warnings = store.TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(warnings[0].find((blocker / "data").string()), std::string::npos) << warnings[0];
+
+    // A failure repeated every frame is reported once.
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.TakeWarnings().empty());
+
+    fs::remove(blocker);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_EQ(PreferenceStore::Open(blocker / "data").GetInt("TotalCash"), 9);
+}
+
+TEST_F(PreferenceStoreTest, MemoryOnlyStoreNeverTouchesTheDisk) {
+    fs::path cwdFile = fs::current_path() / "prefs.json";
+    bool existedBefore = fs::exists(cwdFile);
+    PreferenceStore store;
+    store.SetInt("a", 1);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Dirty());
+    EXPECT_EQ(store.GetInt("a"), 1);
+    EXPECT_EQ(fs::exists(cwdFile), existedBefore);
+}
+
+// Sets or clears an environment variable for one test and restores it afterwards.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
+        if (const char* old = std::getenv(name)) previous = old;
+        Apply(value);
+    }
+    ~ScopedEnv() { Apply(previous); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    void Apply(const std::optional<std::string>& value) {
+        if (value) {
+            setenv(name, value->c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+    const char* name;
+    std::optional<std::string> previous;
+};
+
+struct DataDirCase {
+    const char* name;
+    std::optional<std::string> xdg;
+    std::optional<std::string> home;
+    fs::path expected;
+};
+
+class DataDirTest : public ::testing::TestWithParam<DataDirCase> {};
+
+TEST_P(DataDirTest, FollowsEnvironment) {
+    const DataDirCase& c = GetParam();
+    ScopedEnv xdg("XDG_DATA_HOME", c.xdg);
+    ScopedEnv home("HOME", c.home);
+    EXPECT_EQ(PreferenceStore::DefaultDataDir(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, DataDirTest,
+    ::testing::Values(DataDirCase{"XdgAbsolute", "/xdg/data", "/home/p", "/xdg/data/sniper"},
+                      DataDirCase{"XdgRelativeIsIgnored", "rel/data", "/home/p",
+                                  "/home/p/.local/share/sniper"},
+                      DataDirCase{"XdgEmpty", "", "/home/p", "/home/p/.local/share/sniper"},
+                      DataDirCase{"NoXdg", std::nullopt, "/home/p", "/home/p/.local/share/sniper"},
+                      DataDirCase{"NoHome", std::nullopt, std::nullopt, "./sniper-data"}),
+    [](const ::testing::TestParamInfo<DataDirCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
