@@ -1,0 +1,88 @@
+#pragma once
+#include <functional>
+#include <typeinfo>
+#include <string>
+
+#include "platform/engine/EngineObject.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Routine.h"
+
+class GameObject;
+class Transform;
+
+// Base of every behaviour attached to a scene object.
+//
+// Lifecycle, in this order, each at most once except enable/disable:
+//   OnCreate     when the component is created in an active object (or when its object
+//                first becomes active); for loaded scenes and spawned templates, after
+//                every object of the file or copy exists and its fields are set
+//   OnEnable     each time it becomes enabled and active in the hierarchy
+//   OnStart      at the start of the first frame after it was created, once enabled
+//   OnUpdate     every frame while enabled and active, in creation order
+//   OnLateUpdate every frame after all updates and routines
+//   OnDisable    each time it stops being enabled and active (also before destroy)
+//   OnDestroy    at the end of the frame in which it or its object was destroyed
+class Component : public EngineObject {
+public:
+    Component() = default;
+    Component(const Component& other) : EngineObject(other), enabled_(other.enabled_) {}
+    ~Component() override;
+
+    virtual void OnCreate() {}
+    virtual void OnEnable() {}
+    virtual void OnStart() {}
+    virtual void OnUpdate() {}
+    virtual void OnLateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    // Authored fields, for content loading and template copies.
+    virtual void Fields(FieldVisitor&) {}
+    // Registered type name (see ComponentRegistry); empty for unregistered types.
+    const char* TypeName() const;
+
+    GameObject* gameObject() const { return owner_; }
+    Transform& transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool enabled);
+    bool isActiveAndEnabled() const;
+
+    // Timed routines, owned by this component.
+    RoutineId StartRoutine(const std::string& name, Routine routine);
+    RoutineId StartRoutine(Routine routine) { return StartRoutine(std::string(), std::move(routine)); }
+    void StopRoutine(const std::string& name);
+    void StopAllRoutines();
+    bool IsRoutineRunning(const std::string& name) const;
+
+    // Delayed calls by handler name, on game time unless realTime.
+    void Invoke(const std::string& name, float seconds, std::function<void()> fn, bool realTime = false);
+    void CancelInvoke(const std::string& name);
+    void CancelAllInvokes();
+    bool IsInvoking(const std::string& name) const;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+    GameObject* owner_ = nullptr;
+    bool enabled_ = true;
+    bool created_ = false;
+    bool enabledState_ = false;  // OnEnable delivered and not yet matched by OnDisable
+    bool started_ = false;
+    bool destroying_ = false;
+    bool startQueued_ = false;
+};
+
+// A checked handle field to a component type, for field visitors.
+template <class T>
+class ComponentRefOf final : public ComponentRefAccess {
+public:
+    explicit ComponentRefOf(Ref<T>& ref) : ref_(ref) {}
+    const char* TypeName() const override { return typeid(T).name(); }
+    bool BindOn(GameObject* object) override;  // defined in GameObject.h
+    std::shared_ptr<RefSlot> GetSlot() const override { return ref_.Slot(); }
+    void SetSlot(std::shared_ptr<RefSlot> slot) override { ref_.SetSlot(std::move(slot)); }
+
+private:
+    Ref<T>& ref_;
+};

@@ -1,0 +1,29 @@
+#include "platform/engine/Log.h"
+
+#include <cstdio>
+
+namespace {
+Log::Sink& CurrentSink() {
+    static Log::Sink sink;
+    return sink;
+}
+
+void Emit(bool warning, const std::string& line) {
+    if (auto& sink = CurrentSink()) {
+        sink(warning, line);
+        return;
+    }
+    std::FILE* out = warning ? stderr : stdout;
+    std::fprintf(out, "%s%s\n", warning ? "warning: " : "", line.c_str());
+    std::fflush(out);
+}
+}  // namespace
+
+void Log::Info(const std::string& line) { Emit(false, line); }
+void Log::Warning(const std::string& line) { Emit(true, line); }
+
+Log::Sink Log::SetSink(Sink sink) {
+    Sink previous = std::move(CurrentSink());
+    CurrentSink() = std::move(sink);
+    return previous;
+}

@@ -1,0 +1,24 @@
+#include "platform/engine/Random.h"
+
+#include <random>
+
+namespace {
+std::mt19937& Generator() {
+    static std::mt19937 gen(5489u);
+    return gen;
+}
+}  // namespace
+
+void Random::Seed(uint32_t seed) { Generator().seed(seed); }
+
+float Random::Value() { return std::uniform_real_distribution<float>(0.0f, 1.0f)(Generator()); }
+
+float Random::Range(float min, float max) {
+    if (max <= min) return min;
+    return std::uniform_real_distribution<float>(min, max)(Generator());
+}
+
+int Random::Range(int min, int max) {
+    if (max <= min) return min;
+    return std::uniform_int_distribution<int>(min, max - 1)(Generator());
+}
