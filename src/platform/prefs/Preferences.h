@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/prefs/PreferenceStore.h"
+
+// The game's one preference store. The host installs the durable store for the data
+// folder; until then (and in unit tests) a memory-only store is used.
+class Preferences {
+public:
+    static PreferenceStore& Store();
+    // The store must outlive its installation; pass nullptr to go back to memory only.
+    static void Install(PreferenceStore* store);
+    // Replaces the memory-only store with an empty one (tests start from a fresh install).
+    static void ResetMemoryStore();
+};
