@@ -1,0 +1,31 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/engine/EnabledRegistry.h"
+#include "platform/engine/Material.h"
+
+// Unit-sized primitives centred on the object, scaled by its transform: Box 1 m cube,
+// Sphere 1 m diameter, Capsule and Cylinder 1 m diameter x 2 m tall along +Y, Plane
+// 10 m x 10 m in XZ facing +Y.
+enum class PrimitiveShape { Box, Sphere, Capsule, Cylinder, Plane };
+SNIPER_ENUM_NAMES(PrimitiveShape, "Box", "Sphere", "Capsule", "Cylinder", "Plane")
+
+// Render data: draws a primitive shape with a material while enabled and active.
+class MeshRenderer : public Component {
+public:
+    PrimitiveShape shape = PrimitiveShape::Box;
+    Material material;
+    bool castShadows = true;
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnDisable() override;
+    ~MeshRenderer() override;
+
+    // Renderers that are enabled and active; order is not stable.
+    static const std::vector<MeshRenderer*>& AllEnabled();
+
+private:
+    EnabledRegistry<MeshRenderer>::Handle registration_;
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/math/MathTypes.h"
+
+class GameObject;
+
+// Placement of a widget inside its parent's rectangle, in the units of a 1280 x 720
+// reference canvas (y up, origin at the bottom-left).
+//
+// The anchors pick a point or a stretch of the parent (0..1 of its width and height).
+// The widget's size is the anchors' stretch plus `size`: with equal anchors `size` is the
+// whole size, with anchors 0..1 a `size` of 0 fills the parent. The pivot (0..1 of the
+// widget's own rectangle) is placed at the anchors' pivot point moved by `offset`.
+class RectLayout : public Component {
+public:
+    static constexpr float referenceWidth = 1280;
+    static constexpr float referenceHeight = 720;
+
+    Vec2 anchorMin{0.5f, 0.5f};
+    Vec2 anchorMax{0.5f, 0.5f};
+    Vec2 offset{0, 0};       // reference pixels
+    Vec2 pivot{0.5f, 0.5f};  // 0..1 of the widget's own rectangle
+    Vec2 size{100, 100};     // reference pixels
+
+    void Fields(FieldVisitor& v) override;
+
+    Rect ComputeRect(Rect parentRect) const;
+
+    // The reference canvas is scaled to fit the screen's height: scale = screen height /
+    // 720, and the canvas is (screen width / scale) reference pixels wide, so wide screens
+    // get more room at the sides and nothing is ever cut at the top or bottom.
+    static float CanvasScale(Vec2 screenSize);
+    // The widget's rectangle in screen pixels: its layout applied through every ancestor
+    // up to the nearest Canvas (or the root). Objects without a RectLayout fill their parent.
+    static Rect ScreenRect(const GameObject& widget, Vec2 screenSize);
+    // The same in reference pixels.
+    static Rect ReferenceRect(const GameObject& widget, Vec2 screenSize);
+};
