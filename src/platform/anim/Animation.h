@@ -1,0 +1,51 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/anim/AnimationClipSet.h"
+#include "platform/anim/AnimationState.h"
+#include "platform/engine/Component.h"
+
+// Clip player: plays named clips on game time, one main clip per layer, with
+// cross-fades between them. Clips come from a shared clip set asset and/or the
+// component's own list (an own clip replaces a set clip of the same name).
+class Animation : public Component {
+public:
+    Asset<AnimationClipSet> clipSet;
+    std::vector<AnimationClip> clips;
+    std::string playOnStart;  // clip started when the component is created; empty: none
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // Adds (or replaces) a clip at run time. Invalidates AnimationState pointers.
+    void AddClip(const AnimationClip& clip);
+    // The clip's state, or null when no clip has that name.
+    AnimationState* State(const std::string& name);
+    const std::vector<AnimationState>& States() const { return states_; }
+
+    // Plays the clip at full weight and stops every other clip of its layer. A clip
+    // already playing keeps its time. Returns false for an unknown clip.
+    bool Play(const std::string& name);
+    // Fades the clip in over `fadeLength` seconds (starting it from 0 if it was not
+    // playing) and fades out every other clip of its layer.
+    void CrossFade(const std::string& name, float fadeLength = 0.3f);
+    // Stops and rewinds every clip, or one clip.
+    void Stop();
+    void Stop(const std::string& name);
+    bool IsPlaying(const std::string& name) const;
+    bool isPlaying() const;
+    // Sets the wrap mode of every clip.
+    void SetWrapMode(WrapMode mode);
+    // Length in seconds, 0 for an unknown clip.
+    float ClipLength(const std::string& name) const;
+
+private:
+    void Rebuild();
+    const AnimationState* Find(const std::string& name) const;
+    AnimationState* FindOrWarn(const std::string& name);
+
+    std::vector<AnimationState> states_;
+    std::vector<std::string> warned_;  // unknown names already reported, so logs do not flood
+};
