@@ -23,7 +23,8 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return enabledState_; }
 
 RoutineId Component::StartRoutine(const std::string& name, Routine routine) {
-    if (!owner_ || !owner_->activeInHierarchy() || destroying_) return {};  // inactive objects run no routines
+    if (!owner_ || !owner_->activeInHierarchy() || destroying_)
+        return {};  // inactive objects run no routines
     return Engine::Get().routines.Start(this, name, std::move(routine));
 }
 
@@ -43,4 +44,6 @@ void Component::CancelInvoke(const std::string& name) { Engine::Get().routines.C
 
 void Component::CancelAllInvokes() { Engine::Get().routines.CancelInvoke(this, ""); }
 
-bool Component::IsInvoking(const std::string& name) const { return Engine::Get().routines.IsInvoking(this, name); }
+bool Component::IsInvoking(const std::string& name) const {
+    return Engine::Get().routines.IsInvoking(this, name);
+}

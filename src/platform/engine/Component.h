@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include <typeinfo>
 #include <string>
+#include <typeinfo>
 
 #include "platform/engine/EngineObject.h"
 #include "platform/engine/Fields.h"

@@ -197,7 +197,8 @@ std::unique_ptr<GameObject> Engine::Detach(GameObject& object) {
 void Engine::Reparent(GameObject& object, GameObject* parent, bool worldPositionStays) {
     if (parent == (object.transform_.parent_ ? object.transform_.parent_->owner_ : nullptr)) return;
     if (parent && parent->transform_.IsChildOf(object.transform_)) {
-        Log::Warning("Cannot make '" + parent->name + "' the parent of its own ancestor '" + object.name + "'.");
+        Log::Warning("Cannot make '" + parent->name + "' the parent of its own ancestor '" + object.name +
+                     "'.");
         return;
     }
     Vec3 worldPos = object.transform_.position();
@@ -217,7 +218,8 @@ void Engine::Reparent(GameObject& object, GameObject* parent, bool worldPosition
         object.transform_.SetRotation(worldRot);
         if (parent) {
             Vec3 ps = parent->transform_.lossyScale();
-            object.transform_.SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+            object.transform_.SetLocalScale(Vec3(ps.x != 0 ? worldScale.x / ps.x : 0,
+                                                 ps.y != 0 ? worldScale.y / ps.y : 0,
                                                  ps.z != 0 ? worldScale.z / ps.z : 0));
         } else {
             object.transform_.SetLocalScale(worldScale);
@@ -374,7 +376,8 @@ void Engine::ReleaseComponent(Component& c) {
         *it = nullptr;
         updateListHasHoles_ = true;
     }
-    if (c.startQueued_) std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
+    if (c.startQueued_)
+        std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
 
 void Engine::DestroyComponentNow(Component& c) {
@@ -434,7 +437,8 @@ GameObject* Engine::Find(std::string_view nameOrPath) const {
         for (auto& root : scene->roots) {
             if (root->name != first || root->destroying_) continue;
             Transform* t = root->transform_.Find(rest);
-            if (t && t->gameObject()->activeInHierarchy_ && !t->gameObject()->destroying_) return t->gameObject();
+            if (t && t->gameObject()->activeInHierarchy_ && !t->gameObject()->destroying_)
+                return t->gameObject();
         }
     return nullptr;
 }
@@ -466,8 +470,8 @@ std::vector<GameObject*> Engine::FindAllWithTag(std::string_view tag) const {
 bool Engine::IsPlainSceneName(std::string_view name) {
     if (name.empty() || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(), [](char ch) {
-        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') || ch == '_' ||
-               ch == '-';
+        return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9') ||
+               ch == '_' || ch == '-';
     });
 }
 
@@ -486,7 +490,8 @@ bool Engine::SceneExists(const std::string& name) const {
 bool Engine::LoadScene(const std::string& name) {
     if (!IsPlainSceneName(name)) {
         Log::Warning("Refused to load scene '" + name +
-                     "': a scene name is a plain name (letters, digits, '_' and '-') of a file in the content folder.");
+                     "': a scene name is a plain name (letters, digits, '_' and '-') of a file in the "
+                     "content folder.");
         return false;
     }
     if (!SceneExists(name)) {
@@ -569,7 +574,8 @@ void Engine::SwitchToScene(const std::string& name) {
 }
 
 GameObject* Engine::Template(const std::string& name) {
-    if (auto it = templateCache_.find(name); it != templateCache_.end() && it->second) return it->second.Get();
+    if (auto it = templateCache_.find(name); it != templateCache_.end() && it->second)
+        return it->second.Get();
     GameObject* root = nullptr;
     if (auto it = codeTemplates_.find(name); it != codeTemplates_.end()) {
         root = CreateObjectIn(templates_, name);

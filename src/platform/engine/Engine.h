@@ -45,7 +45,8 @@ public:
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
     // Creates a root in a given (possibly not live) scene; used by content building.
     GameObject* CreateObjectIn(Scene& scene, const std::string& name);
-    GameObject* Spawn(const GameObject& original, Transform* parent, const Vec3* position, const Quat* rotation);
+    GameObject* Spawn(const GameObject& original, Transform* parent, const Vec3* position,
+                      const Quat* rotation);
     void Destroy(GameObject* object, float delay);
     void Destroy(Component* component);
     void DontDestroyOnLoad(GameObject* object);

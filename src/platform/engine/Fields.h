@@ -23,11 +23,10 @@ struct AudioClip;
 template <class E>
 struct EnumNames;
 
-#define SNIPER_ENUM_NAMES(E, ...)                                         \
-    template <>                                                           \
-    struct EnumNames<E> {                                                 \
-        static constexpr std::array<const char*, std::size({__VA_ARGS__})> \
-            names{__VA_ARGS__};                                           \
+#define SNIPER_ENUM_NAMES(E, ...)                                                              \
+    template <>                                                                                \
+    struct EnumNames<E> {                                                                      \
+        static constexpr std::array<const char*, std::size({__VA_ARGS__})> names{__VA_ARGS__}; \
     };
 
 struct EnumNameList {
@@ -81,8 +80,8 @@ public:
 class AssetAccess {
 public:
     virtual ~AssetAccess() = default;
-    virtual std::string& Name() = 0;            // asset name, as authored
-    virtual RecordAccess* Create() = 0;         // makes a fresh instance to fill
+    virtual std::string& Name() = 0;               // asset name, as authored
+    virtual RecordAccess* Create() = 0;            // makes a fresh instance to fill
     virtual std::shared_ptr<void> Instance() = 0;  // the bound instance (may be null)
     virtual void Bind(std::shared_ptr<void> instance) = 0;
 };
@@ -129,9 +128,13 @@ struct IsAsset : std::false_type {};
 template <class T>
 struct IsAsset<Asset<T>> : std::true_type {};
 template <class T>
-concept HasFields = requires(T t, FieldVisitor& v) { t.Fields(v); };
+concept HasFields = requires(T t, FieldVisitor& v) {
+    t.Fields(v);
+};
 template <class T>
-concept HasTypeName = requires { T::TypeName; };
+concept HasTypeName = requires {
+    T::TypeName;
+};
 
 template <class T>
 class RecordOf final : public RecordAccess {
@@ -194,7 +197,8 @@ void FieldVisitor::Field(const char* name, T& value) {
     if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, int32_t> || std::is_same_v<T, float> ||
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                   std::is_same_v<T, Quat> || std::is_same_v<T, Color> ||
-                  std::is_same_v<T, std::shared_ptr<Picture>> || std::is_same_v<T, std::shared_ptr<AudioClip>>) {
+                  std::is_same_v<T, std::shared_ptr<Picture>> ||
+                  std::is_same_v<T, std::shared_ptr<AudioClip>>) {
         Value(name, value);
     } else if constexpr (std::is_enum_v<T>) {
         int32_t raw = static_cast<int32_t>(value);
@@ -218,4 +222,3 @@ void FieldVisitor::Field(const char* name, T& value) {
         static_assert(sizeof(T) == 0, "unsupported field type");
     }
 }
-

@@ -71,7 +71,8 @@ public:
     static GameObject* Create(const std::string& name, Transform* parent = nullptr);
     // Copies a template or live object (and its subtree). Placement is world space.
     static GameObject* Spawn(const GameObject& original, Transform* parent = nullptr);
-    static GameObject* Spawn(const GameObject& original, Vec3 position, Quat rotation, Transform* parent = nullptr);
+    static GameObject* Spawn(const GameObject& original, Vec3 position, Quat rotation,
+                             Transform* parent = nullptr);
     // Deferred to the end of the frame, or after `delay` seconds of game time.
     static void Destroy(GameObject* object, float delay = 0);
     static void Destroy(Component* component);

@@ -6,6 +6,6 @@
 struct Picture {
     std::string name;
     std::string path;
-    int width = 0;   // pixels, 0 until known
+    int width = 0;  // pixels, 0 until known
     int height = 0;
 };

@@ -20,9 +20,9 @@ enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, Condition
 
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;           // clock time at which the wait ends
-    uint64_t frame = 0;         // frame on which the wait began
-    uint64_t routineId = 0;     // routine waited for
+    double until = 0;        // clock time at which the wait ends
+    uint64_t frame = 0;      // frame on which the wait began
+    uint64_t routineId = 0;  // routine waited for
     std::function<bool()> condition;
 };
 
@@ -30,7 +30,9 @@ class Routine {
 public:
     struct promise_type {
         WaitState wait;
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}

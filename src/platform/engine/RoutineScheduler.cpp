@@ -17,59 +17,82 @@ RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine ro
     Routine::Handle h = routine.Release();
     if (!h) return {};
     uint64_t id = nextId_++;
-    routines_.push_back(Slot{h, owner, std::move(name), id});
+    Slot slot;
+    slot.handle = h;
+    slot.owner = owner;
+    slot.name = std::move(name);
+    slot.id = id;
+    routines_.push_back(std::move(slot));
+    waiting_.emplace_back();
     Resume(routines_.size() - 1);
     return RoutineId{id};
 }
 
 void RoutineScheduler::Resume(size_t index) {
-    // The vector may grow while the routine runs (it may start others): re-index after.
+    // The vectors may grow while the routine runs (it may start others): index again after.
     routines_[index].running = true;
     Routine::Handle h = routines_[index].handle;
     h.promise().wait = WaitState{};
     h.resume();
     Slot& slot = routines_[index];
     slot.running = false;
+    bool ended = h.done() || waiting_[index].stopped;
     if (h.promise().exception) {
         try {
             std::rethrow_exception(h.promise().exception);
         } catch (const std::exception& e) {
-            Log::Warning("Routine '" + slot.name + "' of " + (slot.owner ? slot.owner->gameObject()->name : "?") +
+            Log::Warning("Routine '" + slot.name + "' of " +
+                         (slot.owner ? slot.owner->gameObject()->name : "?") +
                          " ended with an error: " + e.what());
+        } catch (...) {
+            Log::Warning("Routine '" + slot.name + "' ended with an unknown error.");
         }
-        slot.stopped = true;
+        ended = true;
     }
-    if (h.done()) slot.stopped = true;
-    if (slot.stopped) Finish(slot);
+    if (ended) {
+        Finish(index);
+        return;
+    }
+    const WaitState& w = h.promise().wait;
+    Waiting& wait = waiting_[index];
+    wait.kind = w.kind;
+    wait.until = w.until;
+    wait.frame = w.frame;
+    wait.routine = w.routineId;
 }
 
-void RoutineScheduler::Finish(Slot& slot) {
-    slot.stopped = true;
+void RoutineScheduler::Finish(size_t index) {
+    waiting_[index].stopped = true;
+    anyEnded_ = true;
+    Slot& slot = routines_[index];
     if (slot.running || !slot.handle) return;  // destroyed once its resume returns
     slot.handle.destroy();
     slot.handle = {};
 }
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {
-    for (auto& s : routines_)
-        if (s.owner == owner && !s.stopped && (name.empty() || s.name == name)) Finish(s);
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == owner && !waiting_[i].stopped &&
+            (name.empty() || routines_[i].name == name))
+            Finish(i);
 }
 
 void RoutineScheduler::StopAll(Component* owner) {
     Stop(owner, "");
     for (auto& d : delayed_)
-        if (d.owner == owner) d.cancelled = true;
+        if (d.owner == owner) d.cancelled = anyEnded_ = true;
 }
 
 bool RoutineScheduler::IsRunning(RoutineId id) const {
-    for (const auto& s : routines_)
-        if (s.id == id.value) return !s.stopped;
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].id == id.value) return !waiting_[i].stopped;
     return false;
 }
 
 bool RoutineScheduler::IsRunning(const Component* owner, const std::string& name) const {
-    return std::any_of(routines_.begin(), routines_.end(),
-                       [&](const Slot& s) { return s.owner == owner && !s.stopped && s.name == name; });
+    for (size_t i = 0; i < routines_.size(); ++i)
+        if (routines_[i].owner == owner && !waiting_[i].stopped && routines_[i].name == name) return true;
+    return false;
 }
 
 void RoutineScheduler::Invoke(Component* owner, std::string name, float seconds, std::function<void()> fn,
@@ -80,7 +103,7 @@ void RoutineScheduler::Invoke(Component* owner, std::string name, float seconds,
 
 void RoutineScheduler::CancelInvoke(Component* owner, const std::string& name) {
     for (auto& d : delayed_)
-        if (d.owner == owner && (name.empty() || d.name == name)) d.cancelled = true;
+        if (d.owner == owner && (name.empty() || d.name == name)) d.cancelled = anyEnded_ = true;
 }
 
 bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& name) const {
@@ -89,54 +112,64 @@ bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& nam
     });
 }
 
-bool RoutineScheduler::Ready(const WaitState& w) const {
+bool RoutineScheduler::Ready(size_t index, const Now& now) const {
+    const Waiting& w = waiting_[index];
     switch (w.kind) {
         case WaitKind::None:
             return true;
         case WaitKind::Frame:
-            return Time::frameCount() > w.frame;
+            return now.frame > w.frame;
         case WaitKind::GameSeconds:
-            return Time::timeAsDouble() >= w.until;
+            return now.game >= w.until;
         case WaitKind::RealSeconds:
-            return Time::realtimeAsDouble() >= w.until;
+            return now.real >= w.until;
         case WaitKind::Condition:
-            return Time::frameCount() > w.frame && w.condition();
+            return now.frame > w.frame && routines_[index].handle.promise().wait.condition();
         case WaitKind::Routine:
-            return !IsRunning(RoutineId{w.routineId});
+            return !IsRunning(RoutineId{w.routine});
     }
     return true;
 }
 
 void RoutineScheduler::Tick() {
-    ++tickDepth_;
+    const Now now{Time::timeAsDouble(), Time::realtimeAsDouble(), Time::frameCount()};
     // Routines started during this pass ran up to their first wait already; only those
     // that existed when the pass began are considered.
     const size_t count = routines_.size();
     for (size_t i = 0; i < count; ++i) {
-        if (routines_[i].stopped || !Ready(routines_[i].handle.promise().wait)) continue;
+        if (waiting_[i].stopped || !Ready(i, now)) continue;
         Resume(i);
     }
-    // Delayed calls: fire in order of due time; calls added while firing wait for the next tick.
-    const size_t dcount = delayed_.size();
+    // Delayed calls fire in order of due time; calls added while firing wait for the next tick.
     std::vector<size_t>& due = dueScratch_;
     due.clear();
-    for (size_t i = 0; i < dcount; ++i) {
+    for (size_t i = 0; i < delayed_.size(); ++i) {
         const Delayed& d = delayed_[i];
-        double now = d.realTime ? Time::realtimeAsDouble() : Time::timeAsDouble();
-        if (!d.cancelled && now >= d.due) due.push_back(i);
+        if (!d.cancelled && (d.realTime ? now.real : now.game) >= d.due) due.push_back(i);
     }
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) { return delayed_[a].due < delayed_[b].due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [&](size_t a, size_t b) { return delayed_[a].due < delayed_[b].due; });
     for (size_t i : due) {
         if (delayed_[i].cancelled) continue;
-        delayed_[i].cancelled = true;
+        delayed_[i].cancelled = anyEnded_ = true;
         auto fn = std::move(delayed_[i].fn);
         fn();
     }
-    --tickDepth_;
-    Compact();
+    if (anyEnded_) Compact();
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(routines_, [](const Slot& s) { return s.stopped && !s.running && !s.handle; });
+    anyEnded_ = false;
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        if (waiting_[i].stopped && !routines_[i].running && !routines_[i].handle) continue;
+        if (kept != i) {
+            routines_[kept] = std::move(routines_[i]);
+            waiting_[kept] = waiting_[i];
+        }
+        ++kept;
+    }
+    routines_.resize(kept);
+    waiting_.resize(kept);
     std::erase_if(delayed_, [](const Delayed& d) { return d.cancelled; });
 }

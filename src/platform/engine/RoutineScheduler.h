@@ -32,13 +32,25 @@ public:
     size_t RoutineCount() const { return routines_.size(); }
 
 private:
+    struct Now {
+        double game, real;
+        uint64_t frame;
+    };
+    // What the per-frame check reads, kept apart from the rest so that checking
+    // thousands of waiting routines walks one small array.
+    struct Waiting {
+        double until = 0;      // clock time at which a timed wait ends
+        uint64_t frame = 0;    // frame on which the wait began
+        uint64_t routine = 0;  // routine waited for
+        WaitKind kind = WaitKind::None;
+        bool stopped = false;
+    };
     struct Slot {
         Routine::Handle handle;
         Component* owner;
         std::string name;
         uint64_t id;
         bool running = false;
-        bool stopped = false;
     };
     struct Delayed {
         Component* owner;
@@ -49,14 +61,15 @@ private:
         std::function<void()> fn;
     };
 
-    bool Ready(const WaitState& w) const;
+    bool Ready(size_t index, const Now& now) const;
     void Resume(size_t index);
-    void Finish(Slot& slot);
+    void Finish(size_t index);
     void Compact();
 
     std::vector<Slot> routines_;
+    std::vector<Waiting> waiting_;  // parallel to routines_
     std::vector<Delayed> delayed_;
     std::vector<size_t> dueScratch_;  // reused each tick: no per-frame allocation
     uint64_t nextId_ = 1;
-    int tickDepth_ = 0;
+    bool anyEnded_ = false;  // something to compact at the end of the tick
 };

@@ -11,7 +11,7 @@ struct Clock {
     float smoothDeltaTime = 0;    // smoothed game-time step
     float timeScale = 1;
     uint64_t frameCount = 0;
-    double levelLoadTime = 0;     // game clock when the active scene was loaded
+    double levelLoadTime = 0;  // game clock when the active scene was loaded
 
     // Advances by one frame of `realStep` seconds.
     void Advance(float realStep);

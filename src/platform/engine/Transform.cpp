@@ -6,6 +6,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/math/Math.h"
 
+Transform::Transform(GameObject* owner) : owner_(owner) {}
+
 Transform::~Transform() = default;
 
 Vec3 Transform::localEulerAngles() const { return Math::EulerAngles(localRotation_); }
@@ -65,13 +67,9 @@ Vec3 Transform::lossyScale() const {
     return Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
 }
 
-void Transform::SetPosition(Vec3 p) {
-    SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p);
-}
+void Transform::SetPosition(Vec3 p) { SetLocalPosition(parent_ ? parent_->InverseTransformPoint(p) : p); }
 
-void Transform::SetRotation(Quat q) {
-    SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-}
+void Transform::SetRotation(Quat q) { SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q); }
 
 void Transform::SetEulerAngles(Vec3 degrees) { SetRotation(Math::Euler(degrees)); }
 

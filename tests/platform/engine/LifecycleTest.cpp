@@ -22,7 +22,9 @@ public:
     void OnDestroy() override { Note("destroy"); }
 
 private:
-    void Note(const char* what) { journal.push_back((label.empty() ? gameObject()->name : label) + ":" + what); }
+    void Note(const char* what) {
+        journal.push_back((label.empty() ? gameObject()->name : label) + ":" + what);
+    }
 };
 SNIPER_COMPONENT(Recorder)
 

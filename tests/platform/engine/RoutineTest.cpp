@@ -168,7 +168,8 @@ TEST_F(RoutineTest, DelayedCallsOnGameTimeWaitWhileTimeScaleIsZero) {
     int game = 0, real = 0;
     Time::SetTimeScale(0);
     w->Invoke("G", 0.1f, [&] { ++game; });
-    w->Invoke("R", 0.1f, [&] { ++real; }, true);
+    w->Invoke(
+        "R", 0.1f, [&] { ++real; }, true);
     Frames(30);
     EXPECT_EQ(game, 0);
     EXPECT_EQ(real, 1);
