@@ -1,0 +1,80 @@
+#pragma once
+#include <cstdint>
+
+#include "platform/engine/Component.h"
+#include "platform/math/MathTypes.h"
+#include "platform/nav/NavMesh.h"
+
+// Moves its object over the scene's navigation mesh toward a destination, avoiding other
+// agents. Speeds in metres per second, acceleration in m/s², angles in degrees.
+//
+// The agent is placed on the mesh when enabled (or on its first frame, once the mesh is
+// baked): at the nearest mesh point within about its height. Moving the object's
+// transform from outside teleports the agent (as Warp). With no mesh in the scene a
+// warning is logged once and the agent stays put.
+class NavMeshAgent : public Component {
+public:
+    NavMeshAgent() = default;
+    NavMeshAgent(const NavMeshAgent& other);
+    ~NavMeshAgent() override;
+
+    float speed = 3.5f;
+    float acceleration = 8.0f;
+    float angularSpeed = 120.0f;
+    float radius = 0.5f;
+    float height = 2.0f;
+    float stoppingDistance = 0.0f;
+    bool updateRotation = true;
+    // Holds the agent (it brakes at `acceleration`) without dropping its path.
+    bool isStopped = false;
+
+    // Plans a path to `target`. False (and no path) when the target is not near the mesh
+    // or the agent is not on the mesh. A target that cannot be reached gives a partial
+    // path to the closest reachable point (pathStatus PathPartial).
+    bool SetDestination(Vec3 target);
+    Vec3 destination() const { return destination_; }
+    // Drops the path; the agent brakes to a halt.
+    void ResetPath();
+    // Teleports to the nearest mesh point; false when none is near.
+    bool Warp(Vec3 position);
+
+    bool hasPath() const { return hasPath_; }
+    bool pathPending() const { return false; }  // paths are planned at once
+    NavMeshPathStatus pathStatus() const { return pathStatus_; }
+    // Metres left along the path (0 without a path).
+    float remainingDistance() const;
+    Vec3 velocity() const { return velocity_; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    Vec3 nextPosition() const;
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void Fields(FieldVisitor& v) override;
+
+    // --- For NavMesh ---
+    // Pushes changed settings to the crowd before a step.
+    void PushParams();
+    // Takes the crowd's position and velocity after a step.
+    void PullState(float dt);
+    // The mesh changed or went away.
+    void Detach();
+    int crowdIndex() const { return crowdIndex_; }
+
+private:
+    bool Place(Vec3 position);
+    void Leave();
+    void ApplyParams();
+
+    int crowdIndex_ = -1;
+    bool registered_ = false;
+    bool warnedNoMesh_ = false;
+    bool hasPath_ = false;
+    bool stoppedApplied_ = false;
+    NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
+    Vec3 destination_{0, 0, 0};
+    Vec3 velocity_{0, 0, 0};
+    uint64_t writtenVersion_ = ~0ull;  // transform version after our last write
+    float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+};

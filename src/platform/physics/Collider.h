@@ -1,0 +1,88 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+
+#include "platform/engine/Component.h"
+#include "platform/math/MathTypes.h"
+
+class PhysicsWorld;
+class btCollisionObject;
+class btCollisionShape;
+
+// Axis-aligned box in world space (metres).
+struct Bounds {
+    Vec3 min{0, 0, 0};
+    Vec3 max{0, 0, 0};
+    Vec3 center() const { return (min + max) * 0.5f; }
+    Vec3 size() const { return max - min; }
+};
+
+// The world-space form of a collider's shape, as the queries test it. Box: `center`,
+// `rotation`, `halfExtents`. Sphere: `center`, `radius`. Capsule: the segment `a`-`b`
+// and `radius`.
+struct WorldShape {
+    enum class Kind { Box, Sphere, Capsule };
+    Kind kind = Kind::Box;
+    Vec3 center{0, 0, 0};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 halfExtents{0, 0, 0};
+    Vec3 a{0, 0, 0}, b{0, 0, 0};
+    float radius = 0;
+};
+
+// Base of the collision shapes. A collider takes part in queries while it is enabled on
+// an active object; it uses its object's layer (0..31) and tag as they are at query time.
+// Shapes follow their object's position, rotation and scale (see PhysicsWorld for when
+// moved colliders are picked up). Shape settings changed after the collider is live go
+// through the setters, which reshape it.
+class Collider : public Component {
+public:
+    Collider() = default;
+    // Copies the authored settings only; a copy gets its own collision object when enabled.
+    Collider(const Collider& other);
+    ~Collider() override;
+
+    // Triggers are skipped by casts unless a cast asks for them, and never block a
+    // CharacterController.
+    bool isTrigger = false;
+
+    Vec3 center() const { return center_; }
+    void SetCenter(Vec3 localCenter);
+    // Level geometry that never moves: what the navigation mesh is baked from. ("static")
+    bool isStatic() const { return static_; }
+    void SetStatic(bool isStatic) { static_ = isStatic; }
+
+    // World-space bounding box of the shape as last synchronised.
+    Bounds bounds() const;
+    const WorldShape& worldShape() const { return shape_; }
+
+    void OnEnable() override;
+    void OnDisable() override;
+    void Fields(FieldVisitor& v) override;
+
+    // --- For the collision world ---
+    btCollisionObject* collisionObject() const { return object_.get(); }
+    // Rebuilds the world shape and the Bullet shape from the current transform.
+    void Rebuild();
+    // Index in the world's collider table, or -1 when not in a world.
+    int worldIndex = -1;
+    // Order of joining the world, for stable ordering of equal results.
+    uint64_t joinOrder = 0;
+    // Transform version of the owner when the shape was last built.
+    uint64_t syncedVersion = ~0ull;
+
+protected:
+    // Fills `out` from the object's transform (lossyScale applied) and returns the
+    // matching Bullet shape.
+    virtual std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const = 0;
+    // Asks the world to rebuild this collider before the next query.
+    void MarkShapeChanged();
+    Vec3 center_{0, 0, 0};
+
+private:
+    bool static_ = false;
+    PhysicsWorld* world_ = nullptr;
+    WorldShape shape_;
+    std::unique_ptr<btCollisionShape> btShape_;
+    std::unique_ptr<btCollisionObject> object_;
+};

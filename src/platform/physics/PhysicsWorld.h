@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <unordered_set>
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+#include "platform/physics/RaycastHit.h"
+
+class Collider;
+class CharacterController;
+class btCollisionWorld;
+class btConvexShape;
+struct BulletParts;
+
+// Settings of one cast, shared by every query.
+struct CastFilter {
+    uint32_t layerMask = 0xFFFFFFFFu;
+    bool hitTriggers = false;
+    const Collider* castBy = nullptr;
+};
+
+// The collision world of one engine: every enabled collider of the live scenes, a Bullet
+// broadphase over them, and the queries behind Physics and CharacterController.
+//
+// Colliders join when enabled and leave when disabled or destroyed. Moved colliders are
+// found by their object's transform version: the world compares versions once per frame,
+// at the first query of the frame (or on SyncTransforms), and rebuilds only the changed
+// ones; frames without queries cost nothing. Colliders that joined or were reshaped are
+// built before the next query, whatever the frame.
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The world of the current engine (made on first use; a new engine gets a new world).
+    static PhysicsWorld& Get();
+
+    void Add(Collider& c);
+    void Remove(Collider& c);
+    void MarkChanged(Collider& c);
+    size_t ColliderCount() const { return colliders_.size(); }
+    // Enabled colliders in the order they joined.
+    const std::vector<Collider*>& Colliders() const { return colliders_; }
+
+    // Applies pending builds, and once per frame picks up moved colliders.
+    void Prepare();
+    void SyncTransforms();
+
+    bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter, RaycastHit& hit);
+    size_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
+                      std::vector<RaycastHit>& out);
+    bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, const CastFilter& filter,
+                    RaycastHit& hit);
+    void OverlapSphere(Vec3 center, float radius, const CastFilter& filter, std::vector<Collider*>& out);
+
+    void SetIgnored(const Collider& a, const Collider& b, bool ignore);
+    bool IsIgnored(const Collider& a, const Collider& b) const;
+    // Whether a cast with `filter` may hit `c` (layer, trigger, castBy and ignored pairs).
+    bool Accepts(const CastFilter& filter, const Collider& c) const;
+
+    btCollisionWorld& bullet();
+
+private:
+    static uint64_t PairKey(const Collider& a, const Collider& b);
+    void DropIgnoredPairs(Collider& c);
+    void Rebuild(Collider& c);
+
+    std::unique_ptr<BulletParts> bullet_;
+    std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
+    std::vector<Collider*> pending_;    // joined or reshaped, not built yet
+    std::unordered_set<uint64_t> ignoredPairs_;
+    std::vector<std::pair<const Collider*, const Collider*>> ignoredList_;  // for cleanup
+    uint64_t syncedFrame_ = ~0ull;
+    uint64_t joinCounter_ = 0;
+};

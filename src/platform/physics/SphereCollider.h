@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/physics/Collider.h"
+
+// A sphere of `radius` metres around `center`; the largest axis of the object's scale
+// scales the radius.
+class SphereCollider : public Collider {
+public:
+    float radius() const { return radius_; }
+    void SetRadius(float radius);
+    void Fields(FieldVisitor& v) override;
+
+protected:
+    std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const override;
+
+private:
+    float radius_ = 0.5f;
+};
