@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/engine/EngineObject.h"
@@ -38,6 +39,14 @@ public:
 
     // Authored fields, for content loading and template copies.
     virtual void Fields(FieldVisitor&) {}
+    // Handlers that authored content calls by name (a button's click bindings), with an
+    // optional authored argument. Returns false when `handler` is not one of this
+    // component's handlers.
+    virtual bool CallHandler(std::string_view handler, const std::string& argument) {
+        (void)handler;
+        (void)argument;
+        return false;
+    }
     // Registered type name (see ComponentRegistry); empty for unregistered types.
     const char* TypeName() const;
 
