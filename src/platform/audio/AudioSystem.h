@@ -1,0 +1,20 @@
+#pragma once
+#include <vector>
+
+class AudioBackend;
+class AudioSource;
+
+// The installed audio back end and the sources that are playing now.
+class AudioSystem {
+public:
+    // The back end must outlive its installation; nullptr (the default) drops every event.
+    static void Install(AudioBackend* backend);
+    static AudioBackend* Backend();
+    // Sources with at least one voice, in no particular order.
+    static const std::vector<AudioSource*>& PlayingSources();
+
+private:
+    friend class AudioSource;
+    static void AddPlaying(AudioSource& source);
+    static void RemovePlaying(AudioSource& source);
+};
