@@ -1,0 +1,389 @@
+#include "platform/content/ContentFolder.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "platform/audio/AudioClip.h"
+#include "platform/content/ContentReport.h"
+#include "platform/content/FieldLoader.h"
+#include "platform/content/JsonFile.h"
+#include "platform/content/MediaHeaders.h"
+#include "platform/content/ObjectTreeLoader.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Picture.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const char* const plainNameRule = "a plain name (letters, digits, '_' and '-')";
+
+// "pictures/ui/back" -> "ui/back": the folder prefix is optional; every segment is plain.
+bool MediaName(const std::string& given, const std::string& folder, std::string& name) {
+    name = given.rfind(folder + "/", 0) == 0 ? given.substr(folder.size() + 1) : given;
+    size_t start = 0;
+    while (true) {
+        size_t slash = name.find('/', start);
+        if (!Engine::IsPlainSceneName(std::string_view(name).substr(start, slash - start))) return false;
+        if (slash == std::string::npos) return true;
+        start = slash + 1;
+    }
+}
+
+// Quietens the log while CheckAll runs: every problem comes back in its list instead.
+class QuietLog {
+public:
+    QuietLog() : previous_(Log::SetSink([](bool, const std::string&) {})) {}
+    ~QuietLog() { Log::SetSink(std::move(previous_)); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    Log::Sink previous_;
+};
+
+void Append(std::vector<std::string>& out, std::vector<std::string>& seen,
+            const std::vector<std::string>& lines) {
+    for (const auto& l : lines)
+        if (std::find(seen.begin(), seen.end(), l) == seen.end()) {
+            seen.push_back(l);
+            out.push_back(l);
+        }
+}
+
+}  // namespace
+
+// --- Folder and paths ---
+
+bool ContentFolder::Open(const fs::path& dir, std::string& error) {
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) {
+        error = "content folder " + dir.string() + " does not exist or is not a folder";
+        return false;
+    }
+    root_ = fs::absolute(dir, ec).lexically_normal();
+    canonicalRoot_ = fs::canonical(dir, ec);
+    if (ec) {
+        error = "content folder " + dir.string() + " cannot be opened: " + ec.message();
+        return false;
+    }
+    assets_.clear();
+    templateFailures_.clear();
+    pictures_.clear();
+    clips_.clear();
+    return true;
+}
+
+fs::path ContentFolder::Resolve(const std::string& relative) const {
+    const fs::path rel(relative);
+    if (root_.empty() || relative.empty() || rel.is_absolute() || rel.has_root_name() ||
+        rel.has_root_directory())
+        return {};
+    for (const auto& part : rel)
+        if (part == ".." || part == "." || part.empty()) return {};
+    const fs::path full = root_ / rel;
+    // A link inside the folder may still lead out of it.
+    std::error_code ec;
+    const fs::path real = fs::weakly_canonical(full, ec);
+    if (ec) return {};
+    auto [rootEnd, realIt] =
+        std::mismatch(canonicalRoot_.begin(), canonicalRoot_.end(), real.begin(), real.end());
+    if (rootEnd != canonicalRoot_.end()) return {};
+    return full;
+}
+
+std::string ContentFolder::Label(const std::string& relative) const {
+    return (root_.filename() / relative).generic_string();
+}
+
+fs::path ContentFolder::FileOf(const char* folder, const std::string& name) const {
+    if (!Engine::IsPlainSceneName(name)) return {};
+    return Resolve(std::string(folder) + "/" + name + ".json");
+}
+
+bool ContentFolder::HasScene(const std::string& name) const {
+    std::error_code ec;
+    const fs::path p = FileOf("scenes", name);
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+bool ContentFolder::HasTemplate(const std::string& name) const {
+    std::error_code ec;
+    const fs::path p = FileOf("templates", name);
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+bool ContentFolder::HasAsset(const std::string& name) const {
+    std::error_code ec;
+    const fs::path p = FileOf("assets", name);
+    return !p.empty() && fs::is_regular_file(p, ec);
+}
+
+// --- Scenes and templates ---
+
+// Reads a scene or template file whose root object holds the one key `rootKey`.
+bool ContentFolder::LoadObjectFile(const std::string& relative, const char* rootKey, ContentReport& report,
+                                   JsonFile& file) {
+    const fs::path path = Resolve(relative);
+    std::error_code ec;
+    if (path.empty() || !fs::is_regular_file(path, ec)) {
+        report.Error("", "does not exist");
+        return false;
+    }
+    if (!file.Load(path, report)) return false;
+    const json& root = file.Root();
+    if (!root.is_object() || !root.contains(rootKey)) {
+        report.Error("", std::string("expected an object with \"") + rootKey + "\"");
+        return false;
+    }
+    for (const auto& key : file.TakeDuplicates(root)) report.Error(key, "given more than once; keep one");
+    for (auto it = root.begin(); it != root.end(); ++it)
+        if (it.key() != rootKey)
+            report.Error(it.key(), std::string("unknown key (the file holds \"") + rootKey + "\")");
+    return true;
+}
+
+bool ContentFolder::BuildScene(const std::string& name, Scene& staging, std::vector<std::string>& errors) {
+    ContentReport report(Label("scenes/" + name + ".json"));
+    JsonFile file;
+    if (!Engine::IsPlainSceneName(name)) {
+        report.Error("", std::string("a scene name is ") + plainNameRule);
+    } else if (LoadObjectFile("scenes/" + name + ".json", "objects", report, file)) {
+        ObjectTreeLoader loader(*this, file, report);
+        loader.CreateRoots(file.Root()["objects"], staging);
+        loader.BindFields();
+        file.ReportRemaining(report);
+    }
+    errors = report.Lines();
+    return report.Ok();
+}
+
+bool ContentFolder::BuildScene(const std::string& name, Scene& staging, std::string& error) {
+    std::vector<std::string> errors;
+    if (BuildScene(name, staging, errors)) return true;
+    ContentReport joined("");
+    joined.AddLines(errors);
+    error = joined.Joined();
+    return false;
+}
+
+GameObject* ContentFolder::BuildTemplate(const std::string& name, Scene& store,
+                                         std::vector<std::string>& errors) {
+    if (auto failed = templateFailures_.find(name); failed != templateFailures_.end()) {
+        errors = failed->second;  // content does not change during a run
+        return nullptr;
+    }
+    ContentReport report(Label("templates/" + name + ".json"));
+    JsonFile file;
+    GameObject* root = nullptr;
+    if (!Engine::IsPlainSceneName(name)) {
+        report.Error("", std::string("a template name is ") + plainNameRule);
+    } else if (LoadObjectFile("templates/" + name + ".json", "root", report, file)) {
+        ObjectTreeLoader loader(*this, file, report);
+        root = loader.CreateRoot(file.Root()["root"], store, name);
+        if (root) templatesInProgress_[name] = root;
+        loader.BindFields();
+        templatesInProgress_.erase(name);
+        file.ReportRemaining(report);
+    }
+    errors = report.Lines();
+    if (report.Ok()) return root;
+    templateFailures_[name] = errors;
+    if (root) {
+        // Not live: nothing heard of these objects, so they can simply go.
+        auto it =
+            std::find_if(store.roots.begin(), store.roots.end(), [&](auto& r) { return r.get() == root; });
+        if (it != store.roots.end()) store.roots.erase(it);
+    }
+    return nullptr;
+}
+
+GameObject* ContentFolder::BuildTemplate(const std::string& name, Scene& store, std::string& error) {
+    std::vector<std::string> errors;
+    GameObject* root = BuildTemplate(name, store, errors);
+    ContentReport joined("");
+    joined.AddLines(errors);
+    error = joined.Joined();
+    return root;
+}
+
+GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& error,
+                                       std::vector<std::string>& templateErrors) {
+    if (!Engine::IsPlainSceneName(name)) {
+        error = "template name \"" + name + "\" is not " + plainNameRule;
+        return nullptr;
+    }
+    if (auto it = templatesInProgress_.find(name); it != templatesInProgress_.end()) return it->second;
+    if (auto failed = templateFailures_.find(name); failed == templateFailures_.end())
+        if (GameObject* root = Engine::Get().Template(name)) return root;
+    if (auto failed = templateFailures_.find(name); failed != templateFailures_.end()) {
+        error = "template \"" + name + "\" has errors";
+        templateErrors = failed->second;
+    } else if (!HasTemplate(name)) {
+        error = "no template \"" + name + "\" (" + Label("templates/" + name + ".json") + " does not exist)";
+    } else {
+        error = "template \"" + name + "\" could not be loaded (is this folder the engine's content?)";
+    }
+    return nullptr;
+}
+
+// --- Data assets ---
+
+const ContentFolder::LoadedAsset* ContentFolder::Asset(const std::string& name, std::string& error) {
+    if (!Engine::IsPlainSceneName(name)) {
+        error = "asset name \"" + name + "\" is not " + plainNameRule;
+        return nullptr;
+    }
+    if (auto it = assets_.find(name); it != assets_.end()) return &it->second;
+    if (!HasAsset(name)) {
+        error = "no asset \"" + name + "\" (" + Label("assets/" + name + ".json") + " does not exist)";
+        return nullptr;
+    }
+    // Listed before its fields load, so assets that name each other share one instance.
+    LoadedAsset& asset = assets_[name];
+    LoadAsset(name, asset);
+    return &asset;
+}
+
+void ContentFolder::LoadAsset(const std::string& name, LoadedAsset& asset) {
+    ContentReport report(Label("assets/" + name + ".json"));
+    JsonFile file;
+    if (file.Load(Resolve("assets/" + name + ".json"), report)) {
+        const json& root = file.Root();
+        auto type = root.is_object() ? root.find("type") : root.end();
+        if (!root.is_object() || type == root.end() || !type->is_string()) {
+            report.Error("", "expected an object {\"type\": \"RecordType\", ...fields}");
+        } else if (const AssetRegistry::Entry* entry = AssetRegistry::ByName(type->get<std::string>());
+                   !entry) {
+            report.Error("type", "unknown asset type \"" + type->get<std::string>() +
+                                     "\" (register it with SNIPER_ASSET)");
+        } else {
+            asset.entry = entry;
+            asset.instance = entry->create();
+            FieldLoader loader(*this, file, report, nullptr);
+            loader.Load(root, [&](FieldVisitor& v) { entry->visitFields(asset.instance.get(), v); },
+                        {"type"});
+        }
+        file.ReportRemaining(report);
+    }
+    asset.errors = report.Lines();
+}
+
+// --- Pictures and sounds ---
+
+std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {
+    std::string name;
+    if (!MediaName(given, "pictures", name)) {
+        error = "picture name \"" + given + "\" is not a plain name (\"pictures/name\" or \"name\")";
+        return nullptr;
+    }
+    auto [it, fresh] = pictures_.try_emplace(name);
+    if (fresh) {
+        auto picture = std::make_shared<Picture>();
+        picture->name = name;
+        picture->path = "pictures/" + name + ".png";
+        const fs::path file = Resolve(picture->path);
+        std::error_code ec;
+        std::string why;
+        if (file.empty() || !fs::is_regular_file(file, ec))
+            it->second.error = "no picture \"" + name + "\" (" + Label(picture->path) + " does not exist)";
+        else if (!MediaHeaders::ReadPng(file, *picture, why))
+            it->second.error = "picture \"" + name + "\": " + Label(picture->path) + " is " + why;
+        else
+            it->second.value = std::move(picture);
+    }
+    error = it->second.error;
+    return it->second.value;
+}
+
+std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std::string& error) {
+    std::string name;
+    if (!MediaName(given, "sounds", name)) {
+        error = "sound name \"" + given + "\" is not a plain name (\"sounds/name\" or \"name\")";
+        return nullptr;
+    }
+    auto [it, fresh] = clips_.try_emplace(name);
+    if (fresh) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->path = "sounds/" + name + ".wav";
+        const fs::path file = Resolve(clip->path);
+        std::error_code ec;
+        std::string why;
+        if (file.empty() || !fs::is_regular_file(file, ec))
+            it->second.error = "no sound \"" + name + "\" (" + Label(clip->path) + " does not exist)";
+        else if (!MediaHeaders::ReadWav(file, *clip, why))
+            it->second.error = "sound \"" + name + "\": " + Label(clip->path) + " is " + why;
+        else
+            it->second.value = std::move(clip);
+    }
+    error = it->second.error;
+    return it->second.value;
+}
+
+// --- Validation ---
+
+std::vector<std::string> ContentFolder::FileNames(const char* folder, const char* extension,
+                                                  std::vector<std::string>& bad) const {
+    std::vector<std::string> names;
+    const fs::path dir = root_ / folder;
+    std::error_code ec;
+    if (!fs::is_directory(dir, ec)) return names;
+    const bool nested = std::string(extension) != ".json";  // pictures and sounds may sit in subfolders
+    auto visit = [&](const fs::directory_entry& e) {
+        if (!e.is_regular_file(ec) || e.path().extension() != extension) return;
+        std::string name = e.path().lexically_relative(dir).replace_extension().generic_string();
+        std::string checked;
+        const bool plain = nested ? MediaName(name, "", checked) : Engine::IsPlainSceneName(name);
+        if (plain)
+            names.push_back(name);
+        else
+            bad.push_back(
+                Label(std::string(folder) + "/" + e.path().lexically_relative(dir).generic_string()) +
+                ": the file name is not " + plainNameRule + ", so nothing can refer to it");
+    };
+    if (nested)
+        for (const auto& e : fs::recursive_directory_iterator(dir, ec)) visit(e);
+    else
+        for (const auto& e : fs::directory_iterator(dir, ec)) visit(e);
+    std::sort(names.begin(), names.end());
+    std::sort(bad.begin(), bad.end());
+    return names;
+}
+
+std::vector<std::string> ContentFolder::CheckAll() {
+    std::vector<std::string> out, seen, lines;
+    QuietLog quiet;
+    // Assets built here hold references into the throw-away engine: keep them apart.
+    std::unordered_map<std::string, LoadedAsset> gameAssets;
+    gameAssets.swap(assets_);
+    {
+        Engine engine;
+        engine.SetContent(this);
+        std::string error;
+        for (const auto& name : FileNames("assets", ".json", lines)) {
+            if (const LoadedAsset* a = Asset(name, error)) Append(out, seen, a->errors);
+        }
+        for (const auto& name : FileNames("templates", ".json", lines)) {
+            Scene store("Templates", Scene::Kind::Templates);
+            std::vector<std::string> errors;
+            BuildTemplate(name, store, errors);
+            Append(out, seen, errors);
+        }
+        for (const auto& name : FileNames("scenes", ".json", lines)) {
+            Scene staging(name, Scene::Kind::Templates);
+            std::vector<std::string> errors;
+            BuildScene(name, staging, errors);
+            Append(out, seen, errors);
+        }
+        for (const auto& name : FileNames("pictures", ".png", lines))
+            if (!PictureFor(name, error)) lines.push_back(error);
+        for (const auto& name : FileNames("sounds", ".wav", lines))
+            if (!ClipFor(name, error)) lines.push_back(error);
+        Append(out, seen, lines);
+    }
+    assets_.swap(gameAssets);
+    return out;
+}
