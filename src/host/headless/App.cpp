@@ -1,0 +1,171 @@
+#include "host/headless/App.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "host/headless/ExitCodes.h"
+#include "host/headless/HeadlessRunner.h"
+#include "host/headless/ScriptRunner.h"
+#include "platform/content/JsonFile.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+
+namespace {
+
+constexpr const char* settingsFile = "settings.json";
+
+void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+
+// settings.json: a JSON object whose "bootScene" is a plain scene name.
+std::vector<std::string> ReadSettings(const ContentFolder& content, nlohmann::json& out) {
+    ContentReport report(content.Label(settingsFile));
+    JsonFile json;
+    if (json.Load(content.Root() / settingsFile, report)) {
+        json.ReportRemaining(report);
+        const nlohmann::json& root = json.Root();
+        if (!root.is_object()) {
+            report.Error("", "expected a JSON object of build settings");
+        } else if (auto it = root.find("bootScene"); it == root.end() || !it->is_string()) {
+            report.Error("bootScene", "expected the name of the first scene, as a string");
+        } else if (!Engine::IsPlainSceneName(it->get<std::string>())) {
+            report.Error("bootScene", "\"" + it->get<std::string>() + "\" is not a plain scene name");
+        }
+        out = root;
+    }
+    return report.Lines();
+}
+
+uint32_t ClockSeed() {
+    auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
+    return static_cast<uint32_t>(ticks ^ (ticks >> 32));
+}
+
+}  // namespace
+
+App::App() = default;
+
+App::~App() {
+    if (store_) {
+        Flush();
+        Preferences::Install(nullptr);
+    }
+}
+
+std::filesystem::path App::ContentDir(const LaunchOptions& options) {
+    if (options.content) return *options.content;
+    std::error_code ec;
+    if (std::filesystem::is_directory("content", ec)) return "content";
+    return SNIPER_SOURCE_CONTENT;
+}
+
+int App::CheckContentDirExists(const LaunchOptions& options, const std::filesystem::path& dir) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(dir, ec)) return kExitOk;
+    if (options.content) {
+        const char* flag = options.checkContent ? "--check-content" : "--content";
+        PrintError(std::string("sniper: ") + flag + " " + dir.string() + ": no such folder");
+        return kExitUsage;
+    }
+    PrintError("sniper: no content folder: " + dir.string() +
+               " does not exist (give one with --content DIR)");
+    return kExitContentError;
+}
+
+std::vector<std::string> App::Validate(ContentFolder& content, const std::filesystem::path& dir,
+                                       nlohmann::json& settings) {
+    std::string error;
+    if (!content.Open(dir, error)) return {error};
+    std::vector<std::string> errors = content.CheckAll();
+    std::vector<std::string> settingsErrors = ReadSettings(content, settings);
+    errors.insert(errors.end(), settingsErrors.begin(), settingsErrors.end());
+    return errors;
+}
+
+int App::CheckContent(const LaunchOptions& options) {
+    const std::filesystem::path dir = ContentDir(options);
+    if (int rc = CheckContentDirExists(options, dir)) return rc;
+    ContentFolder content;
+    nlohmann::json settings;
+    std::vector<std::string> errors = Validate(content, dir, settings);
+    for (const std::string& e : errors) PrintError(e);
+    if (!errors.empty()) return kExitContentError;
+    std::printf("Content OK: %s\n", dir.string().c_str());
+    return kExitOk;
+}
+
+int App::Boot(const LaunchOptions& options) {
+    if (int rc = Open(options)) return rc;
+    return StartBootScene();
+}
+
+int App::Open(const LaunchOptions& options) {
+    // The script is parsed whole before anything runs, so a typo costs no boot.
+    if (options.script) {
+        Script script;
+        std::string error;
+        if (!Script::Load(*options.script, script, error)) {
+            PrintError("sniper: " + error);
+            return kExitUsage;
+        }
+        script_ = std::move(script);
+    }
+    const std::filesystem::path dir = ContentDir(options);
+    if (int rc = CheckContentDirExists(options, dir)) return rc;
+    nlohmann::json settings;
+    std::vector<std::string> errors = Validate(content_, dir, settings);
+    if (!errors.empty()) {
+        for (const std::string& e : errors) PrintError(e);
+        PrintError("sniper: the content has errors: fix them and start again");
+        return kExitContentError;
+    }
+    Settings::Install(std::move(settings));
+    Random::Seed(options.seed ? *options.seed : ClockSeed());
+    Services::SetMode(Services::Mode::Headless);
+    Input::Reset();
+    OpenPreferences(options);
+    engine_ = std::make_unique<Engine>();
+    engine_->SetContent(&content_);
+    engine_->AddEndOfFrameHook([this] { Flush(); });
+    return kExitOk;
+}
+
+void App::OpenPreferences(const LaunchOptions& options) {
+    store_ = PreferenceStore::Open(options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir());
+    Preferences::Install(&*store_);
+    LogPreferenceWarnings();
+}
+
+void App::LogPreferenceWarnings() {
+    for (const std::string& w : store_->TakeWarnings()) Log::Warning(w);
+}
+
+void App::Flush() {
+    if (!store_) return;
+    store_->Flush();
+    LogPreferenceWarnings();
+}
+
+int App::StartBootScene() {
+    const std::string boot = Settings::String("bootScene");
+    if (!engine_->LoadScene(boot)) {
+        PrintError(content_.Label(settingsFile) + ": field \"bootScene\": no scene is named \"" + boot +
+                   "\"");
+        return kExitContentError;
+    }
+    return kExitOk;
+}
+
+int App::RunHeadless(const LaunchOptions& options) {
+    std::optional<ScriptRunner> runner;
+    if (script_) runner.emplace(*script_, *engine_);
+    HeadlessRunner::Result result =
+        HeadlessRunner::Run(*engine_, options.FrameLimit(), runner ? &*runner : nullptr);
+    if (!result.message.empty()) PrintError(result.message);
+    Flush();
+    return result.exitCode;
+}

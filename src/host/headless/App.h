@@ -1,0 +1,59 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "host/headless/LaunchOptions.h"
+#include "host/headless/Script.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/prefs/PreferenceStore.h"
+
+class Engine;
+
+// Boots the game for either client: parses the script, opens and validates the content
+// folder, installs settings.json, seeds the random source, opens the saved preferences
+// (made durable at every end of frame and at exit) and creates the engine with the boot
+// scene requested. Errors are printed to stderr and returned as exit codes.
+class App {
+public:
+    App();
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    // Open then StartBootScene. Returns 0, or the exit code to end with.
+    int Boot(const LaunchOptions& options);
+    // Everything up to a running engine with no scene yet (tests register scenes here).
+    int Open(const LaunchOptions& options);
+    // Requests settings "bootScene"; it is loaded at the end of the first frame.
+    int StartBootScene();
+    // Runs the headless loop with the options' frame limit and script; prints a script
+    // failure. Returns the exit code.
+    int RunHeadless(const LaunchOptions& options);
+    // Saves preferences now (also done at every end of frame and on destruction).
+    void Flush();
+
+    Engine& engine() { return *engine_; }
+    // The script of --script, parsed at Open; null when none was given.
+    const Script* script() const { return script_ ? &*script_ : nullptr; }
+
+    // --check-content [DIR]: validates every content file. Returns 0, or 3 with every error printed.
+    static int CheckContent(const LaunchOptions& options);
+    // --content DIR, else ./content when it exists, else the source tree's content folder.
+    static std::filesystem::path ContentDir(const LaunchOptions& options);
+
+private:
+    // Opens `dir` and returns every error of its files and of settings.json.
+    static std::vector<std::string> Validate(ContentFolder& content, const std::filesystem::path& dir,
+                                             nlohmann::json& settings);
+    static int CheckContentDirExists(const LaunchOptions& options, const std::filesystem::path& dir);
+    void OpenPreferences(const LaunchOptions& options);
+    void LogPreferenceWarnings();
+
+    ContentFolder content_;
+    std::optional<PreferenceStore> store_;
+    std::optional<Script> script_;
+    std::unique_ptr<Engine> engine_;  // last: it refers to the content and the store
+};

@@ -1,0 +1,194 @@
+#include "host/headless/CommandLine.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double maxSeconds = 1e9;
+constexpr int maxPixels = 16384;
+constexpr const char* helpHint = " (see sniper --help)";
+
+// A value that failed to convert: the message names the flag and the value.
+struct BadValue {
+    std::string message;
+};
+
+BadValue Bad(const std::string& flag, const std::string& value, const std::string& want) {
+    return {flag + " " + (value.empty() ? "\"\"" : value) + ": " + want};
+}
+
+template <class Int>
+bool ParseInteger(const std::string& text, Int& out) {
+    if (text.empty() || text[0] == '+' || text[0] == '-') return false;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+int64_t ParseFrameCount(const std::string& flag, const std::string& text) {
+    int64_t n = 0;
+    if (!ParseInteger(text, n)) throw Bad(flag, text, "expected a whole number of frames, 0 or more");
+    return n;
+}
+
+double ParseSeconds(const std::string& flag, const std::string& text) {
+    double s = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+    bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    if (!whole || !std::isfinite(s) || s < 0 || s > maxSeconds)
+        throw Bad(flag, text, "expected a number of seconds from 0 to 1000000000");
+    return s;
+}
+
+uint32_t ParseSeed(const std::string& flag, const std::string& text) {
+    uint32_t seed = 0;
+    if (!ParseInteger(text, seed)) throw Bad(flag, text, "expected a whole number from 0 to 4294967295");
+    return seed;
+}
+
+int ParsePixels(const std::string& flag, const std::string& text) {
+    int px = 0;
+    if (!ParseInteger(text, px) || px < 1 || px > maxPixels)
+        throw Bad(flag, text, "expected a size in pixels from 1 to 16384");
+    return px;
+}
+
+bool ParseOnOff(const std::string& flag, const std::string& text) {
+    if (text == "on") return true;
+    if (text == "off") return false;
+    throw Bad(flag, text, "expected on or off");
+}
+
+std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
+    std::string lower = text;
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return std::tolower(c); });
+    if (lower.size() <= 4 || lower.compare(lower.size() - 4, 4, ".png") != 0)
+        throw Bad(flag, text, "expected a file name ending in .png");
+    return text;
+}
+
+std::filesystem::path ParsePath(const std::string& flag, const std::string& text) {
+    if (text.empty()) throw Bad(flag, text, "expected a path");
+    return text;
+}
+
+// Raw texts as CLI11 collects them; converted by hand so every message names flag and value.
+struct RawOptions {
+    std::string frames, seconds, dataDir, seed, script, content, checkContent;
+    std::string width, height, vsync, screenshot, at;
+};
+
+struct Declared {
+    CLI::Option* frames;
+    CLI::Option* seconds;
+    CLI::Option* dataDir;
+    CLI::Option* seed;
+    CLI::Option* script;
+    CLI::Option* content;
+    CLI::Option* checkContent;
+    CLI::Option* width;
+    CLI::Option* height;
+    CLI::Option* vsync;
+    CLI::Option* screenshot;
+    CLI::Option* at;
+};
+
+Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
+    Declared d{};
+    app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame step");
+    d.frames = app.add_option("--frames", raw.frames, "Stop after N frames")->type_name("N");
+    d.seconds =
+        app.add_option("--seconds", raw.seconds, "Stop after S seconds (S x 60 frames)")->type_name("S");
+    d.dataDir = app.add_option("--data-dir", raw.dataDir, "Folder of the saved preferences (prefs.json)")
+                    ->type_name("DIR");
+    d.seed =
+        app.add_option("--seed", raw.seed, "Seed of the random source (default: the clock)")->type_name("N");
+    d.script =
+        app.add_option("--script", raw.script, "Run the commands of FILE, then stop")->type_name("FILE");
+    d.content =
+        app.add_option("--content", raw.content, "Content folder (default: ./content)")->type_name("DIR");
+    d.checkContent =
+        app.add_option("--check-content", raw.checkContent,
+                       "Validate every content file of DIR (default: the content folder) and exit")
+            ->expected(0, 1)
+            ->type_name("[DIR]");
+    app.add_flag("--windowed", o.windowed, "Desktop: run in a window");
+    app.add_flag("--fullscreen", o.fullscreen, "Desktop: run full screen");
+    d.width = app.add_option("--width", raw.width, "Desktop: window width in pixels")->type_name("W");
+    d.height = app.add_option("--height", raw.height, "Desktop: window height in pixels")->type_name("H");
+    d.vsync =
+        app.add_option("--vsync", raw.vsync, "Desktop: wait for the display's refresh")->type_name("on|off");
+    d.screenshot =
+        app.add_option("--screenshot", raw.screenshot, "Desktop: save a screenshot to FILE.png and exit")
+            ->type_name("FILE.png");
+    d.at = app.add_option("--at", raw.at, "Desktop: when to take the screenshot, in seconds")
+               ->type_name("SECONDS");
+    app.add_flag("--stats", o.stats, "Desktop: show frame statistics");
+    return d;
+}
+
+void Exclusive(bool a, bool b, const char* flagA, const char* flagB) {
+    if (a && b) throw BadValue{std::string(flagA) + " and " + flagB + " cannot be used together"};
+}
+
+void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
+    Exclusive(d.frames->count(), d.seconds->count(), "--frames", "--seconds");
+    Exclusive(o.windowed, o.fullscreen, "--windowed", "--fullscreen");
+    if (d.frames->count()) o.frames = ParseFrameCount("--frames", raw.frames);
+    if (d.seconds->count()) o.seconds = ParseSeconds("--seconds", raw.seconds);
+    if (d.dataDir->count()) o.dataDir = ParsePath("--data-dir", raw.dataDir);
+    if (d.seed->count()) o.seed = ParseSeed("--seed", raw.seed);
+    if (d.script->count()) o.script = ParsePath("--script", raw.script);
+    if (d.content->count()) o.content = ParsePath("--content", raw.content);
+    if (d.checkContent->count()) {
+        o.checkContent = true;
+        if (!raw.checkContent.empty()) {
+            Exclusive(true, d.content->count(), "--check-content DIR", "--content");
+            o.content = raw.checkContent;
+        }
+    }
+    if (d.width->count()) o.width = ParsePixels("--width", raw.width);
+    if (d.height->count()) o.height = ParsePixels("--height", raw.height);
+    if (d.vsync->count()) o.vsync = ParseOnOff("--vsync", raw.vsync);
+    if (d.screenshot->count()) o.screenshot = ParsePng("--screenshot", raw.screenshot);
+    if (d.at->count()) o.at = ParseSeconds("--at", raw.at);
+}
+
+}  // namespace
+
+CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
+    Result result;
+    CLI::App app{"A first-person sniper game.", "sniper"};
+    app.set_version_flag("--version", std::string("sniper ") + SNIPER_VERSION);
+    RawOptions raw;
+    Declared declared = Declare(app, raw, result.options);
+    try {
+        // CLI11 takes the arguments last first.
+        std::vector<std::string> reversed(args.rbegin(), args.rend());
+        app.parse(reversed);
+        Convert(declared, raw, result.options);
+    } catch (const CLI::CallForHelp&) {
+        result.exitCode = 0;
+        result.output = app.help();
+    } catch (const CLI::CallForVersion& v) {
+        result.exitCode = 0;
+        result.output = std::string(v.what()) + "\n";
+    } catch (const CLI::ParseError& e) {
+        result.exitCode = 2;
+        result.output = std::string("sniper: ") + e.what() + helpHint;
+    } catch (const BadValue& e) {
+        result.exitCode = 2;
+        result.output = "sniper: " + e.message + helpHint;
+    }
+    return result;
+}
+
+CommandLine::Result CommandLine::Parse(int argc, char** argv) {
+    std::vector<std::string> args;
+    for (int i = 1; i < argc; ++i) args.emplace_back(argv[i]);
+    return Parse(args);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+// Process exit codes of sniper (the desktop client's kNoDisplay never leaves the process).
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitScriptFailed = 1;  // a script check or click failed
+inline constexpr int kExitUsage = 2;         // bad command line or unparsable script
+inline constexpr int kExitContentError = 3;  // content (or settings.json) is broken

@@ -1,0 +1,32 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+// What the command line asked for. Desktop-only settings are carried for the desktop
+// client and ignored by headless runs.
+struct LaunchOptions {
+    bool headless = false;
+    std::optional<int64_t> frames;  // stop after this many frames
+    std::optional<double> seconds;  // stop after this much game-step time (seconds x 60 frames)
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<uint32_t> seed;
+    std::optional<std::filesystem::path> script;
+    std::optional<std::filesystem::path> content;
+
+    bool checkContent = false;  // --check-content [DIR]: DIR lands in `content`
+
+    // Desktop client.
+    bool windowed = false;
+    bool fullscreen = false;
+    std::optional<int> width;   // pixels
+    std::optional<int> height;  // pixels
+    std::optional<bool> vsync;
+    std::optional<std::filesystem::path> screenshot;  // a .png file
+    std::optional<double> at;                         // seconds of game time before the screenshot
+    bool stats = false;
+
+    // Frames the run is limited to, when --frames or --seconds was given.
+    std::optional<int64_t> FrameLimit() const;
+};

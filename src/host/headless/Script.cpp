@@ -1,0 +1,225 @@
+#include "host/headless/Script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+
+#include "host/headless/HeadlessRunner.h"
+
+namespace {
+
+constexpr double maxSeconds = 1e9;
+
+struct ParseError {
+    std::string what;
+};
+
+bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsSpace(s[b])) ++b;
+    while (e > b && IsSpace(s[e - 1])) --e;
+    return std::string(s.substr(b, e - b));
+}
+
+// Reads a command's arguments from the front (words) and the back (trailing numbers).
+class Arguments {
+public:
+    explicit Arguments(std::string_view text) : rest_(Trim(text)) {}
+
+    bool Empty() const { return rest_.empty(); }
+
+    // A word, or a double-quoted text, from the front.
+    std::string TakeWord() {
+        if (!rest_.empty() && rest_[0] == '"') {
+            size_t close = rest_.find('"', 1);
+            if (close == std::string::npos) throw ParseError{"missing closing quote"};
+            std::string word = rest_.substr(1, close - 1);
+            if (close + 1 < rest_.size() && !IsSpace(rest_[close + 1]))
+                throw ParseError{"text after closing quote"};
+            rest_ = Trim(std::string_view(rest_).substr(close + 1));
+            return word;
+        }
+        size_t end = 0;
+        while (end < rest_.size() && !IsSpace(rest_[end])) ++end;
+        std::string word = rest_.substr(0, end);
+        rest_ = Trim(std::string_view(rest_).substr(end));
+        return word;
+    }
+
+    // The last word.
+    std::string TakeLastWord() {
+        size_t start = rest_.size();
+        while (start > 0 && !IsSpace(rest_[start - 1])) --start;
+        std::string word = rest_.substr(start);
+        rest_ = Trim(std::string_view(rest_).substr(0, start));
+        return word;
+    }
+
+    // Everything left; a single quoted text loses its quotes.
+    std::string TakeRest() {
+        std::string all = rest_;
+        if (all.size() >= 2 && all.front() == '"') {
+            std::string word = TakeWord();
+            if (rest_.empty()) return word;
+            throw ParseError{"text after closing quote"};
+        }
+        rest_.clear();
+        return all;
+    }
+
+private:
+    std::string rest_;
+};
+
+int64_t ToFrames(const std::string& text, const char* what) {
+    double s = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
+        s > maxSeconds)
+        throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + text + "\""};
+    return std::llround(s * HeadlessRunner::framesPerSecond);
+}
+
+int64_t ToCount(const std::string& text) {
+    int64_t n = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0)
+        throw ParseError{"N must be a whole number of frames, 0 or more, not \"" + text + "\""};
+    return n;
+}
+
+float ToAxisValue(const std::string& text) {
+    float v = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
+        throw ParseError{"VALUE must be a number, not \"" + text + "\""};
+    return v;
+}
+
+std::string Required(std::string value, const char* usage) {
+    if (value.empty()) throw ParseError{std::string("expected ") + usage};
+    return value;
+}
+
+void NoMore(const Arguments& args, const char* usage) {
+    if (!args.Empty()) throw ParseError{std::string("too many arguments, expected ") + usage};
+}
+
+using Op = Script::Op;
+
+// Appends the primitive steps of one command line.
+void ParseCommand(const std::string& command, Arguments args, int line, std::vector<Script::Step>& out) {
+    auto add = [&](Script::Step s) {
+        s.line = line;
+        out.push_back(std::move(s));
+    };
+    auto frames = [&](int64_t n) { add({.op = Op::Frames, .frames = n}); };
+    auto button = [&](const std::string& name, bool down) {
+        add({.op = Op::SetButton, .name = name, .down = down});
+    };
+
+    if (command == "wait") {
+        std::string s = Required(args.TakeWord(), "wait SECONDS");
+        NoMore(args, "wait SECONDS");
+        frames(ToFrames(s, "SECONDS"));
+    } else if (command == "frames") {
+        std::string n = Required(args.TakeWord(), "frames N");
+        NoMore(args, "frames N");
+        frames(ToCount(n));
+    } else if (command == "click") {
+        add({.op = Op::Click, .name = Required(args.TakeRest(), "click PATH")});
+        frames(1);
+    } else if (command == "press") {
+        std::string name = Required(args.TakeRest(), "press BUTTON");
+        button(name, true);
+        frames(1);
+        button(name, false);
+        frames(1);
+    } else if (command == "hold") {
+        std::string s = args.TakeLastWord();
+        std::string name = Required(args.TakeRest(), "hold BUTTON SECONDS");
+        button(name, true);
+        frames(std::max<int64_t>(1, ToFrames(s, "SECONDS")));
+        button(name, false);
+        frames(1);
+    } else if (command == "axis") {
+        std::string s = args.TakeLastWord();
+        std::string v = args.TakeLastWord();
+        std::string name = Required(args.TakeRest(), "axis NAME VALUE SECONDS");
+        add({.op = Op::SetAxis, .name = name, .axis = ToAxisValue(v)});
+        frames(std::max<int64_t>(1, ToFrames(s, "SECONDS")));
+        add({.op = Op::SetAxis, .name = name, .axis = 0});
+    } else if (command == "expect-scene") {
+        std::string name = Required(args.TakeWord(), "expect-scene NAME");
+        NoMore(args, "expect-scene NAME");
+        add({.op = Op::ExpectScene, .name = name});
+    } else if (command == "expect-text") {
+        std::string path = Required(args.TakeWord(), "expect-text PATH TEXT");
+        if (args.Empty()) throw ParseError{"expected expect-text PATH TEXT (write \"\" for an empty text)"};
+        add({.op = Op::ExpectText, .name = path, .value = args.TakeRest()});
+    } else if (command == "expect-active") {
+        add({.op = Op::ExpectActive, .name = Required(args.TakeRest(), "expect-active PATH")});
+    } else if (command == "expect-pref") {
+        std::string key = Required(args.TakeWord(), "expect-pref KEY VALUE");
+        if (args.Empty()) throw ParseError{"expected expect-pref KEY VALUE (write \"\" for an empty text)"};
+        add({.op = Op::ExpectPref, .name = key, .value = args.TakeRest()});
+    } else if (command == "quit") {
+        NoMore(args, "quit");
+        add({.op = Op::Quit});
+    } else {
+        throw ParseError{"unknown command \"" + command + "\""};
+    }
+}
+
+}  // namespace
+
+bool Script::Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error) {
+    Script script;
+    script.fileName_ = fileName;
+    std::istringstream in(text);
+    for (std::string raw; std::getline(in, raw);) {
+        if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+        script.lines_.push_back(raw);
+        int line = static_cast<int>(script.lines_.size());
+        std::string trimmed = Trim(raw);
+        if (trimmed.empty() || trimmed[0] == '#') continue;
+        Arguments args(trimmed);
+        try {
+            std::string command = args.TakeWord();
+            ParseCommand(command, args, line, script.steps_);
+        } catch (const ParseError& e) {
+            error = "script " + fileName + ":" + std::to_string(line) + ": " + e.what + ": " + raw;
+            return false;
+        }
+    }
+    out = std::move(script);
+    return true;
+}
+
+bool Script::Load(const std::filesystem::path& file, Script& out, std::string& error) {
+    std::error_code ec;
+    auto size = std::filesystem::file_size(file, ec);
+    if (ec || !std::filesystem::is_regular_file(file, ec)) {
+        error = "--script " + file.string() + ": cannot read the file";
+        return false;
+    }
+    if (size > maxFileBytes) {
+        error = "--script " + file.string() + ": the file is larger than 1 MiB";
+        return false;
+    }
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in) {
+        error = "--script " + file.string() + ": cannot read the file";
+        return false;
+    }
+    return Parse(text.str(), file.string(), out, error);
+}
+
+std::string Script::Where(int line) const {
+    return "script " + fileName_ + ":" + std::to_string(line) + ": " + Line(line);
+}

@@ -1,0 +1,59 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+// A parsed input script: one command per line, blank lines and lines starting with '#'
+// ignored. Each command becomes a few primitive steps (set input, run frames, check):
+//   wait SECONDS            frames N                click PATH
+//   press BUTTON            hold BUTTON SECONDS     axis NAME VALUE SECONDS
+//   expect-scene NAME       expect-text PATH TEXT   expect-active PATH
+//   expect-pref KEY VALUE   quit
+// A last argument is the rest of the line; an argument with spaces elsewhere is written
+// in double quotes ("Main Camera/Label"), and "" is an empty text. Button and axis names
+// may hold spaces unquoted ("axis Mouse X 0.5 1").
+class Script {
+public:
+    enum class Op {
+        SetButton,
+        SetAxis,
+        Frames,
+        Click,
+        ExpectScene,
+        ExpectText,
+        ExpectActive,
+        ExpectPref,
+        Quit
+    };
+    struct Step {
+        Op op;
+        std::string name{};   // button, axis, path, scene or preference key
+        std::string value{};  // expected text or preference value
+        float axis = 0;       // SetAxis value
+        bool down = false;    // SetButton
+        int64_t frames = 0;
+        int line = 0;  // 1-based line of the command
+    };
+
+    // Parses every line before anything runs; on the first bad line returns false with
+    // "script FILE:LINE: <what is wrong>: <the line>" in `error`.
+    static bool Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
+    // Reads and parses a file; an unreadable file is an error too.
+    static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
+
+    const std::string& fileName() const { return fileName_; }
+    const std::vector<Step>& steps() const { return steps_; }
+    // The text of a 1-based line as written (without its line end).
+    const std::string& Line(int line) const { return lines_[static_cast<size_t>(line - 1)]; }
+    // "script FILE:LINE: <the line>".
+    std::string Where(int line) const;
+
+    // Largest script file read.
+    static constexpr std::uintmax_t maxFileBytes = 1u << 20;
+
+private:
+    std::string fileName_;
+    std::vector<std::string> lines_;
+    std::vector<Step> steps_;
+};

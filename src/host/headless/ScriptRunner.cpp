@@ -1,0 +1,154 @@
+#include "host/headless/ScriptRunner.h"
+
+#include <charconv>
+
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace {
+
+std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// The object at `path` whether active or not (GameObject::Find sees active ones only),
+// so a failure can say "inactive" rather than "missing".
+GameObject* FindIncludingInactive(Engine& engine, const std::string& path) {
+    size_t slash = path.find('/');
+    std::string first = path.substr(0, slash);
+    GameObject* found = nullptr;
+    if (slash == std::string::npos) {
+        engine.ForEachObject(
+            [&](GameObject& go) {
+                if (go.name == first) found = &go;
+                return found == nullptr;
+            },
+            true);
+        return found;
+    }
+    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
+        for (auto& root : scene->roots) {
+            if (root->name != first || root->IsDestroying()) continue;
+            if (Transform* t = root->transform().Find(path.substr(slash + 1));
+                t && !t->gameObject()->IsDestroying())
+                return t->gameObject();
+        }
+    return nullptr;
+}
+
+// What is at `path` when no active object is: "no object" or "the object inactive".
+std::string Missing(Engine& engine, const std::string& path) {
+    return FindIncludingInactive(engine, path) ? "the object at " + path + " inactive"
+                                               : "no object at " + path;
+}
+
+bool ParseInt32(const std::string& text, int32_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, Engine& engine) : script_(std::move(script)), engine_(engine) {}
+
+ScriptRunner::Status ScriptRunner::BeforeFrame() {
+    if (!failure_.empty()) return Status::Failed;
+    while (true) {
+        if (framesLeft_ > 0) {
+            --framesLeft_;
+            return Status::Running;
+        }
+        if (quit_ || next_ == script_.steps().size()) return Status::Finished;
+        const Script::Step& step = script_.steps()[next_++];
+        if (!Execute(step)) return Status::Failed;
+    }
+}
+
+std::string ScriptRunner::Position() const {
+    const auto& steps = script_.steps();
+    size_t at = framesLeft_ > 0 ? next_ - 1 : next_;
+    if (quit_ || at >= steps.size()) return "";
+    return script_.Where(steps[at].line);
+}
+
+bool ScriptRunner::Execute(const Script::Step& step) {
+    using Op = Script::Op;
+    switch (step.op) {
+        case Op::SetButton:
+            Input::SetButton(step.name, step.down);
+            return true;
+        case Op::SetAxis:
+            Input::SetAxis(step.name, step.axis);
+            return true;
+        case Op::Frames:
+            framesLeft_ = step.frames;
+            return true;
+        case Op::Click:
+            return Click(step);
+        case Op::ExpectScene:
+            if (engine_.ActiveSceneName() == step.name) return true;
+            return Fail(step, "scene " + step.name, "scene " + engine_.ActiveSceneName());
+        case Op::ExpectText:
+            return ExpectText(step);
+        case Op::ExpectActive:
+            return ExpectActive(step);
+        case Op::ExpectPref:
+            return ExpectPref(step);
+        case Op::Quit:
+            quit_ = true;
+            Services::Quit();
+            return true;
+    }
+    return true;
+}
+
+bool ScriptRunner::Fail(const Script::Step& step, const std::string& expected, const std::string& found) {
+    failure_ = script_.Where(step.line) + "\nexpected " + expected + ", found " + found;
+    return false;
+}
+
+bool ScriptRunner::Click(const Script::Step& step) {
+    const std::string expected = "an interactable button at " + step.name;
+    GameObject* go = GameObject::Find(step.name);
+    if (!go) return Fail(step, expected, Missing(engine_, step.name));
+    auto* button = go->GetComponent<Button>();
+    if (!button) return Fail(step, expected, "an object without a Button");
+    if (!button->enabled()) return Fail(step, expected, "its Button disabled");
+    if (!button->interactable) return Fail(step, expected, "its Button not interactable");
+    if (!button->Click()) return Fail(step, expected, "a Button that does not take clicks");
+    return true;
+}
+
+bool ScriptRunner::ExpectText(const Script::Step& step) {
+    const std::string expected = "text " + Quoted(step.value) + " at " + step.name;
+    GameObject* go = GameObject::Find(step.name);
+    if (!go) return Fail(step, expected, Missing(engine_, step.name));
+    auto* text = go->GetComponent<Text>();
+    if (!text) return Fail(step, expected, "an object without a Text");
+    if (text->text == step.value) return true;
+    return Fail(step, "text " + Quoted(step.value), Quoted(text->text));
+}
+
+bool ScriptRunner::ExpectActive(const Script::Step& step) {
+    if (GameObject::Find(step.name)) return true;
+    return Fail(step, "an active object at " + step.name, Missing(engine_, step.name));
+}
+
+bool ScriptRunner::ExpectPref(const Script::Step& step) {
+    const PreferenceStore& store = Preferences::Store();
+    const std::string expectation = "pref " + step.name + " = ";
+    std::string found = store.GetString(step.name);
+    int32_t wanted = 0;
+    // The store keeps ints and strings apart and reads 0 for an absent int: an integer
+    // VALUE is compared as an int unless the key only holds a string.
+    bool asInt = ParseInt32(step.value, wanted) && !(store.GetInt(step.name) == 0 && !found.empty());
+    if (asInt) {
+        int32_t got = store.GetInt(step.name);
+        if (got == wanted) return true;
+        return Fail(step, expectation + step.value, std::to_string(got));
+    }
+    if (found == step.value) return true;
+    return Fail(step, expectation + Quoted(step.value), Quoted(found));
+}

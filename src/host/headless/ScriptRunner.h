@@ -1,0 +1,44 @@
+#pragma once
+#include <string>
+
+#include "host/headless/Script.h"
+
+class Engine;
+
+// Plays a Script against the running game. The host calls BeforeFrame() before every
+// frame: it runs the commands that are due (input, clicks, checks) and says whether to
+// step a frame. Waits, presses and holds advance frames; checks take none.
+class ScriptRunner {
+public:
+    enum class Status {
+        Running,   // step a frame, then call again
+        Finished,  // every command ran (QuitCommanded() tells whether the last was quit)
+        Failed,    // a check or click failed: see failure()
+    };
+
+    ScriptRunner(Script script, Engine& engine);
+
+    Status BeforeFrame();
+
+    bool QuitCommanded() const { return quit_; }
+    // "script FILE:LINE: <the line>\nexpected ..., found ..." after a failure.
+    const std::string& failure() const { return failure_; }
+    // The command the script is at ("script FILE:LINE: <the line>"); empty when done.
+    std::string Position() const;
+
+private:
+    // Runs one step; false (with failure_ set) when it failed.
+    bool Execute(const Script::Step& step);
+    bool Fail(const Script::Step& step, const std::string& expected, const std::string& found);
+    bool Click(const Script::Step& step);
+    bool ExpectText(const Script::Step& step);
+    bool ExpectActive(const Script::Step& step);
+    bool ExpectPref(const Script::Step& step);
+
+    Script script_;
+    Engine& engine_;
+    size_t next_ = 0;         // next step to run
+    int64_t framesLeft_ = 0;  // of the running Frames step (next_ - 1)
+    bool quit_ = false;
+    std::string failure_;
+};

@@ -1,0 +1,41 @@
+// sniper: the game's entry point. Parses the command line, boots the app, then runs it
+// in a window when the desktop client is built and a display is there, else headless.
+#include <cstdio>
+
+#include "host/headless/App.h"
+#include "host/headless/CommandLine.h"
+#include "platform/engine/Log.h"
+#include "platform/services/Services.h"
+#ifdef SNIPER_HAS_WINDOW
+#include "host/desktop/DesktopClient.h"
+#endif
+
+namespace {
+
+int Run(const LaunchOptions& options) {
+    if (options.checkContent) return App::CheckContent(options);
+    App app;
+    if (int rc = app.Boot(options)) return rc;
+    if (!options.headless) {
+#ifdef SNIPER_HAS_WINDOW
+        Services::SetMode(Services::Mode::Desktop);
+        int rc = RunDesktop(options, app);
+        if (rc != kNoDisplay) return rc;
+        Services::SetMode(Services::Mode::Headless);
+#endif
+        Log::Info("No display available: running headless.");
+    }
+    return app.RunHeadless(options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine::Result cl = CommandLine::Parse(argc, argv);
+    if (cl.exitCode) {
+        std::FILE* out = *cl.exitCode == 0 ? stdout : stderr;
+        std::fprintf(out, "%s%s", cl.output.c_str(), cl.output.ends_with('\n') ? "" : "\n");
+        return *cl.exitCode;
+    }
+    return Run(cl.options);
+}
