@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "core/CoinManager.h"
+#include "core/DiamondManager.h"
+#include "core/GlobalValue.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+
+namespace {
+
+class Window : public Component {};
+
+class CoinManagerTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::ResetMemoryStore(); }
+
+    CoinManager* MakeCounter() { return GameObject::Create("Scripts")->AddComponent<CoinManager>(); }
+    Window* MakeWindow() { return GameObject::Create("Window")->AddComponent<Window>(); }
+
+    Engine engine;
+    std::vector<std::string> calls;
+};
+
+TEST_F(CoinManagerTest, FreshCounterOnFreshInstallReadsZero) { EXPECT_EQ(MakeCounter()->Coin(), 0); }
+
+TEST_F(CoinManagerTest, ReadsTheSavedBalanceOnlyWhenCreated) {
+    GlobalValue::SetTotalCash(500);
+    CoinManager* coins = MakeCounter();
+    EXPECT_EQ(coins->Coin(), 500);
+    GlobalValue::SetTotalCash(100);  // a write that bypasses the counter...
+    EXPECT_EQ(coins->Coin(), 500);
+    coins->SetCoin(coins->Coin() - 50);  // ...is overwritten by the next counter write
+    EXPECT_EQ(GlobalValue::TotalCash(), 450);
+    EXPECT_EQ(MakeCounter()->Coin(), 450);
+}
+
+TEST_F(CoinManagerTest, WriteWithNoListenersStillSaves) {
+    MakeCounter()->SetCoin(-20);  // no range check
+    EXPECT_EQ(Preferences::Store().GetInt("TotalCash"), -20);
+}
+
+TEST_F(CoinManagerTest, WriteCallsEveryListenerInOrderEvenWhenUnchanged) {
+    CoinManager* coins = MakeCounter();
+    Window* w = MakeWindow();
+    coins->AddCoinChanged(w, "First", [&](int32_t c) { calls.push_back("first " + std::to_string(c)); });
+    coins->AddCoinChanged(w, "Second", [&](int32_t c) { calls.push_back("second " + std::to_string(c)); });
+    coins->SetCoin(0);
+    coins->OnCoinChanged();
+    EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "second 0", "first 0", "second 0"}));
+}
+
+TEST_F(CoinManagerTest, RemovalNeedsTheSameReceiverAndHandler) {
+    CoinManager* coins = MakeCounter();
+    Window* a = MakeWindow();
+    Window* b = MakeWindow();
+    coins->AddCoinChanged(a, "OnCoin", [&](int32_t) { calls.push_back("a"); });
+    coins->AddCoinChanged(b, "OnCoin", [&](int32_t) { calls.push_back("b"); });
+    coins->RemoveCoinChanged(a, "OnOther");
+    coins->RemoveCoinChanged(b, "OnCoin");
+    coins->SetCoin(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
+}
+
+TEST_F(CoinManagerTest, ChangesDuringANotificationTakeEffectFromTheNextOne) {
+    CoinManager* coins = MakeCounter();
+    Window* self = MakeWindow();
+    Window* other = MakeWindow();
+    Window* late = MakeWindow();
+    coins->AddCoinChanged(self, "OnCoin", [&](int32_t) {
+        calls.push_back("self");
+        coins->RemoveCoinChanged(self, "OnCoin");
+        coins->RemoveCoinChanged(other, "OnCoin");
+        coins->AddCoinChanged(late, "OnCoin", [&](int32_t) { calls.push_back("late"); });
+    });
+    coins->AddCoinChanged(other, "OnCoin", [&](int32_t) { calls.push_back("other"); });
+    coins->SetCoin(5);
+    EXPECT_EQ(calls, (std::vector<std::string>{"self", "other"}));
+    calls.clear();
+    coins->SetCoin(6);
+    EXPECT_EQ(calls, (std::vector<std::string>{"late"}));
+}
+
+TEST_F(CoinManagerTest, ListenersOfDestroyedWindowsAreSkipped) {
+    CoinManager* coins = MakeCounter();
+    Window* w = MakeWindow();
+    coins->AddCoinChanged(w, "OnCoin", [&](int32_t) { calls.push_back("gone"); });
+    GameObject::Destroy(w->gameObject());
+    engine.Step(1.0f / 60);
+    coins->SetCoin(3);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(CoinManagerTest, DiamondsSaveToTotalGoldAndNotify) {
+    GlobalValue::SetTotalGold(7);
+    DiamondManager* diamonds = GameObject::Create("Scripts")->AddComponent<DiamondManager>();
+    EXPECT_EQ(diamonds->Diamond(), 7);
+    diamonds->AddDiamondChanged(MakeWindow(), "OnDiamond",
+                                [&](int32_t d) { calls.push_back(std::to_string(d)); });
+    diamonds->SetDiamond(2);
+    EXPECT_EQ(GlobalValue::TotalGold(), 2);
+    EXPECT_EQ(GlobalValue::TotalCash(), 0);
+    EXPECT_EQ(calls, (std::vector<std::string>{"2"}));
+}
+
+}  // namespace
