@@ -218,11 +218,11 @@ GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& err
     if (auto it = templatesInProgress_.find(name); it != templatesInProgress_.end()) return it->second;
     if (auto failed = templateFailures_.find(name); failed == templateFailures_.end())
         if (GameObject* root = Engine::Get().Template(name)) return root;
-    if (auto failed = templateFailures_.find(name); failed != templateFailures_.end()) {
+    if (!HasTemplate(name)) {
+        error = "no template \"" + name + "\" (" + Label("templates/" + name + ".json") + " does not exist)";
+    } else if (auto failed = templateFailures_.find(name); failed != templateFailures_.end()) {
         error = "template \"" + name + "\" has errors";
         templateErrors = failed->second;
-    } else if (!HasTemplate(name)) {
-        error = "no template \"" + name + "\" (" + Label("templates/" + name + ".json") + " does not exist)";
     } else {
         error = "template \"" + name + "\" could not be loaded (is this folder the engine's content?)";
     }
