@@ -13,6 +13,7 @@ void Button::Fields(FieldVisitor& v) {
     v.Field("pressedColor", pressedColor);
     v.Field("disabledColor", disabledColor);
     v.Field("targetGraphic", targetGraphic);
+    v.Field("onClick", onClick);
 }
 
 ListenerId Button::AddListener(std::function<void()> fn) { return onClick_.Add(std::move(fn)); }
@@ -29,6 +30,9 @@ bool Button::IsClickable() const { return interactable && isActiveAndEnabled(); 
 
 bool Button::Click() {
     if (!IsClickable()) return false;
+    // Copied: a handler may destroy or respawn this very window.
+    const std::vector<ClickBinding> bindings = onClick;
+    for (const ClickBinding& b : bindings) b.Invoke(*gameObject());
     onClick_.Notify();
     return true;
 }

@@ -1,9 +1,11 @@
 #pragma once
 #include <functional>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/input/PointerHandler.h"
 #include "platform/math/MathTypes.h"
+#include "platform/ui/ClickBinding.h"
 #include "platform/ui/ListenerList.h"
 
 class Image;
@@ -18,6 +20,8 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     Ref<Image> targetGraphic;  // optional
+    // Authored handlers, called in order before the run-time listeners.
+    std::vector<ClickBinding> onClick;
 
     void Fields(FieldVisitor& v) override;
 

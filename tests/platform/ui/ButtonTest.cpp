@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/ui/Button.h"
+#include "support/LogCapture.h"
 
 namespace {
 class ButtonTest : public ::testing::Test {
@@ -102,5 +104,33 @@ TEST_F(ButtonTest, ColourFollowsState) {
     button->OnPointerUp();
     button->interactable = false;
     EXPECT_EQ(button->CurrentColor(true), button->disabledColor);
+}
+}  // namespace
+
+namespace {
+class Handlers : public Component {
+public:
+    std::vector<std::string> calls;
+    bool CallHandler(std::string_view handler, const std::string& argument) override {
+        if (handler != "Go") return false;
+        calls.push_back(argument);
+        return true;
+    }
+};
+SNIPER_COMPONENT(Handlers)
+
+TEST(ClickBindingTest, CallsNamedHandlerWithArgumentAndWarnsOnUnknown) {
+    Engine engine;
+    LogCapture log;
+    GameObject* target = GameObject::Create("Target");
+    auto* h = target->AddComponent<Handlers>();
+    auto* button = GameObject::Create("btn")->AddComponent<Button>();
+    button->onClick = {{Ref<GameObject>(target), "Handlers", "Go", "https://example.com"},
+                       {Ref<GameObject>(target), "Handlers", "Missing", ""},
+                       {Ref<GameObject>(target), "Button", "Go", ""}};
+    EXPECT_TRUE(button->Click());
+    EXPECT_EQ(h->calls, (std::vector<std::string>{"https://example.com"}));
+    EXPECT_TRUE(log.Contains("has no handler 'Missing'"));
+    EXPECT_TRUE(log.Contains("no Button on 'Target'"));
 }
 }  // namespace
