@@ -21,7 +21,7 @@ constexpr const char* settingsFile = "settings.json";
 
 void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
 
-// settings.json: a JSON object whose "bootScene" is a plain scene name.
+// settings.json: a JSON object whose "bootScene" names a scene of the folder.
 std::vector<std::string> ReadSettings(const ContentFolder& content, nlohmann::json& out) {
     ContentReport report(content.Label(settingsFile));
     JsonFile json;
@@ -32,8 +32,10 @@ std::vector<std::string> ReadSettings(const ContentFolder& content, nlohmann::js
             report.Error("", "expected a JSON object of build settings");
         } else if (auto it = root.find("bootScene"); it == root.end() || !it->is_string()) {
             report.Error("bootScene", "expected the name of the first scene, as a string");
-        } else if (!Engine::IsPlainSceneName(it->get<std::string>())) {
-            report.Error("bootScene", "\"" + it->get<std::string>() + "\" is not a plain scene name");
+        } else if (const std::string boot = it->get<std::string>(); !Engine::IsPlainSceneName(boot)) {
+            report.Error("bootScene", "\"" + boot + "\" is not a plain scene name");
+        } else if (!content.HasScene(boot)) {
+            report.Error("bootScene", "no scene is named \"" + boot + "\" (add scenes/" + boot + ".json)");
         }
         out = root;
     }

@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "host/headless/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Counts the runs of the game in the saved preferences.
+class RunCounter : public Component {
+public:
+    void OnStart() override { Preferences::Store().SetInt("Runs", Preferences::Store().GetInt("Runs") + 1); }
+};
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+std::string Read(const fs::path& file) {
+    std::ifstream in(file);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct Process {
+    int exitCode;
+    std::string output;  // stdout and stderr
+};
+
+Process RunSniper(const std::string& args) {
+    std::string command = std::string("'") + SNIPER_BINARY + "' " + args + " 2>&1";
+    Process p{-1, ""};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return p;
+    char buffer[4096];
+    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) p.output.append(buffer, n);
+    int status = pclose(pipe);
+    p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return p;
+}
+
+// A throw-away content folder (boot scene "Boot" with a title label) and data folder.
+class AppTest : public testing::Test {
+protected:
+    AppTest() {
+        root = fs::path(testing::TempDir()) / ("sniper-app-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        content = root / "content";
+        data = root / "data";
+        Write(content / "settings.json", R"({"bootScene": "Boot", "packageId": "com.example.test"})");
+        Write(content / "scenes/Boot.json", R"({"objects": [{"name": "Canvas", "children": [
+            {"name": "Title", "components": [{"type": "Text", "text": "Hello"}]}]}]})");
+        options.headless = true;
+        options.content = content;
+        options.dataDir = data;
+    }
+    ~AppTest() override { fs::remove_all(root); }
+
+    // One run of the game whose boot scene counts runs; returns the exit code.
+    int RunCountingGame(int64_t frames) {
+        App app;
+        options.frames = frames;
+        if (int rc = app.Open(options)) return rc;
+        app.engine().RegisterScene(
+            "Boot", [](Scene& s) { Engine::Get().CreateObjectIn(s, "Counter")->AddComponent<RunCounter>(); });
+        if (int rc = app.StartBootScene()) return rc;
+        return app.RunHeadless(options);
+    }
+
+    std::string Args() const {
+        return "--headless --content '" + content.string() + "' --data-dir '" + data.string() + "'";
+    }
+
+    fs::path root, content, data;
+    LaunchOptions options;
+};
+
+TEST_F(AppTest, PreferencesSetDuringARunAreOnDiskAfterItAndSeenByTheNext) {
+    ASSERT_EQ(RunCountingGame(3), 0);
+    EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 1"), std::string::npos) << Read(data / "prefs.json");
+    ASSERT_EQ(RunCountingGame(3), 0);
+    EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 2"), std::string::npos) << Read(data / "prefs.json");
+}
+
+TEST_F(AppTest, PreferencesReachTheDiskAtTheEndOfTheFrame) {
+    App app;
+    ASSERT_EQ(app.Open(options), 0);
+    app.engine().RegisterScene(
+        "Boot", [](Scene& s) { Engine::Get().CreateObjectIn(s, "Counter")->AddComponent<RunCounter>(); });
+    ASSERT_EQ(app.StartBootScene(), 0);
+    app.engine().Step(1.0f / 60);  // loads the scene
+    app.engine().Step(1.0f / 60);  // starts the counter
+    EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 1"), std::string::npos) << "written before exit";
+}
+
+TEST_F(AppTest, BinaryRunsAScriptAgainstTheContentFolder) {
+    Process p = RunSniper(Args() + " --script '" SNIPER_TEST_FIXTURES "/scripts/boot-check.txt'");
+    EXPECT_EQ(p.exitCode, 0) << p.output;
+}
+
+TEST_F(AppTest, BinaryReportsAScriptParseErrorBeforeBooting) {
+    Process p = RunSniper(Args() + " --script '" SNIPER_TEST_FIXTURES "/scripts/parse-error.txt'");
+    EXPECT_EQ(p.exitCode, 2) << p.output;
+    EXPECT_NE(p.output.find("parse-error.txt:3: unknown command \"jump\": jump 2"), std::string::npos)
+        << p.output;
+}
+
+TEST_F(AppTest, BinaryChecksContent) {
+    Process ok = RunSniper("--check-content '" + content.string() + "'");
+    EXPECT_EQ(ok.exitCode, 0) << ok.output;
+
+    Write(content / "scenes/Broken.json",
+          R"({"objects": [{"name": "Crate", "components": [{"type": "NoSuchComponent"}]}]})");
+    Process broken = RunSniper("--check-content '" + content.string() + "'");
+    EXPECT_EQ(broken.exitCode, 3) << broken.output;
+    EXPECT_NE(broken.output.find("Broken.json"), std::string::npos) << broken.output;
+    EXPECT_NE(broken.output.find("NoSuchComponent"), std::string::npos) << broken.output;
+
+    Process refused = RunSniper(Args() + " --frames 1");
+    EXPECT_EQ(refused.exitCode, 3) << "the game refuses to start on broken content";
+    EXPECT_NE(refused.output.find("NoSuchComponent"), std::string::npos) << refused.output;
+}
+
+TEST_F(AppTest, BrokenSettingsAreAContentError) {
+    struct Case {
+        const char* settings;
+        const char* mentions;
+    };
+    for (Case c :
+         {Case{"{\"bootScene\": ", "settings.json"}, Case{"[1, 2]", "settings.json"},
+          Case{"{\"packageId\": \"x\"}", "bootScene"}, Case{"{\"bootScene\": \"../../etc\"}", "plain"},
+          Case{"{\"bootScene\": \"Nowhere\"}", "Nowhere"}}) {
+        Write(content / "settings.json", c.settings);
+        Process p = RunSniper(Args() + " --frames 1");
+        EXPECT_EQ(p.exitCode, 3) << c.settings << "\n" << p.output;
+        EXPECT_NE(p.output.find(c.mentions), std::string::npos) << c.settings << "\n" << p.output;
+    }
+}
+
+TEST_F(AppTest, MissingContentFolderIsABadValue) {
+    Process p = RunSniper("--headless --frames 1 --content '" + (root / "nowhere").string() + "'");
+    EXPECT_EQ(p.exitCode, 2) << p.output;
+    EXPECT_NE(p.output.find("--content"), std::string::npos) << p.output;
+}
+
+TEST_F(AppTest, BinaryBadFlagExitsTwo) {
+    Process p = RunSniper("--headless --frames -3");
+    EXPECT_EQ(p.exitCode, 2);
+    EXPECT_NE(p.output.find("--frames -3"), std::string::npos) << p.output;
+}
+
+}  // namespace
+

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include "host/headless/CommandLine.h"
+
+namespace {
+
+struct BadCase {
+    std::vector<std::string> args;
+    std::vector<std::string> mentions;  // the message must name these (flag and value)
+};
+
+class BadCommandLine : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadCommandLine, ExitsWithCode2AndOneLineNamingFlagAndValue) {
+    CommandLine::Result r = CommandLine::Parse(GetParam().args);
+    ASSERT_TRUE(r.exitCode.has_value());
+    EXPECT_EQ(*r.exitCode, 2);
+    EXPECT_EQ(r.output.find('\n'), std::string::npos) << r.output;
+    for (const std::string& m : GetParam().mentions)
+        EXPECT_NE(r.output.find(m), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, BadCommandLine,
+    testing::Values(BadCase{{"--headless", "--frames", "-3"}, {"--frames", "-3"}},
+                    BadCase{{"--headless", "--frames", "abc"}, {"--frames", "abc"}},
+                    BadCase{{"--frames", "2.5"}, {"--frames", "2.5"}},
+                    BadCase{{"--frames", "99999999999999999999"}, {"--frames", "99999999999999999999"}},
+                    BadCase{{"--frames", "3", "--seconds", "2"}, {"--frames", "--seconds"}},
+                    BadCase{{"--seconds", "nan"}, {"--seconds", "nan"}},
+                    BadCase{{"--seconds", "-1"}, {"--seconds", "-1"}},
+                    BadCase{{"--seconds", "1e300"}, {"--seconds", "1e300"}},
+                    BadCase{{"--seed", "-1"}, {"--seed", "-1"}},
+                    BadCase{{"--seed", "4294967296"}, {"--seed", "4294967296"}},
+                    BadCase{{"--frames"}, {"--frames"}}, BadCase{{"--bogus"}, {"--bogus"}},
+                    BadCase{{"stray"}, {"stray"}}, BadCase{{"--width", "0"}, {"--width", "0"}},
+                    BadCase{{"--height", "tall"}, {"--height", "tall"}},
+                    BadCase{{"--vsync", "maybe"}, {"--vsync", "maybe"}},
+                    BadCase{{"--screenshot", "shot.jpg"}, {"--screenshot", "shot.jpg"}},
+                    BadCase{{"--at", "soon"}, {"--at", "soon"}},
+                    BadCase{{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
+                    BadCase{{"--check-content", "a", "--content", "b"}, {"--check-content", "--content"}}));
+
+TEST(CommandLine, HeadlessRunOptions) {
+    CommandLine::Result r =
+        CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "4294967295",
+                            "--script", "s.txt", "--content", "c"});
+    ASSERT_FALSE(r.exitCode) << r.output;
+    const LaunchOptions& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_EQ(o.FrameLimit(), 120);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.seed, 4294967295u);
+    EXPECT_EQ(o.script, "s.txt");
+    EXPECT_EQ(o.content, "c");
+    EXPECT_FALSE(o.checkContent);
+}
+
+TEST(CommandLine, SecondsBecomeSixtyFramesEach) {
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--seconds", "2.5"}).options.FrameLimit(), 150);
+    EXPECT_EQ(CommandLine::Parse({"--headless", "--frames=0"}).options.FrameLimit(), 0);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.FrameLimit())
+        << "no limit: run until the game quits";
+}
+
+TEST(CommandLine, CheckContentTakesAnOptionalFolder) {
+    CommandLine::Result bare = CommandLine::Parse({"--check-content"});
+    ASSERT_FALSE(bare.exitCode) << bare.output;
+    EXPECT_TRUE(bare.options.checkContent);
+    EXPECT_FALSE(bare.options.content);
+
+    CommandLine::Result dir = CommandLine::Parse({"--check-content", "some/dir"});
+    ASSERT_FALSE(dir.exitCode) << dir.output;
+    EXPECT_TRUE(dir.options.checkContent);
+    EXPECT_EQ(dir.options.content, "some/dir");
+}
+
+TEST(CommandLine, DesktopFlagsAreAcceptedForTheDesktopClient) {
+    CommandLine::Result r =
+        CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height", "720", "--vsync",
+                            "off", "--screenshot", "out/Menu.PNG", "--at", "1.5", "--stats"});
+    ASSERT_FALSE(r.exitCode) << r.output;
+    EXPECT_TRUE(r.options.fullscreen);
+    EXPECT_EQ(r.options.width, 1280);
+    EXPECT_EQ(r.options.height, 720);
+    EXPECT_EQ(r.options.vsync, false);
+    EXPECT_EQ(r.options.screenshot, "out/Menu.PNG");
+    EXPECT_EQ(r.options.at, 1.5);
+    EXPECT_TRUE(r.options.stats);
+}
+
+TEST(CommandLine, HelpAndVersionExitZero) {
+    CommandLine::Result help = CommandLine::Parse({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_NE(help.output.find("--headless"), std::string::npos);
+    EXPECT_NE(help.output.find("--script"), std::string::npos);
+
+    CommandLine::Result version = CommandLine::Parse({"--version"});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.output, std::string("sniper ") + SNIPER_VERSION + "\n");
+}
+
+}  // namespace
