@@ -1,0 +1,30 @@
+#pragma once
+#include "platform/math/MathTypes.h"
+
+class UiFonts;
+struct ImDrawList;
+
+// Draws what the simulated ad networks have on screen (AdOverlay), over the widgets:
+// banners at their anchor (320 x 50 strip or 300 x 250 rectangle, in reference pixels),
+// and a full-window interstitial with a close button or a rewarded video with its
+// countdown and a skip button. While a full-screen ad is up it takes every press.
+class AdOverlayView {
+public:
+    explicit AdOverlayView(const UiFonts& fonts) : fonts_(fonts) {}
+
+    // Screen points are pixels from the bottom-left corner.
+    void Draw(ImDrawList& list, Vec2 screenSize);
+    // A pointer press at `point`: returns true when the ads took it (pressing their
+    // buttons as needed), false when it belongs to the game.
+    bool Press(Vec2 point, Vec2 screenSize) const;
+
+    // Where the full-screen ad's button (skip for a video, else close) sits, in screen pixels.
+    static Rect ButtonRect(bool video, Vec2 screenSize);
+    // Where a banner of `size` (reference pixels) at `position` sits, in screen pixels.
+    static Rect BannerRect(Vec2 size, int position, Vec2 screenSize);
+
+private:
+    void DrawBanners(ImDrawList& list, Vec2 screenSize);
+    void DrawFullScreen(ImDrawList& list, Vec2 screenSize);
+    const UiFonts& fonts_;
+};

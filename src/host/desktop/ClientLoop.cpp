@@ -1,0 +1,204 @@
+#include "host/desktop/ClientLoop.h"
+
+#include <cstdio>
+
+#include "host/desktop/OffscreenTarget.h"
+#include "host/desktop/SdlAudio.h"
+#include "host/headless/App.h"
+#include "host/headless/ExitCodes.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/input/Input.h"
+#include "platform/services/Services.h"
+#include "platform/services/Settings.h"
+
+namespace {
+Window::Options WindowOptions(const LaunchOptions& o) {
+    Window::Options w;
+    w.width = o.width.value_or(1280);
+    w.height = o.height.value_or(720);
+    w.fullscreen = o.fullscreen && !o.windowed;
+    w.vsync = o.vsync.value_or(true);
+    w.hidden = o.screenshot.has_value();
+    return w;
+}
+
+KeyBindings LoadBindings() {
+    std::vector<std::string> warnings;
+    KeyBindings bindings = KeyBindings::FromSettings(Settings::Find("keyBindings"), warnings);
+    for (const std::string& w : warnings) Log::Warning(w);
+    return bindings;
+}
+}  // namespace
+
+ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
+    : options_(options),
+      app_(app),
+      screenshot_(options.screenshot.has_value()),
+      window_(WindowOptions(options)) {
+    if (!window_.ok()) {
+        error_ = window_.error();
+        return;
+    }
+    textures_.emplace(App::ContentDir(options));
+    scene_.emplace(*textures_);
+    if (!scene_->ok()) {
+        error_ = scene_->error();
+        return;
+    }
+    imgui_.emplace(window_.handle(), window_.context());
+    widgets_.emplace(*textures_, imgui_->fonts());
+    ads_.emplace(imgui_->fonts());
+    input_.emplace(LoadBindings(), *widgets_, *ads_);
+    if (screenshot_) {
+        offscreen_ =
+            std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
+        if (!offscreen_->ok()) error_ = "cannot create an off-screen framebuffer for the screenshot";
+        screenshotFrame_ = static_cast<int64_t>(options.at.value_or(0) / kScreenshotStep + 0.5);
+    } else {
+        audio_ = std::make_unique<SdlAudio>(App::ContentDir(options));
+        if (!audio_->ok()) {
+            Log::Warning("No sound: " + audio_->error());
+            audio_.reset();
+        }
+    }
+    if (app_.script()) script_.emplace(*app_.script(), app_.engine());
+}
+
+ClientLoop::~ClientLoop() {
+    if (!screenshot_ && window_.ok()) SDL_DelEventWatch(&ClientLoop::OnWindowEvent, this);
+    if (audio_) AudioSystem::Install(previousAudio_);
+}
+
+int ClientLoop::Run() {
+    // Nobody presses an ad's close button in a screenshot run: ads close by themselves.
+    AdOverlay::SetHeadless(screenshot_);
+    if (audio_) {
+        previousAudio_ = AudioSystem::Backend();
+        AudioSystem::Install(audio_.get());
+    }
+    // Resizing can hold the event loop (a modal loop on some platforms): keep drawing from there.
+    if (!screenshot_) SDL_AddEventWatch(&ClientLoop::OnWindowEvent, this);
+    lastCounter_ = SDL_GetPerformanceCounter();
+    while (Frame()) {
+    }
+    app_.Flush();
+    if (options_.stats) std::printf("%s\n", stats_.Report().c_str());
+    return exitCode_;
+}
+
+int ClientLoop::OnWindowEvent(void* self, SDL_Event* event) {
+    auto* client = static_cast<ClientLoop*>(self);
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED && !client->inFrame_)
+        client->Frame();
+    return 0;
+}
+
+float ClientLoop::NextStep() {
+    const uint64_t now = SDL_GetPerformanceCounter();
+    const double seconds =
+        static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
+    lastCounter_ = now;
+    if (frames_ > 0) stats_.Add(seconds * 1000.0);
+    if (screenshot_) return kScreenshotStep;
+    return std::min(static_cast<float>(seconds), kMaxFrameStep);
+}
+
+bool ClientLoop::Frame() {
+    inFrame_ = true;
+    struct Leave {
+        bool& flag;
+        ~Leave() { flag = false; }
+    } leave{inFrame_};
+    Engine& engine = app_.engine();
+    PollEvents();
+    if (closeRequested_) {
+        closeRequested_ = false;
+        Services::Quit();
+    }
+    if (!RunScript()) return false;
+    int width = 0, height = 0;
+    if (screenshot_) {
+        width = offscreen_->width();
+        height = offscreen_->height();
+    } else {
+        window_.DrawableSize(width, height);
+    }
+    Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+    engine.Step(NextStep());
+    Input::EndFrame();
+    ++frames_;
+    if (audio_) audio_->Update();
+    if (screenshot_) {
+        if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
+        offscreen_->Bind();
+        Draw(width, height);
+        return TakeScreenshot() && false;
+    }
+    Draw(width, height);
+    window_.Swap();
+    if (engine.QuitRequested()) return false;
+    const std::optional<int64_t> limit = options_.FrameLimit();
+    return !(limit && frames_ >= *limit);
+}
+
+void ClientLoop::PollEvents() {
+    SDL_Event event;
+    int width = 0, height = 0, points = 0, unused = 0;
+    window_.DrawableSize(width, height);
+    SDL_GetWindowSize(window_.handle(), &points, &unused);
+    const float pointScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
+    while (SDL_PollEvent(&event)) {
+        imgui_->ProcessEvent(event);
+        if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
+            window_.ToggleFullscreen();
+            continue;
+        }
+        input_->Handle(event, Vec2(width, height), pointScale);
+    }
+}
+
+bool ClientLoop::RunScript() {
+    if (!script_) return true;
+    switch (script_->BeforeFrame()) {
+        case ScriptRunner::Status::Running:
+            return true;
+        case ScriptRunner::Status::Failed:
+            std::fprintf(stderr, "%s\n", script_->failure().c_str());
+            exitCode_ = kExitScriptFailed;
+            return false;
+        case ScriptRunner::Status::Finished:
+            // Like headless: a finished script ends the run when it quit, or when nothing else
+            // bounds the run (a screenshot waits for its time, a window for the player).
+            if (script_->QuitCommanded()) return false;
+            script_.reset();
+            return true;
+    }
+    return true;
+}
+
+void ClientLoop::Draw(int width, int height) {
+    scene_->Render(width, height);
+    imgui_->BeginFrame(width, height);
+    const Vec2 screen(width, height);
+    widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
+    ads_->Draw(imgui_->OverlayList(), screen);
+    imgui_->EndFrame();
+    input_->RefreshHover();
+    input_->SetScopeUp(widgets_->scopeShown());
+}
+
+bool ClientLoop::TakeScreenshot() {
+    const std::string error = offscreen_->WritePng(*options_.screenshot);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sniper: --screenshot: %s\n", error.c_str());
+        exitCode_ = kExitUsage;
+        return false;
+    }
+    Log::Info("Screenshot written: " + options_.screenshot->string());
+    return true;
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "host/desktop/AdOverlayView.h"
+#include "host/desktop/FrameStats.h"
+#include "host/desktop/ImGuiLayer.h"
+#include "host/desktop/InputMapper.h"
+#include "host/desktop/SceneRenderer.h"
+#include "host/desktop/TextureCache.h"
+#include "host/desktop/WidgetRenderer.h"
+#include "host/desktop/Window.h"
+#include "host/headless/ScriptRunner.h"
+
+struct LaunchOptions;
+class App;
+class AudioBackend;
+class OffscreenTarget;
+class SdlAudio;
+
+// The window client: one frame = input, script, engine step, audio, drawing.
+// Frame times are the real ones, capped at 1/3 s so a stall does not teleport the world;
+// screenshot runs step a fixed 1/60 s so the picture is the same on any machine.
+class ClientLoop {
+public:
+    static constexpr float kMaxFrameStep = 1.0f / 3;
+    static constexpr float kScreenshotStep = 1.0f / 60;
+
+    ClientLoop(const LaunchOptions& options, App& app);
+    ~ClientLoop();
+    ClientLoop(const ClientLoop&) = delete;
+    ClientLoop& operator=(const ClientLoop&) = delete;
+
+    // Empty when the window and its renderer are ready, else why not.
+    const std::string& error() const { return error_; }
+    int Run();
+
+private:
+    static int OnWindowEvent(void* self, SDL_Event* event);
+    // One frame; false when the loop should end (with exitCode_ set).
+    bool Frame();
+    void PollEvents();
+    bool RunScript();
+    void Draw(int width, int height);
+    bool TakeScreenshot();
+    float NextStep();
+
+    const LaunchOptions& options_;
+    App& app_;
+    bool screenshot_;
+    Window window_;
+    std::optional<TextureCache> textures_;
+    std::optional<SceneRenderer> scene_;
+    std::optional<ImGuiLayer> imgui_;
+    std::optional<WidgetRenderer> widgets_;
+    std::optional<AdOverlayView> ads_;
+    std::optional<InputMapper> input_;
+    std::unique_ptr<OffscreenTarget> offscreen_;
+    std::unique_ptr<SdlAudio> audio_;
+    AudioBackend* previousAudio_ = nullptr;
+    std::optional<ScriptRunner> script_;
+    FrameStats stats_;
+    std::string error_;
+    int64_t frames_ = 0;
+    int64_t screenshotFrame_ = 0;
+    uint64_t lastCounter_ = 0;
+    int exitCode_ = 0;
+    bool inFrame_ = false;
+    bool closeRequested_ = false;
+};

@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+
+#include "host/desktop/UiFonts.h"
+
+struct SDL_Window;
+union SDL_Event;
+struct ImDrawList;
+
+// Dear ImGui on the game's window: its context, the SDL and OpenGL 3 back ends and the
+// widget fonts. The widgets are drawn into draw lists, not ImGui windows, so ImGui's own
+// input handling only serves its back end.
+class ImGuiLayer {
+public:
+    ImGuiLayer(SDL_Window* window, void* glContext);
+    ~ImGuiLayer();
+    ImGuiLayer(const ImGuiLayer&) = delete;
+    ImGuiLayer& operator=(const ImGuiLayer&) = delete;
+
+    const UiFonts& fonts() const { return *fonts_; }
+    void ProcessEvent(const SDL_Event& event);
+    // Starts a frame drawn over `width` x `height` drawable pixels.
+    void BeginFrame(int width, int height);
+    ImDrawList& WidgetList();
+    ImDrawList& OverlayList();
+    // Draws the frame into the bound framebuffer.
+    void EndFrame();
+
+private:
+    std::unique_ptr<UiFonts> fonts_;
+};

@@ -1,0 +1,72 @@
+#include "host/desktop/KeyBindings.h"
+
+#include <algorithm>
+
+namespace {
+constexpr struct {
+    const char* name;
+    int button;
+} kMouseButtons[] = {
+    {"Mouse Left", SDL_BUTTON_LEFT}, {"Mouse Right", SDL_BUTTON_RIGHT}, {"Mouse Middle", SDL_BUTTON_MIDDLE}};
+
+// Parses one input name; false when it names no key or mouse button.
+bool ParseInput(const std::string& name, KeyBindings::Binding& out) {
+    for (const auto& m : kMouseButtons)
+        if (name == m.name) {
+            out.mouseButton = m.button;
+            return true;
+        }
+    out.key = SDL_GetKeyFromName(name.c_str());
+    return out.key != SDLK_UNKNOWN;
+}
+}  // namespace
+
+KeyBindings KeyBindings::Defaults() {
+    KeyBindings k;
+    k.bindings_ = {{"Fire", SDLK_UNKNOWN, SDL_BUTTON_LEFT},
+                   {"Zoom", SDLK_UNKNOWN, SDL_BUTTON_RIGHT},
+                   {"Zoom", SDLK_z, 0},
+                   {"Reload", SDLK_r, 0},
+                   {"GunChange", SDLK_q, 0},
+                   {"Back", SDLK_ESCAPE, 0}};
+    return k;
+}
+
+void KeyBindings::Replace(const std::string& button, std::vector<Binding> inputs) {
+    std::erase_if(bindings_, [&](const Binding& b) { return b.button == button; });
+    bindings_.insert(bindings_.end(), inputs.begin(), inputs.end());
+}
+
+KeyBindings KeyBindings::FromSettings(const nlohmann::json* table, std::vector<std::string>& warnings) {
+    KeyBindings k = Defaults();
+    if (!table) return k;
+    if (!table->is_object()) {
+        warnings.push_back(
+            "settings.json: \"keyBindings\" must be an object of button names to lists of keys; "
+            "using the default keys");
+        return k;
+    }
+    for (const auto& [button, inputs] : table->items()) {
+        const std::string where = "settings.json: keyBindings." + button;
+        if (!inputs.is_array()) {
+            warnings.push_back(
+                where +
+                ": expected a list of key names such as [\"Z\", \"Mouse Right\"]; keeping its default keys");
+            continue;
+        }
+        std::vector<Binding> parsed;
+        bool ok = true;
+        for (const auto& input : inputs) {
+            Binding b{button, SDLK_UNKNOWN, 0};
+            if (!input.is_string() || !ParseInput(input.get<std::string>(), b)) {
+                warnings.push_back(where + ": " + input.dump() +
+                                   " is not a key or mouse button name; keeping its default keys");
+                ok = false;
+                break;
+            }
+            parsed.push_back(b);
+        }
+        if (ok) k.Replace(button, std::move(parsed));
+    }
+    return k;
+}

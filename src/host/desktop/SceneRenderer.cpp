@@ -1,0 +1,212 @@
+#include "host/desktop/SceneRenderer.h"
+
+#include <algorithm>
+#include <bit>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "host/desktop/TextureCache.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Light.h"
+#include "platform/engine/MeshRenderer.h"
+
+namespace {
+const char* kVertexShader = R"(#version 330 core
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in mat4 iModel;
+layout(location = 7) in mat3 iNormal;
+layout(location = 10) in vec4 iColor;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormal * aNormal;
+    // Pictures are stored top row first.
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    vColor = iColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec3 uEye;
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end in metres
+uniform bool uUseTexture;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() {
+    vec4 base = vColor;
+    if (uUseTexture) base *= texture(uTexture, vUv);
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
+    outColor = vec4(mix(lit, uFogColor, fog), base.a);
+}
+)";
+
+// Fog thickens from this fraction of the far plane to the far plane.
+constexpr float kFogStartFraction = 0.35f;
+
+Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
+
+PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
+    PrimitiveMeshes::Instance in;
+    in.model = r.transform().localToWorldMatrix();
+    const glm::mat3 normal = glm::transpose(glm::inverse(glm::mat3(in.model)));
+    for (int c = 0; c < 3; ++c) in.normalColumns[c] = normal[c];
+    in.color = r.material.color;
+    return in;
+}
+}  // namespace
+
+SceneRenderer::SceneRenderer(TextureCache& textures)
+    : textures_(textures), program_(kVertexShader, kFragmentShader) {
+    if (!program_.ok()) return;
+    loc_ = {program_.Uniform("uViewProjection"), program_.Uniform("uEye"),
+            program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
+            program_.Uniform("uAmbient"),        program_.Uniform("uFogColor"),
+            program_.Uniform("uFogRange"),       program_.Uniform("uUseTexture"),
+            program_.Uniform("uTexture")};
+}
+
+void SceneRenderer::Render(int width, int height) {
+    glViewport(0, 0, width, height);
+    const float aspect = height > 0 ? static_cast<float>(width) / static_cast<float>(height) : 1.0f;
+    cameras_.assign(Camera::AllEnabled().begin(), Camera::AllEnabled().end());
+    std::stable_sort(cameras_.begin(), cameras_.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    if (cameras_.empty()) {
+        // Nothing looks at the world (a menu scene): a plain backdrop behind the widgets.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    program_.Use();
+    glUniform1i(loc_.texture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glEnable(GL_CULL_FACE);
+    // The world is left-handed, so a face wound counter-clockwise about its outward normal
+    // appears clockwise on screen.
+    glFrontFace(GL_CW);
+    for (const Camera* camera : cameras_) RenderCamera(*camera, aspect);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+}
+
+void SceneRenderer::Clear(const Camera& camera) {
+    const Color bg = camera.backgroundColor;
+    switch (camera.clearFlags) {
+        case CameraClearFlags::Skybox:
+        case CameraClearFlags::Color:
+            glClearColor(bg.r, bg.g, bg.b, 1);
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Depth:
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
+        case CameraClearFlags::Nothing:
+            break;
+    }
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
+    Clear(camera);
+    const Transform& t = camera.transform();
+    const Vec3 eye = t.position();
+    // The camera's frame without scale: right, up, forward are +X, +Y, +Z of view space.
+    const Mat4 view = glm::lookAtLH(eye, eye + t.forward(), t.up());
+    const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
+    const float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const Mat4 projection =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
+    SetLighting(camera, projection * view, eye);
+
+    CollectItems(camera, eye);
+    std::sort(opaque_.begin(), opaque_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
+    std::sort(translucent_.begin(), translucent_.end(),
+              [](const DrawItem& a, const DrawItem& b) { return a.key > b.key; });
+    instances_.clear();
+    for (const DrawItem& item : opaque_) instances_.push_back(MakeInstance(*item.renderer));
+    for (const DrawItem& item : translucent_) instances_.push_back(MakeInstance(*item.renderer));
+    if (instances_.empty()) return;
+    meshes_.UploadInstances(instances_.data(), instances_.size());
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    DrawRuns(opaque_, 0, false);
+    if (translucent_.empty()) return;
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawRuns(translucent_, opaque_.size(), true);
+}
+
+void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
+    glUniformMatrix4fv(loc_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(loc_.eye, 1, glm::value_ptr(eye));
+    const Light* light = Light::main();
+    const Vec3 direction = light ? light->direction() : Vec3(0, -1, 0);
+    const Vec3 lightColor = light ? Rgb(light->color, light->intensity) : Vec3(0);
+    // Without a light the scene still shows its shapes under a neutral ambient.
+    const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
+    glUniform3fv(loc_.lightDirection, 1, glm::value_ptr(direction));
+    glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor));
+    glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient));
+    const Vec3 fog = Rgb(camera.backgroundColor);
+    glUniform3fv(loc_.fogColor, 1, glm::value_ptr(fog));
+    glUniform2f(loc_.fogRange, camera.farClipPlane * kFogStartFraction, camera.farClipPlane);
+}
+
+void SceneRenderer::CollectItems(const Camera& camera, Vec3 eye) {
+    opaque_.clear();
+    translucent_.clear();
+    for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
+        if (!camera.DrawsLayer(r->gameObject()->layer)) continue;
+        GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
+        if (r->material.color.a < 0.999f) {
+            const float distance = glm::distance(eye, r->transform().position());
+            translucent_.push_back({std::bit_cast<uint32_t>(distance), r, texture});
+        } else {
+            const uint64_t key = (static_cast<uint64_t>(r->shape) << 32) | texture;
+            opaque_.push_back({key, r, texture});
+        }
+    }
+}
+
+void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool oneByOne) {
+    size_t start = 0;
+    while (start < items.size()) {
+        size_t end = start + 1;
+        const DrawItem& head = items[start];
+        if (!oneByOne)
+            while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
+                   items[end].texture == head.texture)
+                ++end;
+        glUniform1i(loc_.useTexture, head.texture != 0);
+        glBindTexture(GL_TEXTURE_2D, head.texture);
+        meshes_.Draw(head.renderer->shape, firstInstance + start, end - start);
+        start = end;
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/desktop/GlProgram.h"
+#include "host/desktop/PrimitiveMeshes.h"
+
+class Camera;
+class MeshRenderer;
+class TextureCache;
+
+// Draws the 3D world: every enabled camera in ascending depth, each with its field of
+// view, clip planes, clear flags and layer mask, over the whole drawable. Mesh renderers
+// are batched by shape and texture into instanced draws; translucent ones are drawn
+// after, back to front. Lighting: the main directional light plus ambient, and distance
+// fog towards the camera's background colour.
+class SceneRenderer {
+public:
+    explicit SceneRenderer(TextureCache& textures);
+    bool ok() const { return program_.ok(); }
+    const std::string& error() const { return program_.error(); }
+
+    // Draws into the currently bound framebuffer of `width` x `height` pixels.
+    void Render(int width, int height);
+
+private:
+    struct DrawItem {
+        uint64_t key;  // opaque: shape and texture; translucent: distance
+        MeshRenderer* renderer;
+        GLuint texture;
+    };
+    void RenderCamera(const Camera& camera, float aspect);
+    void Clear(const Camera& camera);
+    void CollectItems(const Camera& camera, Vec3 eye);
+    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool oneByOne);
+    void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
+
+    TextureCache& textures_;
+    GlProgram program_;
+    PrimitiveMeshes meshes_;
+    struct Locations {
+        GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
+            texture;
+    } loc_{};
+    // Reused every frame so drawing does not allocate once they have grown.
+    std::vector<Camera*> cameras_;
+    std::vector<DrawItem> opaque_;
+    std::vector<DrawItem> translucent_;
+    std::vector<PrimitiveMeshes::Instance> instances_;
+};
