@@ -5,6 +5,8 @@
 #include "platform/math/MathTypes.h"
 #include "platform/nav/NavMesh.h"
 
+struct dtCrowdAgentParams;
+
 // Moves its object over the scene's navigation mesh toward a destination, avoiding other
 // agents. Speeds in metres per second, acceleration in m/s², angles in degrees.
 //
@@ -63,18 +65,26 @@ public:
     int crowdIndex() const { return crowdIndex_; }
 
 private:
+    // Settings last handed to the crowd, to notice changes.
+    struct Applied {
+        float speed, acceleration, radius, height;
+        bool stopped;
+        bool operator==(const Applied&) const = default;
+    };
+    void TryPlace();
     bool Place(Vec3 position);
     void Leave();
-    void ApplyParams();
+    void FillParams(dtCrowdAgentParams& p);
 
+    NavMesh* nav_ = nullptr;
     int crowdIndex_ = -1;
     bool registered_ = false;
     bool warnedNoMesh_ = false;
     bool hasPath_ = false;
-    bool stoppedApplied_ = false;
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
     Vec3 destination_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
     uint64_t writtenVersion_ = ~0ull;  // transform version after our last write
-    float appliedSpeed_ = -1, appliedAcceleration_ = -1, appliedRadius_ = -1, appliedHeight_ = -1;
+    uint64_t placedGeneration_ = ~0ull;
+    Applied applied_{};
 };

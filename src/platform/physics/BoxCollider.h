@@ -9,7 +9,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const override;
+    void ComputeShape(WorldShape& out) const override;
 
 private:
     Vec3 size_{1, 1, 1};

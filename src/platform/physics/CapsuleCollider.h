@@ -18,14 +18,12 @@ public:
     void SetDirection(CapsuleDirection direction);
     void Fields(FieldVisitor& v) override;
 
-    // Shared with CharacterController: world shape and Bullet capsule for a capsule of
-    // these object-space settings on `transform`.
-    static std::unique_ptr<btCollisionShape> BuildCapsule(const Transform& transform, Vec3 center,
-                                                          float radius, float height,
-                                                          CapsuleDirection direction, WorldShape& out);
+    // World form of a capsule with these object-space settings on `transform`.
+    static void CapsuleShape(const Transform& transform, Vec3 center, float radius, float height,
+                             CapsuleDirection direction, WorldShape& out);
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const override;
+    void ComputeShape(WorldShape& out) const override;
 
 private:
     float radius_ = 0.5f;

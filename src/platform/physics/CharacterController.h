@@ -41,7 +41,7 @@ public:
     void Fields(FieldVisitor& v) override;
 
 protected:
-    std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const override;
+    void ComputeShape(WorldShape& out) const override;
 
 private:
     float radius_ = 0.4f;

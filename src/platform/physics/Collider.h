@@ -7,7 +7,7 @@
 
 class PhysicsWorld;
 class btCollisionObject;
-class btCollisionShape;
+class btConvexShape;
 
 // Axis-aligned box in world space (metres).
 struct Bounds {
@@ -19,7 +19,7 @@ struct Bounds {
 
 // The world-space form of a collider's shape, as the queries test it. Box: `center`,
 // `rotation`, `halfExtents`. Sphere: `center`, `radius`. Capsule: the segment `a`-`b`
-// and `radius`.
+// (around `center`, along object axis `axis` turned by `rotation`) and `radius`.
 struct WorldShape {
     enum class Kind { Box, Sphere, Capsule };
     Kind kind = Kind::Box;
@@ -28,6 +28,7 @@ struct WorldShape {
     Vec3 halfExtents{0, 0, 0};
     Vec3 a{0, 0, 0}, b{0, 0, 0};
     float radius = 0;
+    int axis = 1;  // capsule axis in object space: 0 X, 1 Y, 2 Z
 };
 
 // Base of the collision shapes. A collider takes part in queries while it is enabled on
@@ -37,7 +38,7 @@ struct WorldShape {
 // through the setters, which reshape it.
 class Collider : public Component {
 public:
-    Collider() = default;
+    Collider();
     // Copies the authored settings only; a copy gets its own collision object when enabled.
     Collider(const Collider& other);
     ~Collider() override;
@@ -62,6 +63,7 @@ public:
 
     // --- For the collision world ---
     btCollisionObject* collisionObject() const { return object_.get(); }
+    btConvexShape* bulletShape() const;
     // Rebuilds the world shape and the Bullet shape from the current transform.
     void Rebuild();
     // Index in the world's collider table, or -1 when not in a world.
@@ -72,9 +74,8 @@ public:
     uint64_t syncedVersion = ~0ull;
 
 protected:
-    // Fills `out` from the object's transform (lossyScale applied) and returns the
-    // matching Bullet shape.
-    virtual std::unique_ptr<btCollisionShape> BuildShape(WorldShape& out) const = 0;
+    // Fills `out` from the object's current transform (scale applied).
+    virtual void ComputeShape(WorldShape& out) const = 0;
     // Asks the world to rebuild this collider before the next query.
     void MarkShapeChanged();
     Vec3 center_{0, 0, 0};
@@ -83,6 +84,6 @@ private:
     bool static_ = false;
     PhysicsWorld* world_ = nullptr;
     WorldShape shape_;
-    std::unique_ptr<btCollisionShape> btShape_;
+    std::unique_ptr<btConvexShape> btShape_;
     std::unique_ptr<btCollisionObject> object_;
 };

@@ -64,15 +64,22 @@ public:
     btCollisionWorld& bullet();
 
 private:
-    static uint64_t PairKey(const Collider& a, const Collider& b);
+    using PairKey = std::pair<uint64_t, uint64_t>;
+    struct PairHash {
+        size_t operator()(const PairKey& k) const {
+            return std::hash<uint64_t>()(k.first * 0x9E3779B97F4A7C15ull ^ k.second);
+        }
+    };
+    static PairKey KeyOf(const Collider& a, const Collider& b);
     void DropIgnoredPairs(Collider& c);
     void Rebuild(Collider& c);
 
     std::unique_ptr<BulletParts> bullet_;
     std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
     std::vector<Collider*> pending_;    // joined or reshaped, not built yet
-    std::unordered_set<uint64_t> ignoredPairs_;
+    std::unordered_set<PairKey, PairHash> ignoredPairs_;
     std::vector<std::pair<const Collider*, const Collider*>> ignoredList_;  // for cleanup
+    std::vector<Collider*> overlapScratch_;
     uint64_t syncedFrame_ = ~0ull;
     uint64_t joinCounter_ = 0;
 };

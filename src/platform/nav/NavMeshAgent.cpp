@@ -1,0 +1,239 @@
+#include "platform/nav/NavMeshAgent.h"
+
+#include <DetourCrowd.h>
+#include <DetourNavMeshQuery.h>
+
+#include <cmath>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/math/Math.h"
+
+SNIPER_COMPONENT(NavMeshAgent)
+
+namespace {
+// Closer than this to the end of its path an agent has arrived (metres).
+constexpr float kArrivalSlack = 0.05f;
+
+Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
+
+std::string Describe(Vec3 p) {
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "(%.2f, %.2f, %.2f)", p.x, p.y, p.z);
+    return buf;
+}
+}  // namespace
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& o)
+    : Component(o),
+      speed(o.speed),
+      acceleration(o.acceleration),
+      angularSpeed(o.angularSpeed),
+      radius(o.radius),
+      height(o.height),
+      stoppingDistance(o.stoppingDistance),
+      updateRotation(o.updateRotation),
+      isStopped(o.isStopped) {}
+
+NavMeshAgent::~NavMeshAgent() {
+    if (registered_) {
+        Leave();
+        nav_->Unregister(*this);
+    }
+}
+
+void NavMeshAgent::Fields(FieldVisitor& v) {
+    v.Field("speed", speed);
+    v.Field("acceleration", acceleration);
+    v.Field("angularSpeed", angularSpeed);
+    v.Field("radius", radius);
+    v.Field("height", height);
+    v.Field("stoppingDistance", stoppingDistance);
+    v.Field("updateRotation", updateRotation);
+    v.Field("isStopped", isStopped);
+}
+
+void NavMeshAgent::OnEnable() {
+    nav_ = &NavMesh::Get();
+    nav_->Register(*this);
+    registered_ = true;
+    // Placing needs a baked mesh; while the scene is still being built the colliders are
+    // not all there yet, so a missing mesh waits for the first frame.
+    if (nav_->HasMesh()) Place(transform().position());
+}
+
+void NavMeshAgent::OnDisable() {
+    Leave();
+    if (registered_) nav_->Unregister(*this);
+    registered_ = false;
+}
+
+void NavMeshAgent::OnStart() { TryPlace(); }
+
+void NavMeshAgent::OnUpdate() {
+    if (!isOnNavMesh() && placedGeneration_ != nav_->generation()) TryPlace();
+    nav_->StepCrowd();
+}
+
+void NavMeshAgent::TryPlace() {
+    if (isOnNavMesh()) return;
+    placedGeneration_ = nav_->generation();
+    if (nav_->EnsureBaked()) {
+        placedGeneration_ = nav_->generation();
+        Place(transform().position());
+    } else if (!warnedNoMesh_) {
+        warnedNoMesh_ = true;
+        Log::Warning("NavMeshAgent on '" + gameObject()->name +
+                     "': no navigation mesh in this scene (add NavMeshSettings and static box colliders).");
+    }
+}
+
+bool NavMeshAgent::Place(Vec3 position) {
+    Leave();
+    dtNavMeshQuery* query = nav_->query();
+    dtCrowd* crowd = nav_->crowd();
+    if (!query || !crowd) return false;
+    const float extents[3] = {std::max(1.0f, radius * 2), std::max(2.0f, height), std::max(1.0f, radius * 2)};
+    dtQueryFilter filter;
+    dtPolyRef ref = 0;
+    float nearest[3];
+    query->findNearestPoly(&position.x, extents, &filter, &ref, nearest);
+    if (!ref) {
+        Log::Warning("NavMeshAgent on '" + gameObject()->name + "': no navigation mesh near " +
+                     Describe(position) + "; move it onto the walkable area.");
+        return false;
+    }
+    dtCrowdAgentParams params{};
+    FillParams(params);
+    crowdIndex_ = crowd->addAgent(nearest, &params);
+    if (crowdIndex_ < 0) {
+        Log::Warning("NavMeshAgent on '" + gameObject()->name +
+                     "': the navigation crowd is full; raise maxAgents in NavMeshSettings.");
+        return false;
+    }
+    transform().SetPosition(ToVec(nearest));
+    writtenVersion_ = gameObject()->transformVersion();
+    return true;
+}
+
+void NavMeshAgent::Leave() {
+    if (crowdIndex_ >= 0 && nav_ && nav_->crowd()) nav_->crowd()->removeAgent(crowdIndex_);
+    crowdIndex_ = -1;
+    hasPath_ = false;
+    velocity_ = Vec3(0, 0, 0);
+}
+
+void NavMeshAgent::Detach() {
+    crowdIndex_ = -1;  // the crowd is going away with its mesh
+    hasPath_ = false;
+    velocity_ = Vec3(0, 0, 0);
+}
+
+void NavMeshAgent::FillParams(dtCrowdAgentParams& p) {
+    p.radius = radius;
+    p.height = height;
+    p.maxAcceleration = acceleration;
+    p.maxSpeed = isStopped ? 0 : speed;
+    p.collisionQueryRange = radius * 12;
+    p.pathOptimizationRange = radius * 30;
+    p.separationWeight = 2;
+    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
+                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
+    p.obstacleAvoidanceType = 0;
+    p.queryFilterType = 0;
+    applied_ = Applied{speed, acceleration, radius, height, isStopped};
+}
+
+bool NavMeshAgent::SetDestination(Vec3 target) {
+    if (!isOnNavMesh() && nav_) TryPlace();
+    if (!isOnNavMesh()) return false;
+    dtNavMeshQuery* query = nav_->query();
+    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
+    const float extents[3] = {2.0f, 4.0f, 2.0f};
+    dtQueryFilter filter;
+    dtPolyRef endRef = 0;
+    float end[3];
+    query->findNearestPoly(&target.x, extents, &filter, &endRef, end);
+    if (!endRef) return false;
+    // Plan once here to know whether the target can be reached; the crowd follows it.
+    dtPolyRef startRef = ag->corridor.getFirstPoly();
+    dtPolyRef polys[256];
+    int npolys = 0;
+    const dtStatus st = query->findPath(startRef, endRef, ag->npos, end, &filter, polys, &npolys, 256);
+    if (dtStatusFailed(st) || npolys == 0) return false;
+    const bool complete = polys[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT);
+    pathStatus_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
+    nav_->crowd()->requestMoveTarget(crowdIndex_, endRef, end);
+    destination_ = ToVec(end);
+    hasPath_ = true;
+    return true;
+}
+
+void NavMeshAgent::ResetPath() {
+    if (isOnNavMesh()) nav_->crowd()->resetMoveTarget(crowdIndex_);
+    hasPath_ = false;
+}
+
+bool NavMeshAgent::Warp(Vec3 position) {
+    if (!nav_ || !nav_->EnsureBaked()) return false;
+    return Place(position);
+}
+
+float NavMeshAgent::remainingDistance() const {
+    if (!hasPath_ || !isOnNavMesh()) return 0;
+    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
+    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
+        return glm::length(destination_ - ToVec(ag->npos));
+    float sum = 0;
+    Vec3 at = ToVec(ag->npos);
+    for (int i = 0; i < ag->ncorners; ++i) {
+        const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+        sum += glm::length(c - at);
+        at = c;
+    }
+    // Beyond the corners the crowd looks ahead to, count the straight line.
+    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
+        sum += glm::length(ToVec(ag->corridor.getTarget()) - at);
+    return sum;
+}
+
+Vec3 NavMeshAgent::nextPosition() const {
+    if (!isOnNavMesh()) return transform().position();
+    return ToVec(nav_->crowd()->getAgent(crowdIndex_)->npos);
+}
+
+void NavMeshAgent::PushParams() {
+    // Moved from outside since our last write (a spawner placing it): teleport.
+    if (gameObject()->transformVersion() != writtenVersion_) {
+        const bool hadPath = hasPath_;
+        const Vec3 dest = destination_;
+        if (!Place(transform().position())) return;
+        if (hadPath) SetDestination(dest);
+    }
+    const Applied now{speed, acceleration, radius, height, isStopped};
+    if (now == applied_) return;
+    dtCrowdAgentParams p = nav_->crowd()->getAgent(crowdIndex_)->params;
+    const int flags = p.updateFlags;
+    FillParams(p);
+    p.updateFlags = static_cast<unsigned char>(flags);
+    nav_->crowd()->updateAgentParameters(crowdIndex_, &p);
+}
+
+void NavMeshAgent::PullState(float dt) {
+    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
+    velocity_ = ToVec(ag->vel);
+    Transform& t = transform();
+    if (updateRotation) {
+        const Vec3 flat(velocity_.x, 0, velocity_.z);
+        if (glm::length(flat) > 0.05f)
+            t.SetRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat), angularSpeed * dt));
+    }
+    t.SetPosition(ToVec(ag->npos));
+    writtenVersion_ = gameObject()->transformVersion();
+    if (hasPath_ && remainingDistance() <= std::max(stoppingDistance, kArrivalSlack)) {
+        nav_->crowd()->resetMoveTarget(crowdIndex_);
+        hasPath_ = false;
+    }
+}

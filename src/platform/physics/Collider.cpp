@@ -1,0 +1,100 @@
+#include "platform/physics/Collider.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+
+#include "platform/engine/GameObject.h"
+#include "platform/physics/PhysicsWorld.h"
+
+namespace {
+btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
+
+bool SameDimensions(const WorldShape& a, const WorldShape& b) {
+    if (a.kind != b.kind || a.radius != b.radius) return false;
+    if (a.kind == WorldShape::Kind::Box) return a.halfExtents == b.halfExtents;
+    if (a.kind == WorldShape::Kind::Capsule)
+        return a.axis == b.axis && glm::length(a.b - a.a) == glm::length(b.b - b.a);
+    return true;
+}
+
+std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& s) {
+    switch (s.kind) {
+        case WorldShape::Kind::Box: {
+            auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
+            // Bullet's default margin eats into thin boxes (ground plates).
+            const float thinnest = std::min({s.halfExtents.x, s.halfExtents.y, s.halfExtents.z});
+            box->setMargin(std::max(0.0f, std::min(0.01f, thinnest * 0.5f)));
+            return box;
+        }
+        case WorldShape::Kind::Sphere:
+            return std::make_unique<btSphereShape>(s.radius);
+        case WorldShape::Kind::Capsule: {
+            const float cylinder = glm::length(s.b - s.a);
+            if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
+            if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
+            return std::make_unique<btCapsuleShape>(s.radius, cylinder);
+        }
+    }
+    return nullptr;
+}
+}  // namespace
+
+Collider::Collider() = default;
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger(other.isTrigger), center_(other.center_), static_(other.static_) {}
+
+Collider::~Collider() {
+    if (world_ && worldIndex >= 0) world_->Remove(*this);
+}
+
+void Collider::SetCenter(Vec3 localCenter) {
+    center_ = localCenter;
+    MarkShapeChanged();
+}
+
+Bounds Collider::bounds() const {
+    if (!object_ || !btShape_) return Bounds{shape_.center, shape_.center};
+    btVector3 mn, mx;
+    btShape_->getAabb(object_->getWorldTransform(), mn, mx);
+    return Bounds{Vec3(mn.x(), mn.y(), mn.z()), Vec3(mx.x(), mx.y(), mx.z())};
+}
+
+btConvexShape* Collider::bulletShape() const { return btShape_.get(); }
+
+void Collider::OnEnable() {
+    world_ = &PhysicsWorld::Get();
+    world_->Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (world_ && worldIndex >= 0) world_->Remove(*this);
+}
+
+void Collider::Fields(FieldVisitor& v) {
+    v.Field("isTrigger", isTrigger);
+    v.Field("center", center_);
+    v.Field("static", static_);
+}
+
+void Collider::MarkShapeChanged() {
+    if (world_ && worldIndex >= 0) world_->MarkChanged(*this);
+}
+
+void Collider::Rebuild() {
+    WorldShape next;
+    ComputeShape(next);
+    if (!btShape_ || !SameDimensions(next, shape_)) {
+        btShape_ = MakeBulletShape(next);
+        if (!object_) {
+            object_ = std::make_unique<btCollisionObject>();
+            object_->setUserPointer(this);
+        }
+        object_->setCollisionShape(btShape_.get());
+    }
+    shape_ = next;
+    object_->setWorldTransform(btTransform(ToBt(next.rotation), ToBt(next.center)));
+    syncedVersion = gameObject()->transformVersion();
+}

@@ -1,0 +1,301 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include <btBulletCollisionCommon.h>
+
+#include <algorithm>
+#include <cassert>
+
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/EngineLocal.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/ShapeQueries.h"
+
+// Bullet's collision world without dynamics. Pairs are never cached: the world only
+// answers queries.
+struct BulletParts {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btNullPairCache pairs;
+    btDbvtBroadphase broadphase{&pairs};
+    btCollisionWorld world{&dispatcher, &broadphase, &config};
+    BulletParts() {
+        broadphase.m_deferedcollide = true;
+        world.setForceUpdateAllAabbs(false);
+    }
+};
+
+namespace {
+btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
+Vec3 FromBt(const btVector3& v) { return Vec3(v.x(), v.y(), v.z()); }
+
+Collider* ColliderOf(const btBroadphaseProxy* proxy) {
+    return static_cast<Collider*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
+}
+
+// Visits the colliders whose boxes the ray (or the ray widened by a box) crosses, and
+// tests each exactly.
+class RayVisitor : public btBroadphaseRayCallback {
+public:
+    RayVisitor(const PhysicsWorld& world, const CastFilter& filter, Vec3 origin, Vec3 dir, float maxDistance)
+        : world_(world), filter_(filter), origin_(origin), dir_(dir), maxDistance_(maxDistance) {
+        for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
+        m_signs[0] = m_rayDirectionInverse[0] < 0;
+        m_signs[1] = m_rayDirectionInverse[1] < 0;
+        m_signs[2] = m_rayDirectionInverse[2] < 0;
+        m_lambda_max = maxDistance;
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        Collider* c = ColliderOf(proxy);
+        if (!world_.Accepts(filter_, *c)) return true;
+        float t;
+        Vec3 n;
+        if (ShapeQueries::Ray(c->worldShape(), origin_, dir_, maxDistance_, t, n)) OnHit(c, t, n);
+        return true;
+    }
+    virtual void OnHit(Collider* c, float t, Vec3 n) = 0;
+
+protected:
+    RaycastHit Make(Collider* c, float t, Vec3 n) const { return RaycastHit{origin_ + dir_ * t, n, t, c}; }
+
+private:
+    const PhysicsWorld& world_;
+    const CastFilter& filter_;
+    Vec3 origin_, dir_;
+    float maxDistance_;
+};
+
+bool Earlier(const RaycastHit& a, const RaycastHit& b) {
+    if (a.distance != b.distance) return a.distance < b.distance;
+    return a.collider->joinOrder < b.collider->joinOrder;
+}
+
+class NearestRay final : public RayVisitor {
+public:
+    using RayVisitor::RayVisitor;
+    void OnHit(Collider* c, float t, Vec3 n) override {
+        RaycastHit h = Make(c, t, n);
+        if (!found || Earlier(h, best)) best = h, found = true;
+    }
+    RaycastHit best;
+    bool found = false;
+};
+
+class AllRay final : public RayVisitor {
+public:
+    AllRay(const PhysicsWorld& w, const CastFilter& f, Vec3 o, Vec3 d, float m, std::vector<RaycastHit>& out)
+        : RayVisitor(w, f, o, d, m), out_(out) {}
+    void OnHit(Collider* c, float t, Vec3 n) override { out_.push_back(Make(c, t, n)); }
+
+private:
+    std::vector<RaycastHit>& out_;
+};
+
+class SweepFilter final : public btCollisionWorld::ClosestConvexResultCallback {
+public:
+    SweepFilter(const PhysicsWorld& world, const CastFilter& filter, const btVector3& from,
+                const btVector3& to)
+        : ClosestConvexResultCallback(from, to), world_(world), filter_(filter) {}
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        return world_.Accepts(filter_, *ColliderOf(proxy));
+    }
+
+private:
+    const PhysicsWorld& world_;
+    const CastFilter& filter_;
+};
+
+class OverlapVisitor final : public btBroadphaseAabbCallback {
+public:
+    OverlapVisitor(const PhysicsWorld& world, const CastFilter& filter, Vec3 center, float radius,
+                   std::vector<Collider*>& out)
+        : world_(world), filter_(filter), center_(center), radius_(radius), out_(out) {}
+    bool process(const btBroadphaseProxy* proxy) override {
+        Collider* c = ColliderOf(proxy);
+        if (world_.Accepts(filter_, *c) && ShapeQueries::OverlapsSphere(c->worldShape(), center_, radius_))
+            out_.push_back(c);
+        return true;
+    }
+
+private:
+    const PhysicsWorld& world_;
+    const CastFilter& filter_;
+    Vec3 center_;
+    float radius_;
+    std::vector<Collider*>& out_;
+};
+
+Vec3 UnitOrZero(Vec3 v) {
+    const float len = glm::length(v);
+    return len > 1e-12f ? v / len : Vec3(0, 0, 0);
+}
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletParts>()) {}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (Collider* c : colliders_) {
+        if (c->collisionObject() && c->collisionObject()->getBroadphaseHandle())
+            bullet_->world.removeCollisionObject(c->collisionObject());
+        c->worldIndex = -1;
+    }
+}
+
+PhysicsWorld& PhysicsWorld::Get() { return EngineLocal<PhysicsWorld>(); }
+
+btCollisionWorld& PhysicsWorld::bullet() { return bullet_->world; }
+
+void PhysicsWorld::Add(Collider& c) {
+    if (c.worldIndex >= 0) return;
+    c.worldIndex = static_cast<int>(colliders_.size());
+    c.joinOrder = ++joinCounter_;
+    colliders_.push_back(&c);
+    pending_.push_back(&c);
+}
+
+void PhysicsWorld::Remove(Collider& c) {
+    if (c.worldIndex < 0) return;
+    if (c.collisionObject() && c.collisionObject()->getBroadphaseHandle())
+        bullet_->world.removeCollisionObject(c.collisionObject());
+    std::erase(pending_, &c);
+    DropIgnoredPairs(c);
+    Collider* last = colliders_.back();
+    colliders_[c.worldIndex] = last;
+    last->worldIndex = c.worldIndex;
+    colliders_.pop_back();
+    c.worldIndex = -1;
+    c.syncedVersion = ~0ull;
+    if (colliders_.empty()) syncedFrame_ = ~0ull;
+}
+
+void PhysicsWorld::MarkChanged(Collider& c) {
+    if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) pending_.push_back(&c);
+}
+
+void PhysicsWorld::Rebuild(Collider& c) {
+    c.Rebuild();
+    btCollisionObject* o = c.collisionObject();
+    if (!o->getBroadphaseHandle())
+        bullet_->world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, 0);
+    else
+        bullet_->world.updateSingleAabb(o);
+}
+
+void PhysicsWorld::Prepare() {
+    if (syncedFrame_ != Time::frameCount()) SyncTransforms();
+    if (pending_.empty()) return;
+    const size_t built = pending_.size();
+    for (Collider* c : pending_) Rebuild(*c);
+    pending_.clear();
+    // Many new leaves at once (a scene load) leave the tree lopsided; rebalance.
+    if (built * 4 > colliders_.size() && built > 16) bullet_->broadphase.optimize();
+}
+
+void PhysicsWorld::SyncTransforms() {
+    syncedFrame_ = Time::frameCount();
+    for (Collider* c : colliders_)
+        if (c->syncedVersion != c->gameObject()->transformVersion() && c->collisionObject()) Rebuild(*c);
+}
+
+bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
+    if (&c == f.castBy) return false;
+    if (c.isTrigger && !f.hitTriggers) return false;
+    if (!LayerMask::Contains(f.layerMask, c.gameObject()->layer)) return false;
+    if (f.castBy && !ignoredPairs_.empty() && IsIgnored(*f.castBy, c)) return false;
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
+                           RaycastHit& hit) {
+    const Vec3 dir = UnitOrZero(direction);
+    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return false;
+    maxDistance = std::min(maxDistance, 100000.0f);
+    Prepare();
+    NearestRay visitor(*this, filter, origin, dir, maxDistance);
+    bullet_->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), visitor);
+    if (visitor.found) hit = visitor.best;
+    return visitor.found;
+}
+
+size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
+                                std::vector<RaycastHit>& out) {
+    out.clear();
+    const Vec3 dir = UnitOrZero(direction);
+    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return 0;
+    maxDistance = std::min(maxDistance, 100000.0f);
+    Prepare();
+    AllRay visitor(*this, filter, origin, dir, maxDistance, out);
+    bullet_->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), visitor);
+    std::sort(out.begin(), out.end(), Earlier);
+    return out.size();
+}
+
+bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
+                              const CastFilter& filter, RaycastHit& hit) {
+    const Vec3 dir = UnitOrZero(direction);
+    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0) || !(radius >= 0)) return false;
+    maxDistance = std::min(maxDistance, 100000.0f);
+    Prepare();
+    // A sphere already touching something at the start is reported there (distance 0);
+    // Bullet's sweep cannot say which way is out of it.
+    std::vector<Collider*>& touching = overlapScratch_;
+    OverlapSphere(origin, radius, filter, touching);
+    if (!touching.empty()) {
+        hit = RaycastHit{ShapeQueries::ClosestPoint(touching.front()->worldShape(), origin), -dir, 0,
+                         touching.front()};
+        return true;
+    }
+    btSphereShape sphere(std::max(radius, 1e-4f));
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
+    SweepFilter cb(*this, filter, from, to);
+    bullet_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                                   btTransform(btQuaternion::getIdentity(), to), cb);
+    if (!cb.hasHit()) return false;
+    hit.collider = static_cast<Collider*>(cb.m_hitCollisionObject->getUserPointer());
+    hit.distance = cb.m_closestHitFraction * maxDistance;
+    hit.point = FromBt(cb.m_hitPointWorld);
+    hit.normal = UnitOrZero(FromBt(cb.m_hitNormalWorld));
+    return true;
+}
+
+void PhysicsWorld::OverlapSphere(Vec3 center, float radius, const CastFilter& filter,
+                                 std::vector<Collider*>& out) {
+    out.clear();
+    if (!(radius >= 0)) return;
+    Prepare();
+    OverlapVisitor visitor(*this, filter, center, radius, out);
+    bullet_->broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
+    std::sort(out.begin(), out.end(),
+              [](const Collider* a, const Collider* b) { return a->joinOrder < b->joinOrder; });
+}
+
+PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {
+    const uint64_t x = a.InstanceId(), y = b.InstanceId();
+    return {std::min(x, y), std::max(x, y)};
+}
+
+void PhysicsWorld::SetIgnored(const Collider& a, const Collider& b, bool ignore) {
+    if (&a == &b || a.worldIndex < 0 || b.worldIndex < 0) return;
+    const PairKey key = KeyOf(a, b);
+    if (ignore) {
+        if (ignoredPairs_.insert(key).second) ignoredList_.emplace_back(&a, &b);
+    } else if (ignoredPairs_.erase(key)) {
+        std::erase_if(ignoredList_, [&](const auto& p) {
+            return (p.first == &a && p.second == &b) || (p.first == &b && p.second == &a);
+        });
+    }
+}
+
+bool PhysicsWorld::IsIgnored(const Collider& a, const Collider& b) const {
+    return ignoredPairs_.count(KeyOf(a, b)) != 0;
+}
+
+void PhysicsWorld::DropIgnoredPairs(Collider& c) {
+    if (ignoredList_.empty()) return;
+    std::erase_if(ignoredList_, [&](const auto& p) {
+        if (p.first != &c && p.second != &c) return false;
+        ignoredPairs_.erase(KeyOf(*p.first, *p.second));
+        return true;
+    });
+}

@@ -1,0 +1,254 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/math/Math.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+
+class PhysicsQueryTest : public ::testing::Test {
+protected:
+    Engine engine;
+
+    BoxCollider* Box(const char* name, Vec3 pos, Vec3 size, int layer = 0) {
+        GameObject* go = GameObject::Create(name);
+        go->layer = layer;
+        go->transform().SetPosition(pos);
+        auto* box = go->AddComponent<BoxCollider>();
+        box->SetSize(size);
+        return box;
+    }
+    SphereCollider* Sphere(const char* name, Vec3 pos, float radius) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(pos);
+        auto* s = go->AddComponent<SphereCollider>();
+        s->SetRadius(radius);
+        return s;
+    }
+    CapsuleCollider* Capsule(const char* name, Vec3 pos, float radius, float height, CapsuleDirection dir) {
+        GameObject* go = GameObject::Create(name);
+        go->transform().SetPosition(pos);
+        auto* c = go->AddComponent<CapsuleCollider>();
+        c->SetRadius(radius);
+        c->SetHeight(height);
+        c->SetDirection(dir);
+        return c;
+    }
+};
+
+struct RayCase {
+    const char* what;
+    Vec3 origin, direction;
+    float maxDistance;
+    const char* expectHit;  // object name, or null for a miss
+    float distance;
+    Vec3 normal;
+};
+
+TEST_F(PhysicsQueryTest, RaysHitAndMissEachShape) {
+    Box("box", {0, 0, 10}, {2, 2, 2});
+    Sphere("sphere", {10, 0, 0}, 1);
+    Capsule("capsule", {-10, 0, 0}, 0.5f, 4, CapsuleDirection::Y);
+    GameObject* turned = GameObject::Create("turned");
+    turned->transform().SetPosition({0, 0, -10});
+    turned->transform().SetRotation(Math::Euler(0, 45, 0));
+    turned->AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    GameObject* scaled = GameObject::Create("scaled");
+    scaled->transform().SetPosition({0, 10, 0});
+    scaled->transform().SetLocalScale({4, 1, 1});
+    scaled->AddComponent<BoxCollider>();
+
+    const float diag = std::sqrt(2.0f);
+    const RayCase cases[] = {
+        {"box face", {0, 0, 0}, {0, 0, 1}, 100, "box", 9, {0, 0, -1}},
+        {"unnormalised direction", {0, 0, 0}, {0, 0, 7}, 100, "box", 9, {0, 0, -1}},
+        {"box beyond max distance", {0, 0, 0}, {0, 0, 1}, 8.9f, nullptr, 0, {}},
+        {"box passed beside", {1.5f, 0, 0}, {0, 0, 1}, 100, nullptr, 0, {}},
+        {"box behind the ray", {0, 0, 20}, {0, 0, 1}, 100, nullptr, 0, {}},
+        {"ray starting inside the box", {0, 0, 10}, {0, 0, 1}, 100, nullptr, 0, {}},
+        {"sphere", {0, 0, 0}, {1, 0, 0}, 100, "sphere", 9, {-1, 0, 0}},
+        {"sphere grazed off", {0, 1.1f, 0}, {1, 0, 0}, 100, nullptr, 0, {}},
+        {"capsule side", {0, 1, 0}, {-1, 0, 0}, 100, "capsule", 9.5f, {1, 0, 0}},
+        {"capsule cap from above", {-10, 10, 0}, {0, -1, 0}, 100, "capsule", 8, {0, 1, 0}},
+        {"turned box meets its edge", {0, 0, 0}, {0, 0, -1}, 100, "turned", 10 - diag, {}},
+        {"scaled box is wider", {1.9f, 0, 0}, {0, 1, 0}, 100, "scaled", 9.5f, {0, -1, 0}},
+        {"zero direction", {0, 0, 0}, {0, 0, 0}, 100, nullptr, 0, {}},
+    };
+    for (const RayCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RaycastHit hit;
+        const bool got = Physics::Raycast(c.origin, c.direction, hit, c.maxDistance);
+        ASSERT_EQ(got, c.expectHit != nullptr);
+        if (!got) continue;
+        EXPECT_EQ(hit.gameObject()->name, c.expectHit);
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+        if (c.normal != Vec3(0, 0, 0)) {
+            EXPECT_NEAR(hit.normal.x, c.normal.x, 1e-3f);
+            EXPECT_NEAR(hit.normal.y, c.normal.y, 1e-3f);
+            EXPECT_NEAR(hit.normal.z, c.normal.z, 1e-3f);
+        }
+        const Vec3 expectPoint = c.origin + Math::Normalize(c.direction) * c.distance;
+        EXPECT_NEAR(glm::length(hit.point - expectPoint), 0, 1e-3f);
+    }
+}
+
+TEST_F(PhysicsQueryTest, AllHitsComeNearestFirstWhateverTheCreationOrder) {
+    Box("far", {0, 0, 30}, {1, 1, 1});
+    Box("near", {0, 0, 10}, {1, 1, 1});
+    Sphere("middle", {0, 0, 20}, 1);
+    Box("aside", {5, 0, 15}, {1, 1, 1});
+
+    const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].gameObject()->name, "near");
+    EXPECT_EQ(hits[1].gameObject()->name, "middle");
+    EXPECT_EQ(hits[2].gameObject()->name, "far");
+    EXPECT_NEAR(hits[1].distance, 19, 1e-3f);
+
+    std::vector<RaycastHit> reused(8);
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, reused, 25), 2u);
+    EXPECT_EQ(reused.size(), 2u);
+}
+
+TEST_F(PhysicsQueryTest, LayerMasksTriggersAndTags) {
+    BoxCollider* wall = Box("wall", {0, 0, 5}, {4, 4, 0.5f}, 3);
+    wall->gameObject()->tag = "Wall";
+    BoxCollider* zone = Box("zone", {0, 0, 2}, {4, 4, 1}, 0);
+    zone->isTrigger = true;
+
+    RaycastHit hit;
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_EQ(hit.gameObject()->tag, "Wall") << "triggers are skipped by default";
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({0, 1, 2})));
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({3})));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::All, true));
+    EXPECT_EQ(hit.collider, zone);
+
+    wall->gameObject()->layer = 7;  // read at query time
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({3})));
+}
+
+TEST_F(PhysicsQueryTest, IgnoredPairsAreSkippedByCastsOnBehalfOfEither) {
+    CapsuleCollider* body = Capsule("body", {0, 0, 0}, 0.5f, 2, CapsuleDirection::Y);
+    SphereCollider* head = Sphere("head", {0, 0, 3}, 0.3f);
+    BoxCollider* wall = Box("wall", {0, 0, 6}, {2, 2, 0.2f});
+
+    Physics::IgnoreCollision(body, head);
+    EXPECT_TRUE(Physics::GetIgnoreCollision(head, body));
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    EXPECT_EQ(hit.collider, wall);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit)) << "other casts still see the head";
+    EXPECT_EQ(hit.collider, head);
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100, LayerMask::All, false, body))
+        << "the caster's own collider is skipped";
+    EXPECT_EQ(hit.collider, wall);
+
+    Physics::IgnoreCollision(body, head, false);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    EXPECT_EQ(hit.collider, head);
+
+    Physics::IgnoreCollision(body, head);
+    head->SetEnabled(false);
+    head->SetEnabled(true);
+    EXPECT_FALSE(Physics::GetIgnoreCollision(body, head)) << "disabling ends the setting";
+}
+
+TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
+    BoxCollider* box = Box("box", {0, 0, 10}, {1, 1, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->transform().SetPosition({0, 0, 20});
+    engine.Step(1.0f / 60);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
+
+    box->transform().SetPosition({0, 0, 30});  // same frame as the last query
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 29.5f, 1e-3f);
+
+    box->SetSize({1, 1, 5});
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 27.5f, 1e-3f);
+
+    box->gameObject()->SetActive(false);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    box->gameObject()->SetActive(true);
+    EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    GameObject::Destroy(box->gameObject());
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+}
+
+TEST_F(PhysicsQueryTest, ChildCollidersFollowTheirParent) {
+    GameObject* root = GameObject::Create("root");
+    GameObject* child = GameObject::Create("child", &root->transform());
+    child->transform().SetLocalPosition({0, 0, 2});
+    child->AddComponent<SphereCollider>();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 11.5f, 1e-3f);
+    root->transform().SetPosition({0, 0, 5});
+    Physics::SyncTransforms();
+    ASSERT_TRUE(Physics::Raycast({0, 0, -10}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 16.5f, 1e-3f);
+}
+
+TEST_F(PhysicsQueryTest, SphereCastsAndLineCasts) {
+    Box("wall", {0, 0, 10}, {2, 2, 1});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 100));
+    EXPECT_NEAR(hit.distance, 9.0f, 0.02f);
+    EXPECT_NEAR(hit.point.z, 9.5f, 0.02f);
+    EXPECT_NEAR(hit.normal.z, -1, 1e-3f);
+    EXPECT_TRUE(Physics::SphereCast({1.3f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100))
+        << "a fat ray meets what a thin one misses";
+    EXPECT_FALSE(Physics::Raycast({1.3f, 0, 0}, {0, 0, 1}, hit, 100));
+    EXPECT_FALSE(Physics::SphereCast({0, 0, 0}, 0.5f, {0, 0, 1}, hit, 8.9f));
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 9.2f}, 0.5f, {0, 0, -1}, hit, 100));
+    EXPECT_EQ(hit.distance, 0) << "starting against the wall reports it at once";
+
+    EXPECT_TRUE(Physics::Linecast({0, 0, 0}, {0, 0, 20}, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    EXPECT_FALSE(Physics::Linecast({0, 0, 0}, {0, 0, 9}));
+    EXPECT_FALSE(Physics::Linecast({0, 0, 20}, {0, 3, 0}));
+}
+
+TEST_F(PhysicsQueryTest, OverlapSphereFindsTouchingCollidersInJoinOrder) {
+    Box("b", {2, 0, 0}, {1, 1, 1});
+    Sphere("a", {0, 0, 2}, 0.5f);
+    Box("far", {10, 0, 0}, {1, 1, 1});
+    const std::vector<Collider*> found = Physics::OverlapSphere({0, 0, 0}, 1.6f);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0]->gameObject()->name, "b");
+    EXPECT_EQ(found[1]->gameObject()->name, "a");
+    EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, 1.4f).empty());
+}
+
+TEST_F(PhysicsQueryTest, SpawnedCopiesGetTheirOwnColliders) {
+    engine.RegisterTemplate("Crate", [](GameObject& root) {
+        root.AddComponent<BoxCollider>()->SetSize({2, 2, 2});
+    });
+    GameObject::Spawn(*engine.Template("Crate"), Vec3(0, 0, 10), Quat(1, 0, 0, 0));
+    GameObject::Spawn(*engine.Template("Crate"), Vec3(0, 0, 20), Quat(1, 0, 0, 0));
+    const std::vector<RaycastHit> hits = Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100);
+    ASSERT_EQ(hits.size(), 2u) << "the template itself is not in the world";
+    EXPECT_NEAR(hits[0].distance, 9, 1e-3f);
+    EXPECT_NEAR(hits[1].distance, 19, 1e-3f);
+}
+
+TEST(PhysicsWorldPerEngine, ANewEngineStartsEmpty) {
+    {
+        Engine first;
+        GameObject::Create("box")->AddComponent<BoxCollider>();
+        EXPECT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+    }
+    Engine second;
+    EXPECT_FALSE(Physics::Raycast({0, 0, -5}, {0, 0, 1}));
+}
+
+}  // namespace
