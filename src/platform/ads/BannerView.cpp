@@ -7,8 +7,6 @@
 BannerView::BannerView(std::string adUnit, AdSize size, AdPosition position)
     : adUnit_(std::move(adUnit)), size_(size), position_(position), id_(AdOverlay::NewBannerId()) {}
 
-BannerView::~BannerView() { AdOverlay::RemoveBanner(id_); }
-
 void BannerView::LoadAd(const AdRequest&) {
     if (destroyed_ || loading_) return;
     loading_ = true;

@@ -7,12 +7,12 @@
 #include "platform/ads/AdTimer.h"
 
 // A banner of the mobile ad network at a fixed screen anchor. It is visible from its
-// creation until hidden, but appears only once a load has filled it. Destroy takes it
-// off the screen for good; so does destroying the object.
+// creation until hidden, but appears only once a load has filled it. Like a native view,
+// a loaded banner stays on screen until Destroy, even when this handle is deleted; a load
+// still in flight when the handle goes is dropped.
 class BannerView {
 public:
     BannerView(std::string adUnit, AdSize size, AdPosition position);
-    ~BannerView();
     BannerView(const BannerView&) = delete;
     BannerView& operator=(const BannerView&) = delete;
 

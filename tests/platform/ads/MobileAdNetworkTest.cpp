@@ -112,12 +112,18 @@ TEST_F(MobileAdNetworkTest, BannerAppearsOnceLoadedAndFollowsShowHideMoveDestroy
     EXPECT_TRUE(AdOverlay::Banners().empty()) << "a destroyed banner never comes back";
 }
 
-TEST_F(MobileAdNetworkTest, DeletingABannerMidLoadLeavesNothingBehind) {
-    auto banner = std::make_unique<BannerView>("b", AdSize::Banner(), AdPosition::Top);
-    banner->LoadAd(AdRequest());
-    banner.reset();
+TEST_F(MobileAdNetworkTest, OnlyDestroyTakesALoadedBannerDown) {
+    auto loaded = std::make_unique<BannerView>("loaded", AdSize::Banner(), AdPosition::Top);
+    auto loading = std::make_unique<BannerView>("loading", AdSize::Banner(), AdPosition::Top);
+    loaded->LoadAd(AdRequest());
+    Run(0.6f);
+    loading->LoadAd(AdRequest());
+    loaded.reset();
+    loading.reset();
     Run(1.0f);
-    EXPECT_TRUE(AdOverlay::Banners().empty());
+    ASSERT_EQ(AdOverlay::Banners().size(), 1u)
+        << "a dropped handle orphans its banner; a dropped load never shows";
+    EXPECT_EQ(AdOverlay::Banners()[0].adUnit, "loaded");
 }
 
 TEST_F(MobileAdNetworkTest, InterstitialOpensAndClosesByItselfHeadless) {
