@@ -85,11 +85,12 @@ void Animator::OnUpdate() {
 
 bool Animator::TryTransitions() {
     const Ctrl& c = *controller;
-    const std::string& now = c.states[current_.state].name;
+    const Ctrl::State& state = c.states[current_.state];
+    const bool heldOneShot = !state.interruptible && current_.normalizedTime < 1;
     for (const Ctrl::Transition& t : c.transitions) {
         const int to = c.StateIndex(t.to);
         if (to < 0) continue;
-        if (t.from.empty() ? to == current_.state : t.from != now) continue;
+        if (t.from.empty() ? to == current_.state || heldOneShot : t.from != state.name) continue;
         if (t.exitTime > 0 && current_.normalizedTime < t.exitTime) continue;
         if (!std::all_of(t.conditions.begin(), t.conditions.end(),
                          [&](const Ctrl::Condition& cond) { return ConditionHolds(cond); }))

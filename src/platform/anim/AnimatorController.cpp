@@ -11,6 +11,7 @@ void AnimatorController::State::Fields(FieldVisitor& v) {
     v.Field("length", length);
     v.Field("wrapMode", wrapMode);
     v.Field("speed", speed);
+    v.Field("interruptible", interruptible);
 }
 
 void AnimatorController::Condition::Fields(FieldVisitor& v) {

@@ -22,6 +22,9 @@ struct AnimatorController {
         float length = 1;  // seconds at speed 1
         WrapMode wrapMode = WrapMode::Loop;
         float speed = 1;
+        // False: transitions from any state wait until it has played through once
+        // (a one-shot such as an attack is not cut short by a parameter change).
+        bool interruptible = true;
         void Fields(FieldVisitor& v);
     };
     // Equals / NotEqual / Greater / Less compare a number with `threshold`; If / IfNot

@@ -17,7 +17,7 @@ std::shared_ptr<Ctrl> EnemyController() {
                  {"Walk", 1.0f, WrapMode::Loop, 1},
                  {"Run", 0.5f, WrapMode::Loop, 1},
                  {"Shoot", 1.0f, WrapMode::Once, 1},
-                 {"Fire", 0.4f, WrapMode::Once, 1}};
+                 {"Fire", 0.4f, WrapMode::Once, 1, false}};
     const char* byValue[] = {"Idle", "Walk", "Run", "Shoot"};
     for (int v = 0; v < 4; ++v)
         c->transitions.push_back(
@@ -76,7 +76,7 @@ TEST_F(AnimatorTest, TransitionCrossFadesOverItsDuration) {
 TEST_F(AnimatorTest, NormalisedTimeCountsLoopsAndHoldsAtTheEndOfAOnceState) {
     Frames(25);
     EXPECT_NEAR(animator->GetCurrentStateNormalizedTime(0), 1.25f, 1e-3);
-    animator->Play("Shoot");
+    animator->SetInteger("AnimState", 3);
     Frames(15);
     EXPECT_FLOAT_EQ(animator->GetCurrentStateNormalizedTime(0), 1.0f);
 }
@@ -86,10 +86,11 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndExitTimeReturns) {
     animator->SetTrigger("Attack");
     Frames(1);
     EXPECT_EQ(animator->CurrentStateName(), "Shoot");
+    EXPECT_TRUE(animator->GetBool("Attack"));
     Frames(1);
     EXPECT_EQ(animator->CurrentStateName(), "Fire");
     Frames(3);
-    EXPECT_EQ(animator->CurrentStateName(), "Fire");  // 0.3 of 0.4 s
+    EXPECT_EQ(animator->CurrentStateName(), "Fire");  // 0.3 of 0.4 s: not cut short by AnimState
     Frames(1);
     EXPECT_EQ(animator->CurrentStateName(), "Shoot");
     Frames(3);
@@ -97,6 +98,7 @@ TEST_F(AnimatorTest, TriggerFiresOnceAndExitTimeReturns) {
 }
 
 TEST_F(AnimatorTest, PlayJumpsAtOnceOnGameTime) {
+    animator->SetInteger("AnimState", 2);
     animator->Play("Run", 0.5f);
     EXPECT_EQ(animator->CurrentStateName(), "Run");
     EXPECT_FALSE(animator->IsInTransition());

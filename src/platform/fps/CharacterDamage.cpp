@@ -1,0 +1,78 @@
+#include "platform/fps/CharacterDamage.h"
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/NpcBrain.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/NpcSpawner.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWalker.h"
+#include "platform/nav/NavMeshAgent.h"
+
+SNIPER_COMPONENT(CharacterDamage)
+
+void CharacterDamage::Fields(FieldVisitor& v) {
+    v.Field("hitPoints", hitPoints);
+    v.Field("bodyRemoveDelay", bodyRemoveDelay);
+}
+
+void CharacterDamage::OnCreate() { initialHitPoints_ = hitPoints; }
+
+NpcBrain* CharacterDamage::Brain() const { return gameObject()->GetComponent<NpcBrain>(); }
+
+bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
+    if (dead_) return false;
+    NpcBrain* brain = Brain();
+    const bool byPlayer = info.attacker && info.attacker->GetComponentInParent<PlayerCharacter>();
+    if (brain) {
+        brain->SetAttackedTime(Time::time());
+        if (!brain->IsDamaged() && !brain->IsHunter() && hitPoints < TurnBelowHealth * initialHitPoints_ &&
+            info.attacker && !info.explosion)
+            TurnAgainst(*brain, *info.attacker);
+        if (byPlayer && info.melee && brain->IsPlayerBehind()) damage *= MeleeBackstabFactor;
+    }
+    const bool wasAlive = hitPoints > 0;
+    hitPoints -= damage;
+    if (!wasAlive || hitPoints > 0) return false;
+    Die(brain);
+    return true;
+}
+
+void CharacterDamage::TurnAgainst(NpcBrain& brain, GameObject& attacker) {
+    if (PlayerCharacter* player = attacker.GetComponentInParent<PlayerCharacter>()) {
+        if (brain.IgnoresFriendlyFire()) return;
+        PlayerWalker* walker = player->gameObject()->GetComponent<PlayerWalker>();
+        brain.SetTarget(&player->transform(), nullptr, walker ? walker->CapsuleHeight() * 0.25f : 0);
+        brain.SetPlayerAttacked();
+        brain.SetDamaged();
+        return;
+    }
+    NpcBrain* other = attacker.GetComponentInParent<NpcBrain>();
+    if (!other || other == &brain || other->Faction() == brain.Faction()) return;
+    brain.SetTarget(&other->BrainComponent().transform(), other, other->EyeHeight());
+    brain.SetDamaged();
+}
+
+void CharacterDamage::Die(NpcBrain* brain) {
+    dead_ = true;
+    NpcRegistry* registry = NpcRegistry::Find();
+    if (brain) {
+        if (registry) registry->Remove(*brain);
+        if (brain->WasSpawned() && brain->Spawner()) brain->Spawner()->RemoveNpc(*brain);
+    }
+    if (auto* agent = gameObject()->GetComponent<NavMeshAgent>()) agent->isStopped = true;
+    std::vector<Component*> parts;
+    gameObject()->GetComponentsInChildren<Component>(parts, true);
+    for (Component* c : parts) c->StopAllRoutines();
+    if (brain) brain->BrainComponent().SetEnabled(false);  // others drop a disabled target
+
+    deathEvent.Notify(*this);
+    if (registry) registry->npcDied.Notify(*this);
+
+    if (bodyRemoveDelay < 0) return;
+    if (brain && brain->RecyclesOnDeath())
+        Invoke("HideBody", bodyRemoveDelay, [this] { gameObject()->SetActive(false); });
+    else
+        GameObject::Destroy(gameObject(), bodyRemoveDelay);
+}

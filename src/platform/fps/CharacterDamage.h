@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/fps/DamageInfo.h"
+#include "platform/ui/ListenerList.h"
+
+class NpcBrain;
+
+// Hit points of a non-player character. Hits turn the character against its attacker
+// (through its NpcBrain); at death it leaves the registry and its spawner, its agent and
+// every routine stop, its brain is switched off, its death event fires and then the
+// registry's death notification. The body is removed `bodyRemoveDelay` seconds later
+// (hidden instead of destroyed when the brain recycles its object).
+class CharacterDamage : public Component {
+public:
+    static constexpr float MeleeBackstabFactor = 32;  // a melee hit from behind
+    static constexpr float TurnBelowHealth = 0.65f;   // of the initial hit points
+
+    float hitPoints = 100;
+    float bodyRemoveDelay = 10;  // seconds after death; below 0: never
+    // The character's own death event, for the scene's components to bind.
+    ListenerList<CharacterDamage&> deathEvent;
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+
+    // Applies one hit of `damage` hit points. Returns true when this hit killed.
+    bool ApplyDamage(float damage, const DamageInfo& info);
+    bool dead() const { return dead_; }
+    float initialHitPoints() const { return initialHitPoints_; }
+    NpcBrain* Brain() const;
+
+private:
+    void TurnAgainst(NpcBrain& brain, GameObject& attacker);
+    void Die(NpcBrain* brain);
+
+    float initialHitPoints_ = 100;
+    bool dead_ = false;
+};

@@ -1,0 +1,33 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/math/MathTypes.h"
+
+class PlayerCharacter;
+
+// Turns the view from the look axes, on the camera rig: yaw turns the player object,
+// pitch (clamped) tips the rig. Recoil kicks add to the angles and wear off. In third
+// person the view camera places the rig itself; this component then only keeps the
+// angles (and turns the player unless the camera is orbiting idly).
+class MouseLook : public Component {
+public:
+    Ref<PlayerCharacter> player;  // the player's main component; found above the rig when not set
+    float sensitivityX = 3, sensitivityY = 3;  // degrees per axis unit
+    float minimumY = -60, maximumY = 60;       // pitch limits, degrees
+    float recoilRecoverySpeed = 6;             // degrees per second
+
+    // State, in degrees.
+    float rotationX = 0, rotationY = 0;  // yaw, pitch (up is positive)
+    float recoilX = 0, recoilY = 0;
+    float horizontalDelta = 0;  // yaw change of this frame
+    float playerMovedTime = -10;
+    bool thirdPerson = false;
+    bool tpIdleCamRotate = false;
+    Quat xQuaternion{1, 0, 0, 0}, yQuaternion{1, 0, 0, 0};
+    Quat originalRotation{1, 0, 0, 0};
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    void AddRecoil(float vertical, float horizontal);
+};

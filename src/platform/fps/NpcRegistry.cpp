@@ -1,0 +1,99 @@
+#include "platform/fps/NpcRegistry.h"
+
+#include <algorithm>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/fps/PlayerWalker.h"
+#include "platform/math/Math.h"
+#include "platform/physics/CharacterController.h"
+
+SNIPER_COMPONENT(NpcRegistry)
+
+void NpcRegistry::OnStart() { Walker(); }
+
+NpcRegistry* NpcRegistry::Find() {
+    GameObject* go = GameObject::Find(ObjectName);
+    return go ? go->GetComponent<NpcRegistry>() : nullptr;
+}
+
+bool NpcRegistry::Attacks(int faction, int other) {
+    switch (faction) {
+        case 1:
+            return other == 2 || other == 3;
+        case 2:
+            return other == 1 || other == 3;
+        case 3:
+            return other != 3;
+        default:
+            return false;
+    }
+}
+
+void NpcRegistry::Add(NpcBrain& npc) {
+    std::erase_if(Npcs, [](const Entry& e) { return !e.Get(); });  // characters destroyed without dying
+    if (!Contains(npc)) Npcs.push_back({Ref<Component>(&npc.BrainComponent()), &npc});
+}
+
+void NpcRegistry::Remove(const NpcBrain& npc) {
+    std::erase_if(Npcs, [&](const Entry& e) { return e.brain == &npc || !e.Get(); });
+}
+
+bool NpcRegistry::Contains(const NpcBrain& npc) const {
+    return std::any_of(Npcs.begin(), Npcs.end(), [&](const Entry& e) { return e.Get() == &npc; });
+}
+
+PlayerWalker* NpcRegistry::Walker() {
+    if (!walker_) {
+        if (playerObj)
+            walker_ = Ref<PlayerWalker>(playerObj->GetComponent<PlayerWalker>());
+        else if (PlayerWalker* w = FindObjectOfType<PlayerWalker>()) {
+            walker_ = Ref<PlayerWalker>(w);
+            playerObj = Ref<GameObject>(w->gameObject());
+        }
+    }
+    return walker_.Get();
+}
+
+void NpcRegistry::FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 position, float range,
+                                    int faction) {
+    // 1. The range is the distance to beat; the player's notice range shrinks with stance.
+    float best = range;
+    PlayerWalker* walker = Walker();
+    float playerDistance = INFINITY;
+    float noticeRange = range;
+    if (walker) {
+        playerDistance = Math::Distance(position, walker->transform().position());
+        if (!ai.HasHeardPlayer()) {
+            if (walker->crouched)
+                noticeRange = ai.SneakRangeMod() * range;
+            else if (walker->prone)
+                noticeRange = ai.SneakRangeMod() * 0.75f * range;
+        }
+    }
+
+    // 2. The nearest character of a faction this one attacks; the earlier one wins ties.
+    NpcBrain* closest = nullptr;
+    for (const Entry& e : Npcs) {
+        NpcBrain* other = e.Get();
+        if (!other || other == &ai || e.component->gameObject() == npcObj) continue;
+        const float d = Math::Distance(position, e.component->transform().position());
+        if (d < range && d < best && Attacks(faction, other->Faction())) {
+            best = d;
+            closest = other;
+        }
+    }
+
+    // 3. The player, when noticed and nearer than any character, or always for a hunter.
+    if (walker &&
+        ((faction != 1 && playerDistance < noticeRange && playerDistance < best) || ai.IsHunter())) {
+        ai.SetTarget(&walker->transform(), nullptr, walker->CapsuleHeight() * 0.25f);
+        return;
+    }
+
+    // 4. Otherwise the character found, aimed at its eye point.
+    if (!closest) return;
+    Transform& t = closest->BrainComponent().transform();
+    ai.SetTarget(&t, closest, closest->EyeHeight());
+    ai.SetLastVisibleTargetPosition(t.position() + t.up() * closest->EyeHeight());
+}

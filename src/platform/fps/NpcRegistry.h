@@ -1,0 +1,55 @@
+#pragma once
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/fps/NpcBrain.h"
+#include "platform/ui/ListenerList.h"
+
+class CharacterDamage;
+class PlayerWalker;
+
+// The scene's list of live characters and their shared target choice. Lives on the
+// object named "NPC Manager"; characters add themselves before their first frame and the
+// damage component removes them at death.
+class NpcRegistry : public Component {
+public:
+    static constexpr const char* ObjectName = "NPC Manager";
+
+    // A registered character; reads null once its component is gone.
+    struct Entry {
+        Ref<Component> component;
+        NpcBrain* brain = nullptr;
+        NpcBrain* Get() const { return component ? brain : nullptr; }
+    };
+
+    std::vector<Entry> Npcs;
+    // The player object (carrying the walker); found in the scene at start when not set.
+    Ref<GameObject> playerObj;
+    // Every character death, after the character's own death event. The wave director
+    // hooks this.
+    ListenerList<CharacterDamage&> npcDied;
+
+    void Fields(FieldVisitor& v) override { v.Field("playerObj", playerObj); }
+    void OnStart() override;
+
+    // The registry on the object named "NPC Manager", or null.
+    static NpcRegistry* Find();
+    // Whether characters of `faction` attack characters of `other`.
+    static bool Attacks(int faction, int other);
+
+    void Add(NpcBrain& npc);
+    void Remove(const NpcBrain& npc);
+    bool Contains(const NpcBrain& npc) const;
+
+    // Chooses a target for `ai` at `position` within `range`: the nearest character of a
+    // faction it attacks, or the player when nearer and noticed (crouching and lying
+    // prone shrink the notice range unless the character heard the player), or the
+    // player always for a hunter. Writes the choice into `ai`; changes nothing when
+    // there is none.
+    void FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 position, float range, int faction);
+
+private:
+    PlayerWalker* Walker();
+
+    Ref<PlayerWalker> walker_;
+};

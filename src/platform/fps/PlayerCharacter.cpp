@@ -1,0 +1,75 @@
+#include "platform/fps/PlayerCharacter.h"
+
+#include <algorithm>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/IronSights.h"
+#include "platform/fps/PlayerInput.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/fps/WeaponBehavior.h"
+
+SNIPER_COMPONENT(PlayerCharacter)
+
+void PlayerCharacter::Fields(FieldVisitor& v) {
+    v.Field("weaponObj", weaponObj);
+    v.Field("viewCamera", viewCamera);
+    v.Field("detachedFromRoot", detachedFromRoot);
+    v.Field("hitPoints", hitPoints);
+    v.Field("maximumHitPoints", maximumHitPoints);
+}
+
+void PlayerCharacter::OnCreate() { hitPoints = std::min(hitPoints, maximumHitPoints); }
+
+PlayerWeapons* PlayerCharacter::Weapons() const {
+    return weaponObj ? weaponObj->GetComponent<PlayerWeapons>() : nullptr;
+}
+
+void PlayerCharacter::OnUpdate() { UpdateZoom(); }
+
+// "Zoom" toggles aiming with a weapon that can aim; reloading, switching and melee
+// weapons drop it.
+void PlayerCharacter::UpdateZoom() {
+    PlayerWeapons* weapons = Weapons();
+    WeaponBehavior* weapon = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+    auto* input = gameObject()->GetComponent<PlayerInput>();
+    auto* sights = gameObject()->GetComponent<IronSights>();
+    const bool canAim = weapon && weapon->canZoom && weapon->meleeSwingDelay == 0 && !weapons->switching() &&
+                        !(sights && sights->reloading);
+    if (!canAim)
+        zoomed = false;
+    else if (input && input->zoomPress)
+        zoomed = !zoomed;
+}
+
+bool PlayerCharacter::ApplyDamage(float damage, GameObject*) {
+    if (dead_ || damage <= 0) return false;
+    hitPoints -= damage;
+    if (hitPoints > 0) return false;
+    hitPoints = 0;
+    Die();
+    return true;
+}
+
+void PlayerCharacter::Heal(float amount) {
+    if (!dead_ && amount > 0) hitPoints = std::min(maximumHitPoints, hitPoints + amount);
+}
+
+void PlayerCharacter::Die() {
+    dead_ = true;
+    zoomed = false;
+    if (auto* input = gameObject()->GetComponent<PlayerInput>()) input->inputEnabled = false;
+    deathEvent.Notify();
+}
+
+void PlayerCharacter::MovePlayer(Vec3 position, Quat rotation) {
+    transform().SetPositionAndRotation(position, rotation);
+    lastMoveTime = Time::time();
+}
+
+void PlayerCharacter::RecordShot(const ShotInfo& shot) {
+    lastShot_ = shot;
+    if (shot.headShot) ++headShots;
+    shotFired.Notify(lastShot_);
+}

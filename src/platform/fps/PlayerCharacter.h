@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/fps/ShotInfo.h"
+#include "platform/ui/ListenerList.h"
+
+class PlayerWeapons;
+
+// The player's main component, on the player object: hit points and death, aiming
+// (zoomed), the view the weapons shoot from, and the record of the last shot.
+class PlayerCharacter : public Component {
+public:
+    Ref<GameObject> weaponObj;   // root of the weapons (carries PlayerWeapons)
+    Ref<GameObject> viewCamera;  // the view shots leave from (its centre, along forward)
+    bool zoomed = false;         // aiming down the scope or sights
+    // The player object was taken out of the root object it was delivered in.
+    bool detachedFromRoot = false;
+    float hitPoints = 100;
+    float maximumHitPoints = 100;
+    int32_t headShots = 0;     // shots that hit a head and dealt damage
+    float lastMoveTime = -10;  // game time of the last MovePlayer
+
+    // Once, when hit points reach 0. The mission controller hooks this.
+    ListenerList<> deathEvent;
+    // After every shot of the player's weapons.
+    ListenerList<const ShotInfo&> shotFired;
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnUpdate() override;
+
+    // Returns true when this hit killed the player. Damage after death is ignored.
+    bool ApplyDamage(float damage, GameObject* attacker = nullptr);
+    void Heal(float amount);
+    bool dead() const { return dead_; }
+
+    // Places the player at once (a level start, a teleport).
+    void MovePlayer(Vec3 position, Quat rotation);
+    PlayerWeapons* Weapons() const;
+
+    const ShotInfo& lastShot() const { return lastShot_; }
+    void RecordShot(const ShotInfo& shot);
+
+private:
+    void UpdateZoom();
+    void Die();
+
+    bool dead_ = false;
+    ShotInfo lastShot_;
+};

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/engine/Ref.h"
+#include "platform/math/MathTypes.h"
+
+class GameObject;
+
+// One shot of the player's weapon, kept for whoever replays it (the bullet camera).
+struct ShotInfo {
+    Vec3 muzzlePoint{0, 0, 0};  // where the bullet leaves the weapon
+    Vec3 hitPoint{0, 0, 0};     // what the ray met, or the end of the weapon's range
+    Vec3 direction{0, 0, 1};    // unit vector of the ray
+    bool hit = false;
+    bool headShot = false;
+    bool killed = false;
+    Ref<GameObject> hitObject;  // the collider's object; null for a miss
+    float time = 0;             // game time of the shot
+};

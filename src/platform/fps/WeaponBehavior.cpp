@@ -1,0 +1,153 @@
+#include "platform/fps/WeaponBehavior.h"
+
+#include <algorithm>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/CharacterDamage.h"
+#include "platform/fps/IronSights.h"
+#include "platform/fps/MouseLook.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/physics/Physics.h"
+
+SNIPER_COMPONENT(WeaponBehavior)
+
+void WeaponBehavior::Fields(FieldVisitor& v) {
+    v.Field("weaponName", weaponName);
+    v.Field("haveWeapon", haveWeapon);
+    v.Field("damage", damage);
+    v.Field("range", range);
+    v.Field("fireRate", fireRate);
+    v.Field("automatic", automatic);
+    v.Field("magazineSize", magazineSize);
+    v.Field("bulletsLeft", bulletsLeft);
+    v.Field("ammo", ammo);
+    v.Field("reloadTime", reloadTime);
+    v.Field("headShotMultiplier", headShotMultiplier);
+    v.Field("shotMask", shotMask);
+    v.Field("recoil", recoil);
+    v.Field("canZoom", canZoom);
+    v.Field("zoomFOV", zoomFOV);
+    v.Field("silentShots", silentShots);
+    v.Field("fpZoomForTp", fpZoomForTp);
+    v.Field("readyTimeAmt", readyTimeAmt);
+    v.Field("meleeSwingDelay", meleeSwingDelay);
+    v.Field("muzzlePoint", muzzlePoint);
+    v.Field("scopeView", scopeView);
+}
+
+void WeaponBehavior::OnCreate() {
+    weapons_ = Ref<PlayerWeapons>(gameObject()->GetComponentInParent<PlayerWeapons>());
+    bulletsLeft = std::clamp(bulletsLeft, 0, std::max(magazineSize, 0));
+}
+
+PlayerCharacter* WeaponBehavior::Player() const { return weapons_ ? weapons_->player.Get() : nullptr; }
+
+void WeaponBehavior::OnUpdate() {
+    PlayerCharacter* player = Player();
+    const PlayerInput* input = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
+    if (!input || player->dead()) return;
+    if (input->fireRelease) releaseTimer = Time::time();
+    if (automatic ? input->fireHold : input->firePress) Fire();
+    if (input->reloadPress) Reload();
+}
+
+void WeaponBehavior::OnDisable() {
+    // Routines end with the object; the reload must not stay half done.
+    CancelReload();
+    meleeActive = false;
+}
+
+bool WeaponBehavior::Fire() {
+    PlayerCharacter* player = Player();
+    const float now = Time::time();
+    if (!player || player->dead() || !haveWeapon || reloading_ || meleeActive) return false;
+    if ((weapons_ && weapons_->switching()) || now < lastShotTime_ + fireRate) return false;
+    lastShotTime_ = now;
+    if (meleeSwingDelay > 0) {
+        meleeActive = true;
+        StartRoutine("Swing", Swing());
+        return true;
+    }
+    if (bulletsLeft <= 0) {
+        Reload();
+        return false;
+    }
+    --bulletsLeft;
+    shootStartTime = now;
+    player->RecordShot(CastShot(*player, range, false));
+    if (Transform* view = View(*player))
+        if (auto* look = view->gameObject()->GetComponentInParent<MouseLook>()) look->AddRecoil(recoil, 0);
+    if (bulletsLeft == 0) Reload();
+    return true;
+}
+
+Transform* WeaponBehavior::View(const PlayerCharacter& player) const {
+    if (player.zoomed && scopeView) return &scopeView->transform();
+    if (player.viewCamera) return &player.viewCamera->transform();
+    return &const_cast<PlayerCharacter&>(player).transform();
+}
+
+ShotInfo WeaponBehavior::CastShot(PlayerCharacter& player, float reach, bool melee) {
+    Transform* view = View(player);
+    ShotInfo shot;
+    shot.time = Time::time();
+    shot.direction = view->forward();
+    const Vec3 origin = view->position();
+    shot.muzzlePoint = muzzlePoint ? muzzlePoint->transform().position() : origin;
+    RaycastHit hit;
+    // No castBy: the view sits inside the player's capsule, which a ray from inside
+    // never meets, and characters ignored against the capsule must still be hit.
+    shot.hit = Physics::Raycast(origin, shot.direction, hit, reach, static_cast<uint32_t>(shotMask));
+    shot.hitPoint = shot.hit ? hit.point : origin + shot.direction * reach;
+    if (!shot.hit) return shot;
+    GameObject* struck = hit.gameObject();
+    shot.hitObject = Ref<GameObject>(struck);
+    CharacterDamage* target = struck->GetComponentInParent<CharacterDamage>();
+    if (!target || target->dead()) return shot;
+    const bool head = struck->CompareTag(HeadTag);
+    shot.headShot = head;
+    shot.killed = target->ApplyDamage(damage * (head ? headShotMultiplier : 1.0f),
+                                      DamageInfo{player.gameObject(), melee, false, head});
+    return shot;
+}
+
+bool WeaponBehavior::Reload() {
+    if (reloading_ || meleeSwingDelay > 0 || bulletsLeft >= magazineSize || ammo <= 0) return false;
+    if (!gameObject()->activeInHierarchy()) return false;
+    reloading_ = true;
+    SetSightsReloading(true);
+    StartRoutine("Reload", ReloadRoutine());
+    return true;
+}
+
+void WeaponBehavior::CancelReload() {
+    if (!reloading_) return;
+    StopRoutine("Reload");
+    reloading_ = false;
+    SetSightsReloading(false);
+}
+
+void WeaponBehavior::SetSightsReloading(bool value) {
+    PlayerCharacter* player = Player();
+    if (auto* sights = player ? player->gameObject()->GetComponent<IronSights>() : nullptr)
+        sights->reloading = value;
+}
+
+Routine WeaponBehavior::ReloadRoutine() {
+    co_await Wait::Seconds(reloadTime);
+    const int32_t loaded = std::min(magazineSize - bulletsLeft, ammo);
+    bulletsLeft += loaded;
+    ammo -= loaded;
+    reloading_ = false;
+    SetSightsReloading(false);
+}
+
+Routine WeaponBehavior::Swing() {
+    co_await Wait::Seconds(meleeSwingDelay);
+    if (PlayerCharacter* player = Player()) CastShot(*player, range, true);  // a swing is no shot to replay
+    meleeActive = false;
+}
