@@ -4,7 +4,7 @@
 #include <vector>
 
 // A notification of the simulated ad SDKs: subscribers are called in the order they
-// subscribed. A raise works on a snapshot, so a handler may subscribe more safely.
+// subscribed. A raise works on a snapshot, so a handler may safely subscribe more.
 template <class... Args>
 class AdEvent {
 public:
@@ -15,7 +15,6 @@ public:
         const std::vector<Handler> snapshot = handlers_;
         for (const Handler& h : snapshot) h(args...);
     }
-    bool empty() const { return handlers_.empty(); }
 
 private:
     std::vector<Handler> handlers_;
