@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/FpsFixtures.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/nav/NavMeshAgent.h"
+
+namespace {
+
+class PlayerShotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GameObject* manager = GameObject::Create(NpcRegistry::ObjectName);
+        registry = manager->AddComponent<NpcRegistry>();
+        npc = MakeNpc("Zombie", Vec3(0, 0, 10));
+        registry->Add(*npc);
+        damage = npc->gameObject()->GetComponent<CharacterDamage>();
+        engine.Step(1.0f / 60);
+    }
+    // The view sits 0.8 m above the player: at 0.2 it looks at the head, at -0.5 the body.
+    PlayerRig PlayerAimingAt(float playerY, float x = 0) {
+        PlayerRig rig = MakePlayer(Vec3(x, playerY, 0));
+        engine.Step(1.0f / 60);
+        return rig;
+    }
+    int ShotsToKill(WeaponBehavior& rifle) {
+        int shots = 0;
+        while (!damage->dead() && shots < 20) {
+            EXPECT_TRUE(rifle.Fire());
+            ++shots;
+            engine.Step(1.0f / 60);
+        }
+        return shots;
+    }
+
+    Engine engine;
+    NpcRegistry* registry = nullptr;
+    FpsTestBrain* npc = nullptr;
+    CharacterDamage* damage = nullptr;
+};
+
+TEST_F(PlayerShotTest, HeadShotsKillWithFewerShotsThanBodyShots) {
+    PlayerRig head = PlayerAimingAt(0.2f);
+    EXPECT_EQ(ShotsToKill(*head.rifle), 1);  // 30 x 4 >= 100
+    EXPECT_TRUE(head.player->lastShot().headShot);
+    EXPECT_EQ(head.player->headShots, 1);
+
+    npc = MakeNpc("Zombie2", Vec3(3, 0, 10));
+    damage = npc->gameObject()->GetComponent<CharacterDamage>();
+    PlayerRig body = PlayerAimingAt(-0.5f, 3);
+    EXPECT_EQ(ShotsToKill(*body.rifle), 4);  // 30 per shot
+    EXPECT_FALSE(body.player->lastShot().headShot);
+    EXPECT_EQ(body.player->headShots, 0);
+}
+
+TEST_F(PlayerShotTest, LastShotRecordsMuzzleHitPointAndDirection) {
+    PlayerRig rig = PlayerAimingAt(0.2f);
+    GameObject* muzzle = GameObject::Create("Muzzle", &rig.rifle->transform());
+    muzzle->transform().SetPosition(Vec3(0.1f, 0.9f, 0.5f));
+    rig.rifle->muzzlePoint = Ref<GameObject>(muzzle);
+    int notified = 0;
+    rig.player->shotFired.Add([&](const ShotInfo&) { ++notified; });
+    ASSERT_TRUE(rig.rifle->Fire());
+    const ShotInfo& shot = rig.player->lastShot();
+    EXPECT_TRUE(shot.hit);
+    EXPECT_NEAR(shot.hitPoint.z, 9.8f, 0.01f);  // the front of the head sphere
+    EXPECT_NEAR(shot.hitPoint.y, 1.0f, 0.01f);
+    EXPECT_NEAR(shot.muzzlePoint.x, 0.1f, 1e-4);
+    EXPECT_NEAR(shot.direction.z, 1.0f, 1e-4);
+    EXPECT_TRUE(shot.killed);
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(PlayerShotTest, AMissEndsAtTheWeaponsRange) {
+    PlayerRig rig = PlayerAimingAt(5.0f);
+    rig.rifle->range = 50;
+    ASSERT_TRUE(rig.rifle->Fire());
+    EXPECT_FALSE(rig.player->lastShot().hit);
+    EXPECT_NEAR(rig.player->lastShot().hitPoint.z, 50, 1e-3);
+}
+
+TEST_F(PlayerShotTest, DeathNotifiesOnceAndShutsTheCharacterDown) {
+    auto* agent = npc->gameObject()->AddComponent<NavMeshAgent>();
+    int deathEvents = 0, notifications = 0;
+    std::vector<std::string> order;
+    damage->deathEvent.Add([&](CharacterDamage&) { ++deathEvents, order.push_back("event"); });
+    registry->npcDied.Add([&](CharacterDamage&) { ++notifications, order.push_back("notify"); });
+    npc->StartRoutine("Patrol", [](FpsTestBrain* b) -> Routine {
+        for (;;) {
+            b->eyeHeight += 1;
+            co_await Wait::NextFrame();
+        }
+    }(npc));
+    PlayerRig rig = PlayerAimingAt(-0.5f);
+    for (int i = 0; i < 8; ++i) {  // four more shots into the body after death
+        rig.rifle->Fire();
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(deathEvents, 1);
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(order, (std::vector<std::string>{"event", "notify"}));
+    EXPECT_FALSE(registry->Contains(*npc));
+    EXPECT_FALSE(npc->enabled());
+    EXPECT_TRUE(agent->isStopped);
+    EXPECT_FALSE(npc->IsRoutineRunning("Patrol"));
+}
+
+TEST_F(PlayerShotTest, HitsTurnAHurtCharacterAgainstThePlayer) {
+    PlayerRig rig = PlayerAimingAt(-0.5f);
+    rig.rifle->Fire();  // 100 -> 70
+    EXPECT_NEAR(npc->attackedTime, Time::time(), 1e-6);
+    engine.Step(1.0f / 60);
+    rig.rifle->Fire();  // 70 -> 40: it had not yet fallen below 0.65 of its health
+    EXPECT_FALSE(npc->damaged);
+    engine.Step(1.0f / 60);
+    rig.rifle->Fire();  // at 40 the character turns before the hit lands
+    EXPECT_TRUE(npc->damaged);
+    EXPECT_TRUE(npc->playerAttacked);
+    EXPECT_EQ(npc->target, &rig.player->transform());
+    EXPECT_EQ(npc->targetBrain, nullptr);
+    EXPECT_FLOAT_EQ(npc->targetEyeHeight, 1.8f * 0.25f);
+}
+
+TEST_F(PlayerShotTest, MeleeFromBehindDealsThirtyTwoTimesTheDamage) {
+    PlayerRig rig = PlayerAimingAt(-0.5f);
+    struct Case {
+        bool behind;
+        float left;
+    };
+    for (Case c : {Case{false, 99}, Case{true, 68}}) {
+        damage->hitPoints = 100;
+        npc->playerIsBehind = c.behind;
+        damage->ApplyDamage(1, DamageInfo{rig.player->gameObject(), true, false, false});
+        EXPECT_FLOAT_EQ(damage->hitPoints, c.left) << "behind " << c.behind;
+    }
+}
+
+}  // namespace
