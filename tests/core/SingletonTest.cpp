@@ -92,7 +92,7 @@ TEST_F(SingletonTest, KeptInstanceSurvivesAndTheNewCopyDestroysItselfAtFrameEnd)
 
 // Disabled until the engine's scene start-up tolerates a root leaving the scene during
 // its creation step: today the root after a kept singleton is never brought to life.
-TEST_F(SingletonTest, DISABLED_KeptRootDoesNotHideTheNextRootOfItsScene) {
+TEST_F(SingletonTest, KeptRootDoesNotHideTheNextRootOfItsScene) {
     RegisterManagerScene("Menu", true);
     Load("Menu");
     EXPECT_NE(engine.Find("After"), nullptr);

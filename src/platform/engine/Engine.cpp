@@ -250,8 +250,13 @@ void Engine::RefreshActive(GameObject& object, bool parentActive) {
             if (object.activeInHierarchy_ != now) return;  // a callback flipped it back
         }
     }
-    for (size_t i = 0; i < object.transform_.children_.size(); ++i)
-        RefreshActive(*object.transform_.children_[i], object.activeInHierarchy_);
+    // A snapshot: a child's callbacks may move it (or a sibling) elsewhere, e.g. to the
+    // kept scene; a child that left was refreshed by that move.
+    std::vector<GameObject*> children;
+    children.reserve(object.transform_.children_.size());
+    for (auto& ch : object.transform_.children_) children.push_back(ch.get());
+    for (GameObject* ch : children)
+        if (ch->transform_.parent_ == &object.transform_) RefreshActive(*ch, object.activeInHierarchy_);
 }
 
 void Engine::ActivateComponent(Component& c) {
@@ -570,7 +575,10 @@ void Engine::SwitchToScene(const std::string& name) {
         active_->roots.push_back(std::move(r));
         SetScene(go, active_.get());
     }
-    for (size_t i = 0; i < active_->roots.size(); ++i) RefreshActive(*active_->roots[i], true);
+    // A snapshot: a root may move itself to the kept scene during its creation step.
+    std::vector<GameObject*> order;
+    for (auto& r : active_->roots) order.push_back(r.get());
+    for (GameObject* go : order) RefreshActive(*go, true);
 }
 
 GameObject* Engine::Template(const std::string& name) {
