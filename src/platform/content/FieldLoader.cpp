@@ -405,13 +405,9 @@ void FieldLoader::ComponentRef(const char* name, ComponentRefAccess& v) {
             break;
         }
     if (!named) return Fail(where + " has no \"" + target.component + "\" component");
-    // The exact type can take the slot as it is; a base-class field binds through the
-    // type check of BindOn, which takes the first component of that type.
-    if (std::strcmp(typeid(*named).name(), v.TypeName()) == 0) return v.SetSlot(named->Slot());
-    if (v.BindOn(go) && v.GetSlot() == named->Slot()) return;
+    if (v.Accepts(named)) return v.SetSlot(named->Slot());
     v.SetSlot(nullptr);
-    Fail("component \"" + target.component + "\" on " + where + " is not a " + fieldType +
-         " (or not the first one on that object)");
+    Fail("component \"" + target.component + "\" on " + where + " is not a " + fieldType);
 }
 
 void FieldLoader::AssetRef(const char* name, AssetAccess& v) {

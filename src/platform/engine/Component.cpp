@@ -47,3 +47,10 @@ void Component::CancelAllInvokes() { Engine::Get().routines.CancelInvoke(this, "
 bool Component::IsInvoking(const std::string& name) const {
     return Engine::Get().routines.IsInvoking(this, name);
 }
+
+Component* FirstComponentOn(GameObject* object, bool (*accepts)(const Component*)) {
+    if (!object) return nullptr;
+    for (const auto& c : object->Components())
+        if (!c->destroying_ && accepts(c.get())) return c.get();
+    return nullptr;
+}

@@ -73,6 +73,7 @@ public:
 private:
     friend class GameObject;
     friend class Engine;
+    friend Component* FirstComponentOn(GameObject*, bool (*)(const Component*));
     GameObject* owner_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -82,13 +83,21 @@ private:
     bool startQueued_ = false;
 };
 
+// The first live component on `object` that `accepts` takes, or null.
+Component* FirstComponentOn(GameObject* object, bool (*accepts)(const Component*));
+
 // A checked handle field to a component type, for field visitors.
 template <class T>
 class ComponentRefOf final : public ComponentRefAccess {
 public:
     explicit ComponentRefOf(Ref<T>& ref) : ref_(ref) {}
     const char* TypeName() const override { return typeid(T).name(); }
-    bool BindOn(GameObject* object) override;  // defined in GameObject.h
+    bool Accepts(const Component* component) const override { return dynamic_cast<const T*>(component); }
+    bool BindOn(GameObject* object) override {
+        Component* c = FirstComponentOn(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        ref_ = Ref<T>(dynamic_cast<T*>(c));
+        return c != nullptr;
+    }
     std::shared_ptr<RefSlot> GetSlot() const override { return ref_.Slot(); }
     void SetSlot(std::shared_ptr<RefSlot> slot) override { ref_.SetSlot(std::move(slot)); }
 

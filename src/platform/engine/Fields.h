@@ -69,7 +69,9 @@ class ComponentRefAccess {
 public:
     virtual ~ComponentRefAccess() = default;
     virtual const char* TypeName() const = 0;
-    // Binds to the component of the right type on `object`, or returns false.
+    // Whether `component` can be held by this field (is of the field's type).
+    virtual bool Accepts(const Component* component) const = 0;
+    // Binds to the first component of the field's type on `object`, or returns false.
     virtual bool BindOn(GameObject* object) = 0;
     virtual std::shared_ptr<RefSlot> GetSlot() const = 0;
     // Only for a slot of a component of the same type (template copies remap this way).

@@ -121,10 +121,3 @@ T* GameObject::GetComponentInParent() const {
         if (T* c = t->gameObject()->GetComponent<T>()) return c;
     return nullptr;
 }
-
-template <class T>
-bool ComponentRefOf<T>::BindOn(GameObject* object) {
-    T* c = object ? object->GetComponent<T>() : nullptr;
-    ref_ = Ref<T>(c);
-    return c != nullptr;
-}

@@ -63,8 +63,7 @@ const ErrorCase errorCases[] = {
     {"NamedComponentOfAnotherType",
      HeroScene("CtEverything", R"("targetComponent": {"object": "Hero", "component": "CtEverything"})"),
      heroField +
-         "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget (or not "
-         "the first one on that object)"},
+         "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
     {"MalformedReference", HeroScene("CtEverything", R"("target": "Hero/Gun")"),
      heroField +
          "\"target\": expected a reference {\"object\": \"Path/To/Object\"}, {\"template\": \"Name\"} or "
