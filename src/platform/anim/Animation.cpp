@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
+#include "platform/content/AssetRegistry.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 
 SNIPER_COMPONENT(Animation)
+SNIPER_ASSET(AnimationClipSet)
 
 void Animation::Fields(FieldVisitor& v) {
     v.Field("clipSet", clipSet);

@@ -1,5 +1,9 @@
 #include "platform/anim/AnimatorController.h"
 
+#include "platform/content/AssetRegistry.h"
+
+SNIPER_ASSET(AnimatorController)
+
 void AnimatorController::Parameter::Fields(FieldVisitor& v) {
     v.Field("name", name);
     v.Field("type", type);
