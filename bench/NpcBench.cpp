@@ -1,0 +1,137 @@
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "platform/anim/Animation.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Random.h"
+#include "platform/fps/CharacterDamage.h"
+#include "platform/fps/NpcAttack.h"
+#include "platform/fps/NpcBrain.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerWalker.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
+#include "platform/nav/NavMeshSettings.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/SphereCollider.h"
+
+namespace {
+constexpr float kDt = 1.0f / 60;
+
+// The least a character's brain can be: a faction and an eye height.
+class BenchBrain : public Component, public NpcBrain {
+public:
+    int faction = 2;
+    Component& BrainComponent() override { return *this; }
+    int Faction() const override { return faction; }
+    float EyeHeight() const override { return 1.6f; }
+    bool IsHunter() const override { return false; }
+    float SneakRangeMod() const override { return 0.4f; }
+    bool HasHeardPlayer() const override { return false; }
+    bool IsDamaged() const override { return false; }
+    bool IgnoresFriendlyFire() const override { return false; }
+    bool IsPlayerBehind() const override { return false; }
+    bool WasSpawned() const override { return false; }
+    bool RecyclesOnDeath() const override { return false; }
+    Vec3 LastVisibleTargetPosition() const override { return {}; }
+    uint32_t SearchMask() const override { return ~0u; }
+    NpcSpawner* Spawner() const override { return nullptr; }
+    void SetTarget(Transform*, NpcBrain*, float) override {}
+    void SetLastVisibleTargetPosition(Vec3) override {}
+    void SetAttackedTime(float) override {}
+    void SetPlayerAttacked() override {}
+    void SetDamaged() override {}
+    void OnSpawned(NpcSpawner&, WaypointGroup*, int, bool) override {}
+    void StartSpawnRoutine() override {}
+};
+
+// The shipped test level with 1,000 registered characters standing on the mesh: body
+// and head colliders, an agent, damage, attack and an idle clip each.
+class CrowdedLevel {
+public:
+    CrowdedLevel() {
+        std::string error;
+        if (!content_.Open(SNIPER_SOURCE_CONTENT, error)) Log::Warning(error);
+        engine_.SetContent(&content_);
+        engine_.LoadScene("TestLevel");
+        engine_.Step(kDt);
+        NavMeshSettings* settings = FindObjectOfType<NavMeshSettings>();
+        settings->maxAgents = 1024;  // every character gets a crowd slot
+        NavMesh::Get().SetSource(settings);
+        NavMesh::Get().EnsureBaked();
+        registry = NpcRegistry::Find();
+        GameObject* player = GameObject::Create("Player");
+        player->transform().SetPosition({0, 1, -40});
+        player->AddComponent<CharacterController>();
+        player->AddComponent<PlayerWalker>()->SetEnabled(false);  // stands still
+        Random::Seed(5);
+        for (int i = 0; i < 1000; ++i) brains.push_back(Character(RandomGroundPoint(), i % 3 + 1));
+        for (int i = 0; i < 5; ++i) engine_.Step(kDt);
+        size_t placed = 0;
+        for (BenchBrain* b : brains) placed += b->gameObject()->GetComponent<NavMeshAgent>()->isOnNavMesh();
+        if (placed != brains.size()) Log::Warning("only " + std::to_string(placed) + " agents on the mesh");
+    }
+    Engine& engine() { return engine_; }
+    NpcRegistry* registry = nullptr;
+    std::vector<BenchBrain*> brains;
+
+private:
+    static Vec3 RandomGroundPoint() {
+        for (;;) {
+            NavMeshHit hit;
+            const Vec3 p(Random::Range(-45.0f, 45.0f), 0, Random::Range(-45.0f, 45.0f));
+            if (NavMesh::SamplePosition(p, hit, 0.5f)) return hit.position;
+        }
+    }
+    BenchBrain* Character(Vec3 at, int faction) {
+        GameObject* go = GameObject::Create("Zombie");
+        go->layer = 10;
+        go->transform().SetPosition(at);
+        auto* brain = go->AddComponent<BenchBrain>();
+        brain->faction = faction;
+        go->AddComponent<CharacterDamage>();
+        go->AddComponent<NpcAttack>();
+        auto* anim = go->AddComponent<Animation>();
+        anim->AddClip({"idle", 2, WrapMode::Loop, -1, 1});
+        anim->Play("idle");
+        auto* body = go->AddComponent<CapsuleCollider>();
+        body->SetCenter({0, 0.8f, 0});
+        body->SetRadius(0.35f);
+        body->SetHeight(1.6f);
+        GameObject* head = GameObject::Create("Head", &go->transform());
+        head->tag = "Head";
+        head->layer = 10;
+        head->transform().SetLocalPosition({0, 1.7f, 0});
+        head->AddComponent<SphereCollider>()->SetRadius(0.18f);
+        go->AddComponent<NavMeshAgent>();
+        registry->Add(*brain);
+        return brain;
+    }
+
+    Engine engine_;
+    ContentFolder content_;
+};
+}  // namespace
+
+// One engine frame of 1,000 idle characters carrying the framework's components.
+static void BM_Frame1000IdleNpcs(benchmark::State& state) {
+    CrowdedLevel level;
+    for (auto _ : state) level.engine().Step(kDt);
+}
+BENCHMARK(BM_Frame1000IdleNpcs)->Unit(benchmark::kMicrosecond);
+
+// One target choice over a registry of 1,000 characters.
+static void BM_FindClosestTarget1000(benchmark::State& state) {
+    CrowdedLevel level;
+    size_t i = 0;
+    for (auto _ : state) {
+        BenchBrain* asker = level.brains[i++ % level.brains.size()];
+        level.registry->FindClosestTarget(asker->gameObject(), *asker, asker->transform().position(), 30,
+                                          asker->faction);
+    }
+}
+BENCHMARK(BM_FindClosestTarget1000)->Unit(benchmark::kMicrosecond);
