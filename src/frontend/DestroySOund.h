@@ -1,0 +1,13 @@
+#pragma once
+#include "platform/engine/Component.h"
+
+// On a click-sound object: removes it 2 s (game time) after it is shown, so spawned
+// copies clean up after themselves.
+class DestroySOund : public Component {
+public:
+    static constexpr float lifetime = 2;
+
+    void OnEnable() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    void Des();
+};

@@ -1,0 +1,14 @@
+#pragma once
+#include "core/Singleton.h"
+
+// The quit confirmation whose buttons the template binds: YesExit quits, Dispose hides
+// the banner ads and closes the window. Before its first frame it moves the banner to
+// the top-left, shows the rectangle ad and an interstitial.
+class ExitManager : public Singleton<ExitManager> {
+public:
+    void OnStart() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    void YesExit();
+    void Dispose();
+};

@@ -1,0 +1,41 @@
+#pragma once
+#include <string>
+
+#include "audio/SoundManager.h"
+#include "core/Singleton.h"
+#include "frontend/ScreenManager.h"
+#include "platform/engine/GameObject.h"
+
+namespace Game {
+
+// The main menu whose handlers the window template binds to its buttons: the
+// adventure window, the weapon store, the events window and cross-promotion links.
+// Before its first frame it restores time, starts the menu music and sets the screen.
+class MainMenu : public Singleton<MainMenu> {
+public:
+    Ref<GameObject> winEvents;  // template of the events window
+    // Click-sound objects kept for authors; no handler touches them.
+    Ref<GameObject> SoundClick, ButtonClick, SelectClick;
+    Ref<ScreenManager> screenManager;  // found before the first frame
+    Ref<SoundManager> soundManager;    // found before the first frame
+
+    void Fields(FieldVisitor& v) override;
+    void OnStart() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    void OnAdventureClick();
+    void OnWeaponStoreClick();
+    void OnEventClick();
+    void OtherGameAd(const std::string& gameUrl);
+    void TimeScaleHandler(float val);
+    void Dispose();
+    // Sound hooks the template may bind; they do nothing.
+    void ButtonClickSound() {}
+    void ButtonClickSimpleSound() {}
+    void SelectClickSound() {}
+
+private:
+    void ClickSound();
+};
+
+}  // namespace Game

@@ -1,0 +1,15 @@
+#pragma once
+#include "core/Singleton.h"
+
+// The "more" window: rate the game, the developer's other games, the privacy policy.
+// Its share button does nothing.
+class MoreMenuManager : public Singleton<MoreMenuManager> {
+public:
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    void RateUs();
+    void MoreGames();
+    void Share() {}
+    void PrivacyPolicy();
+    void Dispose();
+};

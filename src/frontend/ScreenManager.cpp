@@ -1,0 +1,5 @@
+#include "frontend/ScreenManager.h"
+
+#include "platform/engine/ComponentRegistry.h"
+
+SNIPER_COMPONENT(ScreenManager)

@@ -1,0 +1,62 @@
+#include "frontend/SettingsController.h"
+
+#include "ads/AdMobManager.h"
+#include "audio/SoundManager.h"
+#include "core/GlobalValue.h"
+#include "platform/engine/ComponentRegistry.h"
+
+SNIPER_COMPONENT(SettingsController)
+
+void SettingsController::Fields(FieldVisitor& v) {
+    v.Field("btnBack", btnBack);
+    v.Field("btnSound", btnSound);
+    v.Field("btnMusic", btnMusic);
+    v.Field("tickSound", tickSound);
+    v.Field("tickMusic", tickMusic);
+}
+
+void SettingsController::OnCreate() {
+    if (btnBack) btnBack->AddListener(this, [this] { Dispose(); });
+    if (btnSound) btnSound->AddListener(this, [this] { SoundClick(); });
+    if (btnMusic) btnMusic->AddListener(this, [this] { MusicClick(); });
+}
+
+void SettingsController::OnStart() { InitSoundAndMusic(); }
+
+bool SettingsController::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "SoundClick")
+        SoundClick();
+    else if (handler == "MusicClick")
+        MusicClick();
+    else if (handler == "InitSoundAndMusic")
+        InitSoundAndMusic();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void SettingsController::InitSoundAndMusic() {
+    if (tickSound) tickSound->SetActive(GlobalValue::SoundHandler() != 0);
+    if (tickMusic) tickMusic->SetActive(GlobalValue::MusicHandler() != 0);
+}
+
+void SettingsController::SoundClick() {
+    const bool on = GlobalValue::SoundHandler() == 0;
+    if (tickSound) tickSound->SetActive(on);
+    GlobalValue::SetSoundHandler(on ? 1 : 0);
+    SoundManager::Instance()->SetVolumeForSound();
+}
+
+void SettingsController::MusicClick() {
+    const bool on = GlobalValue::MusicHandler() == 0;
+    if (tickMusic) tickMusic->SetActive(on);
+    GlobalValue::SetMusicHandler(on ? 1 : 0);
+    SoundManager::Instance()->SetVolumeForMusic();
+}
+
+void SettingsController::Dispose() {
+    AdMobManager::Instance()->HideAdMobBanner();
+    GameObject::Destroy(gameObject());
+}

@@ -1,0 +1,77 @@
+#include "frontend/SettingsManager.h"
+
+#include "ads/AdMobManager.h"
+#include "audio/SoundManager.h"
+#include "core/GlobalValue.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/services/Services.h"
+
+SNIPER_COMPONENT(SettingsManager)
+
+namespace {
+const char* OnOff(int32_t value) { return value != 0 ? "ON" : "OFF"; }
+}  // namespace
+
+void SettingsManager::Fields(FieldVisitor& v) {
+    Singleton<SettingsManager>::Fields(v);
+    v.Field("soundText", soundText);
+    v.Field("musicText", musicText);
+}
+
+void SettingsManager::OnStart() {
+    AdMobManager::Instance()->ShowInterstitial();
+    InitSoundAndMusic();
+}
+
+void SettingsManager::OnDisable() { Dispose(); }
+
+bool SettingsManager::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "MusicHandler")
+        MusicHandler();
+    else if (handler == "SoundHandler")
+        SoundHandler();
+    else if (handler == "AdoutUs")
+        AdoutUs();
+    else if (handler == "PrivacyAndTerms")
+        PrivacyAndTerms();
+    else if (handler == "Community")
+        Community();
+    else if (handler == "Forum")
+        Forum();
+    else if (handler == "InitSoundAndMusic")
+        InitSoundAndMusic();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void SettingsManager::InitSoundAndMusic() {
+    if (soundText) soundText->text = OnOff(GlobalValue::SoundHandler());
+    if (musicText) musicText->text = OnOff(GlobalValue::MusicHandler());
+}
+
+void SettingsManager::MusicHandler() {
+    const int32_t next = GlobalValue::MusicHandler() != 0 ? 0 : 1;
+    if (musicText) musicText->text = OnOff(next);
+    GlobalValue::SetMusicHandler(next);
+    SoundManager::Instance()->SetVolumeForMusic();
+}
+
+void SettingsManager::SoundHandler() {
+    const int32_t next = GlobalValue::SoundHandler() != 0 ? 0 : 1;
+    if (soundText) soundText->text = OnOff(next);
+    GlobalValue::SetSoundHandler(next);
+    SoundManager::Instance()->SetVolumeForSound();
+}
+
+void SettingsManager::AdoutUs() { Services::OpenURL(GlobalValue::AboutUsString()); }
+void SettingsManager::PrivacyAndTerms() { Services::OpenURL(GlobalValue::PrivacyPolicyString()); }
+void SettingsManager::Community() { Services::OpenURL(GlobalValue::CommunityString()); }
+void SettingsManager::Forum() { Services::OpenURL(GlobalValue::CommunityString()); }
+
+// Also reached from OnDisable while the window is already being destroyed.
+void SettingsManager::Dispose() {
+    if (!gameObject()->IsDestroying()) GameObject::Destroy(gameObject());
+}

@@ -1,0 +1,109 @@
+#include "frontend/TopPanelController.h"
+
+#include "frontend/UIManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+
+SNIPER_COMPONENT(TopPanelController)
+
+namespace {
+constexpr const char* coinHandler = "CoinChanged";
+constexpr const char* diamondHandler = "DiamondChanged";
+}  // namespace
+
+void TopPanelController::Fields(FieldVisitor& v) {
+    Singleton<TopPanelController>::Fields(v);
+    v.Field("txtCoins", txtCoins);
+    v.Field("txtDiamonds", txtDiamonds);
+    v.Field("winMoreMenu", winMoreMenu);
+    v.Field("winSettings", winSettings);
+    v.Field("winExit", winExit);
+}
+
+void TopPanelController::OnSingletonCreate() {
+    screenManager = ScreenManager::Instance();
+    CoinMngr = FindObjectOfType<CoinManager>();
+    DiamondMngr = FindObjectOfType<DiamondManager>();
+}
+
+void TopPanelController::OnStart() {
+    if (DiamondMngr) {
+        ShowDiamonds(DiamondMngr->Diamond());
+        DiamondMngr->AddDiamondChanged(this, diamondHandler, [this](int32_t d) { DiamondChanged(d); });
+    }
+    if (CoinMngr) {
+        ShowCoins(CoinMngr->Coin());
+        CoinMngr->AddCoinChanged(this, coinHandler, [this](int32_t c) { CoinChanged(c); });
+    }
+}
+
+void TopPanelController::OnUpdate() {
+    if (CoinMngr) ShowCoins(CoinMngr->Coin());
+    if (DiamondMngr) ShowDiamonds(DiamondMngr->Diamond());
+}
+
+void TopPanelController::OnDestroy() {
+    if (CoinMngr) CoinMngr->RemoveCoinChanged(this, coinHandler);
+    if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, diamondHandler);
+}
+
+bool TopPanelController::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "OnSettingsClick")
+        OnSettingsClick();
+    else if (handler == "OnMoreMenuClick")
+        OnMoreMenuClick();
+    else if (handler == "OnBackButtonClick")
+        OnBackButtonClick();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void TopPanelController::CoinChanged(int32_t coin) { ShowCoins(coin); }
+void TopPanelController::DiamondChanged(int32_t diamond) { ShowDiamonds(diamond); }
+
+void TopPanelController::ShowCoins(int32_t coin) {
+    if (!txtCoins || (coinsShown_ && coin == shownCoins_)) return;
+    txtCoins->text = std::to_string(coin);
+    shownCoins_ = coin;
+    coinsShown_ = true;
+}
+
+void TopPanelController::ShowDiamonds(int32_t diamond) {
+    if (!txtDiamonds || (diamondsShown_ && diamond == shownDiamonds_)) return;
+    txtDiamonds->text = std::to_string(diamond);
+    shownDiamonds_ = diamond;
+    diamondsShown_ = true;
+}
+
+void TopPanelController::OnSettingsClick() {
+    if (winSettings) GameObject::Spawn(*winSettings);
+}
+
+void TopPanelController::OnMoreMenuClick() {
+    if (winMoreMenu) GameObject::Spawn(*winMoreMenu);
+}
+
+void TopPanelController::OnBackButtonClick() {
+    if (!screenManager) screenManager = ScreenManager::Instance();
+    switch (screenManager->screens) {
+        case Screens::Menu:
+            if (winExit) GameObject::Spawn(*winExit);
+            break;
+        case Screens::WeaponCategory:
+            BackFromStores();
+            break;
+        case Screens::Splash:
+        case Screens::Settings:
+        case Screens::Store:
+        case Screens::MissionGroups:
+        default:
+            break;
+    }
+}
+
+void TopPanelController::BackFromStores() { UIManager::Instance()->InitMenu(); }
+
+void TopPanelController::Dispose() { GameObject::Destroy(gameObject()); }

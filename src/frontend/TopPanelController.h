@@ -1,0 +1,50 @@
+#pragma once
+#include <cstdint>
+
+#include "core/CoinManager.h"
+#include "core/DiamondManager.h"
+#include "core/Singleton.h"
+#include "frontend/ScreenManager.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Text.h"
+
+// The bar above every front-end window: both balances (kept in step with the counters),
+// the settings and more-menu buttons, and the back button, whose effect depends on the
+// current window (ScreenManager::screens).
+class TopPanelController : public Singleton<TopPanelController> {
+public:
+    Ref<Text> txtCoins, txtDiamonds;
+    Ref<GameObject> winMoreMenu, winSettings, winExit;  // templates
+    Ref<ScreenManager> screenManager;                   // found when created
+    Ref<CoinManager> CoinMngr;                          // found when created
+    Ref<DiamondManager> DiamondMngr;                    // found when created
+
+    void Fields(FieldVisitor& v) override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    void CoinChanged(int32_t coin);
+    void DiamondChanged(int32_t diamond);
+    void OnSettingsClick();
+    void OnMoreMenuClick();
+    // Back: exit confirmation on the menu, the menu from the adventure window and the
+    // stores, the category list from a weapon list, the store from the mission selection.
+    void OnBackButtonClick();
+    void Dispose();
+
+protected:
+    void OnSingletonCreate() override;
+
+private:
+    // Labels are rewritten only when the value differs from what they show.
+    void ShowCoins(int32_t coin);
+    void ShowDiamonds(int32_t diamond);
+    void BackFromStores();
+
+    int32_t shownCoins_ = 0;
+    int32_t shownDiamonds_ = 0;
+    bool coinsShown_ = false;
+    bool diamondsShown_ = false;
+};
