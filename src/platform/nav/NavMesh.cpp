@@ -176,8 +176,8 @@ void NavMesh::StepCrowd() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     for (NavMeshAgent* a : agents_)
-        if (a->isOnNavMesh()) a->PushParams();
+        if (a->inCrowd()) a->PushParams();
     crowd_->update(dt, nullptr);
     for (NavMeshAgent* a : agents_)
-        if (a->isOnNavMesh()) a->PullState(dt);
+        if (a->inCrowd()) a->PullState(dt);
 }

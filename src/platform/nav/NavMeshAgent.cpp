@@ -16,6 +16,8 @@ SNIPER_COMPONENT(NavMeshAgent)
 namespace {
 // Closer than this to the end of its path an agent has arrived (metres).
 constexpr float kArrivalSlack = 0.05f;
+// Slower than this without a path an agent is at rest (m/s).
+constexpr float kRestSpeed = 0.05f;
 
 Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -93,8 +95,7 @@ void NavMeshAgent::TryPlace() {
 bool NavMeshAgent::Place(Vec3 position) {
     Leave();
     dtNavMeshQuery* query = nav_->query();
-    dtCrowd* crowd = nav_->crowd();
-    if (!query || !crowd) return false;
+    if (!query) return false;
     const float extents[3] = {std::max(1.0f, radius * 2), std::max(2.0f, height), std::max(1.0f, radius * 2)};
     dtQueryFilter filter;
     dtPolyRef ref = 0;
@@ -105,28 +106,46 @@ bool NavMeshAgent::Place(Vec3 position) {
                      Describe(position) + "; move it onto the walkable area.");
         return false;
     }
-    dtCrowdAgentParams params{};
-    FillParams(params);
-    crowdIndex_ = crowd->addAgent(nearest, &params);
-    if (crowdIndex_ < 0) {
-        Log::Warning("NavMeshAgent on '" + gameObject()->name +
-                     "': the navigation crowd is full; raise maxAgents in NavMeshSettings.");
-        return false;
-    }
+    restRef_ = static_cast<uint32_t>(ref);
     transform().SetPosition(ToVec(nearest));
     writtenVersion_ = gameObject()->transformVersion();
     return true;
 }
 
-void NavMeshAgent::Leave() {
-    if (crowdIndex_ >= 0 && nav_ && nav_->crowd()) nav_->crowd()->removeAgent(crowdIndex_);
+bool NavMeshAgent::JoinCrowd() {
+    if (crowdIndex_ >= 0) return true;
+    // Moved from outside while resting (a spawner placing it): start from there.
+    if (gameObject()->transformVersion() != writtenVersion_ && !Place(transform().position())) return false;
+    dtCrowdAgentParams params{};
+    FillParams(params);
+    const Vec3 at = transform().position();
+    crowdIndex_ = nav_->crowd()->addAgent(&at.x, &params);
+    if (crowdIndex_ < 0) {
+        Log::Warning("NavMeshAgent on '" + gameObject()->name +
+                     "': the navigation crowd is full; raise maxAgents in NavMeshSettings.");
+        return false;
+    }
+    restRef_ = 0;
+    return true;
+}
+
+void NavMeshAgent::Rest() {
+    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
+    const dtPolyRef ref = ag->corridor.getFirstPoly();
+    nav_->crowd()->removeAgent(crowdIndex_);
     crowdIndex_ = -1;
-    hasPath_ = false;
+    restRef_ = static_cast<uint32_t>(ref);
     velocity_ = Vec3(0, 0, 0);
 }
 
+void NavMeshAgent::Leave() {
+    if (crowdIndex_ >= 0 && nav_ && nav_->crowd()) nav_->crowd()->removeAgent(crowdIndex_);
+    Detach();
+}
+
 void NavMeshAgent::Detach() {
-    crowdIndex_ = -1;  // the crowd is going away with its mesh
+    crowdIndex_ = -1;
+    restRef_ = 0;
     hasPath_ = false;
     velocity_ = Vec3(0, 0, 0);
 }
@@ -148,7 +167,7 @@ void NavMeshAgent::FillParams(dtCrowdAgentParams& p) {
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!isOnNavMesh() && nav_) TryPlace();
-    if (!isOnNavMesh()) return false;
+    if (!isOnNavMesh() || !JoinCrowd()) return false;
     dtNavMeshQuery* query = nav_->query();
     const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
     const float extents[3] = {2.0f, 4.0f, 2.0f};
@@ -172,7 +191,7 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
 }
 
 void NavMeshAgent::ResetPath() {
-    if (isOnNavMesh()) nav_->crowd()->resetMoveTarget(crowdIndex_);
+    if (inCrowd()) nav_->crowd()->resetMoveTarget(crowdIndex_);
     hasPath_ = false;
 }
 
@@ -182,7 +201,7 @@ bool NavMeshAgent::Warp(Vec3 position) {
 }
 
 float NavMeshAgent::remainingDistance() const {
-    if (!hasPath_ || !isOnNavMesh()) return 0;
+    if (!hasPath_ || !inCrowd()) return 0;
     const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
     if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
         return glm::length(destination_ - ToVec(ag->npos));
@@ -200,7 +219,7 @@ float NavMeshAgent::remainingDistance() const {
 }
 
 Vec3 NavMeshAgent::nextPosition() const {
-    if (!isOnNavMesh()) return transform().position();
+    if (!inCrowd()) return transform().position();
     return ToVec(nav_->crowd()->getAgent(crowdIndex_)->npos);
 }
 
@@ -211,6 +230,7 @@ void NavMeshAgent::PushParams() {
         const Vec3 dest = destination_;
         if (!Place(transform().position())) return;
         if (hadPath) SetDestination(dest);
+        if (!inCrowd()) return;
     }
     const Applied now{speed, acceleration, radius, height, isStopped};
     if (now == applied_) return;
@@ -236,4 +256,5 @@ void NavMeshAgent::PullState(float dt) {
         nav_->crowd()->resetMoveTarget(crowdIndex_);
         hasPath_ = false;
     }
+    if (!hasPath_ && glm::length(velocity_) < kRestSpeed) Rest();
 }

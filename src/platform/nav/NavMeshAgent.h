@@ -11,7 +11,9 @@ struct dtCrowdAgentParams;
 // agents. Speeds in metres per second, acceleration in m/s², angles in degrees.
 //
 // The agent is placed on the mesh when enabled (or on its first frame, once the mesh is
-// baked): at the nearest mesh point within about its height. Moving the object's
+// baked): at the nearest mesh point within about its height. An agent without a path
+// that has come to rest leaves the crowd simulation and costs nothing per frame (moving
+// agents do not steer around resting ones); a new destination brings it back. Moving the object's
 // transform from outside teleports the agent (as Warp). With no mesh in the scene a
 // warning is logged once and the agent stays put.
 class NavMeshAgent : public Component {
@@ -46,7 +48,7 @@ public:
     // Metres left along the path (0 without a path).
     float remainingDistance() const;
     Vec3 velocity() const { return velocity_; }
-    bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+    bool isOnNavMesh() const { return crowdIndex_ >= 0 || restRef_ != 0; }
     Vec3 nextPosition() const;
 
     void OnEnable() override;
@@ -62,7 +64,8 @@ public:
     void PullState(float dt);
     // The mesh changed or went away.
     void Detach();
-    int crowdIndex() const { return crowdIndex_; }
+    // In the crowd simulation (moving or braking), as opposed to resting.
+    bool inCrowd() const { return crowdIndex_ >= 0; }
 
 private:
     // Settings last handed to the crowd, to notice changes.
@@ -73,11 +76,14 @@ private:
     };
     void TryPlace();
     bool Place(Vec3 position);
+    bool JoinCrowd();
+    void Rest();
     void Leave();
     void FillParams(dtCrowdAgentParams& p);
 
     NavMesh* nav_ = nullptr;
     int crowdIndex_ = -1;
+    uint32_t restRef_ = 0;  // mesh polygon under a resting agent (0 while in the crowd)
     bool registered_ = false;
     bool warnedNoMesh_ = false;
     bool hasPath_ = false;

@@ -189,7 +189,7 @@ void PhysicsWorld::Prepare() {
     for (Collider* c : pending_) Rebuild(*c);
     pending_.clear();
     // Many new leaves at once (a scene load) leave the tree lopsided; rebalance.
-    if (built * 4 > colliders_.size() && built > 16) bullet_->broadphase.optimize();
+    if (built * 4 > colliders_.size() && built > 16) bullet_->broadphase.m_sets[0].optimizeBottomUp();
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -201,7 +201,8 @@ void PhysicsWorld::SyncTransforms() {
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
     if (&c == f.castBy) return false;
     if (c.isTrigger && !f.hitTriggers) return false;
-    if (!LayerMask::Contains(f.layerMask, c.gameObject()->layer)) return false;
+    if (f.layerMask != LayerMask::All && !LayerMask::Contains(f.layerMask, c.gameObject()->layer))
+        return false;
     if (f.castBy && !ignoredPairs_.empty() && IsIgnored(*f.castBy, c)) return false;
     return true;
 }
