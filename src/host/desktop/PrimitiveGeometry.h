@@ -18,11 +18,11 @@ struct PrimitiveGeometry {
     // Unit cube centred on the origin.
     static PrimitiveGeometry Box();
     // Sphere of diameter 1.
-    static PrimitiveGeometry Sphere(int segments = 24, int rings = 16);
+    static PrimitiveGeometry Sphere(int segments = 16, int rings = 12);
     // Capsule along Y: total height 2, radius 0.5.
-    static PrimitiveGeometry Capsule(int segments = 24, int capRings = 8);
+    static PrimitiveGeometry Capsule(int segments = 16, int capRings = 4);
     // Cylinder along Y: height 2, radius 0.5, flat caps.
-    static PrimitiveGeometry Cylinder(int segments = 24);
+    static PrimitiveGeometry Cylinder(int segments = 16);
     // 10 x 10 plane on XZ facing +Y.
     static PrimitiveGeometry Plane();
 

@@ -5,10 +5,14 @@
 
 #include "platform/engine/MeshRenderer.h"
 
-// The primitive shapes uploaded once to the GPU: one vertex array per shape, all sharing
-// one per-instance buffer that the scene renderer fills each frame.
+// The primitive shapes uploaded once to the GPU, each at two levels of detail (round
+// shapes far away need few triangles): one vertex array per shape and level. The
+// per-instance data goes into a small ring of buffers, so refilling one never waits for
+// draws still reading the previous one.
 class PrimitiveMeshes {
 public:
+    static constexpr int kDetailLevels = 2;  // 0 = full, 1 = coarse
+
     // Per-instance attributes, in the order the vertex shader declares them.
     struct Instance {
         Mat4 model;
@@ -21,21 +25,30 @@ public:
     PrimitiveMeshes(const PrimitiveMeshes&) = delete;
     PrimitiveMeshes& operator=(const PrimitiveMeshes&) = delete;
 
-    // Uploads the instances for this draw list (grows the buffer when needed).
+    // Uploads the instances for the next draws (grows the buffer when needed).
     void UploadInstances(const Instance* instances, size_t count);
     // Draws `count` instances of `shape` starting at `first` in the uploaded list.
-    void Draw(PrimitiveShape shape, size_t first, size_t count);
+    void Draw(PrimitiveShape shape, int detail, size_t first, size_t count);
+    // Radius of the sphere around the shape's unit-scale bounds, metres.
+    static float BoundingRadius(PrimitiveShape shape);
 
 private:
-    struct Shape {
+    struct Mesh {
         GLuint vao = 0;
         GLuint vertices = 0;
         GLuint indices = 0;
         GLsizei indexCount = 0;
     };
+    struct InstanceBuffer {
+        GLuint buffer = 0;
+        size_t capacity = 0;  // instances
+    };
+    static constexpr size_t kShapes = 5;
+    static constexpr size_t kRing = 3;
+    void Upload(Mesh& mesh, PrimitiveShape shape, int detail);
     void PointInstanceAttributes(size_t first);
 
-    std::array<Shape, 5> shapes_{};
-    GLuint instanceBuffer_ = 0;
-    size_t instanceCapacity_ = 0;
+    std::array<Mesh, kShapes * kDetailLevels> meshes_{};
+    std::array<InstanceBuffer, kRing> ring_{};
+    size_t current_ = 0;
 };

@@ -62,8 +62,33 @@ void main() {
 
 // Fog thickens from this fraction of the far plane to the far plane.
 constexpr float kFogStartFraction = 0.35f;
+// Round shapes smaller than this fraction of the view's half height use the coarse mesh.
+constexpr float kCoarseBelow = 0.04f;
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
+
+// The six clip planes of a view-projection matrix, normalised (xyz = inward normal).
+struct Frustum {
+    Vec4 planes[6];
+    explicit Frustum(const Mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
+        for (int i = 0; i < 3; ++i) {
+            planes[2 * i] = rows[3] + rows[i];
+            planes[2 * i + 1] = rows[3] - rows[i];
+        }
+        for (Vec4& p : planes) p /= glm::length(Vec3(p));
+    }
+    bool Outside(Vec3 centre, float radius) const {
+        for (const Vec4& p : planes)
+            if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
+        return false;
+    }
+};
+
+float MaxScale(const Mat4& m) {
+    return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
 
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
@@ -138,9 +163,10 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     const float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
     const Mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
-    SetLighting(camera, projection * view, eye);
+    const Mat4 viewProjection = projection * view;
+    SetLighting(camera, viewProjection, eye);
 
-    CollectItems(camera, eye);
+    CollectItems(camera, viewProjection, eye);
     std::sort(opaque_.begin(), opaque_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     std::sort(translucent_.begin(), translucent_.end(),
@@ -179,18 +205,29 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     glUniform2f(loc_.fogRange, camera.farClipPlane * kFogStartFraction, camera.farClipPlane);
 }
 
-void SceneRenderer::CollectItems(const Camera& camera, Vec3 eye) {
+void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
     opaque_.clear();
     translucent_.clear();
+    const Frustum frustum(viewProjection);
+    const float tanHalfFov = std::tan(glm::radians(camera.fieldOfView) / 2);
     for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
         if (!camera.DrawsLayer(r->gameObject()->layer)) continue;
-        GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
+        const Mat4& model = r->transform().localToWorldMatrix();
+        const Vec3 centre(model[3]);
+        const float radius = PrimitiveMeshes::BoundingRadius(r->shape) * MaxScale(model);
+        if (frustum.Outside(centre, radius)) continue;
+        const float distance = glm::distance(eye, centre);
+        const bool round = r->shape != PrimitiveShape::Box && r->shape != PrimitiveShape::Plane;
+        const int detail = round && radius < kCoarseBelow * distance * tanHalfFov ? 1 : 0;
+        const GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
+        const uint64_t depth = std::bit_cast<uint32_t>(distance);
         if (r->material.color.a < 0.999f) {
-            const float distance = glm::distance(eye, r->transform().position());
-            translucent_.push_back({std::bit_cast<uint32_t>(distance), r, texture});
+            translucent_.push_back({depth, r, texture, detail});
         } else {
-            const uint64_t key = (static_cast<uint64_t>(r->shape) << 32) | texture;
-            opaque_.push_back({key, r, texture});
+            const uint64_t key = (static_cast<uint64_t>(r->shape) << 61) |
+                                 (static_cast<uint64_t>(detail) << 60) |
+                                 (static_cast<uint64_t>(texture & 0x0FFFFFFF) << 32) | depth;
+            opaque_.push_back({key, r, texture, detail});
         }
     }
 }
@@ -202,11 +239,11 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstIns
         const DrawItem& head = items[start];
         if (!oneByOne)
             while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
-                   items[end].texture == head.texture)
+                   items[end].detail == head.detail && items[end].texture == head.texture)
                 ++end;
         glUniform1i(loc_.useTexture, head.texture != 0);
         glBindTexture(GL_TEXTURE_2D, head.texture);
-        meshes_.Draw(head.renderer->shape, firstInstance + start, end - start);
+        meshes_.Draw(head.renderer->shape, head.detail, firstInstance + start, end - start);
         start = end;
     }
 }

@@ -13,8 +13,9 @@ class TextureCache;
 
 // Draws the 3D world: every enabled camera in ascending depth, each with its field of
 // view, clip planes, clear flags and layer mask, over the whole drawable. Mesh renderers
-// are batched by shape and texture into instanced draws; translucent ones are drawn
-// after, back to front. Lighting: the main directional light plus ambient, and distance
+// outside the view are skipped; the rest are batched by shape, detail level and texture
+// into instanced draws, near to far so hidden surfaces are rejected early; translucent
+// ones are drawn after, back to front. Lighting: the main directional light plus ambient, and distance
 // fog towards the camera's background colour.
 class SceneRenderer {
 public:
@@ -27,13 +28,15 @@ public:
 
 private:
     struct DrawItem {
-        uint64_t key;  // opaque: shape and texture; translucent: distance
+        uint64_t key;  // opaque: shape, detail, texture, then near to far; translucent: distance
         MeshRenderer* renderer;
         GLuint texture;
+        int detail;
     };
     void RenderCamera(const Camera& camera, float aspect);
     void Clear(const Camera& camera);
-    void CollectItems(const Camera& camera, Vec3 eye);
+    // Gathers the renderers the camera sees (layer mask, view frustum).
+    void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool oneByOne);
     void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
 
