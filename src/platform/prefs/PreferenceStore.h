@@ -33,6 +33,9 @@ public:
     // $HOME/.local/share/sniper when HOME is set and non-empty; otherwise ./sniper-data.
     static std::filesystem::path DefaultDataDir();
 
+    // The folder holding prefs.json; empty for a memory-only store.
+    const std::filesystem::path& DataDir() const { return dir; }
+
     int32_t GetInt(const std::string& key) const;  // 0 when absent
     void SetInt(const std::string& key, int32_t v);
     std::string GetString(const std::string& key) const;  // "" when absent

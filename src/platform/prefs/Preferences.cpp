@@ -13,6 +13,8 @@ PreferenceStore*& Installed() {
 
 PreferenceStore& Preferences::Store() { return Installed() ? *Installed() : MemoryStore(); }
 
+std::filesystem::path Preferences::DataDir() { return Store().DataDir(); }
+
 void Preferences::Install(PreferenceStore* store) { Installed() = store; }
 
 void Preferences::ResetMemoryStore() { MemoryStore() = PreferenceStore(); }
