@@ -137,8 +137,9 @@ int App::Open(const LaunchOptions& options) {
 }
 
 void App::OpenPreferences(const LaunchOptions& options) {
-    store_ = PreferenceStore::Open(options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir());
-    Preferences::Install(&*store_);
+    const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
+    store_ = PreferenceStore::Open(dir);
+    Preferences::Install(&*store_, dir);
     LogPreferenceWarnings();
 }
 
