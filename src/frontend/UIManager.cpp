@@ -1,7 +1,6 @@
 #include "frontend/UIManager.h"
 
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/engine/Log.h"
 
 SNIPER_COMPONENT(UIManager)
 
@@ -20,18 +19,13 @@ void UIManager::OnStart() {
     InitMenu();
 }
 
-void UIManager::InitTopPanel() { SpawnWindow(winTopPanel, "winTopPanel"); }
-void UIManager::InitMenu() { SpawnWindow(menuObj, "menuObj"); }
-void UIManager::InitAdventure() { SpawnWindow(winAdventure, "winAdventure"); }
-void UIManager::InitWeaponStore() { SpawnWindow(WeaponStoreObj, "WeaponStoreObj"); }
-void UIManager::InitMaps() { SpawnWindow(winMapSelection, "winMapSelection"); }
-void UIManager::InitLoading() { SpawnWindow(winLoading, "winLoading"); }
+void UIManager::InitTopPanel() { SpawnWindow(winTopPanel); }
+void UIManager::InitMenu() { SpawnWindow(menuObj); }
+void UIManager::InitAdventure() { SpawnWindow(winAdventure); }
+void UIManager::InitWeaponStore() { SpawnWindow(WeaponStoreObj); }
+void UIManager::InitMaps() { SpawnWindow(winMapSelection); }
+void UIManager::InitLoading() { SpawnWindow(winLoading); }
 
-void UIManager::SpawnWindow(const Ref<GameObject>& window, const char* field) {
-    if (!window) {
-        Log::Warning("UIManager on '" + gameObject()->name + "' has no " + field +
-                     " template set: no window is spawned.");
-        return;
-    }
-    GameObject::Spawn(*window);
+void UIManager::SpawnWindow(const Ref<GameObject>& window) {
+    if (window) GameObject::Spawn(*window);
 }

@@ -29,7 +29,7 @@ public:
     void InitLoading();
 
 private:
-    // Spawns a copy of `window`; a template the author left unset spawns nothing, with a
-    // warning naming the field.
-    void SpawnWindow(const Ref<GameObject>& window, const char* field);
+    // Spawns a copy of `window`; a template the author left unset spawns nothing (a
+    // scene-level flow may leave out the top panel or the menu on purpose).
+    static void SpawnWindow(const Ref<GameObject>& window);
 };
