@@ -119,30 +119,58 @@ bool ClientLoop::Frame() {
         closeRequested_ = false;
         Services::Quit();
     }
-    if (!RunScript()) return false;
-    int width = 0, height = 0;
-    if (screenshot_) {
-        width = offscreen_->width();
-        height = offscreen_->height();
-    } else {
-        window_.DrawableSize(width, height);
+    if (!RunScript()) {
+        // A script that quits before the asked time still leaves its picture behind.
+        if (screenshot_ && exitCode_ == kExitOk) Shoot();
+        return false;
     }
-    Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+    if (screenshot_) {
+        Camera::SetScreenSize(static_cast<float>(offscreen_->width()),
+                              static_cast<float>(offscreen_->height()));
+    } else {
+        int width = 0, height = 0;
+        window_.DrawableSize(width, height);
+        // A minimised window has no drawable: keep the last size and do not draw.
+        if (width > 0 && height > 0)
+            Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
+    }
     engine.Step(NextStep());
     Input::EndFrame();
     ++frames_;
     if (audio_) audio_->Update();
     if (screenshot_) {
         if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
-        offscreen_->Bind();
-        Draw(width, height);
-        return TakeScreenshot() && false;
+        Shoot();
+        return false;
     }
-    Draw(width, height);
-    window_.Swap();
+    Present();
     if (engine.QuitRequested()) return false;
     const std::optional<int64_t> limit = options_.FrameLimit();
     return !(limit && frames_ >= *limit);
+}
+
+void ClientLoop::Present() {
+    int width = 0, height = 0;
+    window_.DrawableSize(width, height);
+    if (width <= 0 || height <= 0) {
+        SDL_Delay(kMinimisedSleepMs);
+        return;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    Draw(width, height);
+    window_.Swap();
+}
+
+void ClientLoop::Shoot() {
+    offscreen_->Bind();
+    Draw(offscreen_->width(), offscreen_->height());
+    const std::string error = offscreen_->WritePng(*options_.screenshot);
+    if (!error.empty()) {
+        std::fprintf(stderr, "sniper: --screenshot: %s\n", error.c_str());
+        exitCode_ = kExitUsage;
+        return;
+    }
+    Log::Info("Screenshot written: " + options_.screenshot->string());
 }
 
 void ClientLoop::PollEvents() {
@@ -172,8 +200,8 @@ bool ClientLoop::RunScript() {
             exitCode_ = kExitScriptFailed;
             return false;
         case ScriptRunner::Status::Finished:
-            // Like headless: a finished script ends the run when it quit, or when nothing else
-            // bounds the run (a screenshot waits for its time, a window for the player).
+            // A finished script ends the run only when it quit; otherwise the player (or the
+            // screenshot's time) decides when the run is over.
             if (script_->QuitCommanded()) return false;
             script_.reset();
             return true;
@@ -190,15 +218,4 @@ void ClientLoop::Draw(int width, int height) {
     imgui_->EndFrame();
     input_->RefreshHover();
     input_->SetScopeUp(widgets_->scopeShown());
-}
-
-bool ClientLoop::TakeScreenshot() {
-    const std::string error = offscreen_->WritePng(*options_.screenshot);
-    if (!error.empty()) {
-        std::fprintf(stderr, "sniper: --screenshot: %s\n", error.c_str());
-        exitCode_ = kExitUsage;
-        return false;
-    }
-    Log::Info("Screenshot written: " + options_.screenshot->string());
-    return true;
 }

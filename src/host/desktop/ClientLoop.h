@@ -26,6 +26,7 @@ class ClientLoop {
 public:
     static constexpr float kMaxFrameStep = 1.0f / 3;
     static constexpr float kScreenshotStep = 1.0f / 60;
+    static constexpr Uint32 kMinimisedSleepMs = 10;
 
     ClientLoop(const LaunchOptions& options, App& app);
     ~ClientLoop();
@@ -43,7 +44,10 @@ private:
     void PollEvents();
     bool RunScript();
     void Draw(int width, int height);
-    bool TakeScreenshot();
+    // Draws the frame into the window and shows it.
+    void Present();
+    // Draws the frame off screen and writes the PNG.
+    void Shoot();
     float NextStep();
 
     const LaunchOptions& options_;
