@@ -137,9 +137,8 @@ int App::Open(const LaunchOptions& options) {
 }
 
 void App::OpenPreferences(const LaunchOptions& options) {
-    const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
-    store_ = PreferenceStore::Open(dir);
-    Preferences::Install(&*store_, dir);
+    store_ = PreferenceStore::Open(options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir());
+    Preferences::Install(&*store_);
     LogPreferenceWarnings();
 }
 

@@ -12,11 +12,7 @@ public:
     // save go); empty while the store is memory only.
     static std::filesystem::path DataDir();
     // The store must outlive its installation; pass nullptr to go back to memory only.
-    // `dataDir` is the folder that holds prefs.json (empty for a memory-only store).
-    static void Install(PreferenceStore* store, std::filesystem::path dataDir = {});
-    // The folder of prefs.json, where saved texts the game cannot read are kept aside;
-    // empty while no durable store is installed.
-    static const std::filesystem::path& DataDir();
+    static void Install(PreferenceStore* store);
     // Replaces the memory-only store with an empty one (tests start from a fresh install).
     static void ResetMemoryStore();
 };
