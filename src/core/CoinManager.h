@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ListenerList.h"
+#include "core/ChangeListeners.h"
 #include "platform/engine/Component.h"
 
 // The coin balance: read from the saved "TotalCash" when created, written through on
@@ -26,5 +26,5 @@ public:
 
 private:
     int32_t _coin = 0;
-    ListenerList<int32_t> CoinChanged;
+    ChangeListeners<int32_t> CoinChanged;
 };

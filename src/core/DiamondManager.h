@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/ListenerList.h"
+#include "core/ChangeListeners.h"
 #include "platform/engine/Component.h"
 
 // The gold balance (shown to the player as diamonds): read from the saved "TotalGold" when created, written
@@ -26,5 +26,5 @@ public:
 
 private:
     int32_t _diamond = 0;
-    ListenerList<int32_t> DiamondChanged;
+    ChangeListeners<int32_t> DiamondChanged;
 };

@@ -16,14 +16,14 @@
 // meanwhile waits for the next one, and one removed meanwhile is still called this time.
 // The list is copy-on-write, so notifying allocates nothing.
 template <class... Args>
-class ListenerList {
+class ChangeListeners {
 public:
     using Handler = std::function<void(Args...)>;
 
-    ListenerList() = default;
+    ChangeListeners() = default;
     // A copied component starts with no listeners of its own.
-    ListenerList(const ListenerList&) {}
-    ListenerList& operator=(const ListenerList&) { return *this; }
+    ChangeListeners(const ChangeListeners&) {}
+    ChangeListeners& operator=(const ChangeListeners&) { return *this; }
 
     void Add(Component* receiver, std::string handlerName, Handler fn) {
         auto next = Copy();
