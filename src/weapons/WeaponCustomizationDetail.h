@@ -1,0 +1,34 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/Picture.h"
+
+// One customization option: an attachment on the model (muzzle, sight) or a skin.
+struct WeaponCustomizationDetail {
+    std::string name;
+    int32_t Id = 0;
+    std::string detail;
+    Ref<GameObject> customizeObject;      // the attachment (Muzzle, Sight)
+    std::shared_ptr<Picture> btnTexture;  // the button picture; for skins also the texture
+    bool unlock = false;                  // owned, loaded from the bought key
+    bool buy = false;                     // bought in this panel
+    bool selected = false;                // equipped, loaded from the selected key
+    int32_t price = 0;
+
+    bool Owned() const { return unlock || buy; }
+
+    void Fields(FieldVisitor& v) {
+        v.Field("name", name);
+        v.Field("Id", Id);
+        v.Field("detail", detail);
+        v.Field("customizeObject", customizeObject);
+        v.Field("btnTexture", btnTexture);
+        v.Field("unlock", unlock);
+        v.Field("buy", buy);
+        v.Field("selected", selected);
+        v.Field("price", price);
+    }
+};
