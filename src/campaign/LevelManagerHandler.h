@@ -1,0 +1,60 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "campaign/LevelButtonHandler.h"
+#include "campaign/LevelListSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+// The level list of the "LevelSelection" scene (template "WinLevelList"): one button per
+// level of a wave director, the highlighted level remembered in "CurrentLevel" and the
+// open ones in "Level<n>" = 1 ("Level0" is always open). Play loads nextSceneName, Back
+// loads backSceneName.
+//
+// `manager` is the wave director's component; it must implement LevelListSource.
+//
+// Object paths in the spawned window, for scripts:
+//   WinLevelList/Levels/Level<n>  level button n (0, 1, 2, ...)
+//   WinLevelList/txtLevelNo       the highlighted level's name (Text)
+//   WinLevelList/Bank/txtCoins    coins (Text)
+//   WinLevelList/btnPlay          Play
+//   WinLevelList/btnBack          Back
+class LevelManagerHandler : public Component {
+public:
+    static inline Ref<LevelManagerHandler> Instance;  // the most recently created list
+
+    Ref<Component> manager;
+    Ref<GameObject> levelContainer;
+    Ref<GameObject> levelBtnTemplate;
+    Ref<Button> btnPlay, btnBack;
+    Ref<Text> txtCoins, txtLevelNo;
+    std::string nextSceneName = "Loading";
+    std::string backSceneName = "CharacterSelection";
+    std::vector<Ref<GameObject>> initObjects;  // the level buttons, by level index
+    Ref<SoundManager> soundManager;            // found when created
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnStart() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    // Highlights level `index` and remembers it; no lock check.
+    void LevelButtonClick(int32_t index);
+    void PlayClick();
+    void BackClick();
+
+    static std::string LevelKey(int32_t index) { return "Level" + std::to_string(index); }
+
+private:
+    void SpawnLevelButton(int32_t a);
+    void ShowBorder(int32_t index, bool shown);
+    std::string LevelName(int32_t index) const;
+    void ClickSound();
+
+    const LevelListSource* source_ = nullptr;
+};

@@ -1,0 +1,258 @@
+#include "campaign/MapManager.h"
+
+#include "campaign/MissionGroupController.h"
+#include "frontend/TopPanelController.h"
+#include "frontend/UIManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/RectLayout.h"
+
+SNIPER_COMPONENT(MapManager)
+
+namespace {
+constexpr const char* mapHandler = "UpdateMap";
+constexpr const char* groupHandler = "UpdateMissionGroup";
+constexpr const char* missionHandler = "UpdateMission";
+}  // namespace
+
+void MapManager::Fields(FieldVisitor& v) {
+    Singleton<MapManager>::Fields(v);
+    v.Field("winMaps", winMaps);
+    v.Field("winMissions", winMissions);
+    v.Field("missionGroupParent", missionGroupParent);
+    v.Field("missionGroupTemplate", missionGroupTemplate);
+    v.Field("missionGroupPosition", missionGroupPosition);
+    v.Field("btnMapBack", btnMapBack);
+    v.Field("btnMapNext", btnMapNext);
+    v.Field("btnLevelBack", btnLevelBack);
+    v.Field("btnLevelNext", btnLevelNext);
+    v.Field("btnStart", btnStart);
+    v.Field("txtMissionHeader", txtMissionHeader);
+    v.Field("txtMissionObjective", txtMissionObjective);
+    v.Field("txtRewardCoins", txtRewardCoins);
+    v.Field("MapSelect", MapSelect);
+}
+
+bool MapManager::CallHandler(std::string_view handler, const std::string& argument) {
+    if (handler == "OnPlayClick")
+        OnPlayClick();
+    else if (handler == "PreviousMap")
+        PreviousMap();
+    else if (handler == "NextMap")
+        NextMap();
+    else if (handler == "PreviousMission")
+        PreviousMission();
+    else if (handler == "NextMission")
+        NextMission();
+    else if (handler == "PanelHandler")
+        PanelHandler(argument == "true" || argument == "1");
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void MapManager::OnSingletonCreate() {
+    screenMngr = ScreenManager::Instance();
+    eventHandlerMaps = screenMngr->gameObject()->GetComponent<EventHandlerMaps>();
+    if (!eventHandlerMaps)
+        Log::Warning("MapManager on '" + gameObject()->name +
+                     "': no EventHandlerMaps beside the ScreenManager on '" + screenMngr->gameObject()->name +
+                     "'; the mission selection shows nothing");
+}
+
+void MapManager::OnStart() {
+    screenMngr->screens = Screens::MapSelection;
+    BindButtons();
+    if (!eventHandlerMaps) {
+        SetInteractable(btnStart, false);
+        return;
+    }
+    UpdateMap(eventHandlerMaps->ActiveMap());
+    ActiveMissionGroup_ = eventHandlerMaps->ActiveMissionGroup();
+    UpdateMission(eventHandlerMaps->ActiveMission());
+    eventHandlerMaps->AddMissionChanged(this, missionHandler, [this](Missions* m) { UpdateMission(m); });
+    eventHandlerMaps->AddMissionGroupChanged(this, groupHandler,
+                                             [this](MissionGroups* g) { UpdateMissionGroup(g); });
+    eventHandlerMaps->AddMapChanged(this, mapHandler, [this](Maps* m) { UpdateMap(m); });
+    SpawnMissionGroups();
+    if (ActiveMissionGroup_) BorderHandler(ActiveMissionGroup_->Id);
+    // Nothing to play in an empty campaign, region or group, whatever the author set.
+    if (!ActiveMission_) SetInteractable(btnStart, false);
+}
+
+void MapManager::OnDestroy() {
+    if (!eventHandlerMaps) return;
+    eventHandlerMaps->RemoveMissionChanged(this, missionHandler);
+    eventHandlerMaps->RemoveMissionGroupChanged(this, groupHandler);
+    eventHandlerMaps->RemoveMapChanged(this, mapHandler);
+}
+
+void MapManager::BindButtons() {
+    if (btnStart) btnStart->AddListener(this, [this] { OnPlayClick(); });
+    if (btnMapBack) btnMapBack->AddListener(this, [this] { PreviousMap(); });
+    if (btnMapNext) btnMapNext->AddListener(this, [this] { NextMap(); });
+    if (btnLevelBack) btnLevelBack->AddListener(this, [this] { PreviousMission(); });
+    if (btnLevelNext) btnLevelNext->AddListener(this, [this] { NextMission(); });
+}
+
+// --- Navigator events ---
+
+void MapManager::UpdateMap(Maps* map) {
+    ActiveMap_ = map;
+    if (MapSelect) MapSelect->text = map ? map->name : std::string();
+}
+
+void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) { ActiveMissionGroup_ = missionGroup; }
+
+void MapManager::UpdateMission(Missions* mission) {
+    ActiveMission_ = mission;
+    if (txtMissionObjective) txtMissionObjective->text = mission ? missionObjectiveText : "";
+    if (txtMissionHeader) txtMissionHeader->text = mission ? mission->name : "";
+    if (txtRewardCoins)
+        txtRewardCoins->text =
+            mission ? std::to_string(mission->Completed ? mission->rewardLevelReplay : mission->rewardCash)
+                    : "";
+    UpdateButtons();
+}
+
+void MapManager::UpdateButtons() {
+    const bool haveMap = ActiveMap_ && eventHandlerMaps;
+    SetInteractable(btnMapNext, haveMap && eventHandlerMaps->GetMapWithId(ActiveMap_->Id + 1));
+    SetInteractable(btnMapBack, haveMap && eventHandlerMaps->GetMapWithId(ActiveMap_->Id - 1));
+    const bool haveMission = ActiveMission_ && ActiveMissionGroup_;
+    SetInteractable(btnLevelBack, haveMission && ActiveMission_->Id > 0);
+    SetInteractable(btnLevelNext, haveMission && static_cast<size_t>(ActiveMission_->Id) + 1 <
+                                                     ActiveMissionGroup_->missions.size());
+}
+
+void MapManager::SetInteractable(const Ref<Button>& button, bool on) {
+    if (button) button->interactable = on;
+}
+
+// --- Group buttons ---
+
+void MapManager::SpawnMissionGroups() {
+    if (!ActiveMap_ || !eventHandlerMaps || !eventHandlerMaps->mapsData) return;
+    std::vector<Maps>& maps = eventHandlerMaps->mapsData->maps;
+    if (ActiveMap_->Id < 0 || static_cast<size_t>(ActiveMap_->Id) >= maps.size()) return;
+    const Maps& region = maps[static_cast<size_t>(ActiveMap_->Id)];
+    obj.assign(region.missionGroups.size(), Ref<GameObject>());
+    if (!missionGroupTemplate) {
+        if (!obj.empty())
+            Log::Warning("MapManager on '" + gameObject()->name +
+                         "' has no missionGroupTemplate: no group buttons");
+        return;
+    }
+    for (size_t i = 0; i < region.missionGroups.size(); ++i) SpawnMissionGroup(region.missionGroups[i], i);
+}
+
+void MapManager::SpawnMissionGroup(const MissionGroups& group, size_t i) {
+    Transform* parent = missionGroupParent ? &missionGroupParent->transform() : nullptr;
+    GameObject* point = i < missionGroupPosition.size() ? missionGroupPosition[i].Get() : nullptr;
+    if (!point)
+        Log::Warning("MapManager on '" + gameObject()->name + "' has no missionGroupPosition[" +
+                     std::to_string(i) + "]: group '" + group.name + "' is placed at its parent's origin");
+    GameObject* button = point ? GameObject::Spawn(*missionGroupTemplate, point->transform().position(),
+                                                   point->transform().rotation(), parent)
+                               : GameObject::Spawn(*missionGroupTemplate, parent);
+    // Scripts and the inspector tell the buttons apart by name.
+    button->name = "MissionGroup" + std::to_string(i);
+    button->transform().SetLocalScale(Vec3(missionGroupScale));
+    // Widgets are placed by their layout, so the point's layout places the button.
+    const RectLayout* pointLayout = point ? point->GetComponent<RectLayout>() : nullptr;
+    if (RectLayout* layout = button->GetComponent<RectLayout>(); layout && pointLayout) {
+        layout->anchorMin = pointLayout->anchorMin;
+        layout->anchorMax = pointLayout->anchorMax;
+        layout->offset = pointLayout->offset;
+        layout->pivot = pointLayout->pivot;
+    }
+    if (MissionGroupController* c = button->GetComponent<MissionGroupController>()) {
+        if (c->txtName) c->txtName->text = group.name;
+        if (c->imgMissionGroup) c->imgMissionGroup->picture = group.spriteMissionGroup;
+    }
+    if (Button* b = button->GetComponent<Button>()) {
+        const int32_t index = static_cast<int32_t>(i);
+        b->AddListener(this, [this, index] {
+            if (eventHandlerMaps) eventHandlerMaps->ChangeMissionGroup(index);
+        });
+    }
+    obj[i] = button;
+}
+
+void MapManager::ClearMissionGroups() {
+    for (const Ref<GameObject>& button : obj)
+        if (button) GameObject::Destroy(button.Get());
+    obj.clear();
+}
+
+void MapManager::BorderHandler(int32_t val_) {
+    for (const Ref<GameObject>& button : obj) {
+        MissionGroupController* c = button ? button->GetComponent<MissionGroupController>() : nullptr;
+        if (c && c->border) c->border->SetActive(false);
+    }
+    if (val_ < 0 || static_cast<size_t>(val_) >= obj.size() || !obj[static_cast<size_t>(val_)]) return;
+    MissionGroupController* c = obj[static_cast<size_t>(val_)]->GetComponent<MissionGroupController>();
+    if (c && c->border) c->border->SetActive(true);
+}
+
+// --- Arrows and Play ---
+
+void MapManager::PreviousMap() {
+    if (eventHandlerMaps) eventHandlerMaps->PreviousMap();
+    ClearMissionGroups();
+    SpawnMissionGroups();
+    PlayButtonHandler();
+}
+
+void MapManager::NextMap() {
+    if (eventHandlerMaps) eventHandlerMaps->NextMap();
+    ClearMissionGroups();
+    SpawnMissionGroups();
+    PlayButtonHandler();
+}
+
+void MapManager::PreviousMission() {
+    if (eventHandlerMaps) eventHandlerMaps->PreviousMission();
+    PlayButtonHandler();
+}
+
+void MapManager::NextMission() {
+    if (eventHandlerMaps) eventHandlerMaps->NextMission();
+    PlayButtonHandler();
+}
+
+void MapManager::PlayButtonHandler() {
+    if (!ActiveMission_ || !ActiveMissionGroup_ || !ActiveMap_) {
+        SetInteractable(btnStart, false);
+        return;
+    }
+    const int32_t id = ActiveMission_->Id;
+    if (id != 0) {
+        const size_t before = static_cast<size_t>(id) - 1;
+        const bool previousDone =
+            before < ActiveMissionGroup_->missions.size() && ActiveMissionGroup_->missions[before].Completed;
+        if (!previousDone) {
+            SetInteractable(btnStart, false);
+            return;
+        }
+    }
+    SetInteractable(btnStart, ActiveMap_->unlock);
+}
+
+void MapManager::OnPlayClick() {
+    if (!ActiveMission_) return;  // an empty campaign, region or group has nothing to play
+    if (TopPanelController* topPanel = FindObjectOfType<TopPanelController>()) topPanel->Dispose();
+    UIManager::Instance()->InitLoading();
+    Dispose();
+}
+
+void MapManager::PanelHandler(bool val) {
+    if (winMaps) winMaps->SetActive(val);
+    if (winMissions) winMissions->SetActive(!val);
+    screenMngr->screens = val ? Screens::MapSelection : Screens::MissionGroups;
+}
+
+void MapManager::Dispose() { GameObject::Destroy(gameObject()); }

@@ -1,0 +1,85 @@
+#include "campaign/MapsData.h"
+
+#include "core/GlobalValue.h"
+#include "platform/content/AssetRegistry.h"
+#include "platform/engine/Log.h"
+
+SNIPER_ASSET(MapsData)
+
+namespace {
+const char* Flag(bool b) { return b ? "\"true\"" : "\"false\""; }
+
+void AppendFlags(std::string& out, bool unlock, bool selected, bool completed) {
+    out += "{\"unlock\":";
+    out += Flag(unlock);
+    out += ", \"selected\":";
+    out += Flag(selected);
+    out += ", \"Completed\":";
+    out += Flag(completed);
+}
+
+// Writes "[ a, b ]" (or "[  ]") with `each` appending one element.
+template <class T, class Fn>
+void AppendArray(std::string& out, const std::vector<T>& items, Fn each) {
+    out += "[ ";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        each(items[i]);
+    }
+    out += " ]";
+}
+}  // namespace
+
+std::string MapsData::ProgressText() const {
+    std::string out = "{\"Maps\":";
+    AppendArray(out, maps, [&](const Maps& m) {
+        AppendFlags(out, m.unlock, m.selected, m.Completed);
+        out += ", \"MissionGroups\":";
+        AppendArray(out, m.missionGroups, [&](const MissionGroups& g) {
+            AppendFlags(out, g.unlock, g.selected, g.Completed);
+            out += ", \"Missions\":";
+            AppendArray(out, g.missions, [&](const Missions& mission) {
+                AppendFlags(out, mission.unlock, mission.selected, mission.Completed);
+                out += "}";
+            });
+            out += "}";
+        });
+        out += "}";
+    });
+    out += "}";
+    return out;
+}
+
+void MapsData::SaveGame() const {
+    const std::string text = ProgressText();
+    Log::Info(text);
+    GlobalValue::SetSaveMapData(text);
+}
+
+void MapsData::ResetData() {
+    for (size_t i = 0; i < maps.size(); ++i) {
+        Maps& m = maps[i];
+        m.name = "Region " + std::to_string(i + 1);
+        m.Id = static_cast<int32_t>(i);
+        m.unlock = m.selected = false;
+        for (size_t j = 0; j < m.missionGroups.size(); ++j) {
+            MissionGroups& g = m.missionGroups[j];
+            g.Id = static_cast<int32_t>(j);
+            g.unlock = g.selected = false;
+            for (size_t k = 0; k < g.missions.size(); ++k) {
+                Missions& mission = g.missions[k];
+                mission.name = "Mission " + std::to_string(k + 1);
+                mission.Id = static_cast<int32_t>(k);
+                mission.unlock = mission.selected = mission.Completed = false;
+            }
+        }
+    }
+    if (maps.empty()) return;
+    Maps& first = maps.front();
+    first.unlock = first.selected = true;
+    if (first.missionGroups.empty()) return;
+    MissionGroups& group = first.missionGroups.front();
+    group.unlock = group.selected = true;
+    if (group.missions.empty()) return;
+    group.missions.front().unlock = group.missions.front().selected = true;
+}

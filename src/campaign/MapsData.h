@@ -1,0 +1,31 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "campaign/Maps.h"
+#include "platform/engine/Fields.h"
+
+// The campaign tree (content/assets/CampaignMaps.json, type "MapsData"), shared by every
+// holder for the whole run. Its shape is fixed once loaded: the navigator keeps pointers
+// to its records. Only the three flags of each node are saved, under "SaveMapData":
+//
+//   {"Maps":[ {"unlock":"true", "selected":"true", "Completed":"false", "MissionGroups":[
+//     {"unlock":..., "selected":..., "Completed":..., "Missions":[ {"unlock":..., "selected":...,
+//     "Completed":...}, ... ]} ]} ]}
+//
+// on one line: members joined by ", ", arrays as "[ " ... " ]" (empty: "[  ]"), every flag
+// the string "true" or "false". Existing saves depend on this exact form.
+struct MapsData {
+    std::vector<Maps> maps;
+
+    void Fields(FieldVisitor& v) { v.Field("maps", maps); }
+
+    // The saved-progress text of the current flags.
+    std::string ProgressText() const;
+    // Logs the progress text and stores it under "SaveMapData".
+    void SaveGame() const;
+    // First-run state: every node locked and unselected, missions not completed, regions
+    // and missions renamed "Region n" / "Mission n" for this run, then the first region,
+    // its first group and that group's first mission unlocked and selected.
+    void ResetData();
+};

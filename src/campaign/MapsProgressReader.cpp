@@ -1,0 +1,97 @@
+#include "campaign/MapsProgressReader.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace {
+using nlohmann::json;
+
+const json& EmptyArray() {
+    static const json empty = json::array();
+    return empty;
+}
+
+// A missing or non-array member reads as an empty array.
+const json& ArrayMember(const json& element, const char* key) {
+    if (!element.is_object()) return EmptyArray();
+    auto it = element.find(key);
+    return it != element.end() && it->is_array() ? *it : EmptyArray();
+}
+
+std::string Trimmed(const std::string& s) {
+    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
+    auto first = std::find_if_not(s.begin(), s.end(), blank);
+    auto last = std::find_if_not(s.rbegin(), s.rend(), blank).base();
+    return first < last ? std::string(first, last) : std::string();
+}
+
+bool EqualsIgnoringCase(const std::string& a, const char* b) {
+    const std::string other(b);
+    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+template <class Node>
+void ReadFlags(const json& element, Node& node) {
+    node.unlock = MapsProgressReader::ReadFlag(element, "unlock");
+    node.selected = MapsProgressReader::ReadFlag(element, "selected");
+    node.Completed = MapsProgressReader::ReadFlag(element, "Completed");
+}
+
+// Counts what a stored array holds beyond the authored records.
+int Surplus(const json& stored, size_t authored) {
+    return stored.size() > authored ? static_cast<int>(stored.size() - authored) : 0;
+}
+}  // namespace
+
+bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
+    if (!element.is_object()) return false;
+    auto it = element.find(key);
+    if (it == element.end() || it->is_null()) return false;
+    const std::string text = Trimmed(it->is_string() ? it->get<std::string>() : it->dump());
+    if (text.empty() || EqualsIgnoringCase(text, "false")) return false;
+    return true;
+}
+
+MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {
+    Result result;
+    bool tooDeep = false;
+    const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t event, json&) {
+        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
+            depth >= maxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    const json doc = json::parse(text, depthGuard, false);
+    if (tooDeep) {
+        result.readable = false;
+        result.error = "it nests deeper than " + std::to_string(maxDepth) + " levels";
+        return result;
+    }
+    if (doc.is_discarded() || !doc.is_object()) {
+        result.readable = false;
+        result.error = doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+        return result;
+    }
+
+    const json& maps = ArrayMember(doc, "Maps");
+    result.surplus += Surplus(maps, tree.maps.size());
+    for (size_t i = 0; i < std::min(maps.size(), tree.maps.size()); ++i) {
+        Maps& region = tree.maps[i];
+        ReadFlags(maps[i], region);
+        const json& groups = ArrayMember(maps[i], "MissionGroups");
+        result.surplus += Surplus(groups, region.missionGroups.size());
+        for (size_t j = 0; j < std::min(groups.size(), region.missionGroups.size()); ++j) {
+            MissionGroups& group = region.missionGroups[j];
+            ReadFlags(groups[j], group);
+            const json& missions = ArrayMember(groups[j], "Missions");
+            result.surplus += Surplus(missions, group.missions.size());
+            for (size_t k = 0; k < std::min(missions.size(), group.missions.size()); ++k)
+                ReadFlags(missions[k], group.missions[k]);
+        }
+    }
+    result.document = doc.dump();
+    return result;
+}

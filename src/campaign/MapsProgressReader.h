@@ -1,0 +1,29 @@
+#pragma once
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "campaign/MapsData.h"
+
+// Reads a "SaveMapData" text into the campaign tree, matching records by position only.
+// Stored entries beyond the authored tree are ignored (and counted); authored records
+// beyond the stored arrays keep their flags. Text that is not a JSON object (or nests
+// deeper than any save can) is unreadable and changes nothing.
+class MapsProgressReader {
+public:
+    struct Result {
+        bool readable = true;
+        std::string error;     // why the text is unreadable
+        std::string document;  // the parsed document, one line
+        int surplus = 0;       // stored regions, groups and missions with no authored record
+    };
+
+    // Deeper than our own saves can nest (7 levels) by a margin; deeper is not ours.
+    static constexpr int maxDepth = 16;
+
+    static Result Read(const std::string& text, MapsData& tree);
+
+    // "true" / "false" in any letter case, blanks around ignored; any other non-empty
+    // text is true; empty, missing or null is false. Non-string members are read by their
+    // JSON text.
+    static bool ReadFlag(const nlohmann::json& element, const char* key);
+};

@@ -1,0 +1,21 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Fields.h"
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+
+// An authored game mode entry of the mode screen (no operation reads it).
+struct Modes {
+    std::string name;
+    bool locked = false;
+    Ref<GameObject> lockImg;
+    Ref<Button> modeBtn;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("name", name);
+        v.Field("locked", locked);
+        v.Field("lockImg", lockImg);
+        v.Field("modeBtn", modeBtn);
+    }
+};
