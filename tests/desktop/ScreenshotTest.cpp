@@ -130,7 +130,7 @@ TEST_F(ScreenshotTest, ScopePictureCoversTheScreenAndShowsTheWorldThroughItsClea
 
 TEST_F(ScreenshotTest, TranslucentPanelDimsWhatIsBehindItAndDisabledButtonsLookDisabled) {
     // The box shows through the 60 % black panel, darkened.
-    const Pixel dimmed = widgets_.At(600, 440);
+    const Pixel dimmed = widgets_.At(590, 300);
     EXPECT_GT(dimmed.r, 30);
     EXPECT_LT(dimmed.r, 120);
     EXPECT_LT(dimmed.g, 20);

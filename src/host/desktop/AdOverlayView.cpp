@@ -98,7 +98,7 @@ void AdOverlayView::DrawFullScreen(ImDrawList& list, Vec2 screenSize) {
     }
 }
 
-bool AdOverlayView::Press(Vec2 point, Vec2 screenSize) const {
+bool AdOverlayView::Press(Vec2 point, Vec2 screenSize) {
     const AdOverlay::FullScreen* ad = AdOverlay::Current();
     if (!ad) {
         for (const AdOverlay::Banner& b : AdOverlay::Banners())

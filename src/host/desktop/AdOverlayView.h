@@ -16,7 +16,7 @@ public:
     void Draw(ImDrawList& list, Vec2 screenSize);
     // A pointer press at `point`: returns true when the ads took it (pressing their
     // buttons as needed), false when it belongs to the game.
-    bool Press(Vec2 point, Vec2 screenSize) const;
+    static bool Press(Vec2 point, Vec2 screenSize);
 
     // Where the full-screen ad's button (skip for a video, else close) sits, in screen pixels.
     static Rect ButtonRect(bool video, Vec2 screenSize);

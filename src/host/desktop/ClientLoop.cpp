@@ -52,7 +52,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     imgui_.emplace(window_.handle(), window_.context());
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());
-    input_.emplace(LoadBindings(), *widgets_, *ads_);
+    input_.emplace(LoadBindings(), *widgets_);
     if (screenshot_) {
         offscreen_ =
             std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
@@ -92,8 +92,14 @@ int ClientLoop::Run() {
 
 int ClientLoop::OnWindowEvent(void* self, SDL_Event* event) {
     auto* client = static_cast<ClientLoop*>(self);
-    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED && !client->inFrame_)
-        client->Frame();
+    // Only from inside the event pump (where a platform's resize loop holds us), and never
+    // nested: the frame then runs without polling again.
+    if (event->type == SDL_WINDOWEVENT && event->window.event == SDL_WINDOWEVENT_EXPOSED &&
+        client->polling_ && !client->inWatchFrame_) {
+        client->inWatchFrame_ = true;
+        client->Advance();
+        client->inWatchFrame_ = false;
+    }
     return 0;
 }
 
@@ -108,13 +114,9 @@ float ClientLoop::NextStep() {
 }
 
 bool ClientLoop::Frame() {
-    inFrame_ = true;
-    struct Leave {
-        bool& flag;
-        ~Leave() { flag = false; }
-    } leave{inFrame_};
-    Engine& engine = app_.engine();
+    polling_ = true;
     PollEvents();
+    polling_ = false;
     if (closeRequested_) {
         closeRequested_ = false;
         Services::Quit();
@@ -124,6 +126,11 @@ bool ClientLoop::Frame() {
         if (screenshot_ && exitCode_ == kExitOk) Shoot();
         return false;
     }
+    return Advance();
+}
+
+bool ClientLoop::Advance() {
+    Engine& engine = app_.engine();
     if (screenshot_) {
         Camera::SetScreenSize(static_cast<float>(offscreen_->width()),
                               static_cast<float>(offscreen_->height()));

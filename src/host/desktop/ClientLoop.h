@@ -41,6 +41,8 @@ private:
     static int OnWindowEvent(void* self, SDL_Event* event);
     // One frame; false when the loop should end (with exitCode_ set).
     bool Frame();
+    // The frame after input and script: step, sound, drawing.
+    bool Advance();
     void PollEvents();
     bool RunScript();
     void Draw(int width, int height);
@@ -70,6 +72,7 @@ private:
     int64_t screenshotFrame_ = 0;
     uint64_t lastCounter_ = 0;
     int exitCode_ = 0;
-    bool inFrame_ = false;
+    bool polling_ = false;
+    bool inWatchFrame_ = false;
     bool closeRequested_ = false;
 };

@@ -11,8 +11,8 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 
-InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets, const AdOverlayView& ads)
-    : bindings_(std::move(bindings)), widgets_(widgets), ads_(ads) {
+InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets)
+    : bindings_(std::move(bindings)), widgets_(widgets) {
     for (const KeyBindings::Binding& b : bindings_.bindings())
         if (std::none_of(held_.begin(), held_.end(), [&](const auto& h) { return h.first == b.button; }))
             held_.emplace_back(b.button, 0);
@@ -76,7 +76,7 @@ void InputMapper::OnButton(int mouseButton, bool down, Vec2 point) {
     pointer_ = point;
     if (mouseButton <= 0 || mouseButton >= static_cast<int>(boundPress_.size())) return;
     const auto index = static_cast<size_t>(mouseButton);
-    if (down && ads_.Press(point, drawable_)) {
+    if (down && AdOverlayView::Press(point, drawable_)) {
         adPress_[index] = true;
         return;
     }

@@ -9,7 +9,6 @@
 #include "platform/engine/GameObject.h"
 #include "platform/math/MathTypes.h"
 
-class AdOverlayView;
 class GameObject;
 class Slider;
 class WidgetRenderer;
@@ -26,7 +25,7 @@ public:
     static constexpr float kMouseAxisPerPixel = 0.1f;
     static constexpr float kWheelAxisPerNotch = 0.1f;
 
-    InputMapper(KeyBindings bindings, const WidgetRenderer& widgets, const AdOverlayView& ads);
+    InputMapper(KeyBindings bindings, const WidgetRenderer& widgets);
 
     // Feeds one event. `drawable` is the drawable size in pixels and `pointScale` the
     // drawable pixels per window point.
@@ -52,7 +51,6 @@ private:
 
     KeyBindings bindings_;
     const WidgetRenderer& widgets_;
-    const AdOverlayView& ads_;
     Vec2 drawable_{1280, 720};
     float pointScale_ = 1;
     Vec2 pointer_{0, 0};
