@@ -1,0 +1,182 @@
+#include <gtest/gtest.h>
+#include <imgui.h>
+
+#include "host/desktop/InputMapper.h"
+#include "host/desktop/TextureCache.h"
+#include "host/desktop/UiFonts.h"
+#include "host/desktop/WidgetRenderer.h"
+#include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectLayout.h"
+#include "platform/ui/Slider.h"
+
+namespace {
+const Vec2 kScreen{1280, 720};
+
+// A canvas with a button in the middle (reference 200 x 100 around the centre) and a
+// slider along the bottom, drawn into ImGui draw lists without a GPU, so pointer events
+// can be routed the way the window routes them.
+class InputMapperTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Input::Reset();
+        ImGui::CreateContext();
+        fonts_.emplace();
+        unsigned char* pixels = nullptr;
+        int w = 0, h = 0;
+        ImGui::GetIO().Fonts->GetTexDataAsRGBA32(&pixels, &w, &h);
+        ImGui::GetIO().DisplaySize = ImVec2(kScreen.x, kScreen.y);
+        widgets_.emplace(textures_, *fonts_);
+        mapper_.emplace(KeyBindings::Defaults(), *widgets_);
+
+        GameObject* canvas = GameObject::Create("Canvas");
+        canvas->AddComponent<Canvas>();
+        GameObject* fire = GameObject::Create("Button", &canvas->transform());
+        fire->AddComponent<RectLayout>()->size = {200, 100};
+        fire->AddComponent<Image>();
+        button_ = fire->AddComponent<Button>();
+        button_->AddListener([this] { ++clicks_; });
+        GameObject* volume = GameObject::Create("Slider", &canvas->transform());
+        auto* layout = volume->AddComponent<RectLayout>();
+        layout->anchorMin = layout->anchorMax = {0.5f, 0};
+        layout->offset = {0, 50};
+        layout->size = {400, 40};
+        slider_ = volume->AddComponent<Slider>();
+        engine_.Step(1.0f / 60);
+        Redraw();
+    }
+    void TearDown() override {
+        mapper_.reset();
+        widgets_.reset();
+        fonts_.reset();
+        ImGui::DestroyContext();
+        Input::Reset();
+    }
+    void Redraw() {
+        ImGui::NewFrame();
+        widgets_->Draw(*ImGui::GetBackgroundDrawList(), kScreen, nullptr);
+        ImGui::EndFrame();
+        mapper_->RefreshHover();
+    }
+    // Window points equal pixels here; y is from the top, as SDL reports it.
+    void Mouse(Uint32 type, int button, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = static_cast<Uint8>(button);
+        e.button.x = x;
+        e.button.y = y;
+        mapper_->Handle(e, kScreen, 1);
+    }
+    void Move(int x, int y, int dx, int dy) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.x = x;
+        e.motion.y = y;
+        e.motion.xrel = dx;
+        e.motion.yrel = dy;
+        mapper_->Handle(e, kScreen, 1);
+    }
+    void Key(Uint32 type, SDL_Keycode key) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        mapper_->Handle(e, kScreen, 1);
+    }
+    void NextFrame() {
+        engine_.Step(1.0f / 60);
+        Input::EndFrame();
+        Redraw();
+    }
+
+    Engine engine_;
+    std::optional<UiFonts> fonts_;
+    TextureCache textures_{"."};
+    std::optional<WidgetRenderer> widgets_;
+    std::optional<InputMapper> mapper_;
+    Button* button_ = nullptr;
+    Slider* slider_ = nullptr;
+    int clicks_ = 0;
+};
+
+TEST_F(InputMapperTest, ClickOnAButtonCallsItsListenersAndDoesNotFire) {
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_TRUE(button_->pressed());
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 645, 362);
+    EXPECT_EQ(clicks_, 1);
+    EXPECT_FALSE(Input::GetButtonUp("Fire"));
+}
+
+TEST_F(InputMapperTest, PressOffTheWidgetsFiresAndReleasingOnTheButtonDoesNotClickIt) {
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    EXPECT_TRUE(Input::GetButtonDown("Fire"));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_TRUE(Input::GetButtonUp("Fire"));
+    EXPECT_EQ(clicks_, 0);
+}
+
+TEST_F(InputMapperTest, DisabledButtonIgnoresClicks) {
+    button_->interactable = false;
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_EQ(clicks_, 0);
+    EXPECT_FALSE(Input::GetButton("Fire")) << "the press still landed on the widget";
+}
+
+TEST_F(InputMapperTest, DraggingASliderFollowsThePointer) {
+    // The slider spans x 440..840 at 50 px above the bottom edge (y 670 from the top).
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 540, 670);
+    EXPECT_NEAR(slider_->value(), 0.25f, 1e-3);
+    Move(740, 600, 200, -70);
+    EXPECT_NEAR(slider_->value(), 0.75f, 1e-3);
+    Move(2000, 600, 1260, 0);
+    EXPECT_EQ(slider_->value(), 1);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 2000, 600);
+    Move(440, 670, -1560, 70);
+    EXPECT_EQ(slider_->value(), 1) << "released: no more dragging";
+}
+
+TEST_F(InputMapperTest, MouseLookOnlyWhileTheRightButtonIsHeldOrTheScopeIsUp) {
+    Move(100, 100, 10, 0);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100);
+    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
+    Move(100, 100, 10, -20);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * InputMapper::kMouseAxisPerPixel);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 20 * InputMapper::kMouseAxisPerPixel) << "up is positive";
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 100);
+    NextFrame();
+    Move(110, 100, 10, 0);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0);
+    mapper_->SetScopeUp(true);
+    Move(120, 100, 10, 0);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * InputMapper::kMouseAxisPerPixel);
+}
+
+TEST_F(InputMapperTest, AButtonBoundTwiceStaysDownUntilBothInputsLetGo) {
+    Key(SDL_KEYDOWN, SDLK_z);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_RIGHT, 100, 100);
+    NextFrame();
+    Key(SDL_KEYUP, SDLK_z);
+    EXPECT_TRUE(Input::GetButton("Zoom"));
+    EXPECT_FALSE(Input::GetButtonUp("Zoom"));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, 100, 100);
+    EXPECT_TRUE(Input::GetButtonUp("Zoom"));
+}
+
+TEST_F(InputMapperTest, LosingFocusReleasesEverythingHeld) {
+    Key(SDL_KEYDOWN, SDLK_r);
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 100, 100);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    mapper_->Handle(e, kScreen, 1);
+    EXPECT_FALSE(Input::GetButton("Reload"));
+    EXPECT_FALSE(Input::GetButton("Fire"));
+    EXPECT_FALSE(Input::pointerHeld());
+}
+
+}  // namespace
