@@ -1,0 +1,118 @@
+#include <gtest/gtest.h>
+
+#include "core/GlobalValue.h"
+#include "platform/prefs/Preferences.h"
+#include "weapons/WeaponsAsset.h"
+#include "weapons/WeaponsSaveText.h"
+
+namespace {
+
+WeaponsAsset WithSizes(std::initializer_list<int> weaponsPerCategory) {
+    WeaponsAsset asset;
+    for (int n : weaponsPerCategory) {
+        WeaponsData c;
+        c.weaponsList.resize(n);
+        asset.weaponsData.push_back(c);
+    }
+    return asset;
+}
+
+class WeaponsSaveTextTest : public ::testing::Test {
+protected:
+    void SetUp() override { Preferences::ResetMemoryStore(); }
+};
+
+struct ResetCase {
+    const char* name;
+    std::initializer_list<int> sizes;
+    const char* text;
+};
+
+TEST_F(WeaponsSaveTextTest, ResetSavesExactlyTheseLines) {
+    const ResetCase cases[] = {
+        {"two categories",
+         {2, 1},
+         "{\"Weapons\":[ {\"selected\":\"true\", \"WeaponsList\":[ {\"unlock\":\"true\", \"buy\":\"true\", "
+         "\"selected\":\"true\"}, {\"unlock\":\"false\", \"buy\":\"false\", \"selected\":\"false\"} ]}, "
+         "{\"selected\":\"false\", \"WeaponsList\":[ {\"unlock\":\"false\", \"buy\":\"false\", "
+         "\"selected\":\"false\"} ]} ]}"},
+        {"no categories", {}, "{\"Weapons\":[  ]}"},
+        {"empty first category",
+         {0, 1},
+         "{\"Weapons\":[ {\"selected\":\"false\", \"WeaponsList\":[  ]}, {\"selected\":\"false\", "
+         "\"WeaponsList\":[ {\"unlock\":\"false\", \"buy\":\"false\", \"selected\":\"false\"} ]} ]}"},
+    };
+    for (const ResetCase& c : cases) {
+        WeaponsAsset asset = WithSizes(c.sizes);
+        asset.ResetData();
+        EXPECT_EQ(GlobalValue::SaveWeaponsData(), c.text) << c.name;
+    }
+}
+
+TEST_F(WeaponsSaveTextTest, ResetLeavesOnlyTheFirstWeaponOwnedAndEquipped) {
+    WeaponsAsset asset = WithSizes({3, 2});
+    asset.weaponsData[1].selected = true;
+    WeaponsList& owned = asset.weaponsData[1].weaponsList[1];
+    owned.unlock = owned.buy = owned.selected = true;
+    asset.ResetData();
+    EXPECT_TRUE(asset.weaponsData[0].selected);
+    EXPECT_FALSE(asset.weaponsData[1].selected);
+    const WeaponsList& first = asset.weaponsData[0].weaponsList[0];
+    EXPECT_TRUE(first.unlock && first.buy && first.selected);
+    const WeaponsList& other = asset.weaponsData[1].weaponsList[1];
+    EXPECT_FALSE(other.unlock || other.buy || other.selected);
+}
+
+TEST_F(WeaponsSaveTextTest, FlagsReadByTheWordRule) {
+    const std::pair<const char*, bool> cases[] = {
+        {"true", true}, {"True", true}, {"FALSE", false}, {"false", false},
+        {"yes", true},  {"", false},    {"0", true},
+    };
+    for (const auto& [text, expected] : cases) EXPECT_EQ(WeaponsSaveText::ReadFlag(text), expected) << text;
+}
+
+TEST_F(WeaponsSaveTextTest, MissingMembersReadAsFalseOrEmpty) {
+    std::string why;
+    auto stored = WeaponsSaveText::Read(
+        "{\"Weapons\":[ {\"WeaponsList\":[ {\"buy\":\"True\"}, {} ]}, {\"selected\":\"yes\"} ]}", why);
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->size(), 2u);
+    EXPECT_FALSE((*stored)[0].selected);
+    ASSERT_EQ((*stored)[0].weapons.size(), 2u);
+    EXPECT_TRUE((*stored)[0].weapons[0].buy);
+    EXPECT_FALSE((*stored)[0].weapons[0].unlock);
+    EXPECT_TRUE((*stored)[1].selected);
+    EXPECT_TRUE((*stored)[1].weapons.empty());
+    EXPECT_TRUE(WeaponsSaveText::Read("{}", why)->empty());
+}
+
+TEST_F(WeaponsSaveTextTest, TextOfAnotherShapeIsRefusedWithAReason) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"{\"Weapons\":[ {", "not valid JSON"},
+        {"[ ]", "not a JSON object"},
+        {"{\"Weapons\":\"all\"}", "\"Weapons\" is not an array"},
+        {"{\"Weapons\":[ 1 ]}", "an entry of \"Weapons\" is not an object"},
+        {"{\"Weapons\":[ {\"WeaponsList\":[ \"x\" ]} ]}", "an entry of \"WeaponsList\" is not an object"},
+    };
+    for (const auto& [text, reason] : cases) {
+        std::string why;
+        EXPECT_FALSE(WeaponsSaveText::Read(text, why)) << text;
+        EXPECT_EQ(why, reason) << text;
+    }
+}
+
+TEST_F(WeaponsSaveTextTest, WrittenTextReadsBackTheSameFlags) {
+    WeaponsAsset asset = WithSizes({2, 3});
+    asset.weaponsData[1].selected = true;
+    asset.weaponsData[1].weaponsList[2].buy = true;
+    asset.weaponsData[0].weaponsList[1].unlock = true;
+    std::string why;
+    auto stored = WeaponsSaveText::Read(WeaponsSaveText::Write(asset), why);
+    ASSERT_TRUE(stored);
+    EXPECT_TRUE((*stored)[1].selected);
+    EXPECT_TRUE((*stored)[1].weapons[2].buy);
+    EXPECT_TRUE((*stored)[0].weapons[1].unlock);
+    EXPECT_FALSE((*stored)[0].weapons[0].unlock);
+}
+
+}  // namespace
