@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include "campaign/AdventureManager.h"
+#include "campaign/LevelManagerHandler.h"
+#include "campaign/ModeHandler.h"
+#include "core/GlobalValue.h"
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+
+namespace {
+
+// A wave director stand-in: four named levels.
+class FourLevels : public Component, public LevelListSource {
+public:
+    int32_t LevelCount() const override { return 4; }
+    std::string LevelName(int32_t index) const override { return "Level name " + std::to_string(index); }
+};
+
+class LevelListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::ResetMemoryStore();
+        engine.RegisterTemplate("LevelButton", [](GameObject& root) {
+            auto* h = root.AddComponent<LevelButtonHandler>();
+            h->levelButtonObj = root.AddComponent<Button>();
+            h->txtName = root.AddComponent<Text>();
+            h->border = GameObject::Create("Border", &root.transform());
+        });
+    }
+
+    LevelManagerHandler* OpenList() {
+        GameObject* go = GameObject::Create("WinLevelList");
+        go->SetActive(false);
+        auto* list = go->AddComponent<LevelManagerHandler>();
+        list->manager = go->AddComponent<FourLevels>();
+        list->levelContainer = GameObject::Create("Levels", &go->transform());
+        list->levelBtnTemplate = engine.Template("LevelButton");
+        list->txtLevelNo = GameObject::Create("txtLevelNo", &go->transform())->AddComponent<Text>();
+        go->SetActive(true);
+        return list;
+    }
+
+    std::vector<bool> Borders(LevelManagerHandler* list) {
+        std::vector<bool> out;
+        for (const auto& b : list->initObjects)
+            out.push_back(b->GetComponent<LevelButtonHandler>()->border->activeSelf());
+        return out;
+    }
+
+    Engine engine;
+};
+
+TEST_F(LevelListTest, FreshInstallOpensWithLevelZeroHighlightedInOrder) {
+    LevelManagerHandler* list = OpenList();
+    EXPECT_EQ(Preferences::Store().GetInt("Level0"), 1);
+    ASSERT_EQ(list->initObjects.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(list->initObjects[i]->name, "Level" + std::to_string(i));
+        EXPECT_EQ(list->initObjects[i]->transform().parent(), &list->levelContainer->transform());
+        EXPECT_EQ(list->levelContainer->transform().GetChild(i)->gameObject(), list->initObjects[i].Get());
+    }
+    EXPECT_EQ(Borders(list), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(list->txtLevelNo->text, "Level name 0");
+    EXPECT_EQ(LevelManagerHandler::Instance.Get(), list);
+}
+
+TEST_F(LevelListTest, HighlightIsForgottenForTheHighestOpenLevel) {
+    Preferences::Store().SetInt("Level2", 1);
+    LevelManagerHandler* list = OpenList();
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 2);
+    list->initObjects[3]->GetComponent<LevelButtonHandler>()->levelButtonObj->Click();  // no lock check
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 3);
+    EXPECT_EQ(Borders(list), (std::vector<bool>{false, false, false, true}));
+    EXPECT_EQ(list->txtLevelNo->text, "Level name 3");
+    LevelManagerHandler* again = OpenList();
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 2);
+    EXPECT_EQ(Borders(again), (std::vector<bool>{false, false, true, false}));
+}
+
+TEST_F(LevelListTest, LevelButtonValues) {
+    GameObject* go = GameObject::Create("Button");
+    auto* b = go->AddComponent<LevelButtonHandler>();
+    b->levelButtonObj = go->AddComponent<Button>();
+    b->imgLock = GameObject::Create("Lock", &go->transform());
+    for (int i = 0; i < 3; ++i) b->stars.push_back(GameObject::Create("Star", &go->transform()));
+    engine.Step(1.0f / 60);
+    EXPECT_FALSE(b->stars[0]->activeSelf()) << "stars start hidden";
+    b->SetValues("Dam", false, 2);
+    EXPECT_TRUE(b->imgLock->activeSelf());
+    EXPECT_FALSE(b->levelButtonObj->interactable);
+    EXPECT_TRUE(b->stars[1]->activeSelf());
+    EXPECT_FALSE(b->stars[2]->activeSelf());
+}
+
+TEST_F(LevelListTest, ModeButtonsRecordTheModeAndSoundsFollowTheSwitch) {
+    engine.RegisterTemplate("Click", [](GameObject&) {});
+    ModeHandler* modes = GameObject::Create("Modes")->AddComponent<ModeHandler>();
+    modes->SoundClick = engine.Template("Click");
+    EXPECT_TRUE(modes->CallHandler("ModeButtonClick", "2"));
+    EXPECT_EQ(Preferences::Store().GetInt("CurrentModeIndexString"), 2);
+    modes->ButtonClickSound();  // sound effects off on a fresh install
+    EXPECT_EQ(GameObject::Find("Click"), nullptr);
+    GlobalValue::SetSoundHandler(1);
+    modes->ButtonClickSound();
+    modes->SelectClickSound();  // no template: nothing
+    EXPECT_NE(GameObject::Find("Click"), nullptr);
+}
+
+TEST(AdventureStatText, ShortestFloatText) {
+    EXPECT_EQ(AdventureManager::StatText(0.5f), "0.5");
+    EXPECT_EQ(AdventureManager::StatText(12), "12");
+    EXPECT_EQ(AdventureManager::StatText(0.1f), "0.1");
+    EXPECT_EQ(AdventureManager::StatText(2.5f), "2.5");
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "CampaignFixture.h"
+#include "campaign/MapsProgressReader.h"
+#include "core/GlobalValue.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+std::string AllFlags(bool u, bool s, bool c) {
+    return std::string("{\"unlock\":\"") + (u ? "true" : "false") + "\", \"selected\":\"" +
+           (s ? "true" : "false") + "\", \"Completed\":\"" + (c ? "true" : "false") + "\"";
+}
+
+struct WriterCase {
+    const char* what;
+    std::vector<std::vector<int>> shape;
+    std::string text;  // after the first-run reset
+};
+
+class MapsDataWriterTest : public ::testing::TestWithParam<WriterCase> {};
+
+TEST_P(MapsDataWriterTest, ResetTreeIsStoredExactly) {
+    Preferences::ResetMemoryStore();
+    auto tree = MakeTree(GetParam().shape);
+    tree->ResetData();
+    LogCapture log;
+    tree->SaveGame();
+    EXPECT_EQ(GlobalValue::SaveMapData(), GetParam().text);
+    EXPECT_TRUE(log.Contains(GetParam().text)) << "the saved text is also logged";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, MapsDataWriterTest,
+    ::testing::Values(
+        WriterCase{
+            "one region, one group, two missions",
+            {{2}},
+            "{\"Maps\":[ {\"unlock\":\"true\", \"selected\":\"true\", \"Completed\":\"false\", "
+            "\"MissionGroups\":[ {\"unlock\":\"true\", \"selected\":\"true\", \"Completed\":\"false\", "
+            "\"Missions\":[ {\"unlock\":\"true\", \"selected\":\"true\", \"Completed\":\"false\"}, "
+            "{\"unlock\":\"false\", \"selected\":\"false\", \"Completed\":\"false\"} ]} ]} ]}"},
+        WriterCase{"no regions", {}, "{\"Maps\":[  ]}"},
+        WriterCase{"a region without groups",
+                   {{}},
+                   "{\"Maps\":[ " + AllFlags(true, true, false) + ", \"MissionGroups\":[  ]} ]}"},
+        WriterCase{"a group without missions",
+                   {{0}},
+                   "{\"Maps\":[ " + AllFlags(true, true, false) + ", \"MissionGroups\":[ " +
+                       AllFlags(true, true, false) + ", \"Missions\":[  ]} ]} ]}"},
+        WriterCase{"two regions",
+                   {{1}, {1}},
+                   "{\"Maps\":[ " + AllFlags(true, true, false) + ", \"MissionGroups\":[ " +
+                       AllFlags(true, true, false) + ", \"Missions\":[ " + AllFlags(true, true, false) +
+                       "} ]} ]}, " + AllFlags(false, false, false) + ", \"MissionGroups\":[ " +
+                       AllFlags(false, false, false) + ", \"Missions\":[ " + AllFlags(false, false, false) +
+                       "} ]} ]} ]}"}),
+    [](const auto& info) { return std::to_string(info.index); });
+
+TEST(MapsDataReset, RenamesRegionsAndMissionsAndKeepsRegionAndGroupCompleted) {
+    auto tree = MakeTree({{2, 1}, {1}});
+    tree->maps[1].Completed = true;
+    tree->maps[0].missionGroups[1].Completed = true;
+    tree->maps[0].missionGroups[0].missions[1].Completed = true;
+    tree->maps[1].unlock = true;
+    tree->ResetData();
+    EXPECT_EQ(tree->maps[0].name, "Region 1");
+    EXPECT_EQ(tree->maps[1].name, "Region 2");
+    EXPECT_EQ(tree->maps[0].missionGroups[0].name, "Group 0.0") << "group names are kept";
+    EXPECT_EQ(tree->maps[0].missionGroups[0].missions[1].name, "Mission 2");
+    EXPECT_TRUE(tree->maps[1].Completed);
+    EXPECT_TRUE(tree->maps[0].missionGroups[1].Completed);
+    EXPECT_FALSE(tree->maps[0].missionGroups[0].missions[1].Completed);
+    EXPECT_FALSE(tree->maps[1].unlock);
+    EXPECT_FALSE(tree->maps[0].missionGroups[1].unlock);
+}
+
+// --- Reader ---
+
+class MapsProgressReaderTest : public ::testing::Test {
+protected:
+    std::shared_ptr<MapsData> tree = MakeTree({{2, 2}, {1}});
+};
+
+TEST_F(MapsProgressReaderTest, MatchesByPositionAndLeavesRecordsBeyondShortArrays) {
+    tree->maps[0].missionGroups[1].missions[1].Completed = true;  // beyond the stored groups
+    tree->maps[1].unlock = true;                                  // beyond the stored regions
+    const std::string text =
+        "{\"Maps\":[ {\"unlock\":\"true\", \"selected\":\"false\", \"Completed\":\"true\", "
+        "\"MissionGroups\":[ "
+        "{\"unlock\":\"false\", \"selected\":\"true\", \"Completed\":\"false\", \"Missions\":[ "
+        "{\"unlock\":\"true\", \"selected\":\"true\", \"Completed\":\"true\"} ]} ]} ]}";
+    const auto r = MapsProgressReader::Read(text, *tree);
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(r.surplus, 0);
+    const Maps& region = tree->maps[0];
+    EXPECT_TRUE(region.unlock);
+    EXPECT_FALSE(region.selected);
+    EXPECT_TRUE(region.Completed);
+    EXPECT_TRUE(region.missionGroups[0].selected);
+    EXPECT_TRUE(region.missionGroups[0].missions[0].Completed);
+    EXPECT_FALSE(region.missionGroups[0].missions[1].Completed);
+    EXPECT_TRUE(region.missionGroups[1].missions[1].Completed);
+    EXPECT_TRUE(tree->maps[1].unlock);
+}
+
+TEST_F(MapsProgressReaderTest, WriterOutputReadsBackToTheSameFlags) {
+    tree->ResetData();
+    tree->maps[0].missionGroups[0].missions[0].Completed = true;
+    tree->maps[1].missionGroups[0].selected = true;
+    const std::string text = tree->ProgressText();
+    auto other = MakeTree({{2, 2}, {1}});
+    ASSERT_TRUE(MapsProgressReader::Read(text, *other).readable);
+    EXPECT_EQ(other->ProgressText(), text);
+}
+
+TEST_F(MapsProgressReaderTest, SurplusEntriesAreIgnoredAndCounted) {
+    const std::string m = "{\"unlock\":\"true\", \"selected\":\"true\", \"Completed\":\"true\"}";
+    const std::string text = "{\"Maps\":[ {\"unlock\":\"true\", \"MissionGroups\":[ {\"Missions\":[ " + m +
+                             ", " + m + ", " + m + " ]}, {}, {} ]}, {}, {} ]}";
+    const auto r = MapsProgressReader::Read(text, *tree);
+    ASSERT_TRUE(r.readable);
+    EXPECT_EQ(r.surplus, 1 + 1 + 1);  // one mission, one group, one region too many
+    EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[1].Completed);
+}
+
+struct FlagCase {
+    const char* member;  // the JSON text of the "unlock" member, or "" for none
+    bool expected;
+};
+
+class ReadFlagTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(ReadFlagTest, ReadsThePlatformsWay) {
+    const std::string text =
+        std::string("{") + (*GetParam().member ? "\"unlock\":" : "") + GetParam().member + "}";
+    EXPECT_EQ(MapsProgressReader::ReadFlag(nlohmann::json::parse(text), "unlock"), GetParam().expected)
+        << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, ReadFlagTest,
+                         ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
+                                           FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
+                                           FlagCase{"\"FALSE\"", false}, FlagCase{"\" false\"", false},
+                                           FlagCase{"\"\"", false}, FlagCase{"", false},
+                                           FlagCase{"null", false}, FlagCase{"true", true},
+                                           FlagCase{"false", false}));
+
+TEST_F(MapsProgressReaderTest, MissingArraysReadEmptyAndTouchNothing) {
+    tree->maps[0].unlock = true;
+    const auto r = MapsProgressReader::Read("{\"Maps\":{\"not\":\"an array\"}}", *tree);
+    EXPECT_TRUE(r.readable);
+    EXPECT_TRUE(tree->maps[0].unlock);
+}
+
+// --- Unreadable saved progress, through the navigator ---
+
+class UnreadableProgressTest : public CampaignTest {
+protected:
+    void SetUp() override {
+        CampaignTest::SetUp();
+        dir = std::filesystem::temp_directory_path() /
+              ("camp-unreadable-" +
+               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        std::filesystem::remove_all(dir);
+        store = PreferenceStore::Open(dir);
+        Preferences::Install(&store);
+        GlobalValue::SetFirstRun(1);
+    }
+    void TearDown() override {
+        Preferences::Install(nullptr);
+        std::filesystem::remove_all(dir);
+    }
+
+    std::vector<std::string> KeptTexts() const {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            if (e.path().filename().string().rfind("SaveMapData.unreadable-", 0) != 0) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            out.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        return out;
+    }
+
+    std::filesystem::path dir;
+    PreferenceStore store;
+};
+
+TEST_F(UnreadableProgressTest, BrokenTextIsKeptAsideWithAWarningAndAuthoredFlagsStay) {
+    const std::string broken = "{\"Maps\":[ {\"unlock\":\"true\", \"MissionG";
+    GlobalValue::SetSaveMapData(broken);
+    auto tree = MakeTree({{2}, {1}});
+    tree->maps[1].unlock = true;  // authored
+    LogCapture log;
+    EventHandlerMaps* n = MakeNavigator(tree);
+    EXPECT_TRUE(tree->maps[1].unlock);
+    EXPECT_FALSE(tree->maps[0].unlock);
+    ASSERT_EQ(KeptTexts(), std::vector<std::string>{broken});
+    ASSERT_FALSE(log.warnings.empty());
+    EXPECT_NE(log.warnings.front().find("SaveMapData"), std::string::npos);
+    EXPECT_EQ(n->ActiveMission(), &tree->maps[0].missionGroups[0].missions[0]) << "the game stays playable";
+    EXPECT_EQ(GlobalValue::SaveMapData(), broken) << "reading never rewrites the save";
+}
+
+TEST_F(UnreadableProgressTest, SameBrokenTextOnEveryLoadIsKeptOnce) {
+    GlobalValue::SetSaveMapData("not json at all");
+    auto tree = MakeTree({{1}});
+    MakeNavigator(tree);
+    MakeNavigator(tree);  // "Menu" loaded again: a doomed second navigator reads it again
+    EXPECT_EQ(KeptTexts().size(), 1u);
+}
+
+TEST_F(UnreadableProgressTest, DeepNestingIsUnreadableNotACrash) {
+    GlobalValue::SetSaveMapData(std::string(5000, '[') + std::string(5000, ']'));
+    auto tree = MakeTree({{1}});
+    LogCapture log;
+    MakeNavigator(tree);
+    EXPECT_EQ(KeptTexts().size(), 1u);
+    EXPECT_FALSE(log.warnings.empty());
+}
+
+TEST_F(UnreadableProgressTest, SurplusIsWarnedAboutAndIgnored) {
+    auto tree = MakeTree({{1}});
+    GlobalValue::SetSaveMapData("{\"Maps\":[ {\"unlock\":\"true\"}, {\"unlock\":\"true\"} ]}");
+    LogCapture log;
+    MakeNavigator(tree);
+    EXPECT_TRUE(tree->maps[0].unlock);
+    EXPECT_TRUE(log.Contains("holds 1 regions, groups or missions the campaign does not have"));
+    EXPECT_TRUE(KeptTexts().empty());
+}
+
+}  // namespace
