@@ -1,8 +1,12 @@
 #include "frontend/TopPanelController.h"
 
+#include "campaign/AdventureManager.h"
+#include "campaign/MapManager.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "weapons/CharacterSelectionHandler.h"
+#include "weapons/mu_Loadout.h"
 
 SNIPER_COMPONENT(TopPanelController)
 
@@ -92,8 +96,20 @@ void TopPanelController::OnBackButtonClick() {
         case Screens::Menu:
             if (winExit) GameObject::Spawn(*winExit);
             break;
+        case Screens::Adventure:
+            AdventureManager::Instance()->Dispose();
+            UIManager::Instance()->InitMenu();
+            break;
         case Screens::WeaponCategory:
             BackFromStores();
+            break;
+        case Screens::MapSelection:
+            UIManager::Instance()->InitWeaponStore();
+            MapManager::Instance()->Dispose();
+            break;
+        case Screens::WeaponSelection:
+            mu_Loadout::Instance()->CanvasHandler(true);
+            mu_Loadout::Instance()->SetScreen(Screens::WeaponCategory);
             break;
         case Screens::Splash:
         case Screens::Settings:
@@ -104,6 +120,14 @@ void TopPanelController::OnBackButtonClick() {
     }
 }
 
-void TopPanelController::BackFromStores() { UIManager::Instance()->InitMenu(); }
+// Both the character selection and the weapon store set WeaponCategory, so the window
+// to close is whichever of them is open; the live check keeps a lookup from creating one.
+// It is closed before the menu is spawned, so a menu of the same singleton type (a
+// scene that opens on the character selection) registers as the new instance.
+void TopPanelController::BackFromStores() {
+    if (FindObjectOfType<CharacterSelectionHandler>()) CharacterSelectionHandler::Instance()->Dispose();
+    if (FindObjectOfType<mu_Loadout>()) mu_Loadout::Instance()->Dispose();
+    UIManager::Instance()->InitMenu();
+}
 
 void TopPanelController::Dispose() { GameObject::Destroy(gameObject()); }

@@ -1,0 +1,53 @@
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/engine/Engine.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/services/Services.h"
+#include "support/LogCapture.h"
+
+// A fresh engine and an empty preference store per test, helpers to make window
+// templates and count what was spawned.
+class FrontEndFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::ResetMemoryStore();
+        Services::SetMode(Services::Mode::Headless);
+    }
+
+    // A template whose root is named `name`, optionally filled by `build`.
+    GameObject* MakeTemplate(const std::string& name, std::function<void(GameObject&)> build = {}) {
+        engine.RegisterTemplate(name, [name, build](GameObject& root) {
+            root.name = name;
+            if (build) build(root);
+        });
+        return engine.Template(name);
+    }
+
+    // Live objects named `name` that are not being destroyed.
+    int Count(const std::string& name) {
+        int n = 0;
+        engine.ForEachObject(
+            [&](GameObject& go) {
+                n += go.name == name && !go.IsDestroying();
+                return true;
+            },
+            true);
+        return n;
+    }
+
+    void Frame() { engine.Step(1.0f / 60); }
+
+    // "Open link: ..." lines of the headless link service.
+    std::vector<std::string> OpenedLinks() const {
+        std::vector<std::string> out;
+        for (const std::string& line : log.lines)
+            if (line.rfind("Open link: ", 0) == 0) out.push_back(line.substr(11));
+        return out;
+    }
+
+    Engine engine;
+    LogCapture log;
+};
