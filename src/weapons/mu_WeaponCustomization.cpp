@@ -137,6 +137,8 @@ void mu_WeaponCustomization::ActivateCustomData() {
         for (size_t o = 0; o < category.weaponCustomizationDetail.size(); ++o) {
             WeaponCustomizationDetail& option = category.weaponCustomizationDetail[o];
             const bool equipped = ReadInt(SelectedKey(static_cast<int>(c), static_cast<int>(o))) == 1;
+            // Known from here on, so closing the panel keeps choices of categories never opened.
+            option.selected = equipped;
             if (category.customizableType == CustomizableType::Texture) {
                 if (!equipped) continue;
                 SetTexture(option);

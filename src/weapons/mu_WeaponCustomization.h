@@ -50,7 +50,7 @@ public:
     void OnUpdate() override;
     bool CallHandler(std::string_view handler, const std::string& argument) override;
 
-    // Puts the saved choices on a freshly spawned preview.
+    // Puts the saved choices on a freshly spawned preview (and into the options' selected).
     void ActivateCustomData();
     // The panel opens: header buttons, the current category, the panel buttons bound.
     void StartCustomization();
