@@ -183,7 +183,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
     }
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Prepare();
-    Rebuild();  // our own placement now, whatever moved us since
+    world.Refresh(*this);  // our own placement now, whatever moved us since
     const Blockers blockers{world, CastFilter{static_cast<uint32_t>(collisionMask), false, this}, t};
     CapsuleMover mover(*this, world, blockers);
     const float minWalkableY = std::cos(slopeLimit * Math::Deg2Rad);
@@ -222,8 +222,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
     }
 
     t.SetPosition(t.position() + (pos - start));
-    Rebuild();
-    world.bullet().updateSingleAabb(collisionObject());
+    world.Refresh(*this);
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0, 0, 0);
     return flags_ = flags;

@@ -86,6 +86,7 @@ void Collider::MarkShapeChanged() {
 void Collider::Rebuild() {
     WorldShape next;
     ComputeShape(next);
+    next.basis = glm::mat3_cast(next.rotation);
     if (!btShape_ || !SameDimensions(next, shape_)) {
         btShape_ = MakeBulletShape(next);
         if (!object_) {

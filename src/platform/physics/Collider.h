@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -25,6 +26,7 @@ struct WorldShape {
     Kind kind = Kind::Box;
     Vec3 center{0, 0, 0};
     Quat rotation{1, 0, 0, 0};
+    glm::mat3 basis{1.0f};  // `rotation` as a matrix, for quick box tests
     Vec3 halfExtents{0, 0, 0};
     Vec3 a{0, 0, 0}, b{0, 0, 0};
     float radius = 0;
@@ -68,6 +70,10 @@ public:
     void Rebuild();
     // Index in the world's collider table, or -1 when not in a world.
     int worldIndex = -1;
+    // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and the last
+    // ray that visited it.
+    std::array<int, 4> gridRange{0, 0, -1, -1};
+    uint32_t rayStamp = 0;
     // Order of joining the world, for stable ordering of equal results.
     uint64_t joinOrder = 0;
     // Transform version of the owner when the shape was last built.

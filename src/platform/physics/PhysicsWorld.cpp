@@ -34,63 +34,10 @@ Collider* ColliderOf(const btBroadphaseProxy* proxy) {
     return static_cast<Collider*>(static_cast<btCollisionObject*>(proxy->m_clientObject)->getUserPointer());
 }
 
-// Visits the colliders whose boxes the ray (or the ray widened by a box) crosses, and
-// tests each exactly.
-class RayVisitor : public btBroadphaseRayCallback {
-public:
-    RayVisitor(const PhysicsWorld& world, const CastFilter& filter, Vec3 origin, Vec3 dir, float maxDistance)
-        : world_(world), filter_(filter), origin_(origin), dir_(dir), maxDistance_(maxDistance) {
-        for (int i = 0; i < 3; ++i) m_rayDirectionInverse[i] = dir[i] == 0 ? BT_LARGE_FLOAT : 1 / dir[i];
-        m_signs[0] = m_rayDirectionInverse[0] < 0;
-        m_signs[1] = m_rayDirectionInverse[1] < 0;
-        m_signs[2] = m_rayDirectionInverse[2] < 0;
-        m_lambda_max = maxDistance;
-    }
-    bool process(const btBroadphaseProxy* proxy) override {
-        Collider* c = ColliderOf(proxy);
-        if (!world_.Accepts(filter_, *c)) return true;
-        float t;
-        Vec3 n;
-        if (ShapeQueries::Ray(c->worldShape(), origin_, dir_, maxDistance_, t, n)) OnHit(c, t, n);
-        return true;
-    }
-    virtual void OnHit(Collider* c, float t, Vec3 n) = 0;
-
-protected:
-    RaycastHit Make(Collider* c, float t, Vec3 n) const { return RaycastHit{origin_ + dir_ * t, n, t, c}; }
-
-private:
-    const PhysicsWorld& world_;
-    const CastFilter& filter_;
-    Vec3 origin_, dir_;
-    float maxDistance_;
-};
-
 bool Earlier(const RaycastHit& a, const RaycastHit& b) {
     if (a.distance != b.distance) return a.distance < b.distance;
     return a.collider->joinOrder < b.collider->joinOrder;
 }
-
-class NearestRay final : public RayVisitor {
-public:
-    using RayVisitor::RayVisitor;
-    void OnHit(Collider* c, float t, Vec3 n) override {
-        RaycastHit h = Make(c, t, n);
-        if (!found || Earlier(h, best)) best = h, found = true;
-    }
-    RaycastHit best;
-    bool found = false;
-};
-
-class AllRay final : public RayVisitor {
-public:
-    AllRay(const PhysicsWorld& w, const CastFilter& f, Vec3 o, Vec3 d, float m, std::vector<RaycastHit>& out)
-        : RayVisitor(w, f, o, d, m), out_(out) {}
-    void OnHit(Collider* c, float t, Vec3 n) override { out_.push_back(Make(c, t, n)); }
-
-private:
-    std::vector<RaycastHit>& out_;
-};
 
 class SweepFilter final : public btCollisionWorld::ClosestConvexResultCallback {
 public:
@@ -156,8 +103,10 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.worldIndex < 0) return;
-    if (c.collisionObject() && c.collisionObject()->getBroadphaseHandle())
+    if (c.collisionObject() && c.collisionObject()->getBroadphaseHandle()) {
         bullet_->world.removeCollisionObject(c.collisionObject());
+        grid_.Remove(c);
+    }
     std::erase(pending_, &c);
     DropIgnoredPairs(c);
     Collider* last = colliders_.back();
@@ -176,10 +125,13 @@ void PhysicsWorld::MarkChanged(Collider& c) {
 void PhysicsWorld::Rebuild(Collider& c) {
     c.Rebuild();
     btCollisionObject* o = c.collisionObject();
-    if (!o->getBroadphaseHandle())
+    if (!o->getBroadphaseHandle()) {
         bullet_->world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, 0);
-    else
+        grid_.Insert(c, c.bounds());
+    } else {
         bullet_->world.updateSingleAabb(o);
+        grid_.Update(c, c.bounds());
+    }
 }
 
 void PhysicsWorld::Prepare() {
@@ -188,8 +140,13 @@ void PhysicsWorld::Prepare() {
     const size_t built = pending_.size();
     for (Collider* c : pending_) Rebuild(*c);
     pending_.clear();
-    // Many new leaves at once (a scene load) leave the tree lopsided; rebalance.
-    if (built * 4 > colliders_.size() && built > 16) bullet_->broadphase.m_sets[0].optimizeBottomUp();
+    // Many new colliders at once (a scene load): rebalance the tree, lay the grid out anew.
+    if (built * 4 > colliders_.size() && built > 16) {
+        bullet_->broadphase.optimize();
+        grid_.Rebuild(colliders_);
+    } else if (grid_.NeedsRebuild()) {
+        grid_.Rebuild(colliders_);
+    }
 }
 
 void PhysicsWorld::SyncTransforms() {
@@ -207,16 +164,28 @@ bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
     return true;
 }
 
+template <class Hit>
+void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit) {
+    grid_.Cast(origin, dir, maxDistance, [&](Collider& c) {
+        if (!Accepts(filter, c)) return;
+        float t;
+        Vec3 n;
+        if (ShapeQueries::Ray(c.worldShape(), origin, dir, maxDistance, t, n)) hit(c, t, n);
+    });
+}
+
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
                            RaycastHit& hit) {
     const Vec3 dir = UnitOrZero(direction);
     if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return false;
     maxDistance = std::min(maxDistance, 100000.0f);
     Prepare();
-    NearestRay visitor(*this, filter, origin, dir, maxDistance);
-    bullet_->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), visitor);
-    if (visitor.found) hit = visitor.best;
-    return visitor.found;
+    bool found = false;
+    CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
+        const RaycastHit h{origin + dir * t, n, t, &c};
+        if (!found || Earlier(h, hit)) hit = h, found = true;
+    });
+    return found;
 }
 
 size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
@@ -226,8 +195,9 @@ size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return 0;
     maxDistance = std::min(maxDistance, 100000.0f);
     Prepare();
-    AllRay visitor(*this, filter, origin, dir, maxDistance, out);
-    bullet_->broadphase.rayTest(ToBt(origin), ToBt(origin + dir * maxDistance), visitor);
+    CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
+        out.push_back(RaycastHit{origin + dir * t, n, t, &c});
+    });
     std::sort(out.begin(), out.end(), Earlier);
     return out.size();
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/math/MathTypes.h"
+#include "platform/physics/RayGrid.h"
 #include "platform/physics/RaycastHit.h"
 
 class Collider;
@@ -41,6 +42,8 @@ public:
     void Add(Collider& c);
     void Remove(Collider& c);
     void MarkChanged(Collider& c);
+    // Rebuilds one collider from its transform now (a controller that moved itself).
+    void Refresh(Collider& c) { Rebuild(c); }
     size_t ColliderCount() const { return colliders_.size(); }
     // Enabled colliders in the order they joined.
     const std::vector<Collider*>& Colliders() const { return colliders_; }
@@ -73,8 +76,12 @@ private:
     static PairKey KeyOf(const Collider& a, const Collider& b);
     void DropIgnoredPairs(Collider& c);
     void Rebuild(Collider& c);
+    // Calls hit(collider, distance, normal) for each accepted collider the ray enters.
+    template <class Hit>
+    void CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit);
 
     std::unique_ptr<BulletParts> bullet_;
+    RayGrid grid_;                      // rays; Bullet's broadphase serves sweeps and overlaps
     std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
     std::vector<Collider*> pending_;    // joined or reshaped, not built yet
     std::unordered_set<PairKey, PairHash> ignoredPairs_;

@@ -19,9 +19,8 @@ bool RaySphere(Vec3 c, float r, Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) {
 }
 
 bool RayBox(const WorldShape& s, Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) {
-    const Quat inv = glm::conjugate(s.rotation);
-    const Vec3 lo = inv * (o - s.center);
-    const Vec3 ld = inv * d;
+    const Vec3 lo = (o - s.center) * s.basis;  // row vector times matrix: into box space
+    const Vec3 ld = d * s.basis;
     float tMin = -INFINITY, tMax = INFINITY;
     int axis = -1;
     float sign = 0;
@@ -47,10 +46,8 @@ bool RayBox(const WorldShape& s, Vec3 o, Vec3 d, float maxT, float& t, Vec3& n) 
         if (tMin > tMax) return false;
     }
     if (axis < 0 || tMin < 0 || tMin > maxT) return false;  // inside, behind or too far
-    Vec3 ln(0, 0, 0);
-    ln[axis] = sign;
     t = tMin;
-    n = s.rotation * ln;
+    n = s.basis[axis] * sign;
     return true;
 }
 

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "platform/engine/Engine.h"
+#include "platform/engine/Random.h"
 #include "platform/math/Math.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeQueries.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace {
@@ -239,6 +242,61 @@ TEST_F(PhysicsQueryTest, SpawnedCopiesGetTheirOwnColliders) {
     ASSERT_EQ(hits.size(), 2u) << "the template itself is not in the world";
     EXPECT_NEAR(hits[0].distance, 9, 1e-3f);
     EXPECT_NEAR(hits[1].distance, 19, 1e-3f);
+}
+
+// Every hit, nearest first, found by testing every collider: what the grid must match.
+std::vector<Collider*> BruteForceHits(Vec3 origin, Vec3 dir, float maxDistance) {
+    std::vector<std::pair<float, Collider*>> found;
+    for (Collider* c : PhysicsWorld::Get().Colliders()) {
+        float t;
+        Vec3 n;
+        if (ShapeQueries::Ray(c->worldShape(), origin, dir, maxDistance, t, n)) found.emplace_back(t, c);
+    }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second->joinOrder < b.second->joinOrder;
+    });
+    std::vector<Collider*> out;
+    for (const auto& f : found) out.push_back(f.second);
+    return out;
+}
+
+TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
+    Random::Seed(11);
+    std::vector<Collider*> all;
+    for (int i = 0; i < 300; ++i) {
+        const Vec3 p(Random::Range(-60.0f, 60.0f), Random::Range(0.0f, 4.0f), Random::Range(-60.0f, 60.0f));
+        if (i % 3 == 0)
+            all.push_back(Sphere("s", p, Random::Range(0.2f, 2.0f)));
+        else if (i % 3 == 1)
+            all.push_back(Capsule("c", p, 0.4f, Random::Range(1.0f, 4.0f), CapsuleDirection::Y));
+        else
+            all.push_back(Box("b", p, Vec3(Random::Range(0.5f, 9.0f), 3, Random::Range(0.5f, 9.0f))));
+        all.back()->transform().SetRotation(Math::Euler(0, Random::Range(0.0f, 90.0f), 0));
+    }
+    auto compare = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (int i = 0; i < 300; ++i) {
+            const Vec3 o(Random::Range(-80.0f, 80.0f), Random::Range(0.0f, 3.0f),
+                         Random::Range(-80.0f, 80.0f));
+            const Vec3 d = Math::Normalize(
+                Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-0.1f, 0.1f), Random::Range(-1.0f, 1.0f)));
+            const float len = i % 10 == 0 ? 1000.0f : Random::Range(1.0f, 80.0f);
+            std::vector<Collider*> got;
+            for (const RaycastHit& h : Physics::RaycastAll(o, d, len)) got.push_back(h.collider);
+            ASSERT_EQ(got, BruteForceHits(o, d, len)) << "ray " << i;
+        }
+    };
+    Physics::SyncTransforms();
+    compare("as placed");
+    for (int i = 0; i < 60; ++i) {
+        const float reach = i % 4 == 0 ? 400.0f : 60.0f;  // some leave the level's area
+        all[i * 5]->transform().SetPosition({Random::Range(-reach, reach), 1, Random::Range(-reach, reach)});
+    }
+    Physics::SyncTransforms();
+    compare("after moves");
+    for (int i = 0; i < 100; ++i) GameObject::Destroy(all[i * 3 + 1]->gameObject());
+    engine.Step(1.0f / 60);
+    compare("after removals");
 }
 
 TEST(PhysicsWorldPerEngine, ANewEngineStartsEmpty) {

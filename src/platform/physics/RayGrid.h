@@ -1,0 +1,116 @@
+#pragma once
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/MathTypes.h"
+#include "platform/physics/Collider.h"
+
+// A uniform grid of square cells over the ground plane (XZ) holding colliders' world
+// boxes, for rays through many colliders: a ray walks only the cells under it. The grid
+// covers the colliders' extent when it was last laid out; colliders outside it sit in an
+// overflow list that every ray checks, and the world lays the grid out again when that
+// list grows.
+class RayGrid {
+public:
+    struct Entry {
+        Bounds box;
+        Collider* collider;
+    };
+
+    void Insert(Collider& c, const Bounds& box);
+    void Remove(Collider& c);
+    void Update(Collider& c, const Bounds& box);
+    // Lays the grid out again over `all` (their current boxes).
+    void Rebuild(const std::vector<Collider*>& all);
+    bool NeedsRebuild() const;
+
+    // Calls visit(Collider&) once for each collider whose box the ray (unit `dir`, from
+    // `origin`, up to maxT metres) crosses.
+    template <class Visit>
+    void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit);
+
+private:
+    struct Range {
+        int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0 (overflow)
+    };
+    Range RangeOf(const Bounds& b) const;
+    std::vector<Entry>& CellAt(int x, int z) { return cells_[static_cast<size_t>(z) * width_ + x]; }
+    void Place(Collider& c, const Bounds& box);
+    void Unplace(Collider& c);
+    // Slab test; a ray lying exactly in a box's face plane may go either way.
+    static bool RayHitsBox(const Bounds& b, Vec3 o, Vec3 invDir, float maxT) {
+        float t0 = 0, t1 = maxT;
+        for (int a = 0; a < 3; ++a) {
+            const float ta = (b.min[a] - o[a]) * invDir[a], tb = (b.max[a] - o[a]) * invDir[a];
+            t0 = std::max(t0, std::min(ta, tb));
+            t1 = std::min(t1, std::max(ta, tb));
+        }
+        return t0 <= t1;
+    }
+    bool Admit(const Entry& e, Vec3 o, Vec3 invDir, float maxT) {
+        if (!RayHitsBox(e.box, o, invDir, maxT) || e.collider->rayStamp == stamp_) return false;
+        e.collider->rayStamp = stamp_;  // a box over several cells is met once
+        return true;
+    }
+
+    float cellSize_ = 4.0f;
+    float originX_ = 0, originZ_ = 0;
+    int width_ = 0, depth_ = 0;
+    std::vector<std::vector<Entry>> cells_;
+    std::vector<Entry> overflow_;
+    uint32_t stamp_ = 0;
+    size_t count_ = 0;
+};
+
+template <class Visit>
+void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
+    if (++stamp_ == 0) ++stamp_;
+    const Vec3 invDir(dir.x != 0 ? 1 / dir.x : INFINITY, dir.y != 0 ? 1 / dir.y : INFINITY,
+                      dir.z != 0 ? 1 / dir.z : INFINITY);
+    for (const Entry& e : overflow_)
+        if (Admit(e, o, invDir, maxT)) visit(*e.collider);
+    if (width_ == 0) return;
+    // Clip the ray to the grid's rectangle, then step cell by cell (2D DDA).
+    float t0 = 0, t1 = maxT;
+    const float lo[2] = {originX_, originZ_};
+    const float hi[2] = {originX_ + width_ * cellSize_, originZ_ + depth_ * cellSize_};
+    const float p[2] = {o.x, o.z}, inv[2] = {invDir.x, invDir.z}, d[2] = {dir.x, dir.z};
+    for (int a = 0; a < 2; ++a) {
+        if (d[a] == 0) {
+            if (p[a] < lo[a] || p[a] >= hi[a]) return;
+            continue;
+        }
+        float ta = (lo[a] - p[a]) * inv[a], tb = (hi[a] - p[a]) * inv[a];
+        if (ta > tb) std::swap(ta, tb);
+        t0 = std::max(t0, ta);
+        t1 = std::min(t1, tb);
+        if (t0 > t1) return;
+    }
+    const float sx = o.x + dir.x * t0, sz = o.z + dir.z * t0;
+    int cx = std::clamp(static_cast<int>((sx - originX_) / cellSize_), 0, width_ - 1);
+    int cz = std::clamp(static_cast<int>((sz - originZ_) / cellSize_), 0, depth_ - 1);
+    const int stepX = dir.x > 0 ? 1 : -1, stepZ = dir.z > 0 ? 1 : -1;
+    const float nextX = originX_ + (cx + (stepX > 0 ? 1 : 0)) * cellSize_;
+    const float nextZ = originZ_ + (cz + (stepZ > 0 ? 1 : 0)) * cellSize_;
+    float tMaxX = dir.x != 0 ? (nextX - o.x) * invDir.x : INFINITY;
+    float tMaxZ = dir.z != 0 ? (nextZ - o.z) * invDir.z : INFINITY;
+    const float tDeltaX = dir.x != 0 ? cellSize_ * std::abs(invDir.x) : INFINITY;
+    const float tDeltaZ = dir.z != 0 ? cellSize_ * std::abs(invDir.z) : INFINITY;
+    for (;;) {
+        for (const Entry& e : CellAt(cx, cz))
+            if (Admit(e, o, invDir, maxT)) visit(*e.collider);
+        if (tMaxX < tMaxZ) {
+            if (tMaxX > t1) break;
+            cx += stepX;
+            tMaxX += tDeltaX;
+            if (cx < 0 || cx >= width_) break;
+        } else {
+            if (tMaxZ > t1) break;
+            cz += stepZ;
+            tMaxZ += tDeltaZ;
+            if (cz < 0 || cz >= depth_) break;
+        }
+    }
+}
