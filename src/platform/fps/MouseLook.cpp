@@ -28,9 +28,17 @@ void MouseLook::AddRecoil(float vertical, float horizontal) {
     recoilX += horizontal;
 }
 
+void MouseLook::FollowOutsideTurn() {
+    if (!player) return;
+    const Quat now = player->transform().rotation();
+    if (turnApplied_ && Math::Angle(now, appliedTurn_) < 0.01f) return;
+    rotationX = Math::EulerAngles(now).y;
+}
+
 void MouseLook::OnUpdate() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
+    FollowOutsideTurn();
     const PlayerInput* input = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
     horizontalDelta = input ? input->lookX * sensitivityX : 0;
     rotationX = std::fmod(rotationX + horizontalDelta, 360.0f);
@@ -40,7 +48,10 @@ void MouseLook::OnUpdate() {
 
     xQuaternion = Math::AngleAxis(rotationX + recoilX, Vec3(0, 1, 0));
     yQuaternion = Math::AngleAxis(-(rotationY + recoilY), Vec3(1, 0, 0));  // +X pitch looks down
-    if (player && !(thirdPerson && tpIdleCamRotate))
+    if (player && !(thirdPerson && tpIdleCamRotate)) {
         player->transform().SetRotation(Math::AngleAxis(rotationX, Vec3(0, 1, 0)));
+        appliedTurn_ = player->transform().rotation();
+        turnApplied_ = true;
+    }
     if (!thirdPerson) transform().SetRotation(originalRotation * xQuaternion * yQuaternion);
 }

@@ -30,4 +30,12 @@ public:
     void OnUpdate() override;
 
     void AddRecoil(float vertical, float horizontal);
+
+private:
+    void FollowOutsideTurn();
+
+    // The player's rotation as this component last set it; anything else means the
+    // player was turned from outside (placed at a level start), and the yaw follows.
+    Quat appliedTurn_{1, 0, 0, 0};
+    bool turnApplied_ = false;
 };
