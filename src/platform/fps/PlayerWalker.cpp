@@ -42,7 +42,7 @@ void PlayerWalker::OnUpdate() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     const PlayerInput* in = gameObject()->GetComponent<PlayerInput>();
-    const PlayerInput none;
+    static const PlayerInput none;  // built once: a component allocates
     const PlayerInput& input = in ? *in : none;
     UpdateStance(input.crouchPress, input.pronePress);
     UpdateLean(input.leanLeftHold, input.leanRightHold, dt);
