@@ -4,6 +4,7 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/fps/PlayerWalker.h"
 #include "platform/math/Math.h"
 #include "platform/physics/CharacterController.h"
@@ -44,10 +45,13 @@ bool NpcRegistry::Contains(const NpcBrain& npc) const {
 }
 
 PlayerWalker* NpcRegistry::Walker() {
-    if (!walker_) {
-        if (playerObj)
-            walker_ = Ref<PlayerWalker>(playerObj->GetComponent<PlayerWalker>());
-        else if (PlayerWalker* w = FindObjectOfType<PlayerWalker>()) {
+    if (walker_) return walker_.Get();
+    if (playerObj) {
+        walker_ = Ref<PlayerWalker>(playerObj->GetComponent<PlayerWalker>());
+    } else if (Time::time() >= nextPlayerSearch_) {
+        // A scene-wide search: not on every target choice of every character.
+        nextPlayerSearch_ = Time::time() + 1;
+        if (PlayerWalker* w = FindObjectOfType<PlayerWalker>(true)) {
             walker_ = Ref<PlayerWalker>(w);
             playerObj = Ref<GameObject>(w->gameObject());
         }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <vector>
 
 #include "platform/engine/Component.h"
@@ -23,7 +24,9 @@ public:
     };
 
     std::vector<Entry> Npcs;
-    // The player object (carrying the walker); found in the scene at start when not set.
+    // The player object (carrying the walker); when not set it is looked for in the scene
+    // (hidden objects too: the player may wait hidden for the mission to start), at most
+    // once a second until found.
     Ref<GameObject> playerObj;
     // Every character death, after the character's own death event. The wave director
     // hooks this.
@@ -52,4 +55,5 @@ private:
     PlayerWalker* Walker();
 
     Ref<PlayerWalker> walker_;
+    float nextPlayerSearch_ = -INFINITY;  // game time
 };
