@@ -15,6 +15,7 @@ SNIPER_COMPONENT(CharacterDamage)
 void CharacterDamage::Fields(FieldVisitor& v) {
     v.Field("hitPoints", hitPoints);
     v.Field("bodyRemoveDelay", bodyRemoveDelay);
+    v.Field("onDeath", onDeath);
 }
 
 void CharacterDamage::OnCreate() { initialHitPoints_ = hitPoints; }
@@ -67,6 +68,7 @@ void CharacterDamage::Die(NpcBrain* brain) {
     for (Component* c : parts) c->StopAllRoutines();
     if (brain) brain->BrainComponent().SetEnabled(false);  // others drop a disabled target
 
+    for (const ClickBinding& handler : onDeath) handler.Invoke(*gameObject());
     deathEvent.Notify(*this);
     if (registry) registry->npcDied.Notify(*this);
 

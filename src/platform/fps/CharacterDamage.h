@@ -1,15 +1,18 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/fps/DamageInfo.h"
+#include "platform/ui/ClickBinding.h"
 #include "platform/ui/ListenerList.h"
 
 class NpcBrain;
 
 // Hit points of a non-player character. Hits turn the character against its attacker
 // (through its NpcBrain); at death it leaves the registry and its spawner, its agent and
-// every routine stop, its brain is switched off, its death event fires and then the
-// registry's death notification. The body is removed `bodyRemoveDelay` seconds later
-// (hidden instead of destroyed when the brain recycles its object).
+// every routine stop, its brain is switched off, its death event fires (authored handlers,
+// then code listeners) and then the registry's death notification. The body is removed `bodyRemoveDelay`
+// seconds later (hidden instead of destroyed when the brain recycles its object).
 class CharacterDamage : public Component {
 public:
     static constexpr float MeleeBackstabFactor = 32;  // a melee hit from behind
@@ -17,7 +20,8 @@ public:
 
     float hitPoints = 100;
     float bodyRemoveDelay = 10;  // seconds after death; below 0: never
-    // The character's own death event, for the scene's components to bind.
+    // The character's own death event: handlers bound in the scene, then code listeners.
+    std::vector<ClickBinding> onDeath;
     ListenerList<CharacterDamage&> deathEvent;
 
     void Fields(FieldVisitor& v) override;
