@@ -47,8 +47,13 @@ public:
     // The character has turned against its attacker.
     virtual void SetDamaged() = 0;
     // A spawner created the character; called while its copy is still inactive, so the
-    // character must not start its own spawn routine when it is enabled.
+    // character must not start its own spawn routine when it is enabled. The character
+    // keeps the spawner, patrols `route` from `firstWaypoint` (one-based) at walking
+    // speed rather than standing watch, and hunts the player when `hunt`.
     virtual void OnSpawned(NpcSpawner& spawner, WaypointGroup* route, int firstWaypoint, bool hunt) = 0;
     // After OnSpawned, once the copy is active: begin the spawn routine.
     virtual void StartSpawnRoutine() = 0;
+    // The player's use action met the character (a friendly one follows or stays);
+    // characters that take no orders ignore it.
+    virtual void CommandNPC() {}
 };

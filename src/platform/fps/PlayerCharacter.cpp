@@ -6,9 +6,11 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/IronSights.h"
+#include "platform/fps/NpcBrain.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
+#include "platform/physics/Physics.h"
 
 SNIPER_COMPONENT(PlayerCharacter)
 
@@ -16,8 +18,10 @@ void PlayerCharacter::Fields(FieldVisitor& v) {
     v.Field("weaponObj", weaponObj);
     v.Field("viewCamera", viewCamera);
     v.Field("detachedFromRoot", detachedFromRoot);
+    v.Field("useRange", useRange);
     v.Field("hitPoints", hitPoints);
     v.Field("maximumHitPoints", maximumHitPoints);
+    v.Field("onDeath", onDeath);
 }
 
 void PlayerCharacter::OnCreate() { hitPoints = std::min(hitPoints, maximumHitPoints); }
@@ -26,17 +30,39 @@ PlayerWeapons* PlayerCharacter::Weapons() const {
     return weaponObj ? weaponObj->GetComponent<PlayerWeapons>() : nullptr;
 }
 
-void PlayerCharacter::OnUpdate() { UpdateZoom(); }
+void PlayerCharacter::OnUpdate() {
+    UpdateZoom();
+    const auto* input = gameObject()->GetComponent<PlayerInput>();
+    if (input && input->usePress) Use();
+}
 
-// "Zoom" toggles aiming with a weapon that can aim; reloading, switching and melee
-// weapons drop it.
+bool PlayerCharacter::CastPastBody(Vec3 origin, Vec3 direction, float reach, uint32_t layerMask,
+                                   RaycastHit& hit) {
+    Physics::RaycastAll(origin, direction, hits_, reach, layerMask);
+    for (const RaycastHit& h : hits_)
+        if (!h.transform()->IsChildOf(transform())) {
+            hit = h;
+            return true;
+        }
+    return false;
+}
+
+void PlayerCharacter::Use() {
+    const Transform& view = viewCamera ? viewCamera->transform() : transform();
+    RaycastHit hit;
+    if (!CastPastBody(view.position(), view.forward(), useRange, LayerMask::All, hit)) return;
+    if (auto* npc = hit.gameObject()->GetComponentInParent<NpcBrain>()) npc->CommandNPC();
+}
+
+// "Zoom" toggles aiming with a weapon that can aim; reloading and weapons that cannot aim
+// drop it. A switch between two aiming weapons keeps it, as the scope overlay stays up.
 void PlayerCharacter::UpdateZoom() {
     PlayerWeapons* weapons = Weapons();
     WeaponBehavior* weapon = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
     auto* input = gameObject()->GetComponent<PlayerInput>();
     auto* sights = gameObject()->GetComponent<IronSights>();
-    const bool canAim = weapon && weapon->canZoom && weapon->meleeSwingDelay == 0 && !weapons->switching() &&
-                        !(sights && sights->reloading);
+    const bool canAim =
+        weapon && weapon->canZoom && weapon->meleeSwingDelay == 0 && !(sights && sights->reloading);
     if (!canAim)
         zoomed = false;
     else if (input && input->zoomPress)
@@ -60,6 +86,7 @@ void PlayerCharacter::Die() {
     dead_ = true;
     zoomed = false;
     if (auto* input = gameObject()->GetComponent<PlayerInput>()) input->inputEnabled = false;
+    for (const ClickBinding& handler : onDeath) handler.Invoke(*gameObject());
     deathEvent.Notify();
 }
 

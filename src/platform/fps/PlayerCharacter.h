@@ -1,6 +1,10 @@
 #pragma once
+#include <vector>
+
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/physics/RaycastHit.h"
+#include "platform/ui/ClickBinding.h"
 #include "platform/ui/ListenerList.h"
 
 class PlayerWeapons;
@@ -14,12 +18,15 @@ public:
     bool zoomed = false;         // aiming down the scope or sights
     // The player object was taken out of the root object it was delivered in.
     bool detachedFromRoot = false;
+    float useRange = 2.5f;  // metres: how far "Use" reaches to command a character
     float hitPoints = 100;
     float maximumHitPoints = 100;
     int32_t headShots = 0;     // shots that hit a head and dealt damage
     float lastMoveTime = -10;  // game time of the last MovePlayer
 
-    // Once, when hit points reach 0. The mission controller hooks this.
+    // Once, when hit points reach 0: first the authored handlers (a scene's defeat
+    // hook), then the code listeners (the mission controller).
+    std::vector<ClickBinding> onDeath;
     ListenerList<> deathEvent;
     // After every shot of the player's weapons.
     ListenerList<const ShotInfo&> shotFired;
@@ -40,10 +47,17 @@ public:
     const ShotInfo& lastShot() const { return lastShot_; }
     void RecordShot(const ShotInfo& shot);
 
+    // Nearest hit along the ray that is not on the player's own body (a third-person view
+    // looks past it). No castBy: characters ignored against the capsule must still be hit.
+    bool CastPastBody(Vec3 origin, Vec3 direction, float reach, uint32_t layerMask, RaycastHit& hit);
+    // "Use": commands the character straight ahead within useRange.
+    void Use();
+
 private:
     void UpdateZoom();
     void Die();
 
     bool dead_ = false;
     ShotInfo lastShot_;
+    std::vector<RaycastHit> hits_;  // reused by every cast
 };

@@ -11,7 +11,6 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerWeapons.h"
-#include "platform/physics/Physics.h"
 
 SNIPER_COMPONENT(WeaponBehavior)
 
@@ -99,9 +98,7 @@ ShotInfo WeaponBehavior::CastShot(PlayerCharacter& player, float reach, bool mel
     const Vec3 origin = view->position();
     shot.muzzlePoint = muzzlePoint ? muzzlePoint->transform().position() : origin;
     RaycastHit hit;
-    // No castBy: the view sits inside the player's capsule, which a ray from inside
-    // never meets, and characters ignored against the capsule must still be hit.
-    shot.hit = Physics::Raycast(origin, shot.direction, hit, reach, static_cast<uint32_t>(shotMask));
+    shot.hit = player.CastPastBody(origin, shot.direction, reach, static_cast<uint32_t>(shotMask), hit);
     shot.hitPoint = shot.hit ? hit.point : origin + shot.direction * reach;
     if (!shot.hit) return shot;
     GameObject* struck = hit.gameObject();

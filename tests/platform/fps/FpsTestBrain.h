@@ -20,6 +20,7 @@ public:
     int targetWrites = 0;
     NpcSpawner* spawner = nullptr;
     int spawnRoutineStarts = 0;
+    int commands = 0;
 
     Component& BrainComponent() override { return *this; }
     int Faction() const override { return factionNum; }
@@ -52,4 +53,5 @@ public:
         huntPlayer = hunt;
     }
     void StartSpawnRoutine() override { ++spawnRoutineStarts; }
+    void CommandNPC() override { ++commands; }
 };

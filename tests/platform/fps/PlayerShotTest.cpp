@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/FpsFixtures.h"
@@ -72,6 +73,14 @@ TEST_F(PlayerShotTest, LastShotRecordsMuzzleHitPointAndDirection) {
     EXPECT_EQ(notified, 1);
 }
 
+TEST_F(PlayerShotTest, AThirdPersonViewShootsPastThePlayersBody) {
+    PlayerRig rig = PlayerAimingAt(0.2f);
+    rig.player->viewCamera->transform().SetLocalPosition(Vec3(0.1f, 0.8f, -3));  // behind the capsule
+    ASSERT_TRUE(rig.rifle->Fire());
+    EXPECT_EQ(rig.player->lastShot().hitObject.Get(), npc->transform().Find("Head")->gameObject());
+    EXPECT_TRUE(rig.player->lastShot().killed);
+}
+
 TEST_F(PlayerShotTest, AMissEndsAtTheWeaponsRange) {
     PlayerRig rig = PlayerAimingAt(5.0f);
     rig.rifle->range = 50;
@@ -104,6 +113,33 @@ TEST_F(PlayerShotTest, DeathNotifiesOnceAndShutsTheCharacterDown) {
     EXPECT_FALSE(npc->enabled());
     EXPECT_TRUE(agent->isStopped);
     EXPECT_FALSE(npc->IsRoutineRunning("Patrol"));
+}
+
+class DeathHook : public Component {
+public:
+    std::vector<std::string>* calls = nullptr;
+    bool CallHandler(std::string_view handler, const std::string& argument) override {
+        if (handler != "Died") return false;
+        calls->push_back(argument);
+        return true;
+    }
+};
+SNIPER_COMPONENT(DeathHook)
+
+TEST_F(PlayerShotTest, AuthoredDeathHandlersRunOnceBeforeCodeListeners) {
+    std::vector<std::string> calls;
+    GameObject* hookObj = GameObject::Create("Hooks");
+    hookObj->AddComponent<DeathHook>()->calls = &calls;
+    PlayerRig rig = PlayerAimingAt(-0.5f);
+    damage->onDeath = {{Ref<GameObject>(hookObj), "DeathHook", "Died", "npc"}};
+    damage->deathEvent.Add([&](CharacterDamage&) { calls.push_back("npc listener"); });
+    rig.player->onDeath = {{Ref<GameObject>(hookObj), "DeathHook", "Died", "player"}};
+    rig.player->deathEvent.Add([&] { calls.push_back("player listener"); });
+    for (int i = 0; i < 2; ++i) {
+        damage->ApplyDamage(500, {});
+        rig.player->ApplyDamage(500);
+    }
+    EXPECT_EQ(calls, (std::vector<std::string>{"npc", "npc listener", "player", "player listener"}));
 }
 
 TEST_F(PlayerShotTest, HitsTurnAHurtCharacterAgainstThePlayer) {

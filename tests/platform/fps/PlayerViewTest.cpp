@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include "platform/engine/Engine.h"
+#include "platform/fps/FpsFixtures.h"
+#include "platform/fps/MouseLook.h"
+#include "platform/input/Input.h"
+#include "platform/math/Math.h"
+
+namespace {
+
+// Each case builds its own engine; input starts and ends released.
+class PlayerViewTest : public ::testing::Test {
+protected:
+    PlayerViewTest() { Input::Reset(); }
+    ~PlayerViewTest() override { Input::Reset(); }
+    static void Frame(Engine& engine) {
+        engine.Step(1.0f / 60);
+        Input::EndFrame();
+    }
+};
+
+TEST_F(PlayerViewTest, LookStartsFromWhereThePlayerWasPlaced) {
+    Engine engine;
+    PlayerRig rig = MakePlayer(Vec3(0, 0, 0));
+    auto* look = rig.player->viewCamera->AddComponent<MouseLook>();
+    Frame(engine);
+    rig.player->transform().SetRotation(Math::Euler(0, 90, 0));  // a level start turns the player
+    Frame(engine);
+    EXPECT_NEAR(Math::EulerAngles(rig.player->transform().rotation()).y, 90, 0.01f);
+    EXPECT_NEAR(look->transform().forward().x, 1, 1e-4);
+    Input::AddAxisDelta("Mouse X", 10);  // 3 degrees per unit
+    Frame(engine);
+    EXPECT_NEAR(Math::EulerAngles(rig.player->transform().rotation()).y, 120, 0.01f);
+}
+
+TEST_F(PlayerViewTest, AimingSurvivesASwitchToAWeaponThatAims) {
+    struct Case {
+        bool canZoom;
+        bool zoomedAfter;
+    };
+    for (Case c : {Case{true, true}, Case{false, false}}) {
+        Engine engine;
+        PlayerRig rig = MakePlayer(Vec3(0, 0, 0));
+        PlayerWeapons* weapons = rig.player->Weapons();
+        GameObject* second = GameObject::Create("Second", &weapons->transform());
+        auto* w = second->AddComponent<WeaponBehavior>();
+        w->haveWeapon = true;
+        w->canZoom = c.canZoom;
+        w->readyTimeAmt = 0.5f;
+        weapons->weaponOrder.emplace_back(second);
+        engine.Step(1.0f / 60);
+        rig.player->zoomed = true;
+        ASSERT_TRUE(weapons->SelectWeapon(1));
+        for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);  // still inside the ready time
+        EXPECT_EQ(rig.player->zoomed, c.zoomedAfter) << "canZoom " << c.canZoom;
+    }
+}
+
+TEST_F(PlayerViewTest, UseCommandsTheCharacterAheadWithinReach) {
+    struct Case {
+        float distance;
+        int commands;
+    };
+    for (Case c : {Case{2, 1}, Case{5, 0}}) {
+        Engine engine;
+        MakePlayer(Vec3(0, 0.2f, 0));  // the view looks at the head, 2.5 m of reach
+        FpsTestBrain* npc = MakeNpc("Friend", Vec3(0, 0, c.distance), 1);
+        engine.Step(1.0f / 60);
+        Input::SetButton("Use", true);
+        Frame(engine);
+        Frame(engine);  // held, not pressed again
+        Input::SetButton("Use", false);
+        Frame(engine);
+        EXPECT_EQ(npc->commands, c.commands) << "distance " << c.distance;
+    }
+}
+
+}  // namespace
