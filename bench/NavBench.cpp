@@ -10,6 +10,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace {
@@ -96,3 +97,17 @@ static void BM_Frame1000IdleCharacters(benchmark::State& state) {
     for (auto _ : state) level.engine().Step(kDt);
 }
 BENCHMARK(BM_Frame1000IdleCharacters)->Unit(benchmark::kMicrosecond);
+
+// The same frame when something casts a ray: the world checks every collider for moves.
+static void BM_Frame1000IdleCharactersWithARay(benchmark::State& state) {
+    LoadedLevel level(1024);
+    Random::Seed(5);
+    for (int i = 0; i < 1000; ++i) Character(level.RandomGroundPoint());
+    for (int i = 0; i < 120; ++i) level.engine().Step(kDt);
+    RaycastHit hit;
+    for (auto _ : state) {
+        level.engine().Step(kDt);
+        benchmark::DoNotOptimize(Physics::Raycast({0, 1.6f, -40}, {0, 0, 1}, hit, 80));
+    }
+}
+BENCHMARK(BM_Frame1000IdleCharactersWithARay)->Unit(benchmark::kMicrosecond);
