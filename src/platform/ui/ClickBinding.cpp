@@ -8,16 +8,16 @@
 void ClickBinding::Invoke(const GameObject& source) const {
     GameObject* object = target.Get();
     if (!object) {
-        Log::Warning("Button '" + source.name + "': the target of handler '" + handler + "' is gone.");
+        Log::Warning("Handler binding on '" + source.name + "': the target of handler '" + handler + "' is gone.");
         return;
     }
     for (const auto& c : object->Components()) {
         if (component != c->TypeName()) continue;
         if (c->CallHandler(handler, argument)) return;
-        Log::Warning("Button '" + source.name + "': " + component + " on '" + object->name +
+        Log::Warning("Handler binding on '" + source.name + "': " + component + " on '" + object->name +
                      "' has no handler '" + handler + "'.");
         return;
     }
-    Log::Warning("Button '" + source.name + "': no " + component + " on '" + object->name +
+    Log::Warning("Handler binding on '" + source.name + "': no " + component + " on '" + object->name +
                  "' for handler '" + handler + "'.");
 }
