@@ -92,6 +92,7 @@ void CharacterSelectionHandler::InitCharacterButton() {
     for (int i = 0; i < Count() && characterButtonTemplate; ++i) {
         GameObject* button =
             GameObject::Spawn(*characterButtonTemplate, parent ? &parent->transform() : nullptr);
+        ChildObjects::NameByIndex(button, static_cast<size_t>(i));
         auto* view = button->GetComponentInChildren<CharacterButton>(true);
         if (!view) continue;
         const Characters& c = (*List())[i];

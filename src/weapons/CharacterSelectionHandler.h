@@ -6,8 +6,7 @@
 //   WinCharacterSelection/Panel/btnSelect               choose it and go on to the missions
 //   WinCharacterSelection/Panel/btnBack                 back to the menu scene
 //   WinCharacterSelection/Panel/txtWeaponName, txtPlayerPrice, txtTotalCoins
-//   WinCharacterSelection/Characters/<n>                character buttons, spawned
-//                                                       (handler CharacterButtonClick "n")
+//   WinCharacterSelection/Characters/CharacterButton<n>  character n (spawned)
 #include <string>
 
 #include "audio/SoundManager.h"

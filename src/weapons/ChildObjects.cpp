@@ -1,5 +1,7 @@
 #include "weapons/ChildObjects.h"
 
+#include <string>
+
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 
@@ -11,6 +13,10 @@ void ChildObjects::DestroyAll(GameObject* parent) {
 
 void ChildObjects::Show(GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
+}
+
+void ChildObjects::NameByIndex(GameObject* spawned, size_t index) {
+    if (spawned) spawned->name += std::to_string(index);
 }
 
 Button* ChildObjects::ButtonOf(GameObject* object) {

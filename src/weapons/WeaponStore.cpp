@@ -108,6 +108,7 @@ void WeaponStore::SpawnCategoryButtons() {
         const WeaponsData& category = catalogue->weaponsData[x];
         GameObject* button =
             GameObject::Spawn(*mu_loadout->btnTemplate, parent ? &parent->transform() : nullptr);
+        ChildObjects::NameByIndex(button, x);
         if (auto* view = button->GetComponentInChildren<mu_WeaponCatButton>(true)) {
             if (view->imgGun) view->imgGun->picture = category.weaponCatBtnSprite;
             view->UpdateData(category.name);
@@ -147,6 +148,7 @@ void WeaponStore::WeaponCategoryClick(int catId, int listId) {
                                  : nullptr;
         weaponListGameObj[j] = button;
         if (!button) continue;
+        ChildObjects::NameByIndex(button, j);
         if (auto* view = button->GetComponentInChildren<mu_WeaponListButton>(true))
             view->UpdateData(weapon.name, weapon.unlock, weapon.selected, weapon.buy);
         if (weapon.selected) {

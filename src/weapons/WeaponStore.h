@@ -1,20 +1,19 @@
 #pragma once
-// The weapon store window (template "WinWeaponStore"). Object paths for scripts, from
-// the window root:
-//   WinWeaponStore/btnNext                                   to the character selection
-//   WinWeaponStore/WinWeaponsCategory/Categories/<n>         category buttons, spawned
-//                                                            (n-th child; named "CategoryButton")
-//   WinWeaponStore/WinWeaponList/WeaponList/<n>              weapon buttons, spawned ("WeaponButton")
-//   WinWeaponStore/WinWeaponList/Actions/btnBuy              buy with coins
-//   WinWeaponStore/WinWeaponList/Actions/btnBuyWithGold      buy with diamonds
-//   WinWeaponStore/WinWeaponList/Actions/btnEquipe           equip
-//   WinWeaponStore/WinWeaponList/Actions/btnEquiped          equipped marker (no click)
-//   WinWeaponStore/WinWeaponList/Actions/btnCustomization    open customization
-//   WinWeaponStore/WinWeaponList/txtWeaponName               previewed weapon's name
-//   WinWeaponStore/WinCustomization/btnEquipCustomization, btnUnEquipCustomization,
-//   WinWeaponStore/WinCustomization/btnBuyCustomization, btnCloseCustomization
-// Spawned buttons all share a name, so scripts click them through the handlers
-// instead: WeaponCategoryClick "cat,list", WeaponListClick "cat,list".
+// The weapon store window (template "WinWeaponStore"). Object paths for scripts:
+//   WinWeaponStore/btnNext                                        on to the character selection
+//   WinWeaponStore/WinWeaponsCategory/Categories/WeaponCatButton<c>   category c (spawned)
+//   WinWeaponStore/WinWeaponList/WeaponList/WeaponListButton<w>       weapon w of the open category
+//   WinWeaponStore/WinWeaponList/Actions/btnBuy                   buy with coins
+//   WinWeaponStore/WinWeaponList/Actions/btnBuyWithGold           buy with diamonds
+//   WinWeaponStore/WinWeaponList/Actions/btnEquipe                equip
+//   WinWeaponStore/WinWeaponList/Actions/btnEquiped               equipped marker (no click)
+//   WinWeaponStore/WinWeaponList/Actions/btnCustomization         open the customization panel
+//   WinWeaponStore/WinWeaponList/txtWeaponName                    previewed weapon's name
+//   WinWeaponStore/WinWeaponList/Stats/PriceRow/txtPrice          its price
+//   WinWeaponStore/WinCustomization/Headers/CustomizationHeaderButton<k>   category k
+//   WinWeaponStore/WinCustomization/Options/CustomizationButton<o>         option o
+//   WinWeaponStore/WinCustomization/btnBuyCustomization, btnEquipCustomization,
+//                                   btnUnEquipCustomization, btnCloseCustomization
 #include <string>
 #include <vector>
 

@@ -161,6 +161,7 @@ void mu_WeaponCustomization::StartCustomization() {
         GameObject* button =
             GameObject::Spawn(*view.customizationHeaderBtnTemplate, parent ? &parent->transform() : nullptr);
         customizationGameObj[j] = button;
+        ChildObjects::NameByIndex(button, j);
         if (Button* click = ChildObjects::ButtonOf(button))
             click->AddListener(this, [this, j] { CustomizationCategoryClick(static_cast<int>(j), 0); });
         if (auto* header = button->GetComponentInChildren<mu_CustomizationHeaderButton>(true)) {
@@ -208,6 +209,7 @@ void mu_WeaponCustomization::CustomizationCategoryClick(int catId, int listId) {
         GameObject* button =
             GameObject::Spawn(*view.customizationDetailBtnTemplate, parent ? &parent->transform() : nullptr);
         customizationListGameObj[x] = button;
+        ChildObjects::NameByIndex(button, x);
         if (auto* b = button->GetComponentInChildren<mu_CustomizationButton>(true)) {
             ChildObjects::Show(b->imgBorder.Get(), false);
             b->UpdateData(option.unlock, option.selected, option.buy);
