@@ -5,6 +5,7 @@
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/input/Input.h"
 #include "weapons/CharacterSelectionHandler.h"
 #include "weapons/mu_Loadout.h"
 
@@ -13,6 +14,7 @@ SNIPER_COMPONENT(TopPanelController)
 namespace {
 constexpr const char* coinHandler = "CoinChanged";
 constexpr const char* diamondHandler = "DiamondChanged";
+constexpr const char* backButton = "Back";
 }  // namespace
 
 void TopPanelController::Fields(FieldVisitor& v) {
@@ -42,6 +44,8 @@ void TopPanelController::OnStart() {
 }
 
 void TopPanelController::OnUpdate() {
+    // The device's back key does what the panel's back button does.
+    if (Input::GetButtonDown(backButton)) OnBackButtonClick();
     if (CoinMngr) ShowCoins(CoinMngr->Coin());
     if (DiamondMngr) ShowDiamonds(DiamondMngr->Diamond());
 }

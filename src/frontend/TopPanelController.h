@@ -10,7 +10,8 @@
 
 // The bar above every front-end window: both balances (kept in step with the counters),
 // the settings and more-menu buttons, and the back button, whose effect depends on the
-// current window (ScreenManager::screens).
+// current window (ScreenManager::screens). The "Back" input button (the device's back
+// key) acts as the back button.
 class TopPanelController : public Singleton<TopPanelController> {
 public:
     Ref<Text> txtCoins, txtDiamonds;

@@ -7,6 +7,7 @@
 #include "frontend/ScreenManager.h"
 #include "frontend/TopPanelController.h"
 #include "frontend/UIManager.h"
+#include "platform/input/Input.h"
 #include "weapons/CharacterSelectionHandler.h"
 #include "weapons/mu_Loadout.h"
 
@@ -82,6 +83,23 @@ TEST_F(TopPanelControllerTest, BackOnTheMenuSpawnsAnExitConfirmationEachTime) {
     panel->OnBackButtonClick();
     panel->OnBackButtonClick();
     EXPECT_EQ(Count("WinExit"), 2);
+}
+
+TEST_F(TopPanelControllerTest, TheBackKeyActsAsTheBackButtonOncePerPress) {
+    MakePanel();
+    Frame();
+    screens->screens = Screens::Menu;
+    auto hostFrame = [&] {  // as the host runs a frame: input before, edges cleared after
+        Frame();
+        Input::EndFrame();
+    };
+    Input::SetButton("Back", true);
+    hostFrame();
+    hostFrame();  // still held: no second press
+    Input::SetButton("Back", false);
+    hostFrame();
+    EXPECT_EQ(Count("WinExit"), 1);
+    Input::Reset();
 }
 
 TEST_F(TopPanelControllerTest, BackDoesNothingOnScreensWithoutARule) {
