@@ -60,7 +60,7 @@ public:
 
     // Switches collisions between two colliders off (or back on): a CharacterController
     // passes through the other one, and casts made on behalf of either (`castBy`) skip
-    // the other. The setting ends when either collider is disabled or destroyed.
+    // the other. Both must be enabled; the setting ends when either is disabled or destroyed.
     static void IgnoreCollision(const Collider* a, const Collider* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);
 
