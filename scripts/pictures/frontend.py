@@ -70,9 +70,11 @@ def menu_backdrop():
 
 
 def panel(fill, border):
-    c = Canvas(64, 64)
-    c.rect(2, 2, 60, 60, fill)
-    c.frame(0, 0, 64, 64, 3, border)
+    """Opaque panel with a thin frame: drawn large, so the frame stays thin when stretched."""
+    c = Canvas(192, 192)
+    c.rect(0, 0, 192, 192, fill)
+    c.frame(0, 0, 192, 192, 4, border)
+    c.frame(6, 6, 180, 180, 1, tuple(v // 2 for v in border[:3]) + (255,))
     return c
 
 
@@ -144,9 +146,8 @@ def main():
         "loading1": loading(1),
         "loading2": loading(2),
         "menu_backdrop": menu_backdrop(),
-        "panel": panel((24, 28, 40, 235), (200, 160, 60, 255)),
-        "panel_top": panel((15, 18, 26, 230), (60, 70, 90, 255)),
-        "button_green": button((110, 200, 70, 255), (40, 120, 30, 255), (20, 60, 15, 255)),
+        "panel": panel((24, 28, 40, 255), (200, 160, 60, 255)),
+                "button_green": button((110, 200, 70, 255), (40, 120, 30, 255), (20, 60, 15, 255)),
         "button_orange": button((255, 180, 60, 255), (200, 100, 20, 255), (100, 50, 10, 255)),
         "button_blue": button((90, 160, 240, 255), (30, 80, 170, 255), (15, 40, 90, 255)),
         "button_red": button((240, 90, 80, 255), (160, 30, 30, 255), (80, 15, 15, 255)),
