@@ -1,0 +1,259 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/Component.h"
+#include "platform/fps/NpcBrain.h"
+#include "platform/physics/RaycastHit.h"
+
+class Animation;
+class Animator;
+class AudioSource;
+class CharacterDamage;
+class Collider;
+class NavMeshAgent;
+class NpcAttack;
+class NpcRegistry;
+class NpcSpawner;
+class PlayerWalker;
+class PlayerWeapons;
+class WaypointGroup;
+class WeaponBehavior;
+struct AudioClip;
+
+// A non-player character's mind: sight along rays, hearing of shots, target choice with
+// the NPC registry, orders to its navigation agent, locomotion animation, voice and
+// footsteps. Behaviour over time runs as timed routines (spawn, stand watch, patrol,
+// attack, shoot, turn, model yaw, footsteps); perception is polled about every 0.3 s.
+//
+// Objects the character remembers across frames (targets, waypoints) are held as
+// object handles; a "transform" in the design is the handle's transform.
+class AI : public Component, public NpcBrain {
+public:
+    using ClipRef = std::shared_ptr<AudioClip>;
+
+    // --- Set-up and links ---
+    bool spawned = false;  // made by a spawner: it starts the spawn routine, not set-up
+    Ref<GameObject> playerObj;
+    Ref<GameObject> NPCMgrObj;
+    Ref<PlayerWalker> FPSWalker;
+    Ref<NpcAttack> AttackComponent;
+    Ref<PlayerWeapons> PlayerArsenalComponent;
+    Ref<WeaponBehavior> ActiveWeaponComponent;
+    Ref<CharacterDamage> HealthComponent;
+    Ref<NpcSpawner> SpawnerComponent;
+    Ref<NpcRegistry> RegistryComponent;
+    Ref<AI> TargetAIComponent;  // null while the target is the player
+    Ref<NavMeshAgent> agent;
+    std::vector<Ref<Collider>> colliders;
+    bool collisionState = false;  // collisions with the player's capsule are off
+
+    // --- Animation ---
+    Ref<Animation> AnimationComponent;
+    Ref<Animator> AnimatorComponent;
+    bool useAnimator = false;  // "AnimState" + "Attack" instead of clips idle/walk/run/shoot
+    bool recycleNpcObjOnDeath = false;
+    Ref<GameObject> objectWithAnims;  // model object; own object when unset
+    float randomSpawnChance = 1;
+    float runSpeed = 6;
+    float walkSpeed = 1;
+    float walkAnimSpeed = 1;
+    float runAnimSpeed = 1;
+    float speedAmt = 1;  // speed most recently commanded
+    float lastRunTime = 0;
+    float idleYaw = 0;    // model yaw (degrees) while standing
+    float movingYaw = 0;  // model yaw while walking or running
+    float yawAmt = 0;
+
+    // --- Allegiance ---
+    int32_t factionNum = 1;
+    bool ignoreFriendlyFire = false;
+    bool playerAttacked = false;
+    float attackedTime = -16;
+    Transform* myTransform = nullptr;  // own transform (lives as long as this component)
+    Vec3 upVec{0, 1, 0};
+
+    // --- Patrol, watch and orders ---
+    bool huntPlayer = false;
+    bool patrolOnce = false;
+    bool walkOnPatrol = true;
+    Ref<GameObject> curWayPoint;
+    Ref<WaypointGroup> waypointRoute;
+    int32_t firstWaypoint = 1;  // one-based
+    bool standWatch = false;
+    bool followPlayer = false;
+    bool followOnUse = false;
+    bool orderedMove = false;
+    bool animInit = false;
+    bool animInitialized = false;
+    float commandedTime = 0;
+    float talkedTime = 0;
+    bool countBackwards = false;
+    float pickNextDestDist = 2.5f;
+    Vec3 startPosition{0, 0, 0};
+    float spawnTime = 0;
+
+    // --- Voice ---
+    float vocalVol = 0.7f;
+    ClipRef stayFx1, stayFx2, followFx1, followFx2, jokeFx, jokeFx2;
+    int32_t jokeActivate = 33;
+    float jokePlaying = 0;
+    int32_t jokeCount = 0;
+    std::vector<ClipRef> tauntSnds;
+    bool cancelAttackTaunt = false;
+    float lastTauntTime = 0;
+    float tauntDelay = 2;
+    float tauntChance = 0.5f;
+    float tauntVol = 0.7f;
+    std::vector<ClipRef> alertSnds;
+    float alertVol = 0.7f;
+    bool alertTaunt = false;
+    Ref<AudioSource> vocalFx;
+    Ref<AudioSource> footstepsFx;
+
+    // --- Footsteps ---
+    std::vector<ClipRef> footSteps;
+    float footStepVol = 0.5f;
+    float walkStepTime = 1;
+    float runStepTime = 1;
+    float stepInterval = 0;  // -1 while standing
+
+    // --- Combat ---
+    float shootRange = 15;
+    float attackRange = 30;
+    float listenRange = 30;
+    float shotDuration = 0;
+    float shootAnimSpeed = 1;
+    float attackRangeAmt = 30;
+    float sneakRangeMod = 0.4f;
+    float shootAngle = 3;  // degrees
+    float delayShootTime = 0.35f;
+    float randShotDelay = 0.75f;
+    float eyeHeight = 0.4f;
+
+    // --- Attention ---
+    Ref<GameObject> target;  // the player, the player's lean pivot or another character
+    bool targetVisible = false;
+    Vec3 targetPos{0, 0, 0};
+    float attackTime = -16;  // counts as attacking until then (shot time + 2)
+    bool attackFinished = true;
+    bool turning = false;
+    bool cancelRotate = false;
+    float targetDistance = 0;
+    Vec3 targetDirection{0, 0, 0};
+    std::vector<RaycastHit> hits;  // last sight ray; valid until the next cast
+    bool sightBlocked = false;
+    bool playerIsBehind = false;
+    float targetEyeHeight = 0;
+    bool pursueTarget = false;  // the target is the player's lean pivot
+    Vec3 lastVisibleTargetPosition{0, 0, 0};
+    float timeout = 0;
+    bool heardPlayer = false;
+    bool heardTarget = false;
+    bool damaged = false;
+    uint32_t searchMask = 0;
+    RaycastHit attackHit;  // valid in the frame of the sight test that set it
+
+    // Layers 0 (level), 10 (characters), 11 (player), 13 and 20.
+    static constexpr uint32_t SightLayers = 1059841;
+    static constexpr const char* NoNavMeshMessage =
+        "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC "
+        "closer to navmesh.";
+
+    void Fields(FieldVisitor& v) override;
+    void OnEnable() override;
+    void OnStart() override;
+
+    // --- Perception, movement and commands ---
+    void CanSeeTarget();
+    void SearchTarget();
+    void TravelToPoint(Vec3 point);
+    void SetSpeed(float speed);
+    // Next waypoint of a back-and-forth walk; `index` is `current`'s place in the route.
+    Transform* PickNextWaypoint(Transform* current, int index);
+    void InitializeAnim();
+    void CommandNPC() override;
+    void GoToPosition(Vec3 point, bool runToPos);
+    void ChangeFaction(int32_t faction);
+
+    // --- Timed behaviours ---
+    Routine SpawnNPC();
+    Routine StandWatch();
+    Routine Patrol();
+    Routine AttackTarget();
+    Routine Shoot();
+    Routine RotateTowards(Vec3 point, float rotationSpeed, float turnTimer, bool attacking);
+    Routine UpdateModelYaw();
+    Routine PlayFootSteps();
+
+    // --- NpcBrain ---
+    Component& BrainComponent() override { return *this; }
+    int Faction() const override { return factionNum; }
+    float EyeHeight() const override { return eyeHeight; }
+    bool IsHunter() const override { return huntPlayer; }
+    float SneakRangeMod() const override { return sneakRangeMod; }
+    bool HasHeardPlayer() const override { return heardPlayer; }
+    bool IsDamaged() const override { return damaged; }
+    bool IgnoresFriendlyFire() const override { return ignoreFriendlyFire; }
+    bool IsPlayerBehind() const override { return playerIsBehind; }
+    bool WasSpawned() const override { return spawned; }
+    bool RecyclesOnDeath() const override { return recycleNpcObjOnDeath; }
+    Vec3 LastVisibleTargetPosition() const override { return lastVisibleTargetPosition; }
+    uint32_t SearchMask() const override { return searchMask; }
+    NpcSpawner* Spawner() const override;
+    void SetTarget(Transform* newTarget, NpcBrain* targetBrain, float newTargetEyeHeight) override;
+    void SetLastVisibleTargetPosition(Vec3 position) override { lastVisibleTargetPosition = position; }
+    void SetAttackedTime(float time) override { attackedTime = time; }
+    void SetPlayerAttacked() override { playerAttacked = true; }
+    void SetDamaged() override { damaged = true; }
+    void OnSpawned(NpcSpawner& spawner, WaypointGroup* route, int first, bool hunt) override;
+    void StartSpawnRoutine() override;
+
+private:
+    // Set-up steps.
+    void SetUpSounds();
+    AudioSource* SetUpSource(Ref<AudioSource>& source, float volume);
+    void SetUpAnimation();
+    bool LinkPlayer();
+
+    // Points and target kinds.
+    Vec3 EyePoint() const;
+    Vec3 TargetAimPoint() const;
+    GameObject* LeanObject() const;
+    bool TargetIsPlayer() const;
+    bool TargetIsLean() const;
+    bool HasPlayerCapsule() const;
+    float PlayerAimHeight() const;  // a quarter of the player's capsule height
+    void TargetPlayer();
+    bool HearPlayer(float now, float playerDistance);
+    void Peek(float now, float playerDistance);
+    bool SightBlockedByHits();
+
+    // Shared steps of the routines.
+    bool Engaged() const { return (target && targetVisible) || heardPlayer || heardTarget; }
+    void UpdateAttackRange();
+    void IgnorePlayerCollisions();
+    void FindClosestTarget();
+    void FollowSpeed();
+    void StopMoving();
+    void StopAgent();
+    void StartTurn(Vec3 point, float rotationSpeed, float turnTimer, bool attacking);
+    void Taunt();
+    void Alert();
+    // End of a decision cycle: one frame while animInit is raised, else 0.3 s.
+    Wait::Awaiter CycleWait() const;
+    void StartSpawn();
+
+    // Animation and sound.
+    bool IsCivilian() const;
+    void CrossFade(const char* clip);
+    void SetAnimState(int32_t state);
+    bool JokePlaying(float now) const;
+    void PlayLine(const ClipRef& first, const ClipRef& second);
+    void PlayVoice(const ClipRef& clip);
+    void PlayVocal(const std::vector<ClipRef>& clips, float volume);
+
+    bool linked_ = false;  // set-up found the player
+};
