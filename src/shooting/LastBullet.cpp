@@ -1,0 +1,57 @@
+#include "shooting/LastBullet.h"
+
+#include <algorithm>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Random.h"
+
+SNIPER_COMPONENT(LastBullet)
+
+namespace {
+constexpr float kFlashLife = 3;  // seconds
+constexpr float kSpreadUnit = 0.001f;
+}  // namespace
+
+void LastBullet::Fields(FieldVisitor& v) {
+    v.Field("Bullets", Bullets);
+    v.Field("LifeTimeBullet", LifeTimeBullet);
+    v.Field("MuzzlePoint", MuzzlePoint);
+    v.Field("MuzzleFX", MuzzleFX);
+    v.Field("NormalCamera", NormalCamera);
+    v.Field("Spread", Spread);
+    v.Field("Offset", Offset);
+}
+
+bool LastBullet::CallHandler(std::string_view handler, const std::string&) {
+    if (handler != "FinalBullet") return false;
+    FinalBullet();
+    return true;
+}
+
+void LastBullet::FinalBullet() {
+    if (!Bullets || !NormalCamera) return;
+    const Vec2 screen = Camera::ScreenSize();
+    const Vec3 centre(static_cast<float>(static_cast<int>(screen.x) / 2),
+                      static_cast<float>(static_cast<int>(screen.y) / 2), 0);
+    const Transform& view = NormalCamera->transform();
+    GameObject* shot = GameObject::Spawn(*Bullets, NormalCamera->ScreenToWorldPoint(centre), view.rotation());
+    shot->transform().SetForward(view.forward() + SpreadDirection());
+    GameObject::Destroy(shot, LifeTimeBullet);
+    MuzzleFlash();
+}
+
+Vec3 LastBullet::SpreadDirection() const {
+    const int spread = std::max(0, Spread);  // a negative spread would invert the range
+    const int r1 = Random::Range(-spread, spread);
+    const int r2 = Random::Range(-spread, spread);
+    const int r3 = Random::Range(-spread, spread);
+    return Vec3((Offset.x + r1) * kSpreadUnit, (Offset.y + r2) * kSpreadUnit, r3 * kSpreadUnit);
+}
+
+void LastBullet::MuzzleFlash() {
+    if (!MuzzleFX || !MuzzlePoint) return;
+    Transform& point = MuzzlePoint->transform();
+    GameObject* flash = GameObject::Spawn(*MuzzleFX, point.position(), point.rotation(), &point);
+    GameObject::Destroy(flash, kFlashLife);
+}

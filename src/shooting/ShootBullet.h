@@ -1,0 +1,61 @@
+#pragma once
+#include "platform/engine/GameObject.h"
+
+class Camera;
+
+// The mission's slow-motion bullet camera, one per mission scene. FireBullet freezes the
+// game (time scale 0), spawns the bullet template and flies it from the muzzle to the
+// target on real time with a camera riding beside it: a launch phase that creeps the
+// bullet 1.4 m forward over 2 s, then a flight at 10 m per real second. At the end the
+// time scale returns to 1, the scope comes back and the bullet is destroyed; the follow
+// camera is switched off half a second later, so the impact stays in view for a moment.
+class ShootBullet : public Component {
+public:
+    static constexpr const char* BulletTemplate = "BulletNew2";
+    static constexpr float LaunchTime = 2;         // real seconds
+    static constexpr float FlightSpeed = 10;       // metres per real second
+    static constexpr float CameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
+    static constexpr float CameraOffTime = 0.5f;   // game seconds after the finish
+
+    enum Phase { Idle = 0, Launch = 1, Flight = 2, Done = 3 };
+
+    static Ref<ShootBullet> ins;  // the most recently created
+    // Set by the enemy tally once the mission's last enemy has died.
+    static bool lastEnemy;
+
+    Ref<Camera> BulletCam;  // authored: the scene camera that rides beside the bullet
+
+    // The running sequence.
+    Ref<GameObject> Bullet;  // the spawned copy of the template
+    Ref<GameObject> Model;   // its child "Model", the visible bullet
+    bool IsFired = false;
+    float StartTime = 0;             // real time the current phase began
+    Vec3 BulletInitialPos{0, 0, 0};  // launch start, 0.8 m behind the muzzle
+    Vec3 StartPos{0, 0, 0};          // flight start, 0.6 m ahead of the muzzle
+    Vec3 TargetPos{0, 0, 0};
+    float Distance = 0;           // muzzle to target, metres
+    float StartToTargetTime = 0;  // flight duration, real seconds
+    int32_t State = Idle;
+
+    void Fields(FieldVisitor& v) override { v.Field("BulletCam", BulletCam); }
+    void OnCreate() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    // Starts the bullet camera: StartPosition is the muzzle point, TargetPosition the hit
+    // point, Rot the bullet's orientation (forward along the shot). A sequence already
+    // under way is replaced. Without the bullet template nothing happens (a warning).
+    void FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot);
+
+private:
+    void RemoveBullet();
+    void BulletCamActivated();
+    void BulletCamDeactivated();
+    void LaunchStep(float now);
+    void FlightStep(float now);
+    void Finished();
+    void FaceTarget();
+    void SpinModel(float degrees);
+    void PlaceCamera(Vec3 bulletLocal);
+    bool frozen() const { return IsFired && (State == Launch || State == Flight); }
+};
