@@ -48,6 +48,8 @@ protected:
 
 TEST_F(LoadingScreenTest, BarFollowsProgressAndActivationComesAtTheThirdFrame) {
     MakeScreen<Loading>(false);
+    // The bar is read after the switch that ends the loading screen: keep it alive.
+    GameObject::DontDestroyOnLoad(bar->gameObject());
     Frame();  // load starts; progress 0
     EXPECT_FLOAT_EQ(bar->value(), 0);
     Frame();  // progress 0.45
