@@ -132,14 +132,19 @@ void InputMapper::SetMouseLook(bool on) {
 }
 
 GameObject* InputMapper::SceneTarget(Vec2 point) const {
-    const Camera* camera = Camera::main();
-    if (!camera) return nullptr;
-    const Ray ray = camera->ScreenPointToRay(point);
-    RaycastHit hit;
-    if (!Physics::Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
-                          static_cast<uint32_t>(camera->cullingMask)))
-        return nullptr;
-    return hit.gameObject();
+    // The topmost camera that sees something under the pointer wins: a store preview
+    // camera drawn over the scene's main camera gets the presses on its model.
+    std::vector<const Camera*> cameras(Camera::AllEnabled().begin(), Camera::AllEnabled().end());
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth > b->depth; });
+    for (const Camera* camera : cameras) {
+        const Ray ray = camera->ScreenPointToRay(point);
+        RaycastHit hit;
+        if (Physics::Raycast(ray.origin, ray.direction, hit, camera->farClipPlane,
+                             static_cast<uint32_t>(camera->cullingMask)))
+            return hit.gameObject();
+    }
+    return nullptr;
 }
 
 void InputMapper::RefreshHover() {
