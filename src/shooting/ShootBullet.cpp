@@ -19,6 +19,8 @@ const Vec3 kCamLaunch{-0.15f, 0, -0.35f};
 const Vec3 kCamFlightEnd{0.06f, 0, -0.15f};
 }  // namespace
 
+void ShootBullet::Fields(FieldVisitor& v) { v.Field("BulletCam", BulletCam); }
+
 void ShootBullet::OnCreate() {
     ins = Ref<ShootBullet>(this);
     lastEnemy = false;

@@ -37,7 +37,7 @@ public:
     float StartToTargetTime = 0;  // flight duration, real seconds
     int32_t State = Idle;
 
-    void Fields(FieldVisitor& v) override { v.Field("BulletCam", BulletCam); }
+    void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnUpdate() override;
     void OnDestroy() override;
