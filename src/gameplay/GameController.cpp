@@ -1,0 +1,232 @@
+#include "gameplay/GameController.h"
+
+#include "ads/AdMobManager.h"
+#include "core/GlobalValue.h"
+#include "frontend/StoreLinks.h"
+#include "gameplay/WaveRules.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/services/Services.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
+#include "weapons/IndexArgument.h"
+
+SNIPER_COMPONENT(GameController)
+
+void GameController::Fields(FieldVisitor& v) {
+    v.Field("levels", levels);
+    v.Field("currentLevel", currentLevel);
+    v.Field("player", player);
+    v.Field("mainCam", mainCam);
+    v.Field("lerpCam", lerpCam);
+    v.Field("winControls", winControls);
+    v.Field("winMain", winMain);
+    v.Field("winPause", winPause);
+    v.Field("winVictory", winVictory);
+    v.Field("winMissionComplete", winMissionComplete);
+    v.Field("winDefeat", winDefeat);
+    v.Field("winMissionFail", winMissionFail);
+    v.Field("winRateUs", winRateUs);
+    v.Field("waveImages", waveImages);
+    v.Field("waveGlowImages", waveGlowImages);
+    v.Field("btnPause", btnPause);
+    v.Field("txtWave", txtWave);
+    v.Field("txtTargetEnemy", txtTargetEnemy);
+    v.Field("stars", stars);
+    v.Field("hand", hand);
+    v.Field("btnSubmit", btnSubmit);
+    v.Field("audioVictory", audioVictory);
+}
+
+bool GameController::CallHandler(std::string_view handler, const std::string& argument) {
+    const bool flag = argument == "true" || argument == "1";
+    if (handler == "OnEnemyDie")
+        OnEnemyDie();
+    else if (handler == "PauseClick")
+        PauseClick();
+    else if (handler == "SetIsComplete")
+        SetIsComplete(flag);
+    else if (handler == "ShowVictory")
+        ShowVictory();
+    else if (handler == "ShowLevelUp")
+        ShowLevelUp();
+    else if (handler == "MissionSuccess")
+        MissionSuccess();
+    else if (handler == "ShowDefeat")
+        ShowDefeat();
+    else if (handler == "MissionFailed")
+        MissionFailed();
+    else if (handler == "RateNo")
+        RateNo();
+    else if (handler == "RateYes")
+        RateYes();
+    else if (handler == "RateStarClick") {
+        int val = 0;
+        if (IndexArgument::One(argument, val, *this, handler)) RateStarClick(val);
+    } else if (handler == "SubmitRating")
+        SubmitRating();
+    else if (handler == "DisableControls")
+        DisableControls(flag);
+    else if (handler == "DisableCameras")
+        DisableCameras(flag);
+    else if (handler == "OnInstructionStartClick")
+        OnInstructionStartClick();
+    else if (handler == "InitPlayer")
+        InitPlayer();
+    else
+        return false;
+    return true;
+}
+
+const Levels* GameController::level() const {
+    if (currentLevel < 0 || currentLevel >= static_cast<int32_t>(levels.size())) return nullptr;
+    return &levels[static_cast<size_t>(currentLevel)];
+}
+
+void GameController::OnCreate() {
+    Instance = this;
+    AdMobManager* ads = AdMobManager::Instance();
+    ads->LoadAdMobBanner();
+    ads->LoadAdMobRectangle();
+    soundManager = FindObjectOfType<SoundManager>();
+    if (soundManager) soundManager->StartMusic(soundManager->defaultSounds.bgGamePlayMusic, true);
+}
+
+void GameController::OnStart() {
+    Time::SetTimeScale(1);
+    if (btnPause) btnPause->AddListener(this, [this] { PauseClick(); });
+    enemyCount = 0;
+    waveCount = 0;
+    for (const Levels& l : levels)
+        if (l.levelObj) l.levelObj->SetActive(false);
+    const Levels* lv = level();
+    if (!lv) {
+        Log::Warning("GameController on '" + gameObject()->name + "': currentLevel " +
+                     std::to_string(currentLevel) + " names no level (there are " +
+                     std::to_string(levels.size()) + "); no level is started. Set currentLevel to 0.." +
+                     std::to_string(levels.size()) + " minus 1.");
+        return;
+    }
+    if (lv->levelObj) lv->levelObj->SetActive(true);
+    OnInstructionStartClick();
+}
+
+void GameController::OnInstructionStartClick() {
+    StartRoutine("CreateWave", CreateWave(WaveRules::FirstWaveDelay));
+    InitPlayer();
+}
+
+void GameController::InitPlayer() {
+    if (!player) return;
+    player->SetActive(true);
+    if (const Levels* lv = level()) WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
+}
+
+// Unlike the campaign's wave director, the coming wave keeps the state its level
+// authored until it is released.
+Routine GameController::CreateWave(float delay) {
+    enemyCount = 0;
+    co_await Wait::Seconds(WaveRules::AnnounceWait);
+    const Levels* lv = level();
+    if (!lv) co_return;
+    const int32_t count = static_cast<int32_t>(lv->waves.size());
+    if (waveCount < count) {
+        WaveRules::ShowMarkers(waveImages, lv->waves.size());
+        WaveRules::ShowKills(txtTargetEnemy.Get(), enemyCount, lv->waves[static_cast<size_t>(waveCount)]);
+        const int32_t number = waveCount + 1;
+        co_await Wait::Seconds(delay);
+        WaveRules::ShowBanner(txtWave.Get(), number);
+        if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], true);
+    }
+    if (waveCount != count) co_return;
+    co_await Wait::Seconds(WaveRules::VictoryWait);
+    isComplete = true;
+    if (audioVictory) {
+        Camera* cam = Camera::main();
+        AudioSource::PlayClipAtPoint(audioVictory,
+                                     cam ? cam->transform().position() : transform().position());
+    }
+    ShowVictory();
+}
+
+void GameController::OnEnemyDie() {
+    const Levels* lv = level();
+    if (!lv) return;
+    if (WaveRules::CountKill(lv->waves, enemyCount, waveCount, txtTargetEnemy.Get(), waveGlowImages))
+        StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
+}
+
+void GameController::PauseClick() {
+    if (winPause) GameObject::Spawn(*winPause);
+}
+
+void GameController::ShowVictory() {
+    if (!isComplete) return;
+    isComplete = false;
+    if (winVictory) winVictory->SetActive(true);
+}
+
+void GameController::ShowLevelUp() { StartRoutine("ShowLevelUp", LevelUp()); }
+
+Routine GameController::LevelUp() {
+    co_await Wait::Seconds(LevelUpWait);
+    if (GlobalValue::GameRated() != 1 && currentLevel % RatePromptEvery == 1) {
+        if (winRateUs) winRateUs->SetActive(true);
+    } else {
+        MissionSuccess();
+    }
+}
+
+void GameController::MissionSuccess() {
+    if (winMissionComplete) GameObject::Spawn(*winMissionComplete);
+}
+
+void GameController::ShowDefeat() {
+    if (winDefeat) winDefeat->SetActive(true);
+}
+
+void GameController::MissionFailed() { StartRoutine("MissionFailed", Failed()); }
+
+Routine GameController::Failed() {
+    if (!isComplete) co_return;
+    isComplete = false;
+    co_await Wait::Seconds(FailWait);
+    if (winMissionFail) GameObject::Spawn(*winMissionFail);
+}
+
+void GameController::RateYes() {
+    AdMobManager::Instance()->LogEvent("Rate_Yes_button_GamePlayScreen");
+    Services::OpenURL(StoreLinks::RatePage());
+    MissionSuccess();
+}
+
+void GameController::RateStarClick(int32_t val) {
+    starCount = val;
+    const size_t shown = val > 0 ? static_cast<size_t>(val) : 0;
+    WaveRules::ShowMarkers(stars, shown);
+    if (hand) hand->SetActive(false);
+    if (btnSubmit) btnSubmit->SetActive(true);
+}
+
+void GameController::SubmitRating() {
+    GlobalValue::SetGameRated(1);
+    if (starCount < GoodRating)
+        MissionSuccess();
+    else
+        RateYes();
+}
+
+void GameController::DisableControls(bool val) {
+    if (winControls) winControls->SetActive(val);
+    if (winMain) winMain->SetEnabled(val);
+}
+
+void GameController::DisableCameras(bool val) {
+    if (lerpCam) lerpCam->SetActive(val);
+    if (mainCam) mainCam->SetActive(!val);
+}

@@ -1,0 +1,93 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "audio/SoundManager.h"
+#include "gameplay/Levels.h"
+#include "platform/engine/Component.h"
+
+struct AudioClip;
+class Button;
+class Canvas;
+class Text;
+
+// Controller of a gameplay scene outside the campaign: plays the scene's level
+// `currentLevel` as waves (the wave director's rules, without hiding a coming wave
+// first), counts kills per wave, and presents victory with the rate-the-game prompt
+// and defeat with its own panels and windows. Reads no campaign, pays nothing, saves
+// nothing. The scene binds OnEnemyDie to each enemy death, ShowLevelUp to the victory
+// panel, MissionFailed to the defeat panel and PlayerController to the player's death.
+class GameController : public Component {
+public:
+    static constexpr float LevelUpWait = 1;        // seconds of game time before the prompt or window
+    static constexpr float FailWait = 2;           // seconds of game time before the defeat window
+    static constexpr int32_t RatePromptEvery = 3;  // levels 1, 4, 7... ask for a rating
+    static constexpr int32_t GoodRating = 4;       // stars from which the store page opens
+
+    static inline Ref<GameController> Instance;  // set when created
+    static inline bool isComplete = false;       // an outcome is pending its follow-up
+    static inline int32_t enemyCount = 0;        // kills in the current wave
+    static inline int32_t waveCount = 0;         // current wave = waves already cleared
+
+    std::vector<Levels> levels;
+    int32_t currentLevel = 0;
+    Ref<GameObject> player;
+    Ref<GameObject> mainCam;
+    Ref<GameObject> lerpCam;
+    Ref<GameObject> winControls;
+    Ref<Canvas> winMain;
+    Ref<GameObject> winPause;  // template
+    Ref<GameObject> winVictory;
+    Ref<GameObject> winMissionComplete;  // template
+    Ref<GameObject> winDefeat;
+    Ref<GameObject> winMissionFail;  // template
+    Ref<GameObject> winRateUs;
+    std::vector<Ref<GameObject>> waveImages;
+    std::vector<Ref<GameObject>> waveGlowImages;
+    Ref<Button> btnPause;
+    Ref<Text> txtWave;
+    Ref<Text> txtTargetEnemy;
+    std::vector<Ref<GameObject>> stars;
+    Ref<GameObject> hand;
+    Ref<GameObject> btnSubmit;
+    int32_t starCount = 0;
+    std::shared_ptr<AudioClip> audioVictory;
+    Ref<SoundManager> soundManager;  // found when created
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnStart() override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+
+    void OnEnemyDie();
+    void PauseClick();
+
+    void SetIsComplete(bool val) { isComplete = val; }
+    void ShowVictory();
+    void ShowLevelUp();
+    void MissionSuccess();
+    void ShowDefeat();
+    void MissionFailed();
+
+    void RateNo() { MissionSuccess(); }
+    void RateYes();
+    void RateStarClick(int32_t val);
+    void SubmitRating();
+
+    void DisableControls(bool val);
+    void DisableCameras(bool val);
+
+    void OnInstructionStartClick();
+    void InitPlayer();
+
+    // The level being played, or null when currentLevel names none.
+    const Levels* level() const;
+
+private:
+    Routine CreateWave(float delay);
+    Routine LevelUp();
+    Routine Failed();
+};

@@ -1,0 +1,148 @@
+#include "gameplay/LevelManager.h"
+
+#include "gameplay/GameManager.h"
+#include "gameplay/WaveRules.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/NpcRegistry.h"
+
+SNIPER_COMPONENT(LevelManager)
+
+namespace {
+void SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+}  // namespace
+
+void LevelManager::Fields(FieldVisitor& v) {
+    Singleton<LevelManager>::Fields(v);
+    v.Field("levels", levels);
+}
+
+bool LevelManager::CallHandler(std::string_view handler, const std::string& argument) {
+    if (handler == "StartGame")
+        StartGame();
+    else if (handler == "OnEnemyDie")
+        OnEnemyDie();
+    else if (handler == "SetIsComplete")
+        SetIsComplete(argument == "true" || argument == "1");
+    else if (handler == "LevelCompleted")
+        LevelCompleted();
+    else
+        return false;
+    return true;
+}
+
+const LevelsHandler* LevelManager::level() const {
+    if (levelIndex < 0 || levelIndex >= static_cast<int32_t>(levels.size())) return nullptr;
+    return &levels[static_cast<size_t>(levelIndex)];
+}
+
+std::string LevelManager::LevelName(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].name : std::string();
+}
+
+// The content is spawned while the mission controller is being created, so this start
+// step would otherwise run before the controller's own (which hides the HUD and shows
+// the instructions panel): the start-up waits for the delayed calls of the same frame.
+void LevelManager::OnStart() {
+    ListenForKills();
+    Invoke("StartUp", 0, [this] { StartUp(); });
+}
+
+void LevelManager::ListenForKills() {
+    NpcRegistry* registry = NpcRegistry::Find();
+    if (!registry) {
+        Log::Warning("LevelManager on '" + gameObject()->name + "': no NPC registry (an object named \"" +
+                     NpcRegistry::ObjectName + "\" with NpcRegistry) is loaded; kills are not counted");
+        return;
+    }
+    registry->npcDied.Add(this, [this](CharacterDamage&) { OnEnemyDie(); });
+}
+
+void LevelManager::StartUp() {
+    GameManager* game = GameManager::Instance();
+    levelIndex = game->levelIndex;
+    enemyCount = 0;
+    waveCount = 0;
+    const LevelsHandler* lv = level();
+    if (!lv) {
+        Log::Warning("LevelManager on '" + gameObject()->name + "': no level record for mission " +
+                     std::to_string(levelIndex) + " (it has " + std::to_string(levels.size()) +
+                     "); add level records up to that mission's Id");
+        return;
+    }
+    if (!lv->showStartCamLerp) {
+        StartGame();
+        return;
+    }
+    SetShown(game->lerpCam, true);
+    SetShown(lv->levelObj, true);
+    game->lerpCamTarget = lv->lerpTargetPos;
+    GameManager::isStartLerpCam = true;
+}
+
+void LevelManager::StartGame() {
+    const LevelsHandler* lv = level();
+    if (!lv) return;
+    GameManager* game = GameManager::Instance();
+    Time::SetTimeScale(1);
+    GameManager::isStartLerpCam = false;
+    SetShown(game->lerpCam, false);
+    SetShown(game->winControls, true);
+    SetShown(game->player, true);
+    SetShown(game->winMain, true);
+    if (lv->showCutScene && game->cutSceneStorage) GameObject::Destroy(game->cutSceneStorage.Get());
+    SetShown(game->winInstructions, false);
+    SetShown(lv->levelObj, true);
+    WaveRules::PlacePlayer(game->player.Get(), lv->startPos.Get());
+    StartRoutine("CreateWave", CreateWave(WaveRules::FirstWaveDelay));
+}
+
+Routine LevelManager::CreateWave(float delay) {
+    const LevelsHandler* lv = level();
+    if (!lv) co_return;
+    const int32_t count = static_cast<int32_t>(lv->waves.size());
+    enemyCount = 0;
+    if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], false);
+    co_await Wait::Seconds(WaveRules::AnnounceWait);
+    GameManager* game = GameManager::Instance();
+    if (waveCount < count) {
+        WaveRules::ShowMarkers(game->waveImages, lv->waves.size());
+        WaveRules::ShowKills(game->txtTargetEnemy.Get(), enemyCount,
+                             lv->waves[static_cast<size_t>(waveCount)]);
+        const int32_t number = waveCount + 1;
+        co_await Wait::Seconds(delay);
+        game = GameManager::Instance();
+        WaveRules::ShowBanner(game->txtWave.Get(), number);
+        if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], true);
+    }
+    if (waveCount != count) co_return;
+    co_await Wait::Seconds(WaveRules::VictoryWait);
+    RaiseVictory(*GameManager::Instance());
+}
+
+void LevelManager::RaiseVictory(GameManager& game) {
+    if (game.audioVictory) {
+        Camera* cam = Camera::main();
+        AudioSource::PlayClipAtPoint(game.audioVictory,
+                                     cam ? cam->transform().position() : transform().position());
+    }
+    game.ShowVictory();
+}
+
+void LevelManager::OnEnemyDie() {
+    const LevelsHandler* lv = level();
+    if (!lv) return;
+    GameManager* game = GameManager::Instance();
+    if (WaveRules::CountKill(lv->waves, enemyCount, waveCount, game->txtTargetEnemy.Get(),
+                             game->waveGlowImages))
+        StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
+}
+
+void LevelManager::SetIsComplete(bool val) { GameManager::isComplete = val; }
+
+void LevelManager::LevelCompleted() { GameManager::Instance()->LevelComplete(); }

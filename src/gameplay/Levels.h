@@ -1,0 +1,29 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "gameplay/Wave.h"
+#include "platform/engine/Fields.h"
+#include "platform/engine/Ref.h"
+
+class GameObject;
+
+// A level record of a stand-alone wave scene. showInstructions and instructions are
+// designer notes that no step reads.
+struct Levels {
+    std::string name;
+    Ref<GameObject> levelObj;
+    Ref<GameObject> levelStartPos;  // the player's start position and rotation
+    bool showInstructions = false;
+    std::string instructions;
+    std::vector<Wave> waves;
+
+    void Fields(FieldVisitor& v) {
+        v.Field("name", name);
+        v.Field("levelObj", levelObj);
+        v.Field("levelStartPos", levelStartPos);
+        v.Field("showInstructions", showInstructions);
+        v.Field("instructions", instructions);
+        v.Field("waves", waves);
+    }
+};

@@ -1,0 +1,38 @@
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "gameplay/Wave.h"
+
+class Text;
+
+// The rules shared by the campaign's wave director and the stand-alone wave levels:
+// placing the player, showing a wave, its markers and labels, and counting its kills.
+class WaveRules {
+public:
+    // Seconds of game time from the start of the wave routine to the markers and the kill
+    // label, and from there (plus the routine's delay) to the banner and the characters.
+    static constexpr float AnnounceWait = 0.5f;
+    // Seconds from the routine that finds every wave cleared to the victory.
+    static constexpr float VictoryWait = 2;
+    static constexpr float FirstWaveDelay = 1;  // seconds, after the level starts
+    static constexpr float NextWaveDelay = 3;   // seconds, after the kill that cleared a wave
+
+    // The player takes the start's position and rotation (through the first-person
+    // framework when the player has it, so mouse look keeps the new heading).
+    static void PlacePlayer(GameObject* player, const GameObject* start);
+    static void ShowEnemies(const Wave& wave, bool shown);
+    // Shows the first `count` markers (those that exist).
+    static void ShowMarkers(const std::vector<Ref<GameObject>>& markers, size_t count);
+    // The kill label: kills, "/", the wave's size ("0/5").
+    static void ShowKills(Text* label, int32_t kills, const Wave& wave);
+    // The banner "Wave n", shown.
+    static void ShowBanner(Text* banner, int32_t number);
+
+    // One kill against wave `waveCount`. When it makes the count equal the wave's size the
+    // wave is cleared: its characters hidden, its glow marker shown, waveCount advanced;
+    // then returns true and the caller starts the next wave routine. A kill with no wave
+    // left to count against changes nothing.
+    static bool CountKill(const std::vector<Wave>& waves, int32_t& enemyCount, int32_t& waveCount,
+                          Text* killLabel, const std::vector<Ref<GameObject>>& glowMarkers);
+};
