@@ -1,0 +1,259 @@
+#include "gameplay/GameManager.h"
+
+#include "ads/AdMobManager.h"
+#include "audio/SoundManager.h"
+#include "campaign/EventHandlerMaps.h"
+#include "core/GlobalValue.h"
+#include "frontend/ScreenManager.h"
+#include "frontend/StoreLinks.h"
+#include "gameplay/LevelManager.h"
+#include "platform/anim/Animator.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Log.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/math/Math.h"
+#include "platform/services/Services.h"
+#include "weapons/IndexArgument.h"
+
+SNIPER_COMPONENT(GameManager)
+
+void GameManager::Fields(FieldVisitor& v) {
+    Singleton<GameManager>::Fields(v);
+    v.Field("levelIndex", levelIndex);
+    v.Field("player", player);
+    v.Field("winControls", winControls);
+    v.Field("winMain", winMain);
+    v.Field("winInstructions", winInstructions);
+    v.Field("winPause", winPause);
+    v.Field("winVictory", winVictory);
+    v.Field("winLevelComplete", winLevelComplete);
+    v.Field("winDefeat", winDefeat);
+    v.Field("winLevelFail", winLevelFail);
+    v.Field("pnWait", pnWait);
+    v.Field("winRateUs", winRateUs);
+    v.Field("missionTxt", missionTxt);
+    v.Field("cutSceneStorage", cutSceneStorage);
+    v.Field("lerpCam", lerpCam);
+    v.Field("lerpSpeed", lerpSpeed);
+    v.Field("lerpCamTarget", lerpCamTarget);
+    v.Field("stars", stars);
+    v.Field("hand", hand);
+    v.Field("btnSubmit", btnSubmit);
+    v.Field("starCount", starCount);
+    v.Field("waveImages", waveImages);
+    v.Field("waveGlowImages", waveGlowImages);
+    v.Field("txtWave", txtWave);
+    v.Field("txtTargetEnemy", txtTargetEnemy);
+    v.Field("audioVictory", audioVictory);
+}
+
+bool GameManager::CallHandler(std::string_view handler, const std::string& argument) {
+    if (handler == "StartGame")
+        StartGame();
+    else if (handler == "BtnPause")
+        BtnPause();
+    else if (handler == "ShowVictory")
+        ShowVictory();
+    else if (handler == "LevelComplete")
+        LevelComplete();
+    else if (handler == "ShowDefeat")
+        ShowDefeat();
+    else if (handler == "GameOver")
+        GameOver();
+    else if (handler == "FadeScreen")
+        FadeScreen();
+    else if (handler == "RateNo")
+        RateNo();
+    else if (handler == "RateStarClick") {
+        int val = 0;
+        if (IndexArgument::One(argument, val, *this, handler)) RateStarClick(val);
+    } else if (handler == "SubmitRating")
+        SubmitRating();
+    else if (handler == "BtnRateGame")
+        BtnRateGame();
+    else if (handler == "OtherGameAd")
+        OtherGameAd(argument);
+    else
+        return false;
+    return true;
+}
+
+// --- Preparing the mission ---
+
+void GameManager::OnSingletonCreate() {
+    AdMobManager::Instance()->HideAdMobBanner();
+    SoundManager* sounds = SoundManager::Instance();
+    soundManager = sounds;
+    sounds->StartMusic(sounds->defaultSounds.bgGamePlayMusic, true);
+    FindManagers();
+    if (levelMngr && levelMngr->ActiveMission()) levelIndex = levelMngr->ActiveMission()->Id;
+    SpawnMissionContent();
+    ListenForPlayerDeath();
+}
+
+void GameManager::FindManagers() {
+    ScreenManager* screens = FindObjectOfType<ScreenManager>();
+    screenMngr = screens;
+    levelMngr = screens ? screens->gameObject()->GetComponent<EventHandlerMaps>() : nullptr;
+    if (!levelMngr)
+        Log::Warning(
+            "GameManager: no campaign navigator (EventHandlerMaps beside the ScreenManager) is loaded; "
+            "the mission has no content. Start the game from the \"Menu\" scene.");
+}
+
+// Ids are list positions, so the active nodes index the campaign tree directly.
+void GameManager::SpawnMissionContent() {
+    if (!levelMngr || !levelMngr->mapsData || !levelMngr->ActiveMap() || !levelMngr->ActiveMissionGroup())
+        return;
+    const std::vector<Maps>& maps = levelMngr->mapsData->maps;
+    const int32_t mapId = levelMngr->ActiveMap()->Id;
+    const int32_t groupId = levelMngr->ActiveMissionGroup()->Id;
+    if (mapId < 0 || mapId >= static_cast<int32_t>(maps.size()) || groupId < 0 ||
+        groupId >= static_cast<int32_t>(maps[mapId].missionGroups.size())) {
+        Log::Warning("GameManager: the active region " + std::to_string(mapId) + " / group " +
+                     std::to_string(groupId) + " is not in the campaign tree; no mission content spawned");
+        return;
+    }
+    const MissionGroups& group = maps[mapId].missionGroups[groupId];
+    if (!group.missionsTemplate) {
+        Log::Warning("GameManager: mission group \"" + group.name + "\" has no missionsTemplate");
+        return;
+    }
+    GameObject::Spawn(*group.missionsTemplate);
+}
+
+// The framework calls the death listeners once, when the player's hit points run out.
+void GameManager::ListenForPlayerDeath() {
+    if (!player) return;
+    if (auto* character = player->GetComponentInChildren<PlayerCharacter>(true))
+        character->deathEvent.Add(this, [this] { ShowDefeat(); });
+}
+
+void GameManager::OnStart() {
+    Time::SetTimeScale(1);
+    AdMobManager::Instance()->ShowAdMobBanner();
+    SetShown(winMain, false);
+    SetShown(winControls, false);
+    SetShown(winInstructions, true);
+    if (missionTxt && levelMngr && levelMngr->ActiveMission())
+        missionTxt->text = levelMngr->ActiveMission()->missionObjective;
+}
+
+void GameManager::OnUpdate() {
+    if (isStartLerpCam) FlyIntroCamera();
+}
+
+// Each frame closes a share of the remaining way; on arrival the scene freezes under the
+// instructions panel until its start button is pressed.
+void GameManager::FlyIntroCamera() {
+    if (!lerpCam || !lerpCamTarget) return;
+    Transform& cam = lerpCam->transform();
+    const Transform& target = lerpCamTarget->transform();
+    const float t = Math::Clamp01(lerpSpeed * Time::deltaTime());
+    cam.SetPositionAndRotation(cam.position() + (target.position() - cam.position()) * t,
+                               Math::Lerp(cam.rotation(), target.rotation(), t));
+    if (Math::Distance(cam.position(), target.position()) <= arrivalDistance) {
+        isStartLerpCam = false;
+        Time::SetTimeScale(0);
+    }
+}
+
+// The director comes with the mission content; without content there is nothing to start.
+void GameManager::StartGame() {
+    if (auto* director = FindObjectOfType<LevelManager>())
+        director->StartGame();
+    else
+        Log::Warning(
+            "GameManager: no LevelManager is loaded (the mission group's content was not spawned); "
+            "StartGame does nothing.");
+}
+
+void GameManager::BtnPause() {
+    if (winPause) GameObject::Spawn(*winPause);
+}
+
+// --- Victory ---
+
+void GameManager::ShowVictory() {
+    if (outcome_ == Outcome::Defeat) return;
+    outcome_ = Outcome::Victory;
+    isComplete = true;
+    SetShown(winVictory, true);
+}
+
+void GameManager::LevelComplete() {
+    Log::Info(std::string("isComplete: ") + (isComplete ? "True" : "False"));
+    if (!isComplete) return;
+    Log::Info("Level Up");
+    isComplete = false;
+    FadeScreen();
+    SetShown(winControls, false);
+    if (GlobalValue::GameRated() != 1 && levelIndex % 3 == 1)
+        SetShown(winRateUs, true);
+    else
+        RateNo();
+}
+
+void GameManager::RateNo() {
+    SetShown(winRateUs, false);
+    if (winLevelComplete) GameObject::Spawn(*winLevelComplete);
+}
+
+// --- Rate-the-game prompt ---
+
+// Stars shown by an earlier, higher click stay shown.
+void GameManager::RateStarClick(int32_t val) {
+    starCount = val;
+    for (int32_t i = 0; i < val && i < static_cast<int32_t>(stars.size()); ++i) SetShown(stars[i], true);
+    SetShown(hand, false);
+    SetShown(btnSubmit, true);
+}
+
+void GameManager::SubmitRating() {
+    GlobalValue::SetGameRated(1);
+    if (starCount < 4)
+        RateNo();
+    else
+        BtnRateGame();
+}
+
+void GameManager::BtnRateGame() {
+    Services::OpenURL(StoreLinks::RatePage());
+    GlobalValue::SetGameRated(1);
+    RateNo();
+}
+
+void GameManager::OtherGameAd(const std::string& gameUrl) { Services::OpenURL(gameUrl); }
+
+// --- Defeat ---
+
+void GameManager::ShowDefeat() {
+    if (outcome_ == Outcome::Victory) return;
+    outcome_ = Outcome::Defeat;
+    isComplete = true;
+    SetShown(winDefeat, true);
+}
+
+void GameManager::GameOver() {
+    if (!isComplete) return;
+    isComplete = false;
+    FadeScreen();
+    Log::Info("Level Fail");
+    StartRoutine("ShowLevelFailLater", ShowLevelFailLater());
+}
+
+Routine GameManager::ShowLevelFailLater() {
+    co_await Wait::Seconds(levelFailDelay);
+    if (winLevelFail) GameObject::Spawn(*winLevelFail);
+}
+
+// The overlay is shown for the fade: an animator plays only while its object is active.
+void GameManager::FadeScreen() {
+    if (!pnWait) return;
+    pnWait->SetActive(true);
+    if (auto* animator = pnWait->GetComponent<Animator>()) animator->Play(fadeState);
+}
+
+void GameManager::SetShown(const Ref<GameObject>& object, bool shown) {
+    if (object) object->SetActive(shown);
+}

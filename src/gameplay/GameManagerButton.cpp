@@ -1,0 +1,38 @@
+#include "gameplay/GameManagerButton.h"
+
+#include "gameplay/GameManager.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
+#include "platform/ui/Button.h"
+
+SNIPER_COMPONENT(GameManagerButton)
+
+void GameManagerButton::Fields(FieldVisitor& v) {
+    v.Field("handler", handler);
+    v.Field("argument", argument);
+    v.Field("autoClickAfter", autoClickAfter);
+}
+
+void GameManagerButton::OnCreate() {
+    if (auto* button = gameObject()->GetComponent<Button>()) button->AddListener(this, [this] { Forward(); });
+}
+
+void GameManagerButton::OnEnable() {
+    if (autoClickAfter > 0) Invoke("Forward", autoClickAfter, [this] { Forward(); });
+}
+
+void GameManagerButton::OnDisable() { CancelInvoke("Forward"); }
+
+// Found at the click, not kept: the panel may outlive one mission controller.
+void GameManagerButton::Forward() {
+    GameManager* manager = FindObjectOfType<GameManager>();
+    if (!manager) {
+        Log::Warning("GameManagerButton on '" + gameObject()->name +
+                     "': no GameManager is loaded for handler '" + handler + "'.");
+        return;
+    }
+    if (!manager->CallHandler(handler, argument))
+        Log::Warning("GameManagerButton on '" + gameObject()->name + "': GameManager has no handler '" +
+                     handler + "'.");
+}

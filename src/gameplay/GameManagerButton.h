@@ -1,0 +1,23 @@
+#pragma once
+#include <string>
+
+#include "platform/engine/Component.h"
+
+// Lets a panel authored apart from the gameplay scene (a template) call the live mission
+// controller: a click on the button of this object calls GameManager's handler `handler`
+// with `argument`; with autoClickAfter above 0 the same happens on its own that many game
+// seconds after the object is shown (a panel that moves on by itself).
+class GameManagerButton : public Component {
+public:
+    std::string handler;
+    std::string argument;
+    float autoClickAfter = 0;  // game seconds; 0 = only on a click
+
+    void Fields(FieldVisitor& v) override;
+    void OnCreate() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+    // Calls the handler on the live GameManager; warns when there is none.
+    void Forward();
+};

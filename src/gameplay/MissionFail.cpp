@@ -1,0 +1,61 @@
+#include "gameplay/MissionFail.h"
+
+#include "audio/SoundManager.h"
+#include "frontend/MenuController.h"
+#include "frontend/StoreLinks.h"
+#include "gameplay/MissionWindow.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+
+SNIPER_COMPONENT(MissionFail)
+
+void MissionFail::Fields(FieldVisitor& v) {
+    v.Field("btnHome", btnHome);
+    v.Field("btnSkipLevel", btnSkipLevel);
+    v.Field("btnRestart", btnRestart);
+}
+
+bool MissionFail::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "OnHomeClick")
+        OnHomeClick();
+    else if (handler == "OnRestartClick")
+        OnRestartClick();
+    else if (handler == "OnRateUsClick")
+        OnRateUsClick();
+    else if (handler == "OnShareClick")
+        OnShareClick();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void MissionFail::OnCreate() {
+    if (btnHome) btnHome->AddListener(this, [this] { OnHomeClick(); });
+    if (btnRestart) btnRestart->AddListener(this, [this] { OnRestartClick(); });
+}
+
+void MissionFail::OnStart() {
+    MissionWindow::ShowOpeningAds();
+    StartRoutine("SlowDownScene", MissionWindow::SlowDownScene());
+    SoundManager* sounds = SoundManager::Instance();
+    sounds->StartMusic(sounds->defaultSounds.levelFailMusic, false);
+}
+
+void MissionFail::OnHomeClick() {
+    MissionWindow::LeaveFor("Menu");
+    Dispose();
+}
+
+void MissionFail::OnRestartClick() {
+    MissionWindow::LeaveFor(Engine::Get().ActiveSceneName());
+    Dispose();
+}
+
+void MissionFail::OnRateUsClick() { Services::OpenURL(StoreLinks::RatePage()); }
+
+void MissionFail::OnShareClick() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+
+void MissionFail::Dispose() { MissionWindow::Close(*this); }

@@ -1,0 +1,119 @@
+#include "gameplay/MissionSuccess.h"
+
+#include "ads/AdMobManager.h"
+#include "audio/SoundManager.h"
+#include "campaign/EventHandlerMaps.h"
+#include "core/CoinManager.h"
+#include "core/DiamondManager.h"
+#include "core/GlobalValue.h"
+#include "frontend/StoreLinks.h"
+#include "gameplay/MissionWindow.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+
+SNIPER_COMPONENT(MissionSuccess)
+
+void MissionSuccess::Fields(FieldVisitor& v) {
+    v.Field("btnHome", btnHome);
+    v.Field("btnRate", btnRate);
+    v.Field("btnNext", btnNext);
+    v.Field("txtHeadshotScore", txtHeadshotScore);
+    v.Field("txtMissionScore", txtMissionScore);
+    v.Field("txtTotalScore", txtTotalScore);
+    v.Field("headShot", headShot);
+}
+
+bool MissionSuccess::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "OnNextClick")
+        OnNextClick();
+    else if (handler == "OnHomeClick")
+        OnHomeClick();
+    else if (handler == "OnRateUsClick")
+        OnRateUsClick();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void MissionSuccess::OnCreate() {
+    if (btnHome) btnHome->AddListener(this, [this] { OnHomeClick(); });
+    if (btnRate) btnRate->AddListener(this, [this] { OnRateUsClick(); });
+    if (btnNext) btnNext->AddListener(this, [this] { OnNextClick(); });
+    levelMngr = FindObjectOfType<EventHandlerMaps>();
+    CoinMngr = FindObjectOfType<CoinManager>();
+    DiamondMngr = FindObjectOfType<DiamondManager>();
+    soundManager = SoundManager::Instance();
+}
+
+void MissionSuccess::OnStart() {
+    MissionWindow::ShowOpeningAds();
+    StartRoutine("Payout", Payout());
+    soundManager->StartMusic(soundManager->defaultSounds.levelUpMusic, false);
+}
+
+// Everything is paid and saved at once; only the slow-down waits.
+Routine MissionSuccess::Payout() {
+    Missions* mission = ActiveMission();
+    const int32_t missionScore =
+        mission ? (mission->Completed ? mission->rewardLevelReplay : mission->rewardCash) : 0;
+    const int32_t total = missionScore + headShot;
+    if (txtMissionScore) txtMissionScore->text = std::to_string(missionScore);
+    if (txtHeadshotScore) txtHeadshotScore->text = std::to_string(headShot);
+    if (txtTotalScore) txtTotalScore->text = std::to_string(total);
+    Pay(total);
+    if (mission) {
+        mission->Completed = true;
+        levelMngr->mapsData->SaveGame();
+    }
+    co_await Wait::Seconds(MissionWindow::slowDownDelay);
+    Time::SetTimeScale(MissionWindow::openTimeScale);
+}
+
+// Without a counter in the scene the reward still reaches the saved balance.
+void MissionSuccess::Pay(int32_t total) {
+    if (CoinMngr)
+        CoinMngr->SetCoin(CoinMngr->Coin() + total);
+    else
+        GlobalValue::SetTotalCash(GlobalValue::TotalCash() + total);
+}
+
+void MissionSuccess::OnNextClick() {
+    AdMobManager::Instance()->HideAdMobBanner();
+    std::vector<Missions>* missions = GroupMissions();
+    const int32_t next = ActiveMission() ? ActiveMission()->Id + 1 : -1;
+    if (missions && next > 0 && next < static_cast<int32_t>(missions->size())) {
+        levelMngr->SetActiveMission(&(*missions)[next]);
+        Engine::Get().ReloadActiveScene();
+    } else {
+        Engine::Get().LoadScene("Menu");
+    }
+    Dispose();
+}
+
+void MissionSuccess::OnHomeClick() {
+    MissionWindow::LeaveFor("Menu");
+    Dispose();
+}
+
+void MissionSuccess::OnRateUsClick() { Services::OpenURL(StoreLinks::RatePage()); }
+
+void MissionSuccess::Dispose() { MissionWindow::Close(*this); }
+
+Missions* MissionSuccess::ActiveMission() const {
+    return levelMngr && levelMngr->mapsData ? levelMngr->ActiveMission() : nullptr;
+}
+
+// Ids are list positions in the campaign tree.
+std::vector<Missions>* MissionSuccess::GroupMissions() const {
+    if (!ActiveMission() || !levelMngr->ActiveMap() || !levelMngr->ActiveMissionGroup()) return nullptr;
+    std::vector<Maps>& maps = levelMngr->mapsData->maps;
+    const int32_t mapId = levelMngr->ActiveMap()->Id;
+    const int32_t groupId = levelMngr->ActiveMissionGroup()->Id;
+    if (mapId < 0 || mapId >= static_cast<int32_t>(maps.size())) return nullptr;
+    std::vector<MissionGroups>& groups = maps[mapId].missionGroups;
+    if (groupId < 0 || groupId >= static_cast<int32_t>(groups.size())) return nullptr;
+    return &groups[groupId].missions;
+}

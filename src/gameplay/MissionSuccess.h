@@ -1,0 +1,49 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/engine/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+class CoinManager;
+class DiamondManager;
+class EventHandlerMaps;
+class SoundManager;
+struct Missions;
+
+// The victory result window. In its first frame, before the player can press anything,
+// it pays the mission's reward plus the head-shot bonus into the coin counter, marks the
+// mission completed and saves campaign progress; a mission already completed pays its
+// replay reward instead of the first-win reward (the selection screen promises that).
+// One game second after opening the scene behind slows to 0.05. Next plays the group's
+// following mission (the menu after the last one), Home returns to the menu.
+class MissionSuccess : public Component {
+public:
+    Ref<Button> btnHome, btnRate, btnNext;
+    Ref<Text> txtHeadshotScore, txtMissionScore, txtTotalScore;
+    Ref<CoinManager> CoinMngr;
+    Ref<DiamondManager> DiamondMngr;  // not changed here
+    Ref<EventHandlerMaps> levelMngr;
+    Ref<SoundManager> soundManager;
+    int32_t headShot = 100;  // coins added to every victory
+
+    void Fields(FieldVisitor& v) override;
+    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    void OnCreate() override;
+    void OnStart() override;
+
+    void OnNextClick();
+    void OnHomeClick();
+    void OnRateUsClick();
+    void Dispose();
+
+private:
+    Routine Payout();
+    void Pay(int32_t total);
+    Missions* ActiveMission() const;
+    // The active group's missions in the campaign tree, or null.
+    std::vector<Missions>* GroupMissions() const;
+};

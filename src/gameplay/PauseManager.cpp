@@ -1,0 +1,92 @@
+#include "gameplay/PauseManager.h"
+
+#include "audio/SoundManager.h"
+#include "core/GlobalValue.h"
+#include "gameplay/MissionWindow.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+
+SNIPER_COMPONENT(PauseManager)
+
+void PauseManager::Fields(FieldVisitor& v) {
+    v.Field("btnHome", btnHome);
+    v.Field("btnRestart", btnRestart);
+    v.Field("btnResume", btnResume);
+    v.Field("btnMusic", btnMusic);
+    v.Field("btnSound", btnSound);
+    v.Field("txtMusic", txtMusic);
+    v.Field("txtSound", txtSound);
+}
+
+bool PauseManager::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "OnHomeClick")
+        OnHomeClick();
+    else if (handler == "OnRestartClick")
+        OnRestartClick();
+    else if (handler == "OnResumeClick")
+        OnResumeClick();
+    else if (handler == "MusicHandler")
+        MusicHandler();
+    else if (handler == "SoundHandler")
+        SoundHandler();
+    else if (handler == "InitSoundAndMusic")
+        InitSoundAndMusic();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void PauseManager::OnCreate() {
+    soundManager = SoundManager::Instance();
+    if (btnHome) btnHome->AddListener(this, [this] { OnHomeClick(); });
+    if (btnRestart) btnRestart->AddListener(this, [this] { OnRestartClick(); });
+    if (btnResume) btnResume->AddListener(this, [this] { OnResumeClick(); });
+}
+
+// The switch labels start from the saved switches, not from whatever the layout says.
+void PauseManager::OnStart() {
+    MissionWindow::ShowOpeningAds();
+    InitSoundAndMusic();
+}
+
+void PauseManager::InitSoundAndMusic() {
+    ShowSwitch(txtSound, GlobalValue::SoundHandler() != 0);
+    ShowSwitch(txtMusic, GlobalValue::MusicHandler() != 0);
+}
+
+void PauseManager::MusicHandler() {
+    const bool on = GlobalValue::MusicHandler() == 0;
+    ShowSwitch(txtMusic, on);
+    GlobalValue::SetMusicHandler(on ? 1 : 0);
+    if (soundManager) soundManager->SetVolumeForMusic();
+}
+
+void PauseManager::SoundHandler() {
+    const bool on = GlobalValue::SoundHandler() == 0;
+    ShowSwitch(txtSound, on);
+    GlobalValue::SetSoundHandler(on ? 1 : 0);
+    if (soundManager) soundManager->SetVolumeForSound();
+}
+
+void PauseManager::OnHomeClick() {
+    MissionWindow::LeaveFor("Menu");
+    Dispose();
+}
+
+void PauseManager::OnRestartClick() {
+    MissionWindow::LeaveFor(Engine::Get().ActiveSceneName());
+    Dispose();
+}
+
+void PauseManager::OnResumeClick() {
+    Time::SetTimeScale(1);
+    Dispose();
+}
+
+void PauseManager::Dispose() { MissionWindow::Close(*this); }
+
+void PauseManager::ShowSwitch(const Ref<Text>& label, bool on) {
+    if (label) label->text = on ? onText : offText;
+}

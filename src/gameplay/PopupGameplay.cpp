@@ -1,0 +1,120 @@
+#include "gameplay/PopupGameplay.h"
+
+#include "ads/AdMobManager.h"
+#include "audio/SoundManager.h"
+#include "campaign/EventHandlerMaps.h"
+#include "core/CoinManager.h"
+#include "core/DiamondManager.h"
+#include "frontend/MenuController.h"
+#include "frontend/ScreenManager.h"
+#include "frontend/StoreLinks.h"
+#include "gameplay/MissionWindow.h"
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
+#include "platform/services/Services.h"
+
+SNIPER_COMPONENT(PopupGameplay)
+
+void PopupGameplay::Fields(FieldVisitor& v) {
+    v.Field("popup", popup);
+    v.Field("txtPauseTarget", txtPauseTarget);
+    v.Field("txtPauseDetail", txtPauseDetail);
+    v.Field("txtMissionScore", txtMissionScore);
+    v.Field("txtHeadshotScore", txtHeadshotScore);
+    v.Field("txtBodyScore", txtBodyScore);
+    v.Field("txtTotalScore", txtTotalScore);
+}
+
+bool PopupGameplay::CallHandler(std::string_view handler, const std::string&) {
+    if (handler == "BtnResume")
+        BtnResume();
+    else if (handler == "BtnMainMenu")
+        BtnMainMenu();
+    else if (handler == "BtnNext")
+        BtnNext();
+    else if (handler == "BtnReplay")
+        BtnReplay();
+    else if (handler == "BtnRate")
+        BtnRate();
+    else if (handler == "Share")
+        Share();
+    else if (handler == "WatchVideo")
+        WatchVideo();
+    else if (handler == "Dispose")
+        Dispose();
+    else
+        return false;
+    return true;
+}
+
+void PopupGameplay::OnCreate() {
+    mainScripts = FindMainScripts();
+    if (!mainScripts) return;
+    levelMngr = mainScripts->GetComponent<EventHandlerMaps>();
+    CoinMngr = mainScripts->GetComponent<CoinManager>();
+    DiamondMngr = mainScripts->GetComponent<DiamondManager>();
+    SoundMngr = mainScripts->GetComponent<SoundManager>();
+    ScreenMngr = mainScripts->GetComponent<ScreenManager>();
+}
+
+// The managers' object is found by its tag; a front end that left it untagged still has
+// it where the campaign navigator is.
+GameObject* PopupGameplay::FindMainScripts() {
+    if (GameObject* tagged = GameObject::FindWithTag(mainScriptsTag)) return tagged;
+    EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+    return navigator ? navigator->gameObject() : nullptr;
+}
+
+void PopupGameplay::OnStart() {
+    AdMobManager::Instance()->ShowInterstitial();
+    switch (popup) {
+        case Popup::LevelUp:
+            StartRoutine("LevelUp", LevelUp());
+            break;
+        case Popup::Pause:
+        case Popup::LevelFail:
+            StartRoutine("SlowDownScene", MissionWindow::SlowDownScene());
+            break;
+        default:  // an unknown role opens without slowing the scene
+            break;
+    }
+}
+
+Routine PopupGameplay::LevelUp() {
+    if (levelMngr && levelMngr->mapsData && levelMngr->ActiveMission()) {
+        levelMngr->ActiveMission()->Completed = true;
+        levelMngr->mapsData->SaveGame();
+    }
+    co_await Wait::Seconds(MissionWindow::slowDownDelay);
+    Time::SetTimeScale(MissionWindow::openTimeScale);
+}
+
+void PopupGameplay::BtnResume() {
+    Time::SetTimeScale(1);
+    Dispose();
+}
+
+void PopupGameplay::BtnMainMenu() {
+    MissionWindow::LeaveFor("MainMenu");
+    Dispose();
+}
+
+void PopupGameplay::BtnNext() { BtnMainMenu(); }
+
+void PopupGameplay::BtnReplay() {
+    MissionWindow::LeaveFor("Loading");
+    Dispose();
+}
+
+void PopupGameplay::BtnRate() { Services::OpenURL(StoreLinks::RatePage()); }
+
+void PopupGameplay::Share() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+
+void PopupGameplay::WatchVideo() {
+    AdMobManager* ads = AdMobManager::Instance();
+    AdMobManager::isCash = true;
+    ads->RewardAmount(videoReward);
+    ads->ShowRewardedVideo();
+}
+
+void PopupGameplay::Dispose() { MissionWindow::Close(*this); }
