@@ -27,6 +27,7 @@
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "shooting/CameraControl.h"
 
 SNIPER_COMPONENT(AI)
 
@@ -200,18 +201,30 @@ void AI::SetUpAnimation() {
 }
 
 bool AI::LinkPlayer() {
-    // The player is the one whose view the main camera is; a player still waiting hidden
-    // for the mission to start has no live camera, so it is looked for directly.
-    PlayerCharacter* player = nullptr;
-    if (Camera* cam = Camera::main()) player = cam->gameObject()->GetComponentInParent<PlayerCharacter>();
-    if (!player) player = FindObjectOfType<PlayerCharacter>(true);
-    if (!player) return false;
-    playerObj = Ref<GameObject>(player->gameObject());
-    PlayerWeapons* weapons = player->Weapons();
-    if (!weapons && player->weaponObj)
-        weapons = player->weaponObj->GetComponentInChildren<PlayerWeapons>(true);
-    PlayerArsenalComponent = Ref<PlayerWeapons>(weapons);
-    FPSWalker = Ref<PlayerWalker>(playerObj->GetComponent<PlayerWalker>());
+    // The player is the one the main camera's view control follows. Its own links are made
+    // before its first frame, which may come after this character's set-up, so the player
+    // and weapons are also looked up the way the view control does; a player still waiting
+    // hidden for the mission to start has no live camera and is looked for directly.
+    GameObject* found = nullptr;
+    GameObject* weaponRoot = nullptr;
+    if (Camera* cam = Camera::main()) {
+        if (auto* view = cam->gameObject()->GetComponent<CameraControl>()) {
+            found = view->playerObj.Get();
+            weaponRoot = view->weaponObj.Get();
+        }
+        if (!found)
+            if (auto* pc = cam->gameObject()->GetComponentInParent<PlayerCharacter>())
+                found = pc->gameObject();
+    }
+    if (!found)
+        if (auto* pc = FindObjectOfType<PlayerCharacter>(true)) found = pc->gameObject();
+    if (!found) return false;
+    playerObj = Ref<GameObject>(found);
+    if (!weaponRoot)
+        if (auto* pc = found->GetComponent<PlayerCharacter>()) weaponRoot = pc->weaponObj.Get();
+    PlayerArsenalComponent =
+        Ref<PlayerWeapons>(weaponRoot ? weaponRoot->GetComponentInChildren<PlayerWeapons>(true) : nullptr);
+    FPSWalker = Ref<PlayerWalker>(found->GetComponent<PlayerWalker>());
     return true;
 }
 
@@ -653,6 +666,9 @@ Routine AI::AttackTarget() {
             damaged = heardPlayer = heardTarget = false;
             timeout = 0;
             TargetAIComponent = Ref<AI>();
+            // A dead character's body is no target: kept, it would stop the character from
+            // hearing the player until the body is removed.
+            target = Ref<GameObject>();
             co_return;
         }
         Taunt();

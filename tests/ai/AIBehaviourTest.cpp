@@ -1,0 +1,253 @@
+#include <string>
+#include <vector>
+
+#include "ai/AiFixture.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/fps/NpcSpawner.h"
+
+namespace {
+
+using AIBehaviourTest = AiFixture;
+
+// Names of the waypoints the character heads for, in order, without repeats.
+std::vector<std::string> Visits(AIBehaviourTest& t, AI& ai, float seconds,
+                                const std::function<bool()>& until) {
+    std::vector<std::string> visits;
+    t.RunUntil(seconds, [&] {
+        if (ai.curWayPoint && (visits.empty() || visits.back() != ai.curWayPoint->name))
+            visits.push_back(ai.curWayPoint->name);
+        return until();
+    });
+    return visits;
+}
+
+TEST_F(AIBehaviourTest, OneWayPatrolVisitsEveryWaypointThenStandsWatchAtTheLast) {
+    WaypointGroup* route = Route({{0, 0, -10}, {6, 0, -10}, {6, 0, -16}, {0, 0, -16}});
+    AI* ai = MakeEnemy("Walker", {0, 0, -4}, [&](AI& a) {
+        a.factionNum = 1;  // pays the player no heed
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.patrolOnce = true;
+        a.walkSpeed = 3;
+    });
+    const auto visits = Visits(*this, *ai, 30, [&] { return ai->IsRoutineRunning("StandWatch"); });
+    EXPECT_EQ(visits, (std::vector<std::string>{"Waypoint 1", "Waypoint 2", "Waypoint 3", "Waypoint 4"}));
+    EXPECT_FALSE(ai->IsRoutineRunning("Patrol"));
+    EXPECT_EQ(ai->startPosition, Vec3(0, 0, -16));
+    EXPECT_LT(Flat(ai->transform().position(), {0, 0, -16}), ai->pickNextDestDist + 0.5f);
+}
+
+TEST_F(AIBehaviourTest, PatrolGoesBackAndForth) {
+    WaypointGroup* route = Route({{0, 0, -10}, {5, 0, -10}, {5, 0, -15}});
+    AI* ai = MakeEnemy("Walker", {0, 0, -4}, [&](AI& a) {
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.walkSpeed = 3;
+    });
+    const auto visits = Visits(*this, *ai, 20, [] { return false; });
+    ASSERT_GE(visits.size(), 5u);
+    EXPECT_EQ(
+        std::vector<std::string>(visits.begin(), visits.begin() + 5),
+        (std::vector<std::string>{"Waypoint 1", "Waypoint 2", "Waypoint 3", "Waypoint 2", "Waypoint 1"}));
+}
+
+TEST_F(AIBehaviourTest, PickNextWaypointWalksBackAndForth) {
+    WaypointGroup* route = Route({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}});
+    AI* ai = MakeEnemy("Walker", {0, 0, -12}, [&](AI& a) { a.waypointRoute = Ref<WaypointGroup>(route); });
+    std::vector<int> order;
+    int index = 0;
+    for (int i = 0; i < 7; ++i) {
+        index = route->IndexOf(ai->PickNextWaypoint(route->Waypoint(index), index));
+        order.push_back(index);
+    }
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3, 2, 1, 0, 1}));
+}
+
+TEST_F(AIBehaviourTest, ASingleWaypointOrAMissingOneMeansStandingWatch) {
+    WaypointGroup* single = Route({{3, 0, -10}});
+    AI* one = MakeEnemy("One", {0, 0, -10}, [&](AI& a) {
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(single);
+        a.walkSpeed = 3;
+    });
+    AI* none = MakeEnemy("None", {-5, 0, -10}, [&](AI& a) {
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(single);
+        a.firstWaypoint = 2;  // not on the route
+    });
+    ASSERT_TRUE(RunUntil(10, [&] { return one->IsRoutineRunning("StandWatch"); }));
+    EXPECT_EQ(one->startPosition, Vec3(3, 0, -10));
+    EXPECT_TRUE(none->IsRoutineRunning("StandWatch"));
+    EXPECT_EQ(none->startPosition, Vec3(-5, 0, -10));
+}
+
+TEST_F(AIBehaviourTest, WalkingShowsTheWalkClipAndSoundsFootsteps) {
+    WaypointGroup* route = Route({{0, 0, -10}, {0, 0, -25}});
+    AI* ai = MakeEnemy("Walker", {0, 0, -10}, [&](AI& a) {
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.walkSpeed = 2;
+        a.walkStepTime = 0.5f;
+        a.footSteps = {Sound("step1"), Sound("step2")};
+    });
+    Run(2);
+    auto* anim = ai->AnimationComponent.Get();
+    ASSERT_NE(anim, nullptr);
+    EXPECT_TRUE(anim->IsPlaying("walk"));
+    EXPECT_FLOAT_EQ(ai->stepInterval, 0.5f);
+    ASSERT_TRUE(ai->footstepsFx);
+    ASSERT_TRUE(ai->footstepsFx->clip);
+    EXPECT_EQ(ai->footstepsFx->clip->name.substr(0, 4), "step");
+
+    // Standing: idle, and no footstep starts.
+    ai->SetSpeed(0);
+    EXPECT_FLOAT_EQ(ai->stepInterval, -1);
+    ai->footstepsFx->clip = nullptr;
+    ai->StopRoutine("Patrol");
+    ai->agent->isStopped = true;
+    Run(1);
+    EXPECT_FALSE(ai->footstepsFx->clip);
+}
+
+// A guard behind a long wall hears the player shoot and runs toward where he is; not
+// seeing him, it gives up 6 s after it heard him and forgets the alert.
+TEST_F(AIBehaviourTest, HuntsAHeardPlayerUntilThePursuitTimesOut) {
+    Block("Wall", {0, 1.5f, -5}, {60, 3, 1});
+    AI* ai = MakeEnemy("Guard", {0, 0, -12}, [](AI& a) {
+        a.standWatch = true;
+        a.runSpeed = 1.5f;
+        a.alertSnds = {Sound("alert")};
+    });
+    Run(2);
+    ASSERT_FALSE(ai->IsRoutineRunning("AttackTarget"));
+    PlayerShoots();
+    const float shotTime = Time::time();
+    ASSERT_TRUE(RunUntil(1, [&] { return ai->heardPlayer; }));
+    Run(1);
+    EXPECT_TRUE(ai->IsRoutineRunning("AttackTarget"));
+    EXPECT_TRUE(ai->alertTaunt);
+    EXPECT_EQ(ai->vocalFx->clip->name, "alert");
+    EXPECT_LT(Flat(ai->agent->destination(), player->transform().position()), 0.5f);
+    EXPECT_FLOAT_EQ(ai->agent->speed, 1.5f);
+
+    ASSERT_TRUE(RunUntil(8, [&] { return !ai->IsRoutineRunning("AttackTarget"); }));
+    EXPECT_NEAR(Time::time() - shotTime, 6, 0.8f);
+    EXPECT_FALSE(ai->heardPlayer);
+    EXPECT_FALSE(ai->alertTaunt) << "the next engagement alerts again";
+}
+
+TEST_F(AIBehaviourTest, ShootsAVisiblePlayerInRangeAndDamagesHim) {
+    AI* ai = MakeEnemy("Guard", {2, 0, -10}, [](AI& a) { a.standWatch = true; });
+    ASSERT_TRUE(RunUntil(6, [&] { return player->hitPoints < 100; }));
+    EXPECT_GT(ai->attackTime, Time::time());
+    EXPECT_LT(Math::Angle(ai->transform().forward(),
+                          player->transform().position() - ai->transform().position() - Vec3(0, 0.9f, 0)),
+              10);
+    // Shots keep coming, each cycle at least delayShootTime + the clip apart.
+    const float hp = player->hitPoints;
+    Run(4);
+    EXPECT_LT(player->hitPoints, hp);
+}
+
+TEST_F(AIBehaviourTest, NoShotBeyondShootRangeButItClosesIn) {
+    player->transform().SetPosition({0, 0.9f, 12});
+    AI* ai = MakeEnemy("Guard", {0, 0, -10}, [](AI& a) {
+        a.standWatch = true;
+        a.runSpeed = 2;
+    });
+    ASSERT_TRUE(RunUntil(4, [&] { return ai->IsRoutineRunning("AttackTarget"); }));
+    Run(0.5f);
+    EXPECT_FLOAT_EQ(player->hitPoints, 100);
+    EXPECT_LT(Flat(ai->agent->destination(), player->transform().position()), 0.5f);
+    ASSERT_TRUE(RunUntil(12, [&] { return player->hitPoints < 100; }));
+    EXPECT_LT(Flat(ai->transform().position(), player->transform().position()), ai->shootRange + 1);
+}
+
+TEST_F(AIBehaviourTest, DeathStopsEverything) {
+    AI* ai = MakeEnemy("Guard", {2, 0, -10}, [](AI& a) { a.standWatch = true; });
+    ASSERT_TRUE(RunUntil(6, [&] { return player->hitPoints < 100; }));
+    ASSERT_TRUE(registry->Contains(*ai));
+    ai->HealthComponent->ApplyDamage(1000, DamageInfo{});
+    const float hp = player->hitPoints;
+    const Vec3 at = ai->transform().position();
+    Run(4);
+    EXPECT_FLOAT_EQ(player->hitPoints, hp);
+    EXPECT_FALSE(registry->Contains(*ai));
+    EXPECT_FALSE(ai->enabled());
+    for (const char* r : {"StandWatch", "AttackTarget", "Shoot", "PlayFootSteps", "RotateTowards"})
+        EXPECT_FALSE(ai->IsRoutineRunning(r)) << r;
+    EXPECT_LT(Flat(ai->transform().position(), at), 0.3f);
+}
+
+TEST_F(AIBehaviourTest, AHunterRunsAtThePlayerFromAnywhereButSeesOnlyWithinItsRange) {
+    WaypointGroup* route = Route({{-20, 0, -30}, {-25, 0, -30}});
+    AI* ai = MakeEnemy("Hunter", {0, 0, -38}, [&](AI& a) {
+        a.huntPlayer = true;
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.factionNum = 1;
+        a.runSpeed = 3;
+    });
+    Run(0.2f);
+    EXPECT_FALSE(ai->IsRoutineRunning("Patrol"));
+    EXPECT_EQ(ai->factionNum, 2);
+    EXPECT_FLOAT_EQ(ai->attackRange, 2048);
+    EXPECT_FLOAT_EQ(ai->attackRangeAmt, 30);
+    EXPECT_EQ(ai->target.Get(), player->gameObject());
+    EXPECT_LT(Flat(ai->agent->destination(), player->transform().position()), 0.5f);
+    EXPECT_FLOAT_EQ(ai->agent->speed, 3);
+    Run(1.5f);
+    EXPECT_FALSE(ai->targetVisible) << "38 m off, beyond 30";
+    ASSERT_TRUE(RunUntil(12, [&] { return player->hitPoints < 100; }));
+    EXPECT_LT(Flat(ai->transform().position(), player->transform().position()), ai->shootRange + 0.5f);
+}
+
+TEST_F(AIBehaviourTest, TurningStraightAlongAnAxisEndsAtOnce) {
+    AI* ai = MakeEnemy("Guard", {0, 0, -10}, [](AI& a) {
+        a.factionNum = 1;
+        a.standWatch = true;
+    });
+    Run(0.5f);
+    const Quat before = ai->transform().rotation();
+    ai->StartRoutine("RotateTowards", ai->RotateTowards({5, 0, -10}, 10, 2, false));
+    EXPECT_FALSE(ai->turning);
+    EXPECT_FALSE(ai->IsRoutineRunning("RotateTowards"));
+    ai->StartRoutine("RotateTowards", ai->RotateTowards({5, 0, -15}, 10, 2, false));
+    EXPECT_TRUE(ai->turning);
+    Run(2.1f);
+    EXPECT_FALSE(ai->turning);
+    EXPECT_GT(Math::Angle(before, ai->transform().rotation()), 100);
+}
+
+TEST_F(AIBehaviourTest, WithoutANavMeshTheCharacterSaysSoAndStaysInert) {
+    AI* ai = MakeEnemy("Lost", {300, 0, 300}, [](AI& a) { a.standWatch = true; });
+    Run(1);
+    EXPECT_TRUE(log.Contains(AI::NoNavMeshMessage));
+    EXPECT_FALSE(ai->IsRoutineRunning("StandWatch"));
+    EXPECT_FALSE(ai->IsRoutineRunning("PlayFootSteps"));
+}
+
+TEST_F(AIBehaviourTest, SpawnedCharactersWaitForTheSpawnerAndHuntWhenTold) {
+    // A template: awake itself, but under a sleeping holder, so only its copies live.
+    GameObject* holder = GameObject::Create("Templates");
+    holder->SetActive(false);
+    AI* templ = MakeEnemy("Enemy", {0, 0, 0}, {}, &holder->transform());
+    GameObject* spawnerObj = GameObject::Create("Spawner");
+    spawnerObj->transform().SetPosition({10, 0, -20});
+    auto* spawner = spawnerObj->AddComponent<NpcSpawner>();
+    spawner->npcTemplate = Ref<GameObject>(templ->gameObject());
+    spawner->huntPlayer = true;
+    spawner->maxAlive = 1;
+    Run(0.05f);
+    std::vector<AI*> brains = FindObjectsOfType<AI>();
+    ASSERT_EQ(brains.size(), 1u);
+    AI* ai = brains.front();
+    EXPECT_TRUE(ai->spawned);
+    EXPECT_TRUE(ai->huntPlayer);
+    EXPECT_EQ(ai->Spawner(), spawner);
+    EXPECT_TRUE(ai->IsRoutineRunning("SpawnNPC"));
+    Run(0.2f);
+    EXPECT_FALSE(ai->IsRoutineRunning("SpawnNPC"));
+    EXPECT_TRUE(ai->IsRoutineRunning("AttackTarget"));
+    EXPECT_TRUE(registry->Contains(*ai));
+}
+
+}  // namespace
