@@ -7,6 +7,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/NpcAttack.h"
@@ -43,6 +44,11 @@ public:
         Player();
         for (int i = 0; i < 100; ++i) Enemy(i);
         for (int i = 0; i < 180; ++i) engine_.Step(kDt);  // spawned, settled, walking
+        int looking = 0;
+        for (AI* ai : FindObjectsOfType<AI>())
+            looking += ai->IsRoutineRunning("Patrol") && ai->target && ai->stepInterval > 0;
+        if (looking != 100)
+            Log::Warning("only " + std::to_string(looking) + " of 100 enemies patrol and look");
     }
     Engine& engine() { return engine_; }
 
@@ -102,7 +108,7 @@ private:
         go->AddComponent<NpcAttack>();
         auto* anim = go->AddComponent<Animation>();
         for (const char* clip : {"idle", "walk", "run", "shoot"})
-            anim->AddClip({clip, 1, WrapMode::Loop, 0, 1});
+            anim->clips.push_back({clip, 1, WrapMode::Loop, 0, 1});
         auto* ai = go->AddComponent<AI>();
         ai->factionNum = 2;
         ai->eyeHeight = 1.6f;

@@ -3,6 +3,7 @@
 
 #include "ai/AiFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/content/ContentFolder.h"
 #include "platform/fps/NpcSpawner.h"
 
 namespace {
@@ -251,3 +252,38 @@ TEST_F(AIBehaviourTest, SpawnedCharactersWaitForTheSpawnerAndHuntWhenTold) {
 }
 
 }  // namespace
+
+// The shipped templates: an armed enemy that shoots from range and a zombie that hunts and
+// strikes up close.
+class AITemplateTest : public AiFixture {
+public:
+    void SetUp() override {
+        std::string error;
+        ASSERT_TRUE(content.Open(SNIPER_SOURCE_CONTENT, error)) << error;
+        engine.SetContent(&content);
+        AiFixture::SetUp();
+    }
+    AI* Spawn(const char* name, Vec3 at, float yaw) {
+        GameObject* go = GameObject::Spawn(*engine.Template(name), at, Math::Euler(0, yaw, 0));
+        return go->GetComponent<AI>();
+    }
+    ContentFolder content;
+};
+
+TEST_F(AITemplateTest, TheEnemyShootsThePlayerFromRange) {
+    AI* ai = Spawn("Enemy", {3, 0, -20}, 0);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_NE(ai->gameObject()->transform().Find("Head"), nullptr);
+    EXPECT_EQ(ai->gameObject()->transform().Find("Head")->gameObject()->tag, "Head");
+    EXPECT_EQ(ai->objectWithAnims.Get(), ai->gameObject()->transform().Find("Model")->gameObject());
+    EXPECT_FALSE(ai->footSteps.empty());
+    EXPECT_TRUE(RunUntil(8, [&] { return player->hitPoints < 100; }));
+    EXPECT_TRUE(ai->IsRoutineRunning("UpdateModelYaw"));
+}
+
+TEST_F(AITemplateTest, TheZombieHuntsAndStrikesUpClose) {
+    AI* ai = Spawn("EnemyZombie", {-6, 0, -25}, 90);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_TRUE(RunUntil(30, [&] { return player->hitPoints < 100; }));
+    EXPECT_LT(Flat(ai->transform().position(), player->transform().position()), 3);
+}
