@@ -26,6 +26,7 @@ void GameManagerButton::OnDisable() { CancelInvoke("Forward"); }
 
 // Found at the click, not kept: the panel may outlive one mission controller.
 void GameManagerButton::Forward() {
+    CancelInvoke("Forward");  // a panel moves on once, by a tap or by itself
     GameManager* manager = FindObjectOfType<GameManager>();
     if (!manager) {
         Log::Warning("GameManagerButton on '" + gameObject()->name +
