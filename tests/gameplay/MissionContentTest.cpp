@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "campaign/CampaignFixture.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/fps/CharacterDamage.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+constexpr float Frame = 1.0f / 30;
+const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+
+// The shipped mission-group content, played through the mission controller.
+class MissionContentTest : public CampaignTest {
+protected:
+    void SetUp() override {
+        CampaignTest::SetUp();
+        GameManager::isComplete = false;
+        GameManager::isStartLerpCam = false;
+        std::string error;
+        ASSERT_TRUE(folder.Open(Content, error)) << error;
+        engine.SetContent(&folder);
+    }
+
+    static nlohmann::json Campaign() {
+        std::ifstream in(Content / "assets" / "CampaignMaps.json");
+        return nlohmann::json::parse(in);
+    }
+
+    void Play(int group, int missions, int missionId) {
+        auto tree = MakeTree({{missions}});
+        tree->maps[0].missionGroups[0].missionsTemplate =
+            engine.Template("MissionGroup" + std::to_string(group));
+        EventHandlerMaps* nav = MakeNavigator(tree);
+        Maps& region = nav->mapsData->maps[0];
+        nav->SetActiveMap(&region);
+        nav->SetActiveMissionGroup(&region.missionGroups[0]);
+        nav->SetActiveMission(&region.missionGroups[0].missions[static_cast<size_t>(missionId)]);
+        GameObject* go = GameObject::Create("GameManager");
+        go->SetActive(false);
+        game = go->AddComponent<GameManager>();
+        game->player = GameObject::Spawn(*engine.Template("Player"));
+        game->player->SetActive(false);
+        game->winVictory = GameObject::Create("winVictory");
+        game->winVictory->SetActive(false);
+        go->SetActive(true);
+    }
+
+    void Advance(float seconds) {
+        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) engine.Step(Frame);
+    }
+
+    ContentFolder folder;
+    GameManager* game = nullptr;
+    LogCapture quiet_;
+};
+
+TEST_F(MissionContentTest, EveryGroupHasALevelPerMissionWithItsTargetOfEnemies) {
+    const nlohmann::json campaign = Campaign();
+    int group = 0;
+    for (const auto& region : campaign["maps"])
+        for (const auto& g : region["missionGroups"]) {
+            SCOPED_TRACE(g["name"].get<std::string>());
+            GameObject* content = engine.Template("MissionGroup" + std::to_string(group++));
+            ASSERT_NE(content, nullptr);
+            const LevelManager* director = content->GetComponent<LevelManager>();
+            ASSERT_NE(director, nullptr);
+            ASSERT_EQ(director->levels.size(), g["missions"].size());
+            for (const auto& mission : g["missions"]) {
+                const LevelsHandler& level = director->levels[mission["Id"].get<size_t>()];
+                int enemies = 0;
+                for (const Wave& wave : level.waves) enemies += wave.size();
+                EXPECT_EQ(enemies, mission["target"].get<int>()) << level.name;
+                EXPECT_LE(level.waves.size(), 3u) << "the HUD has three wave markers";
+                EXPECT_TRUE(level.startPos && level.levelObj);
+            }
+        }
+}
+
+// Mission 2 of the first group: the player on the rooftop, each wave's enemies placed
+// from the enemy templates when released, and the victory once all are down.
+TEST_F(MissionContentTest, AShippedMissionPlaysToItsVictory) {
+    Play(0, 5, 2);
+    engine.Step(Frame);
+    const LevelManager* director = LevelManager::Instance();
+    ASSERT_NE(director->level(), nullptr);
+    EXPECT_EQ(game->player->transform().position(), director->level()->startPos->transform().position());
+    EXPECT_GT(game->player->transform().position().y, 10) << "on a rooftop";
+    for (size_t w = 0; w < director->level()->waves.size(); ++w) {
+        SCOPED_TRACE(w);
+        Advance(w == 0 ? 1.6f : 3.6f);
+        for (const Ref<GameObject>& spawnPoint : director->level()->waves[w].enemies) {
+            ASSERT_TRUE(spawnPoint->activeInHierarchy());
+            auto* enemy = spawnPoint->GetComponentInChildren<CharacterDamage>();
+            ASSERT_NE(enemy, nullptr) << spawnPoint->name << " placed no enemy";
+            enemy->ApplyDamage(1000, DamageInfo{});
+        }
+        EXPECT_EQ(LevelManager::waveCount, static_cast<int>(w + 1));
+    }
+    Advance(2.6f);
+    EXPECT_TRUE(game->winVictory->activeSelf());
+}
+
+}  // namespace
