@@ -57,8 +57,7 @@ void MissionSuccess::OnStart() {
 // Everything is paid and saved at once; only the slow-down waits.
 Routine MissionSuccess::Payout() {
     Missions* mission = ActiveMission();
-    const int32_t missionScore =
-        mission ? (mission->Completed ? mission->rewardLevelReplay : mission->rewardCash) : 0;
+    const int32_t missionScore = mission ? mission->rewardCash : 0;
     const int32_t total = missionScore + headShot;
     if (txtMissionScore) txtMissionScore->text = std::to_string(missionScore);
     if (txtHeadshotScore) txtHeadshotScore->text = std::to_string(headShot);

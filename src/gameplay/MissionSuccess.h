@@ -16,8 +16,8 @@ struct Missions;
 
 // The victory result window. In its first frame, before the player can press anything,
 // it pays the mission's reward plus the head-shot bonus into the coin counter, marks the
-// mission completed and saves campaign progress; a mission already completed pays its
-// replay reward instead of the first-win reward (the selection screen promises that).
+// mission completed and saves campaign progress. A replay of a completed mission pays
+// the same total again.
 // One game second after opening the scene behind slows to 0.05. Next plays the group's
 // following mission (the menu after the last one), Home returns to the menu.
 class MissionSuccess : public Component {

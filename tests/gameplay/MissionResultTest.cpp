@@ -54,8 +54,7 @@ TEST_F(MissionResultTest, VictoryPaysTheRewardAndBonusOnceMarksTheMissionAndSave
     EXPECT_EQ(coins->Coin(), coinsBefore + 500);
 }
 
-// The selection screen shows a completed mission's replay reward, so that is what it pays.
-TEST_F(MissionResultTest, ReplayingACompletedMissionPaysItsReplayReward) {
+TEST_F(MissionResultTest, ReplayingACompletedMissionPaysTheSameTotalAgain) {
     MakeCampaign(3, 2);
     Mission(2).Completed = true;
     Mission(2).rewardCash = 400;
@@ -66,9 +65,9 @@ TEST_F(MissionResultTest, ReplayingACompletedMissionPaysItsReplayReward) {
     game->ShowVictory();
     game->LevelComplete();
     Frame();
-    EXPECT_EQ(Score("MissionRow", "txtMissionScore"), "150");
-    EXPECT_EQ(Score("TotalRow", "txtTotalScore"), "250");
-    EXPECT_EQ(coins->Coin(), before + 250);
+    EXPECT_EQ(Score("MissionRow", "txtMissionScore"), "400");
+    EXPECT_EQ(Score("TotalRow", "txtTotalScore"), "500");
+    EXPECT_EQ(coins->Coin(), before + 500);
 }
 
 TEST_F(MissionResultTest, TheSceneSlowsOneSecondAfterAResultWindowOpens) {
