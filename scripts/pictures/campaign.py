@@ -67,8 +67,10 @@ def map_backdrop():
 
 
 def border():
-    c = Canvas(64, 64)
-    c.frame(0, 0, 64, 64, 5, (255, 210, 60, 255))
+    # Drawn at the group button's size: stretched from a small square its sides grew thick
+    # enough to cover the caption.
+    c = Canvas(230, 190)
+    c.frame(0, 0, 230, 190, 6, (255, 210, 60, 255))
     c.save(os.path.join(OUT, "group_border.png"))
 
 
