@@ -92,7 +92,7 @@ def skins():
                 c.circle(x, y, r, spots[i % len(spots)])
         return paint
 
-    icon("skin_factory", 64, 64, lambda c: c.rect(0, 0, 64, 64, (52, 56, 64, 255)))
+    icon("skin_factory", 64, 64, lambda c: c.rect(0, 0, 64, 64, (78, 84, 96, 255)))
     icon("skin_desert", 64, 64, camo((200, 170, 110, 255), [(150, 110, 60, 255), (230, 205, 150, 255)]))
     icon("skin_forest", 64, 64, camo((70, 100, 50, 255), [(40, 60, 30, 255), (120, 100, 60, 255)]))
     icon("skin_arctic", 64, 64, camo((225, 230, 235, 255), [(160, 170, 180, 255), (250, 250, 250, 255)]))
