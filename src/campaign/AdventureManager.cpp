@@ -3,7 +3,7 @@
 #include <charconv>
 
 #include "core/GlobalValue.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"

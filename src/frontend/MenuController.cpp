@@ -3,7 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
 #include "frontend/HandlerArgument.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"

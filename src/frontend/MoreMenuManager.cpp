@@ -1,7 +1,7 @@
 #include "frontend/MoreMenuManager.h"
 
 #include "core/GlobalValue.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
 

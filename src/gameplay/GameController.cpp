@@ -2,7 +2,7 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "gameplay/WaveRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 
 SNIPER_COMPONENT(GameController)
 

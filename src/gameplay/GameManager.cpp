@@ -5,7 +5,7 @@
 #include "campaign/EventHandlerMaps.h"
 #include "core/GlobalValue.h"
 #include "frontend/ScreenManager.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "gameplay/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -13,7 +13,7 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/math/Math.h"
 #include "platform/services/Services.h"
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 
 SNIPER_COMPONENT(GameManager)
 

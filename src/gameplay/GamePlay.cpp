@@ -1,6 +1,6 @@
 #include "gameplay/GamePlay.h"
 
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"

@@ -2,7 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "frontend/MenuController.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"

@@ -6,7 +6,7 @@
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
 #include "core/GlobalValue.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"

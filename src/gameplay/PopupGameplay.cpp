@@ -7,7 +7,7 @@
 #include "core/DiamondManager.h"
 #include "frontend/MenuController.h"
 #include "frontend/ScreenManager.h"
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"

@@ -8,7 +8,7 @@
 #include "platform/prefs/Preferences.h"
 #include "weapons/CharacterButton.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 #include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(CharacterSelectionHandler)

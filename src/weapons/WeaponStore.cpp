@@ -5,7 +5,7 @@
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
 #include "weapons/WeaponsSaveText.h"

@@ -9,7 +9,7 @@
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/WeaponStore.h"
 #include "weapons/mu_CustomizationButton.h"

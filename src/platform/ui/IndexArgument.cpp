@@ -1,4 +1,4 @@
-#include "weapons/IndexArgument.h"
+#include "platform/ui/IndexArgument.h"
 
 #include <charconv>
 

@@ -1,4 +1,4 @@
-#include "frontend/StoreLinks.h"
+#include "platform/services/StoreLinks.h"
 
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
