@@ -1,0 +1,163 @@
+#!/usr/bin/env python3
+"""Writes the mission scene content/scenes/GamePlay.json.
+
+The scene is assembled from the templates that own each part, so they stay the one
+place to change them: the player (content/templates/Player.json) with the view control on
+its main camera and the scope on its sniper rifle, and the in-mission panels that the
+mission controller shows and hides (HUD, instructions, victory, defeat, fade, rating
+prompt). Around them it adds what only the scene has: the sun, the mission controller
+with the bullet camera and the pause key, the intro camera, the scope overlay with its
+zoom slider and the controls strip. The mission's place, enemies and waves come with the
+active group's content, which the controller spawns. Run it again after changing any of
+those templates:
+
+    python3 scripts/content/make_gameplay_scene.py
+"""
+import copy
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+CONTENT = ROOT / "content"
+
+# Panels the controller drives as scene objects, copied from their templates as they stand.
+PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait", "WinRateUs"]
+
+PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
+RIFLE = PLAYER_CAMERA + "/Weapons/Sniper Rifle"
+
+
+def template(name):
+    root = json.loads((CONTENT / "templates" / (name + ".json")).read_text())["root"]
+    root.setdefault("name", name)
+    return root
+
+
+def child(node, path):
+    for part in path.split("/")[1:]:
+        node = next(c for c in node["children"] if c["name"] == part)
+    return node
+
+
+def ref(path, component=None):
+    out = {"object": path}
+    if component:
+        out["component"] = component
+    return out
+
+
+def rect(anchor_min, anchor_max, offset=(0, 0), size=(0, 0), pivot=(0.5, 0.5)):
+    return {"type": "RectLayout", "anchorMin": list(anchor_min), "anchorMax": list(anchor_max),
+            "offset": list(offset), "pivot": list(pivot), "size": list(size)}
+
+
+def image(color, picture=None):
+    out = {"type": "Image", "color": color, "raycastTarget": False}
+    if picture:
+        out["picture"] = picture
+    return out
+
+
+def player():
+    root = template("Player")
+    root["active"] = False  # shown and placed by the wave director when the mission starts
+    child(root, PLAYER_CAMERA)["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
+    child(root, RIFLE)["components"].append({
+        "type": "ScopeHandler",
+        "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
+        "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider"),
+    })
+    return root
+
+
+# The sniper's view through the scope: the round sight centred at the screen's height,
+# black to the sides, and the zoom slider (field of view in degrees, 100 = unzoomed). The
+# desktop client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
+def scope_canvas():
+    black = "#000000"
+    overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
+        rect((0, 0), (1, 1))], "children": [
+        {"name": "Sight", "components": [rect((0.5, 0), (0.5, 1), size=(720, 0)),
+                                          image("#ffffff", "shooting/scope_overlay")]},
+        {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-180, 0)), image(black)]},
+        {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(180, 0)), image(black)]},
+        {"name": "ZoomSlider", "components": [
+            rect((0.5, 0), (0.5, 0), offset=(0, 48), size=(420, 28)),
+            {"type": "Slider", "minValue": 5, "maxValue": 100, "value": 100}]},
+        {"name": "ZoomCaption", "components": [
+            rect((0.5, 0), (0.5, 0), offset=(0, 90), size=(420, 32)),
+            {"type": "Text", "text": "WHEEL TO ZOOM", "fontSize": 22, "color": "#d8d8d8",
+             "alignment": "Center"}]},
+    ]}
+    return {"name": "ScopeCanvas", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [overlay]}
+
+
+# The controls strip shown while the mission is played (the touch-controls overlay's place).
+def controls():
+    hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
+    return {"name": "WinControls", "components": [{"type": "Canvas", "sortOrder": 8}], "children": [
+        {"name": "Hint", "components": [
+            rect((0.5, 0), (0.5, 0), offset=(0, 14), size=(1100, 26), pivot=(0.5, 0)),
+            {"type": "Text", "text": hint, "fontSize": 18, "color": "#ffffffb0", "alignment": "Center"}]},
+    ]}
+
+
+def game_manager():
+    rate = "WinRateUs/Panel"
+    return {"name": "GameManager", "components": [
+        {"type": "GameManager",
+         "player": ref("Player"),
+         "winControls": ref("WinControls"),
+         "winMain": ref("WinObjective"),
+         "winInstructions": ref("WinInstructions"),
+         "winPause": {"template": "WinPause"},
+         "winVictory": ref("WinVictory"),
+         "winLevelComplete": {"template": "WinLevelComplete"},
+         "winDefeat": ref("WinDefeat"),
+         "winLevelFail": {"template": "WinLevelFail"},
+         "pnWait": ref("PnWait"),
+         "winRateUs": ref("WinRateUs"),
+         "missionTxt": ref("WinInstructions/Panel/txtObjective", "Text"),
+         "lerpCam": ref("Intro Camera"),
+         "lerpSpeed": 1.5,
+         "stars": [ref(f"{rate}/Stars/Star{i}/On") for i in range(1, 6)],
+         "hand": ref(f"{rate}/Hand"),
+         "btnSubmit": ref(f"{rate}/btnSubmit"),
+         "waveImages": [ref(f"WinObjective/Waves/Marker{i}") for i in range(5)],
+         "waveGlowImages": [ref(f"WinObjective/Waves/Marker{i}/Glow") for i in range(5)],
+         "txtWave": ref("WinObjective/txtWave", "Text"),
+         "txtTargetEnemy": ref("WinObjective/Kills/txtTargetEnemy", "Text"),
+         "audioVictory": "levelUpMusic"},
+        {"type": "ShootBullet", "BulletCam": ref("Bullet Camera", "Camera")},
+        {"type": "PauseKey"},
+    ]}
+
+
+def scene():
+    objects = [
+        {"name": "Sun", "rotation": [50, 30, 0], "components": [
+            {"type": "Light", "color": [1, 0.97, 0.9], "intensity": 0.95, "ambientColor": [0.4, 0.42, 0.48]}]},
+        game_manager(),
+        # Seen behind the briefing; flies to the level's fly-over end when it has one.
+        {"name": "Intro Camera", "position": [30, 34, -34], "rotation": [28, -35, 0], "components": [
+            {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
+             "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+        {"name": "Bullet Camera", "components": [
+            {"type": "Camera", "enabled": False, "fieldOfView": 40, "depth": 3, "nearClipPlane": 0.01,
+             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+        player(),
+        scope_canvas(),
+        controls(),
+    ]
+    objects += [template(name) for name in PANELS]
+    return {"objects": objects}
+
+
+def main():
+    out = CONTENT / "scenes" / "GamePlay.json"
+    out.write_text(json.dumps(scene(), indent=2) + "\n")
+    print("wrote", out.relative_to(ROOT))
+
+
+if __name__ == "__main__":
+    main()

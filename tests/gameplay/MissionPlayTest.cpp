@@ -1,0 +1,247 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ai/AI.h"
+#include "campaign/EventHandlerMaps.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/PauseKey.h"
+#include "host/headless/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/CharacterDamage.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/input/Input.h"
+#include "platform/math/Math.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "shooting/ScopeHandler.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The real game on the shipped content from a fresh install, booted in this process:
+// splash, then "Menu" (first-run set-up: the first mission of the first group is active),
+// then the mission scene loaded as the loading window loads it.
+class MissionPlayTest : public testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+        GameManager::isComplete = false;
+        GameManager::isStartLerpCam = false;
+        ScopeHandler::toggleZoom = ScopeHandler::temp = false;
+        Input::Reset();
+        LaunchOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
+        options.dataDir = data;
+        ASSERT_EQ(app.Open(options), 0);
+        ASSERT_EQ(app.StartBootScene(), 0);
+        Advance(4);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "Menu");
+        startCoins = Preferences::Store().GetInt("TotalCash");
+        app.engine().LoadScene("GamePlay");
+        Advance(0.1f);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    }
+    void TearDown() override {
+        Input::Reset();
+        Time::SetTimeScale(1);
+        fs::remove_all(data);
+    }
+
+    // One frame as the headless loop runs it: input edges last one frame.
+    void Step() {
+        app.engine().Step(kFrame);
+        Input::EndFrame();
+    }
+    void Advance(float seconds) {
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
+    }
+    // One frame with the virtual button held, one with it released.
+    void Press(const char* button) {
+        Input::SetButton(button, true);
+        Step();
+        Input::SetButton(button, false);
+        Step();
+    }
+
+    // The live object at `path` ("Root/Child/..."), or null.
+    GameObject* At(const std::string& path) {
+        const std::string root = path.substr(0, path.find('/'));
+        GameObject* found = nullptr;
+        app.engine().ForEachObject(
+            [&](GameObject& go) {
+                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
+                return found == nullptr;
+            },
+            true);
+        if (!found || root == path) return found;
+        Transform* t = found->transform().Find(path.substr(root.size() + 1));
+        return t ? t->gameObject() : nullptr;
+    }
+    bool Shown(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->activeInHierarchy();
+    }
+    std::string Label(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "<no label " + path + ">";
+    }
+    bool Click(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->GetComponent<Button>() && go->GetComponent<Button>()->Click();
+    }
+
+    // The briefing of the first mission sits over the intro flight; its start button
+    // releases the waves.
+    void StartMission() {
+        Advance(8);
+        ASSERT_TRUE(Shown("WinInstructions/Panel/btnStart"));
+        ASSERT_TRUE(Click("WinInstructions/Panel/btnStart"));
+        Advance(0.1f);
+    }
+
+    std::vector<CharacterDamage*> LiveEnemies() {
+        std::vector<CharacterDamage*> out;
+        for (AI* ai : FindObjectsOfType<AI>())
+            if (auto* body = ai->gameObject()->GetComponent<CharacterDamage>(); body && body->hitPoints > 0)
+                out.push_back(body);
+        return out;
+    }
+
+    // Each enemy of the released wave takes a head shot from the player's rifle.
+    void KillWave(GameObject* player) {
+        for (CharacterDamage* enemy : LiveEnemies()) {
+            DamageInfo shot;
+            shot.attacker = player;
+            shot.headShot = true;
+            enemy->ApplyDamage(240, shot);
+            Step();
+        }
+    }
+
+    App app;
+    fs::path data;
+    int32_t startCoins = 0;
+};
+
+TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictory) {
+    const EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_NE(navigator->ActiveMission(), nullptr);
+    const Missions& mission = *navigator->ActiveMission();
+    EXPECT_EQ(mission.Id, 0);
+    EXPECT_EQ(navigator->ActiveMissionGroup()->Id, 0);
+    EXPECT_EQ(Label("WinInstructions/Panel/txtObjective"), mission.missionObjective);
+    EXPECT_FALSE(Shown("WinObjective"));
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+
+    GameManager* game = GameManager::Instance();
+    GameObject* player = game->player.Get();
+    ASSERT_TRUE(player && player->activeInHierarchy());
+    EXPECT_GT(player->transform().position().y, 10) << "on the rooftop";
+    EXPECT_FALSE(Shown("WinInstructions"));
+    EXPECT_TRUE(Shown("WinObjective/btnPause"));
+
+    const LevelManager* director = LevelManager::Instance();
+    ASSERT_NE(director->level(), nullptr);
+    const std::vector<Wave>& waves = director->level()->waves;
+    ASSERT_FALSE(waves.empty());
+    Advance(1.6f);
+    for (size_t w = 0; w < waves.size(); ++w) {
+        SCOPED_TRACE("wave " + std::to_string(w + 1));
+        const std::string size = std::to_string(waves[w].size());
+        EXPECT_EQ(Label("WinObjective/Kills/txtTargetEnemy"), "0/" + size);
+        EXPECT_EQ(Label("WinObjective/txtWave"), "Wave " + std::to_string(w + 1));
+        for (size_t m = 0; m < 5; ++m)
+            EXPECT_EQ(Shown("WinObjective/Waves/Marker" + std::to_string(m)), m < waves.size()) << m;
+        std::vector<CharacterDamage*> enemies = LiveEnemies();
+        ASSERT_EQ(enemies.size(), waves[w].size());
+        if (w == 0) {
+            std::vector<Vec3> before;
+            for (CharacterDamage* e : enemies) before.push_back(e->transform().position());
+            Advance(3);
+            float moved = 0;
+            for (size_t i = 0; i < enemies.size(); ++i)
+                moved = std::max(moved, Math::Distance(before[i], enemies[i]->transform().position()));
+            EXPECT_GT(moved, 0.5f) << "the enemies come at the player";
+        }
+        KillWave(player);
+        EXPECT_EQ(LevelManager::waveCount, static_cast<int>(w + 1));
+        EXPECT_TRUE(Shown("WinObjective/Waves/Marker" + std::to_string(w) + "/Glow"));
+        if (w + 1 < waves.size()) Advance(3.6f);
+    }
+    EXPECT_EQ(Label("WinObjective/Kills/txtTargetEnemy"),
+              std::to_string(waves.back().size()) + "/" + std::to_string(waves.back().size()));
+
+    Advance(2.6f);
+    ASSERT_TRUE(Shown("WinVictory"));
+    Advance(3.5f);  // the panel moves on by itself
+    ASSERT_TRUE(Shown("WinLevelComplete/Panel/btnNext"));
+    EXPECT_EQ(Label("WinLevelComplete/Panel/MissionRow/txtMissionScore"), std::to_string(mission.rewardCash));
+    EXPECT_EQ(Preferences::Store().GetInt("TotalCash"), startCoins + mission.rewardCash + 100);
+    EXPECT_TRUE(mission.Completed);
+    const std::string saved = Preferences::Store().GetString("SaveMapData");
+    EXPECT_NE(saved.find("\"Completed\":\"true\""), std::string::npos) << saved;
+
+    // Next plays the group's second mission in the same scene.
+    ASSERT_TRUE(Click("WinLevelComplete/Panel/btnNext"));
+    Advance(0.5f);
+    EXPECT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    EXPECT_EQ(navigator->ActiveMission()->Id, 1);
+    EXPECT_EQ(GameManager::Instance()->levelIndex, 1);
+    EXPECT_FALSE(Shown("WinLevelComplete"));
+    EXPECT_TRUE(Shown("WinObjective"));
+}
+
+TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
+    Press(PauseKey::button);
+    EXPECT_FALSE(Shown("WinPause")) << "not under the briefing";
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    Press(PauseKey::button);
+    ASSERT_TRUE(Shown("WinPause/Panel/btnHome"));
+    Press(PauseKey::button);
+    EXPECT_FALSE(Shown("WinPause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+
+    // The HUD's button opens the same window; its home button returns to the menu.
+    ASSERT_TRUE(Click("WinObjective/btnPause"));
+    Step();
+    ASSERT_TRUE(Click("WinPause/Panel/btnHome"));
+    Advance(0.2f);
+    EXPECT_EQ(app.engine().ActiveSceneName(), "Menu");
+}
+
+TEST_F(MissionPlayTest, ThePlayersDeathShowsTheDefeatAndItsWindow) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    auto* body = GameManager::Instance()->player->GetComponent<PlayerCharacter>();
+    ASSERT_NE(body, nullptr);
+    body->ApplyDamage(1000);
+    Step();
+    ASSERT_TRUE(Shown("WinDefeat"));
+    Press(PauseKey::button);
+    EXPECT_FALSE(Shown("WinPause")) << "no pause once the mission is lost";
+    Advance(3.5f + 3.2f);  // the panel moves on, then the window follows 3 s later
+    ASSERT_TRUE(Shown("WinLevelFail/Panel/btnRestart"));
+    ASSERT_TRUE(Click("WinLevelFail/Panel/btnRestart"));
+    Advance(0.5f);
+    EXPECT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    EXPECT_FALSE(Shown("WinLevelFail"));
+}
+
+}  // namespace
