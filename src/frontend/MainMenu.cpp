@@ -1,6 +1,6 @@
 #include "frontend/MainMenu.h"
 
-#include "frontend/HandlerArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
@@ -44,7 +44,7 @@ bool MainMenu::CallHandler(std::string_view handler, const std::string& argument
         SelectClickSound();
     else if (handler == "TimeScaleHandler") {
         float val = 1;
-        if (HandlerArgument::ToFloat(argument, val, *this, handler)) TimeScaleHandler(val);
+        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
     } else {
         return false;
     }

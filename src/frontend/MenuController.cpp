@@ -2,7 +2,7 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "frontend/HandlerArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -75,7 +75,7 @@ bool MenuController::CallHandler(std::string_view handler, const std::string& ar
         Dispose();
     else if (handler == "TimeScaleHandler") {
         float val = 1;
-        if (HandlerArgument::ToFloat(argument, val, *this, handler)) TimeScaleHandler(val);
+        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
     } else {
         return false;
     }

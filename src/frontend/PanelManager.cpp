@@ -1,7 +1,7 @@
 #include "frontend/PanelManager.h"
 
 #include "core/GlobalValue.h"
-#include "frontend/HandlerArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -39,7 +39,7 @@ bool PanelManager::CallHandler(std::string_view handler, const std::string& argu
         SwapClickSound();
     else if (handler == "TimeScaleHandler") {
         float val = 1;
-        if (HandlerArgument::ToFloat(argument, val, *this, handler)) TimeScaleHandler(val);
+        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
     } else {
         return false;
     }

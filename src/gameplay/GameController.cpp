@@ -14,7 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/IndexArgument.h"
+#include "platform/ui/HandlerArgument.h"
 
 SNIPER_COMPONENT(GameController)
 
@@ -67,7 +67,7 @@ bool GameController::CallHandler(std::string_view handler, const std::string& ar
         RateYes();
     else if (handler == "RateStarClick") {
         int val = 0;
-        if (IndexArgument::One(argument, val, *this, handler)) RateStarClick(val);
+        if (HandlerArgument::Index(argument, val, *this, handler)) RateStarClick(val);
     } else if (handler == "SubmitRating")
         SubmitRating();
     else if (handler == "DisableControls")

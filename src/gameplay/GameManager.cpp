@@ -13,7 +13,7 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/math/Math.h"
 #include "platform/services/Services.h"
-#include "platform/ui/IndexArgument.h"
+#include "platform/ui/HandlerArgument.h"
 
 SNIPER_COMPONENT(GameManager)
 
@@ -66,7 +66,7 @@ bool GameManager::CallHandler(std::string_view handler, const std::string& argum
         RateNo();
     else if (handler == "RateStarClick") {
         int val = 0;
-        if (IndexArgument::One(argument, val, *this, handler)) RateStarClick(val);
+        if (HandlerArgument::Index(argument, val, *this, handler)) RateStarClick(val);
     } else if (handler == "SubmitRating")
         SubmitRating();
     else if (handler == "BtnRateGame")

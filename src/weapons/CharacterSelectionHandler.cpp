@@ -8,7 +8,7 @@
 #include "platform/prefs/Preferences.h"
 #include "weapons/CharacterButton.h"
 #include "weapons/ChildObjects.h"
-#include "platform/ui/IndexArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(CharacterSelectionHandler)
@@ -74,7 +74,7 @@ bool CharacterSelectionHandler::CallHandler(std::string_view handler, const std:
         Dispose();
     else if (handler == "CharacterButtonClick") {
         int index = 0;
-        if (IndexArgument::One(argument, index, *this, handler)) CharacterButtonClick(index);
+        if (HandlerArgument::Index(argument, index, *this, handler)) CharacterButtonClick(index);
     } else {
         return false;
     }

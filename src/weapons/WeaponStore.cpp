@@ -5,7 +5,7 @@
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
-#include "platform/ui/IndexArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
 #include "weapons/WeaponsSaveText.h"
@@ -52,9 +52,9 @@ void WeaponStore::OnStart() {
 bool WeaponStore::CallHandler(std::string_view handler, const std::string& argument) {
     int a = 0, b = 0;
     if (handler == "WeaponCategoryClick") {
-        if (IndexArgument::Pair(argument, a, b, *this, handler)) WeaponCategoryClick(a, b);
+        if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) WeaponCategoryClick(a, b);
     } else if (handler == "WeaponListClick") {
-        if (IndexArgument::Pair(argument, a, b, *this, handler)) WeaponListClick(a, b);
+        if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) WeaponListClick(a, b);
     } else if (handler == "BuyWithCashClick") {
         BuyWithCashClick(currentCatId, currentListId);
     } else if (handler == "BuyWithGoldClick") {

@@ -9,7 +9,7 @@
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/ChildObjects.h"
-#include "platform/ui/IndexArgument.h"
+#include "platform/ui/HandlerArgument.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/WeaponStore.h"
 #include "weapons/mu_CustomizationButton.h"
@@ -105,7 +105,7 @@ bool mu_WeaponCustomization::CallHandler(std::string_view handler, const std::st
     for (const auto& [name, op] : indexed)
         if (handler == name) {
             int a = 0, b = 0;
-            if (IndexArgument::Pair(argument, a, b, *this, handler)) (this->*op)(a, b);
+            if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) (this->*op)(a, b);
             return true;
         }
     if (handler == "OnStart")
