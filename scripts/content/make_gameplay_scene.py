@@ -79,8 +79,8 @@ def scope_canvas():
         rect((0, 0), (1, 1))], "children": [
         {"name": "Sight", "components": [rect((0.5, 0), (0.5, 1), size=(720, 0)),
                                           image("#ffffff", "shooting/scope_overlay")]},
-        {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-180, 0)), image(black)]},
-        {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(180, 0)), image(black)]},
+        {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-360, 0)), image(black)]},
+        {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(360, 0)), image(black)]},
         {"name": "ZoomSlider", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 48), size=(420, 28)),
             {"type": "Slider", "minValue": 5, "maxValue": 100, "value": 100}]},
@@ -133,6 +133,14 @@ def game_manager():
     ]}
 
 
+# The top banner ad is shown over the mission: the wave markers sit just under it.
+def hud():
+    root = template("WinObjective")
+    layout = next(c for c in child(root, "WinObjective/Waves")["components"] if c["type"] == "RectLayout")
+    layout["offset"] = [0, -96]
+    return root
+
+
 def scene():
     objects = [
         {"name": "Sun", "rotation": [50, 30, 0], "components": [
@@ -149,7 +157,7 @@ def scene():
         scope_canvas(),
         controls(),
     ]
-    objects += [template(name) for name in PANELS]
+    objects += [hud()] + [template(name) for name in PANELS[1:]]
     return {"objects": objects}
 
 

@@ -32,7 +32,7 @@ TEST_F(FrontEndScenesTest, EachSceneOpensOnItsWindow) {
         const char* expected;  // object path that must be active afterwards
     };
     for (Case c : {Case{"Menu", "WinMainMenu/btnPlay"}, Case{"Menu", "WinTopPanel/Bar/btnBack"},
-                   Case{"GamePlay", "Canvas/HomePanel/btnMenu"}, Case{"Loading", "Canvas/Bar"}}) {
+                   Case{"GamePlay", "WinInstructions/Panel/btnStart"}, Case{"Loading", "Canvas/Bar"}}) {
         Play(c.scene, 0);
         EXPECT_NE(GameObject::Find(c.expected), nullptr) << c.scene << ": " << c.expected;
     }
