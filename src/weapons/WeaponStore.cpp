@@ -1,11 +1,11 @@
 #include "weapons/WeaponStore.h"
 
-#include <cstdio>
+#include <charconv>
 
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "weapons/ChildObjects.h"
 #include "platform/ui/HandlerArgument.h"
+#include "weapons/ChildObjects.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
 #include "weapons/WeaponsSaveText.h"
@@ -16,11 +16,13 @@
 SNIPER_COMPONENT(WeaponStore)
 
 namespace {
-// General decimal form: 2.5 -> "2.5", 100 -> "100", 0.1 -> "0.1".
+// Plain decimal with only the digits the value needs: 2.5 -> "2.5", 100 -> "100",
+// 0.1 -> "0.1", 1234.567 -> "1234.567", 2000000 -> "2000000" (never rounded to six
+// digits nor written with an exponent).
 std::string Decimal(float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    return buf;
+    char buf[64];
+    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
+    return std::string(buf, end);
 }
 
 void SetText(const Ref<Text>& label, const std::string& text) {

@@ -44,6 +44,22 @@ TEST_F(WeaponStoreTest, CategoryClickListsItsWeaponsAndPreviewsTheEquippedOne) {
     EXPECT_FALSE(loadout->btnBuy->activeSelf());
 }
 
+TEST_F(WeaponStoreTest, StatisticsShowEveryDigitTheyNeedAndNoMore) {
+    const std::pair<float, const char*> cases[] = {
+        {2.5f, "2.5"}, {100, "100"}, {0.1f, "0.1"}, {0, "0"}, {1234.567f, "1234.567"}, {2000000, "2000000"},
+    };
+    auto asset = Catalogue();
+    OpenStore(asset);
+    Frame();
+    WeaponsList& weapon = asset->weaponsData[0].weaponsList[0];
+    for (const auto& [value, shown] : cases) {
+        weapon.Damage = weapon.ReloadTime = value;
+        store->GetSpecifications(0, 0);
+        EXPECT_EQ(loadout->DamageSlider->text, shown) << value;
+        EXPECT_EQ(loadout->ReloadTimeSlider->text, shown) << value;
+    }
+}
+
 TEST_F(WeaponStoreTest, EmptyCategoryClickDoesNothing) {
     OpenStore(Catalogue());
     Frame();
