@@ -65,8 +65,8 @@ void MapManager::OnSingletonCreate() {
 
 void MapManager::OnStart() {
     screenMngr->screens = Screens::MapSelection;
-    BindButtons();
     if (!eventHandlerMaps) {
+        BindButtons();
         SetInteractable(btnStart, false);
         return;
     }
@@ -77,10 +77,9 @@ void MapManager::OnStart() {
     eventHandlerMaps->AddMissionGroupChanged(this, groupHandler,
                                              [this](MissionGroups* g) { UpdateMissionGroup(g); });
     eventHandlerMaps->AddMapChanged(this, mapHandler, [this](Maps* m) { UpdateMap(m); });
+    BindButtons();
     SpawnMissionGroups();
     if (ActiveMissionGroup_) BorderHandler(ActiveMissionGroup_->Id);
-    // Nothing to play in an empty campaign, region or group, whatever the author set.
-    if (!ActiveMission_) SetInteractable(btnStart, false);
 }
 
 void MapManager::OnDestroy() {
@@ -116,6 +115,20 @@ void MapManager::UpdateMission(Missions* mission) {
             mission ? std::to_string(mission->Completed ? mission->rewardLevelReplay : mission->rewardCash)
                     : "";
     UpdateButtons();
+    FollowPlayability();
+}
+
+// Play cannot start nothing: an empty group or region (also one reached by a group
+// button, which otherwise leaves Play alone) disables it, and the next real mission
+// computes it afresh rather than inheriting that.
+void MapManager::FollowPlayability() {
+    if (!ActiveMission_) {
+        SetInteractable(btnStart, false);
+        playBlocked_ = true;
+    } else if (playBlocked_) {
+        playBlocked_ = false;
+        PlayButtonHandler();
+    }
 }
 
 void MapManager::UpdateButtons() {

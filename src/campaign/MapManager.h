@@ -19,8 +19,8 @@
 //
 // Play is enabled by the arrows only (it keeps its authored state until one is pressed):
 // in an unlocked region, on the first mission or one whose predecessor is completed.
-// With no active mission (an empty campaign, region or group) Play and the mission
-// arrows are disabled.
+// With no active mission (an empty campaign, region or group, however it was reached)
+// Play and the mission arrows are disabled; the next real mission computes Play afresh.
 //
 // Object paths in the spawned window, for scripts:
 //   WinMapSelection/winMaps/MapSelect                  region name (Text)
@@ -84,5 +84,8 @@ protected:
 private:
     void BindButtons();
     void SpawnMissionGroup(const MissionGroups& group, size_t i);
+    void FollowPlayability();
     static void SetInteractable(const Ref<Button>& button, bool on);
+
+    bool playBlocked_ = false;  // Play was disabled for want of a mission
 };

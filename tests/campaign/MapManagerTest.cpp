@@ -185,6 +185,16 @@ TEST_P(EmptyMissionSelectionTest, PlayIsDisabledAndNothingBreaks) {
     EXPECT_NE(GameObject::Find("WinMapSelection"), nullptr) << "nothing to play: the window stays";
 }
 
+TEST_F(MapManagerTest, EmptyGroupChosenByItsButtonDisablesPlayUntilARealMissionReturns) {
+    MapManager* m = OpenWindow(MakeTree({{3, 0}}));
+    ASSERT_TRUE(m->btnStart->interactable);
+    m->obj[1]->GetComponent<Button>()->Click();
+    EXPECT_EQ(navigator->ActiveMission(), nullptr);
+    EXPECT_FALSE(m->btnStart->interactable) << "an empty group has nothing to play";
+    m->obj[0]->GetComponent<Button>()->Click();
+    EXPECT_TRUE(m->btnStart->interactable) << "mission 0 of the open region is playable again";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, EmptyMissionSelectionTest,
                          ::testing::Values(EmptyCase{"no regions", {}}, EmptyCase{"no groups", {{}}},
                                            EmptyCase{"no missions", {{0}}}));
