@@ -63,6 +63,12 @@ PLACES = [
     ]},
 ]
 GROUND_SIZE = 100
+SECTOR = 35        # degrees either side of a level's heading where its enemies come from
+EDGE_STEP = 0.8    # metres the player start keeps back from the roof edge
+EYE_HEIGHT = 1.6   # metres above the roof, roughly
+# Each mission of a group looks out another way: degrees off the line from the rooftop to
+# the middle of the place.
+HEADING_OFFSETS = [0, -40, 40, -20, 20]
 
 
 def box(name, position, scale, color, static=True):
@@ -78,16 +84,25 @@ def wave_sizes(target):
     return [base + (1 if i >= waves - extra else 0) for i in range(waves)]
 
 
-def free_spot(rng, buildings, tower):
-    """A ground point in view of the rooftop, clear of the buildings."""
-    while True:
-        angle = rng.uniform(0, 2 * math.pi)
-        dist = rng.uniform(18, 40)
-        x, z = tower[1] + math.cos(angle) * dist, tower[2] + math.sin(angle) * dist
+def free_spot(rng, buildings, tower, heading):
+    """A ground point in the rooftop's view, within SECTOR of `heading` (degrees), clear of the buildings."""
+    for _ in range(10000):
+        angle = math.radians(heading + rng.uniform(-SECTOR, SECTOR))
+        dist = rng.uniform(26, 44)
+        x, z = tower[1] + math.sin(angle) * dist, tower[2] + math.cos(angle) * dist
         if abs(x) > GROUND_SIZE / 2 - 4 or abs(z) > GROUND_SIZE / 2 - 4:
             continue
         if all(abs(x - b[1]) > b[3] / 2 + 1.5 or abs(z - b[2]) > b[5] / 2 + 1.5 for b in buildings):
             return round(x, 2), round(z, 2)
+    raise SystemExit(f"no free ground around {tower[0]} toward {heading} degrees")
+
+
+def roof_edge(tower, yaw):
+    """The point on the rooftop's edge (less a step) in the direction `yaw` from its middle."""
+    dx, dz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    reach = min(tower[3] / 2 / abs(dx) if abs(dx) > 1e-6 else math.inf,
+                tower[5] / 2 / abs(dz) if abs(dz) > 1e-6 else math.inf) - EDGE_STEP
+    return round(tower[1] + dx * reach, 2), round(tower[2] + dz * reach, 2)
 
 
 def level(group_index, group, mission, place, rng):
@@ -95,16 +110,12 @@ def level(group_index, group, mission, place, rng):
     k = mission["Id"]
     path = f"MissionGroup{group_index}/Levels/Level {k}"  # paths start at the file's root
     start_y = tower[4]
-    # Each mission starts at another corner of the rooftop, looking over the place.
-    corner = [(-1, -1), (1, -1), (1, 1), (-1, 1), (0, 0)][k % 5]
-    sx = round(tower[1] + corner[0] * (tower[3] / 2 - 1), 2)
-    sz = round(tower[2] + corner[1] * (tower[5] / 2 - 1), 2)
-    yaw = round(math.degrees(math.atan2(-sx, -sz)), 1)  # toward the middle of the place
+    heading = math.degrees(math.atan2(-tower[1], -tower[2])) + HEADING_OFFSETS[k % 5]
     waves, wave_objects = [], []
     for w, size in enumerate(wave_sizes(mission["target"])):
         enemies = []
         for i in range(size):
-            x, z = free_spot(rng, place["buildings"], tower)
+            x, z = free_spot(rng, place["buildings"], tower, heading)
             name = f"Wave {w + 1} Enemy {i + 1}"
             face = round(math.degrees(math.atan2(tower[1] - x, tower[2] - z)), 1)
             wave_objects.append({"name": name, "active": False, "position": [x, 0, z], "rotation": [0, face, 0],
@@ -112,10 +123,18 @@ def level(group_index, group, mission, place, rng):
                                                  "npcObj": {"template": place["enemies"][w % 3]}}]})
             enemies.append({"object": f"{path}/{name}"})
         waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
+    # The player starts at the roof edge facing the enemies' spawn points, tipped down to
+    # their mean distance so the released waves are in view and in the scope at once.
+    spots = [o["position"] for o in wave_objects]
+    mx, mz = sum(p[0] for p in spots) / len(spots), sum(p[2] for p in spots) / len(spots)
+    sx, sz = roof_edge(tower, math.degrees(math.atan2(mx - tower[1], mz - tower[2])))
+    yaw = round(math.degrees(math.atan2(mx - sx, mz - sz)), 1)
+    pitch = round(min(24.0, math.degrees(math.atan2(start_y + EYE_HEIGHT, math.hypot(mx - sx, mz - sz)))), 1)
+    bx, bz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
     obj = {"name": f"Level {k}", "active": False, "children": [
-        {"name": "PlayerStart", "position": [sx, start_y, sz], "rotation": [0, yaw, 0]},
-        {"name": "Fly-over end", "position": [sx - 4 * corner[0], start_y + 3, sz - 4 * corner[1]],
-         "rotation": [12, yaw, 0]},
+        {"name": "PlayerStart", "position": [sx, start_y, sz], "rotation": [pitch, yaw, 0]},
+        {"name": "Fly-over end", "position": [round(sx - 4 * bx, 2), start_y + 3, round(sz - 4 * bz, 2)],
+         "rotation": [round(pitch + 4, 1), yaw, 0]},
     ] + wave_objects}
     record = {
         "name": mission["name"],

@@ -4,17 +4,27 @@
 #include <string>
 
 #include "platform/engine/GameObject.h"
+#include "platform/fps/MouseLook.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Text.h"
 
 void WaveRules::PlacePlayer(GameObject* player, const GameObject* start) {
     if (!player || !start) return;
     const Vec3 position = start->transform().position();
     const Quat rotation = start->transform().rotation();
-    if (PlayerCharacter* character = player->GetComponent<PlayerCharacter>())
-        character->MovePlayer(position, rotation);
-    else
+    PlayerCharacter* character = player->GetComponent<PlayerCharacter>();
+    if (!character) {
         player->transform().SetPositionAndRotation(position, rotation);
+        return;
+    }
+    // The body only turns; the start's pitch tips the view through mouse look.
+    const Vec3 angles = Math::EulerAngles(rotation);
+    character->MovePlayer(position, Math::AngleAxis(angles.y, Vec3(0, 1, 0)));
+    if (MouseLook* look = player->GetComponentInChildren<MouseLook>(true)) {
+        const float pitchDown = angles.x > 180 ? angles.x - 360 : angles.x;
+        look->rotationY = Math::Clamp(-pitchDown, look->minimumY, look->maximumY);
+    }
 }
 
 void WaveRules::ShowEnemies(const Wave& wave, bool shown) {

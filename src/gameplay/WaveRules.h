@@ -19,7 +19,8 @@ public:
     static constexpr float NextWaveDelay = 3;   // seconds, after the kill that cleared a wave
 
     // The player takes the start's position and rotation (through the first-person
-    // framework when the player has it, so mouse look keeps the new heading).
+    // framework when the player has it, so mouse look keeps the new heading, and the
+    // start's pitch tips the view instead of the body).
     static void PlacePlayer(GameObject* player, const GameObject* start);
     static void ShowEnemies(const Wave& wave, bool shown);
     // Shows the first `count` markers (those that exist).

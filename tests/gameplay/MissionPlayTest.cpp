@@ -11,6 +11,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseKey.h"
 #include "host/headless/App.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
@@ -171,6 +172,15 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
         std::vector<CharacterDamage*> enemies = LiveEnemies();
         ASSERT_EQ(enemies.size(), waves[w].size());
         if (w == 0) {
+            // Released in front of the player: the view from the roof edge frames them.
+            const Camera* view = At("Player/Lean/Camera Rig/Main Camera")->GetComponent<Camera>();
+            const Vec2 screen = Camera::ScreenSize();
+            for (CharacterDamage* e : enemies) {
+                const Vec3 p = view->WorldToScreenPoint(e->transform().position() + Vec3(0, 1, 0));
+                EXPECT_GT(p.z, 0) << e->gameObject()->name;
+                EXPECT_TRUE(p.x > 0 && p.x < screen.x && p.y > 0 && p.y < screen.y)
+                    << e->gameObject()->name << " at (" << p.x << ", " << p.y << ")";
+            }
             std::vector<Vec3> before;
             for (CharacterDamage* e : enemies) before.push_back(e->transform().position());
             Advance(3);
