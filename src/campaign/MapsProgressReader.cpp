@@ -50,9 +50,9 @@ bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
     if (!element.is_object()) return false;
     auto it = element.find(key);
     if (it == element.end() || it->is_null()) return false;
-    const std::string text = Trimmed(it->is_string() ? it->get<std::string>() : it->dump());
-    if (text.empty() || EqualsIgnoringCase(text, "false")) return false;
-    return true;
+    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
+    // Only the empty text is false by emptiness: blanks alone are "other text", so true.
+    return !text.empty() && !EqualsIgnoringCase(Trimmed(text), "false");
 }
 
 MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {

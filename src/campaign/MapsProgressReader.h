@@ -23,7 +23,7 @@ public:
     static Result Read(const std::string& text, MapsData& tree);
 
     // "true" / "false" in any letter case, blanks around ignored; any other non-empty
-    // text is true; empty, missing or null is false. Non-string members are read by their
-    // JSON text.
+    // text (blanks alone too) is true; empty, missing or null is false. Non-string
+    // members are read by their JSON text.
     static bool ReadFlag(const nlohmann::json& element, const char* key);
 };

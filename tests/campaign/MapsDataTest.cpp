@@ -146,9 +146,9 @@ INSTANTIATE_TEST_SUITE_P(Flags, ReadFlagTest,
                          ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
                                            FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
                                            FlagCase{"\"FALSE\"", false}, FlagCase{"\" false\"", false},
-                                           FlagCase{"\"\"", false}, FlagCase{"", false},
-                                           FlagCase{"null", false}, FlagCase{"true", true},
-                                           FlagCase{"false", false}));
+                                           FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
+                                           FlagCase{"", false}, FlagCase{"null", false},
+                                           FlagCase{"true", true}, FlagCase{"false", false}));
 
 TEST_F(MapsProgressReaderTest, MissingArraysReadEmptyAndTouchNothing) {
     tree->maps[0].unlock = true;
