@@ -63,7 +63,7 @@ PLACES = [
     ]},
 ]
 GROUND_SIZE = 100
-SECTOR = 35        # degrees either side of a level's heading where its enemies come from
+SECTOR = 30        # degrees either side of a level's heading where its enemies come from
 EDGE_STEP = 0.8    # metres the player start keeps back from the roof edge
 EYE_HEIGHT = 1.6   # metres above the roof, roughly
 # Each mission of a group looks out another way: degrees off the line from the rooftop to

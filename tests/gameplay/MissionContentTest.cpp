@@ -9,6 +9,7 @@
 #include "gameplay/LevelManager.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/fps/CharacterDamage.h"
+#include "platform/math/Math.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -81,6 +82,28 @@ TEST_F(MissionContentTest, EveryGroupHasALevelPerMissionWithItsTargetOfEnemies) 
                 EXPECT_TRUE(level.startPos && level.levelObj);
             }
         }
+}
+
+// Every level's spawn points lie ahead of its player start, below the horizon and inside
+// the start view's width, so a released wave is seen without turning.
+TEST_F(MissionContentTest, EveryLevelStartsFacingItsEnemies) {
+    for (int group = 0; group < 5; ++group) {
+        const LevelManager* director =
+            engine.Template("MissionGroup" + std::to_string(group))->GetComponent<LevelManager>();
+        ASSERT_NE(director, nullptr);
+        for (const LevelsHandler& level : director->levels) {
+            SCOPED_TRACE("group " + std::to_string(group) + ", " + level.name);
+            const Transform& start = level.startPos->transform();
+            const Vec3 forward = start.rotation() * Vec3(0, 0, 1);
+            EXPECT_LT(forward.y, -0.1f) << "tipped down";
+            for (const Wave& wave : level.waves)
+                for (const Ref<GameObject>& spot : wave.enemies) {
+                    const Vec3 to = spot->transform().position() - start.position();
+                    EXPECT_LT(Math::Angle(Vec3(forward.x, 0, forward.z), Vec3(to.x, 0, to.z)), 45)
+                        << spot->name;
+                }
+        }
+    }
 }
 
 // Mission 2 of the first group: the player on the rooftop, each wave's enemies placed
