@@ -8,6 +8,8 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "platform/content/ContentFolder.h"
+#include "platform/engine/Camera.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/math/Math.h"
 #include "support/LogCapture.h"
@@ -104,6 +106,31 @@ TEST_F(MissionContentTest, EveryLevelStartsFacingItsEnemies) {
                 }
         }
     }
+}
+
+// The first-person rifle is drawn by the weapon camera alone: the main camera's near
+// plane would cut it.
+TEST_F(MissionContentTest, TheSniperRifleHasAModelOnTheWeaponCamerasLayer) {
+    GameObject* player = engine.Template("Player");
+    ASSERT_NE(player, nullptr);
+    Transform* camera = player->transform().Find("Lean/Camera Rig/Main Camera");
+    ASSERT_NE(camera, nullptr);
+    const Camera* mainCamera = camera->gameObject()->GetComponent<Camera>();
+    const Camera* weaponCamera = camera->Find("Weapon Camera")->gameObject()->GetComponent<Camera>();
+    Transform* rifle = camera->Find("Weapons/Sniper Rifle");
+    ASSERT_TRUE(mainCamera && weaponCamera && rifle);
+    int parts = 0;
+    std::vector<Transform*> open{rifle};
+    while (!open.empty()) {
+        Transform* t = open.back();
+        open.pop_back();
+        for (size_t i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+        if (!t->gameObject()->GetComponent<MeshRenderer>()) continue;
+        ++parts;
+        EXPECT_TRUE(weaponCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
+        EXPECT_FALSE(mainCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
+    }
+    EXPECT_GE(parts, 4) << "barrel, body, scope and stock";
 }
 
 // Mission 2 of the first group: the player on the rooftop, each wave's enemies placed
