@@ -118,6 +118,8 @@ Routine LevelManager::CreateWave(float delay) {
         co_await Wait::Seconds(delay);
         game = GameManager::Instance();
         WaveRules::ShowBanner(game->txtWave.Get(), number);
+        Invoke("HideBanner", WaveRules::BannerTime,
+               [] { WaveRules::HideBanner(GameManager::Instance()->txtWave.Get()); });
         if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], true);
     }
     if (waveCount != count) co_return;

@@ -20,7 +20,8 @@ class GameManager;
 //
 // Timings (game seconds): a wave's markers and kill label 0.5 s after its routine starts,
 // its banner and characters `delay` later (1 s for the first, 3 s after each clearing
-// kill); the victory 2.5 s after the kill that cleared the last wave.
+// kill), the banner down again 2 s later; the victory 2.5 s after the kill that cleared
+// the last wave.
 class LevelManager : public Singleton<LevelManager>, public LevelListSource {
 public:
     static inline int32_t enemyCount = 0;  // kills in the current wave

@@ -48,6 +48,10 @@ void WaveRules::ShowBanner(Text* banner, int32_t number) {
     banner->gameObject()->SetActive(true);
 }
 
+void WaveRules::HideBanner(Text* banner) {
+    if (banner) banner->gameObject()->SetActive(false);
+}
+
 bool WaveRules::CountKill(const std::vector<Wave>& waves, int32_t& enemyCount, int32_t& waveCount,
                           Text* killLabel, const std::vector<Ref<GameObject>>& glowMarkers) {
     if (waveCount < 0 || waveCount >= static_cast<int32_t>(waves.size())) return false;

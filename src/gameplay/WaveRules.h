@@ -17,6 +17,7 @@ public:
     static constexpr float VictoryWait = 2;
     static constexpr float FirstWaveDelay = 1;  // seconds, after the level starts
     static constexpr float NextWaveDelay = 3;   // seconds, after the kill that cleared a wave
+    static constexpr float BannerTime = 2;      // seconds the "Wave n" banner stays up
 
     // The player takes the start's position and rotation (through the first-person
     // framework when the player has it, so mouse look keeps the new heading, and the
@@ -29,6 +30,7 @@ public:
     static void ShowKills(Text* label, int32_t kills, const Wave& wave);
     // The banner "Wave n", shown.
     static void ShowBanner(Text* banner, int32_t number);
+    static void HideBanner(Text* banner);
 
     // One kill against wave `waveCount`. When it makes the count equal the wave's size the
     // wave is cleared: its characters hidden, its glow marker shown, waveCount advanced;

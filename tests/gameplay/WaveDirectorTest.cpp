@@ -204,6 +204,26 @@ TEST_F(WaveDirectorTest, WavesAreCountedClearedAndReleasedInTurn) {
     EXPECT_TRUE(GameManager::isComplete);
 }
 
+// The banner comes down 2 s after it goes up, and the next wave raises it again.
+TEST_F(WaveDirectorTest, TheWaveBannerGoesAfterTwoSeconds) {
+    StartMission({{{1, 1}}}, 0);
+    engine.Step(Frame);
+    Advance(1.6f);
+    ASSERT_TRUE(game->txtWave->gameObject()->activeSelf());
+    Advance(1.8f);  // 3.4 s
+    EXPECT_TRUE(game->txtWave->gameObject()->activeSelf());
+    Advance(0.2f);  // 3.6 s
+    EXPECT_FALSE(game->txtWave->gameObject()->activeSelf());
+    EXPECT_TRUE(WaveShown(0)) << "only the banner goes";
+
+    Kill(0, 0);
+    Advance(3.6f);
+    EXPECT_TRUE(game->txtWave->gameObject()->activeSelf());
+    EXPECT_EQ(game->txtWave->text, "Wave 2");
+    Advance(2.1f);
+    EXPECT_FALSE(game->txtWave->gameObject()->activeSelf());
+}
+
 TEST_F(WaveDirectorTest, KillsAfterTheLastWaveCountForNothing) {
     StartMission({{{1}}}, 0);
     engine.Step(Frame);
