@@ -6,10 +6,10 @@ place to change them: the player (content/templates/Player.json) with the view c
 its main camera and the scope on its sniper rifle, and the in-mission panels that the
 mission controller shows and hides (HUD, instructions, victory, defeat, fade, rating
 prompt). Around them it adds what only the scene has: the sun, the mission controller
-with the bullet camera and the pause key, the intro camera, the scope overlay with its
-zoom slider and the controls strip. The mission's place, enemies and waves come with the
-active group's content, which the controller spawns. Run it again after changing any of
-those templates:
+with the bullet camera (which replays the shot that kills the last enemy) and the pause
+key, the intro camera, the scope overlay with its zoom slider and the controls strip.
+The mission's place, enemies and waves come with the active group's content, which the
+controller spawns. Run it again after changing any of those templates:
 
     python3 scripts/content/make_gameplay_scene.py
 """
@@ -129,6 +129,8 @@ def game_manager():
          "txtTargetEnemy": ref("WinObjective/Kills/txtTargetEnemy", "Text"),
          "audioVictory": "levelUpMusic"},
         {"type": "ShootBullet", "BulletCam": ref("Bullet Camera", "Camera")},
+        # The shot that kills the mission's last enemy plays the bullet camera.
+        {"type": "FinalShotCamera", "player": ref("Player", "PlayerCharacter")},
         {"type": "PauseKey"},
     ]}
 

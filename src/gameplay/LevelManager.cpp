@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/NpcRegistry.h"
+#include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(LevelManager)
 
@@ -68,6 +69,7 @@ void LevelManager::StartUp() {
     levelIndex = game->levelIndex;
     enemyCount = 0;
     waveCount = 0;
+    ShootBullet::lastEnemy = false;
     const LevelsHandler* lv = level();
     if (!lv) {
         Log::Warning("LevelManager on '" + gameObject()->name + "': no level record for mission " +
@@ -140,9 +142,11 @@ void LevelManager::OnEnemyDie() {
     const LevelsHandler* lv = level();
     if (!lv) return;
     GameManager* game = GameManager::Instance();
-    if (WaveRules::CountKill(lv->waves, enemyCount, waveCount, game->txtTargetEnemy.Get(),
-                             game->waveGlowImages))
-        StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
+    const bool cleared = WaveRules::CountKill(lv->waves, enemyCount, waveCount, game->txtTargetEnemy.Get(),
+                                              game->waveGlowImages);
+    // Told before the killing shot is reported, so the bullet camera can replay it.
+    ShootBullet::lastEnemy = waveCount >= static_cast<int32_t>(lv->waves.size());
+    if (cleared) StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
 }
 
 void LevelManager::SetIsComplete(bool val) { GameManager::isComplete = val; }

@@ -1,0 +1,38 @@
+#pragma once
+#include "platform/engine/Component.h"
+#include "platform/fps/ShotInfo.h"
+
+class PlayerCharacter;
+class ScopeHandler;
+class ShootBullet;
+
+// Replays the mission's deciding shot: when a shot of the player kills a character and,
+// with that death, the enemy tally reports no enemy left (ShootBullet::lastEnemy), the
+// bullet camera flies that shot from the muzzle to the hit point. Deaths that are not the
+// player's shots (explosions, scripted kills) never start it, and it plays once a mission.
+// While the bullet flies the player's input and the scope's "Zoom" are off, so nothing
+// the player presses acts on the frozen game; both come back when the flight ends.
+class FinalShotCamera : public Component {
+public:
+    Ref<PlayerCharacter> player;    // authored: whose shots are watched
+    Ref<ShootBullet> bulletCamera;  // authored; the scene's most recent one when not set
+
+    void Fields(FieldVisitor& v) override;
+    void OnStart() override;
+    void OnUpdate() override;
+    void OnDestroy() override;
+
+    bool flying() const { return flying_; }
+
+private:
+    void OnShot(const ShotInfo& shot);
+    void StartFlight(const ShotInfo& shot);
+    void EndFlight();
+    void SetPlayerControl(bool on);
+    ShootBullet* FlightCamera() const;
+
+    bool played_ = false;
+    bool flying_ = false;
+    Ref<ScopeHandler> scope_;  // the scope switched off for the flight
+    bool scopeWasEnabled_ = false;
+};

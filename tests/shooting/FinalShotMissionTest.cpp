@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ai/AI.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "host/headless/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/CharacterDamage.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/fps/WeaponBehavior.h"
+#include "platform/input/Input.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Button.h"
+#include "shooting/FinalShotCamera.h"
+#include "shooting/ScopeHandler.h"
+#include "shooting/ShootBullet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60;
+
+// The first mission of the shipped game, booted headless from a fresh install, played up
+// to its last enemy; the player's rifle then takes the deciding shot.
+class FinalShotMissionTest : public testing::Test {
+protected:
+    void SetUp() override {
+        data = fs::path(testing::TempDir()) / ("sniper-final-shot-" + std::to_string(::getpid()));
+        fs::remove_all(data);
+        GameManager::isComplete = false;
+        GameManager::isStartLerpCam = false;
+        ScopeHandler::toggleZoom = ScopeHandler::temp = false;
+        Input::Reset();
+        LaunchOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
+        options.dataDir = data;
+        ASSERT_EQ(app.Open(options), 0);
+        ASSERT_EQ(app.StartBootScene(), 0);
+        Advance(4);
+        app.engine().LoadScene("GamePlay");
+        Advance(0.1f);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    }
+    void TearDown() override {
+        Input::Reset();
+        Time::SetTimeScale(1);
+        fs::remove_all(data);
+    }
+
+    void Advance(float seconds) {
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) {
+            app.engine().Step(kFrame);
+            Input::EndFrame();
+        }
+    }
+    static bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+
+    std::vector<CharacterDamage*> LiveEnemies() {
+        std::vector<CharacterDamage*> out;
+        for (AI* ai : FindObjectsOfType<AI>())
+            if (auto* body = ai->gameObject()->GetComponent<CharacterDamage>(); body && !body->dead())
+                out.push_back(body);
+        return out;
+    }
+
+    // Every wave goes down to scripted kills except the last wave's last enemy.
+    CharacterDamage* PlayToTheLastEnemy(GameObject* player) {
+        const std::vector<Wave>& waves = LevelManager::Instance()->level()->waves;
+        Advance(1.6f);
+        for (size_t w = 0; w < waves.size(); ++w) {
+            std::vector<CharacterDamage*> enemies = LiveEnemies();
+            if (w + 1 == waves.size()) enemies.pop_back();
+            for (CharacterDamage* enemy : enemies) {
+                enemy->ApplyDamage(1000, DamageInfo{player, false, false, true});
+                Advance(kFrame);
+            }
+            if (w + 1 < waves.size()) Advance(3.6f);
+        }
+        std::vector<CharacterDamage*> left = LiveEnemies();
+        return left.size() == 1 ? left.front() : nullptr;
+    }
+
+    // Points the player's view at the enemy's chest and pulls the trigger, until it dies.
+    bool ShootDown(PlayerCharacter& player, CharacterDamage& enemy) {
+        WeaponBehavior* rifle = player.Weapons()->CurrentWeaponBehavior();
+        if (!rifle) return false;
+        for (int tries = 0; tries < 10 && !enemy.dead(); ++tries) {
+            Transform& view = player.viewCamera->transform();
+            const Vec3 chest = enemy.transform().position() + Vec3(0, 1.2f, 0);
+            view.SetRotation(Math::LookRotation(chest - view.position()));
+            rifle->Fire();
+            if (!enemy.dead()) Advance(rifle->fireRate + 0.1f);
+        }
+        return enemy.dead();
+    }
+
+    App app;
+    fs::path data;
+};
+
+TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) {
+    Advance(8);
+    GameManager* game = GameManager::Instance();
+    ASSERT_TRUE(game->winInstructions);
+    Button* start =
+        game->winInstructions->transform().Find("Panel/btnStart")->gameObject()->GetComponent<Button>();
+    ASSERT_TRUE(start && start->Click());
+    Advance(0.1f);
+    GameObject* playerObj = game->player.Get();
+    auto* player = playerObj->GetComponent<PlayerCharacter>();
+    auto* input = playerObj->GetComponent<PlayerInput>();
+    ASSERT_TRUE(player && input);
+
+    CharacterDamage* last = PlayToTheLastEnemy(playerObj);
+    ASSERT_NE(last, nullptr);
+    const ShootBullet* bullet = ShootBullet::ins.Get();
+    ASSERT_NE(bullet, nullptr);
+    EXPECT_EQ(bullet->State, ShootBullet::Idle) << "scripted kills are no shots to replay";
+    EXPECT_FALSE(ShootBullet::lastEnemy);
+
+    ASSERT_TRUE(ShootDown(*player, *last));
+    EXPECT_TRUE(ShootBullet::lastEnemy);
+    EXPECT_EQ(bullet->State, ShootBullet::Launch);
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(input->inputEnabled);
+
+    int frames = 0;
+    while (bullet->State != ShootBullet::Done && frames++ < 6000) {
+        Advance(kFrame);
+        EXPECT_FALSE(Shown(game->winVictory)) << "the victory waits for the bullet";
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(bullet->State, ShootBullet::Done);
+    EXPECT_EQ(Time::timeScale(), 1);
+    Advance(kFrame);
+    EXPECT_TRUE(input->inputEnabled);
+    Advance(2.6f);
+    EXPECT_TRUE(Shown(game->winVictory));
+}
+
+}  // namespace
