@@ -47,6 +47,9 @@ public:
     // under way is replaced. Without the bullet template nothing happens (a warning).
     void FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot);
 
+    // True while a flight holds the game frozen.
+    bool frozen() const { return IsFired && (State == Launch || State == Flight); }
+
 private:
     void RemoveBullet();
     void BulletCamActivated();
@@ -57,5 +60,4 @@ private:
     void FaceTarget();
     void SpinModel(float degrees);
     void PlaceCamera(Vec3 bulletLocal);
-    bool frozen() const { return IsFired && (State == Launch || State == Flight); }
 };

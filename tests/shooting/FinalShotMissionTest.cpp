@@ -8,6 +8,7 @@
 #include "ai/AI.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/PauseManager.h"
 #include "host/headless/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -134,6 +135,12 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_EQ(bullet->State, ShootBullet::Launch);
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(input->inputEnabled);
+    // Escape over the flight must not pause: the pause's slow time would fight the flight's.
+    Input::SetButton("Back", true);
+    Advance(kFrame);
+    Input::SetButton("Back", false);
+    EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr);
+    EXPECT_EQ(Time::timeScale(), 0);
 
     int frames = 0;
     while (bullet->State != ShootBullet::Done && frames++ < 6000) {
