@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -22,62 +21,12 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
-
-namespace fs = std::filesystem;
+#include "support/MissionBoot.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// The real game on the shipped content from a fresh install, booted in this process:
-// splash, then "Menu" (first-run set-up: the first mission of the first group is active),
-// then the mission scene loaded as the loading window loads it.
-class MissionPlayTest : public testing::Test {
+class MissionPlayTest : public MissionBoot {
 protected:
-    void SetUp() override {
-        data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(data);
-        GameManager::isComplete = false;
-        GameManager::isStartLerpCam = false;
-        ScopeHandler::toggleZoom = ScopeHandler::temp = false;
-        Input::Reset();
-        LaunchOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
-        options.dataDir = data;
-        ASSERT_EQ(app.Open(options), 0);
-        ASSERT_EQ(app.StartBootScene(), 0);
-        Advance(4);
-        ASSERT_EQ(app.engine().ActiveSceneName(), "Menu");
-        startCoins = Preferences::Store().GetInt("TotalCash");
-        app.engine().LoadScene("GamePlay");
-        Advance(0.1f);
-        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
-    }
-    void TearDown() override {
-        Input::Reset();
-        Time::SetTimeScale(1);
-        fs::remove_all(data);
-    }
-
-    // One frame as the headless loop runs it: input edges last one frame.
-    void Step() {
-        app.engine().Step(kFrame);
-        Input::EndFrame();
-    }
-    void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
-    }
-    // One frame with the virtual button held, one with it released.
-    void Press(const char* button) {
-        Input::SetButton(button, true);
-        Step();
-        Input::SetButton(button, false);
-        Step();
-    }
-
     // The live object at `path` ("Root/Child/..."), or null.
     GameObject* At(const std::string& path) {
         const std::string root = path.substr(0, path.find('/'));
@@ -132,10 +81,6 @@ protected:
             Step();
         }
     }
-
-    App app;
-    fs::path data;
-    int32_t startCoins = 0;
 };
 
 TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictory) {

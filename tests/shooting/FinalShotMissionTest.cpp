@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -23,48 +22,14 @@
 #include "shooting/FinalShotCamera.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ShootBullet.h"
-
-namespace fs = std::filesystem;
+#include "support/MissionBoot.h"
 
 namespace {
 
-constexpr float kFrame = 1.0f / 60;
-
-// The first mission of the shipped game, booted headless from a fresh install, played up
-// to its last enemy; the player's rifle then takes the deciding shot.
-class FinalShotMissionTest : public testing::Test {
+// The first mission of the shipped game, played up to its last enemy; the player's rifle
+// then takes the deciding shot.
+class FinalShotMissionTest : public MissionBoot {
 protected:
-    void SetUp() override {
-        data = fs::path(testing::TempDir()) / ("sniper-final-shot-" + std::to_string(::getpid()));
-        fs::remove_all(data);
-        GameManager::isComplete = false;
-        GameManager::isStartLerpCam = false;
-        ScopeHandler::toggleZoom = ScopeHandler::temp = false;
-        Input::Reset();
-        LaunchOptions options;
-        options.headless = true;
-        options.seed = 5;
-        options.content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
-        options.dataDir = data;
-        ASSERT_EQ(app.Open(options), 0);
-        ASSERT_EQ(app.StartBootScene(), 0);
-        Advance(4);
-        app.engine().LoadScene("GamePlay");
-        Advance(0.1f);
-        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
-    }
-    void TearDown() override {
-        Input::Reset();
-        Time::SetTimeScale(1);
-        fs::remove_all(data);
-    }
-
-    void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) {
-            app.engine().Step(kFrame);
-            Input::EndFrame();
-        }
-    }
     static bool Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
 
     std::vector<CharacterDamage*> LiveEnemies() {
@@ -105,9 +70,6 @@ protected:
         }
         return enemy.dead();
     }
-
-    App app;
-    fs::path data;
 };
 
 TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) {

@@ -1,0 +1,71 @@
+#pragma once
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "gameplay/GameManager.h"
+#include "host/headless/App.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "shooting/ScopeHandler.h"
+
+// The real game on the shipped content from a fresh install, booted in this process:
+// splash, then "Menu" (first-run set-up: the first mission of the first group is active),
+// then the mission scene loaded as the loading window loads it.
+class MissionBoot : public testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60;
+
+    void SetUp() override {
+        namespace fs = std::filesystem;
+        data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(data);
+        GameManager::isComplete = false;
+        GameManager::isStartLerpCam = false;
+        ScopeHandler::toggleZoom = ScopeHandler::temp = false;
+        Input::Reset();
+        LaunchOptions options;
+        options.headless = true;
+        options.seed = 5;
+        options.content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
+        options.dataDir = data;
+        ASSERT_EQ(app.Open(options), 0);
+        ASSERT_EQ(app.StartBootScene(), 0);
+        Advance(4);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "Menu");
+        startCoins = Preferences::Store().GetInt("TotalCash");
+        app.engine().LoadScene("GamePlay");
+        Advance(0.1f);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    }
+    void TearDown() override {
+        Input::Reset();
+        Time::SetTimeScale(1);
+        std::filesystem::remove_all(data);
+    }
+
+    // One frame as the headless loop runs it: input edges last one frame.
+    void Step() {
+        app.engine().Step(kFrame);
+        Input::EndFrame();
+    }
+    void Advance(float seconds) {
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
+    }
+    // One frame with the virtual button held, one with it released.
+    void Press(const char* button) {
+        Input::SetButton(button, true);
+        Step();
+        Input::SetButton(button, false);
+        Step();
+    }
+
+    App app;
+    std::filesystem::path data;
+    int32_t startCoins = 0;
+};
