@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "BenchCharacter.h"
 #include "ai/AI.h"
 #include "platform/anim/Animation.h"
 #include "platform/engine/Camera.h"
@@ -20,9 +21,7 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60;
@@ -91,17 +90,8 @@ private:
         }
         GameObject* go = GameObject::Create("Enemy " + std::to_string(i));
         go->SetActive(false);
-        go->layer = 10;
         go->transform().SetPosition(at);
-        auto* body = go->AddComponent<CapsuleCollider>();
-        body->SetCenter({0, 0.8f, 0});
-        body->SetRadius(0.35f);
-        body->SetHeight(1.6f);
-        GameObject* head = GameObject::Create("Head", &go->transform());
-        head->tag = "Head";
-        head->layer = 10;
-        head->transform().SetLocalPosition({0, 1.7f, 0});
-        head->AddComponent<SphereCollider>()->SetRadius(0.18f);
+        AddCharacterBody(*go, 10);
         auto* agent = go->AddComponent<NavMeshAgent>();
         agent->radius = 0.4f;
         go->AddComponent<CharacterDamage>();

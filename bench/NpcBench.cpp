@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "BenchCharacter.h"
 #include "platform/anim/Animation.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
@@ -15,9 +16,7 @@
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
-#include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
-#include "platform/physics/SphereCollider.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60;
@@ -89,7 +88,6 @@ private:
     }
     BenchBrain* Character(Vec3 at, int faction) {
         GameObject* go = GameObject::Create("Zombie");
-        go->layer = 10;
         go->transform().SetPosition(at);
         auto* brain = go->AddComponent<BenchBrain>();
         brain->faction = faction;
@@ -98,15 +96,7 @@ private:
         auto* anim = go->AddComponent<Animation>();
         anim->AddClip({"idle", 2, WrapMode::Loop, -1, 1});
         anim->Play("idle");
-        auto* body = go->AddComponent<CapsuleCollider>();
-        body->SetCenter({0, 0.8f, 0});
-        body->SetRadius(0.35f);
-        body->SetHeight(1.6f);
-        GameObject* head = GameObject::Create("Head", &go->transform());
-        head->tag = "Head";
-        head->layer = 10;
-        head->transform().SetLocalPosition({0, 1.7f, 0});
-        head->AddComponent<SphereCollider>()->SetRadius(0.18f);
+        AddCharacterBody(*go, 10);
         go->AddComponent<NavMeshAgent>();
         registry->Add(*brain);
         return brain;
