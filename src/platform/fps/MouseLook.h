@@ -12,7 +12,9 @@ class MouseLook : public Component {
 public:
     Ref<PlayerCharacter> player;  // the player's main component; found above the rig when not set
     float sensitivityX = 3, sensitivityY = 3;  // degrees per axis unit
-    float minimumY = -60, maximumY = 60;       // pitch limits, degrees
+    // Pitch limits, degrees: as far as the view camera's own limit (85), so the foot of
+    // the player's building is in reach.
+    float minimumY = -85, maximumY = 85;
     float recoilRecoverySpeed = 6;             // degrees per second
 
     // State, in degrees.
