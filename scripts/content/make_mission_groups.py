@@ -1,140 +1,623 @@
 #!/usr/bin/env python3
-"""Writes the mission-group content templates content/templates/MissionGroup<n>.json.
+"""Writes the mission content: the enemy templates and the mission-group templates.
 
-Each template is one group's place: ground and buildings (static box colliders the
-navigation mesh is baked from), a rooftop the player snipes from, the NPC registry, and
-a wave director with one level per mission of the group. A level's enemies add up to the
-mission's authored target and come in up to three waves; each enemy is a spawn point that
-places a copy of an enemy template when its wave releases it. Deterministic: run it again
-after changing the campaign's targets.
+Enemy templates (content/templates/<Role><tier>.json): five roles (walker, runner, brute,
+rifleman, marksman), each in three tiers of health, accuracy and reaction.
+
+Mission groups (content/templates/MissionGroup<n>.json): each group is a place with its
+own palette and landmark; each mission is a level object holding its own layout (ground,
+the sniper's building with parapet and ramp, other buildings, cover, the landmark), its
+navigation-mesh settings (the mesh is baked when the level is shown), its spawn points,
+patrol routes and reinforcement spawners. A spot is used only when rays over the level's
+boxes show it from the post, and an armed spot only when it sees the post within the
+role's shooting range; the game's content test checks the same with the engine.
+
+The campaign's objective and description texts (content/assets/CampaignMaps.json) are
+written from what each mission holds. Deterministic: run it again after a change.
 
     python3 scripts/content/make_mission_groups.py
 """
 import json
 import math
 import random
+import re
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
-# One place per group, in campaign order (region by region). Buildings: name, centre x, z,
-# size x, height, size z, colour. The first building is the sniper's rooftop.
+# --- Enemy roles -------------------------------------------------------------------------
+
+# Tier 1..3 scale health and sharpen aim and reaction. A head shot of the starting rifle
+# (240) kills every role but the brute at every tier.
+TIERS = 3
+ROLES = {
+    "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 120, 140], "walk": 1.0, "run": 1.8,
+               "melee": 1.8, "damage": [10, 12, 14], "fireRate": 1.4, "eye": 1.55, "height": 1.75, "radius": 0.35,
+               "sight": 40, "listen": 40},
+    "Runner": {"label": ("runner", "runners"), "hunter": True, "hp": [60, 70, 80], "walk": 1.5, "run": 4.5,
+               "melee": 1.8, "damage": [6, 7, 8], "fireRate": 1.0, "eye": 1.55, "height": 1.75, "radius": 0.3,
+               "sight": 40, "listen": 40},
+    "Brute": {"label": ("brute", "brutes"), "hunter": True, "hp": [400, 420, 440], "walk": 0.8, "run": 1.4,
+              "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
+              "sight": 40, "listen": 40},
+    "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 140, 160], "walk": 1.2, "run": 3.0,
+                 "shoot": 60, "damage": [6, 7, 8], "fireRate": 1.0, "burst": 3, "accuracy": [1.0, 0.8, 0.65],
+                 "reaction": [1.0, 0.8, 0.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
+    "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 105, 120], "walk": 1.0, "run": 2.5,
+                 "shoot": 120, "damage": [18, 20, 22], "fireRate": 3.5, "burst": 1, "accuracy": [0.45, 0.38, 0.3],
+                 "reaction": [1.6, 1.3, 1.0], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
+                 "listen": 130},
+}
+HUNTERS = ["Walker", "Runner", "Brute"]
+CHEST = 1.25  # metres above a character's feet: where a body shot aims
+
+
+def part(name, shape, position, scale, color, rotation=None):
+    p = {"name": name, "position": position, "scale": scale,
+         "components": [{"type": "MeshRenderer", "shape": shape, "material": {"color": color}}]}
+    if rotation:
+        p["rotation"] = rotation
+    return p
+
+
+def looks(role):
+    """The primitives each role is drawn with, under its model object; feet at 0."""
+    if role == "Walker":  # grey-green skin, torn brown clothes, arms reaching forward
+        skin, cloth = [0.46, 0.56, 0.42], [0.38, 0.3, 0.22]
+        return [part("Legs", "Box", [0, 0.45, 0], [0.42, 0.9, 0.26], [0.25, 0.24, 0.22]),
+                part("Torso", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], cloth),
+                part("Torn Hem", "Box", [0.08, 0.84, 0.02], [0.36, 0.1, 0.31], [0.3, 0.22, 0.16]),
+                part("Arm L", "Box", [-0.3, 1.35, 0.3], [0.12, 0.12, 0.6], skin),
+                part("Arm R", "Box", [0.3, 1.3, 0.28], [0.12, 0.12, 0.58], skin),
+                part("Face", "Sphere", [0, 1.62, 0.04], [0.3, 0.32, 0.3], skin)]
+    if role == "Runner":  # lean and pale, red shirt, arms swept back
+        skin = [0.88, 0.86, 0.8]
+        return [part("Legs", "Box", [0, 0.45, 0], [0.3, 0.9, 0.2], [0.2, 0.2, 0.24]),
+                part("Shirt", "Box", [0, 1.15, 0], [0.36, 0.58, 0.22], [0.78, 0.1, 0.1]),
+                part("Arm L", "Box", [-0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
+                part("Arm R", "Box", [0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
+                part("Face", "Sphere", [0, 1.62, 0.03], [0.27, 0.3, 0.27], skin)]
+    if role == "Brute":  # big and dark, steel plates on chest and shoulders
+        dark, steel = [0.16, 0.15, 0.17], [0.55, 0.56, 0.6]
+        return [part("Legs", "Box", [0, 0.55, 0], [0.7, 1.1, 0.45], dark),
+                part("Torso", "Box", [0, 1.5, 0], [0.95, 0.8, 0.55], dark),
+                part("Chest Plate", "Box", [0, 1.55, 0.3], [0.75, 0.55, 0.08], steel),
+                part("Shoulder L", "Box", [-0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
+                part("Shoulder R", "Box", [0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
+                part("Arm L", "Box", [-0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
+                part("Arm R", "Box", [0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
+                part("Face", "Sphere", [0, 2.2, 0.05], [0.36, 0.36, 0.36], [0.35, 0.3, 0.28])]
+    if role == "Rifleman":  # khaki uniform, olive helmet, rifle held across
+        khaki = [0.62, 0.56, 0.36]
+        return [part("Legs", "Box", [0, 0.45, 0], [0.42, 0.9, 0.26], [0.5, 0.45, 0.3]),
+                part("Jacket", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], khaki),
+                part("Vest", "Box", [0, 1.2, 0.16], [0.44, 0.4, 0.06], [0.4, 0.38, 0.25]),
+                part("Face", "Sphere", [0, 1.62, 0.03], [0.28, 0.3, 0.28], [0.8, 0.65, 0.5]),
+                part("Helmet", "Sphere", [0, 1.72, 0], [0.36, 0.2, 0.38], [0.32, 0.36, 0.22]),
+                part("Rifle", "Box", [0.15, 1.25, 0.35], [0.07, 0.1, 0.8], [0.15, 0.13, 0.12])]
+    # Marksman: dark long coat, hood, long rifle with a scope
+    coat = [0.12, 0.12, 0.15]
+    return [part("Legs", "Box", [0, 0.45, 0], [0.4, 0.9, 0.26], [0.1, 0.1, 0.1]),
+            part("Coat", "Box", [0, 1.0, 0], [0.52, 0.95, 0.32], coat),
+            part("Face", "Sphere", [0, 1.62, 0.03], [0.28, 0.3, 0.28], [0.75, 0.6, 0.48]),
+            part("Hood", "Sphere", [0, 1.68, -0.03], [0.34, 0.3, 0.34], [0.08, 0.08, 0.1]),
+            part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
+            part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0])]
+
+
+def enemy_template(role, tier):
+    r = ROLES[role]
+    t = tier - 1
+    name = f"{role}{tier}"
+    head_y = r["height"] - 0.12
+    hunter = r["hunter"]
+    attack = {"type": "NpcAttack", "damage": r["damage"][t], "fireRate": r["fireRate"]}
+    ai = {"type": "AI", "objectWithAnims": {"object": f"{name}/Model"}, "factionNum": 2, "eyeHeight": r["eye"],
+          "huntPlayer": hunter, "walkSpeed": r["walk"], "runSpeed": r["run"], "walkAnimSpeed": r["walk"],
+          "runAnimSpeed": r["run"] / 3, "attackRange": r["sight"], "listenRange": r["listen"],
+          "walkStepTime": 0.6, "runStepTime": 0.35, "footSteps": ["sounds/emptyClick"], "footStepVol": 0.3}
+    if hunter:
+        attack.update({"range": r["melee"] + 0.8, "burstCount": 1, "accuracy": 0})
+        ai.update({"shootRange": r["melee"], "shootAngle": 25, "delayShootTime": 0.4, "shotDuration": 0.2,
+                   "randShotDelay": 0.4, "alertSnds": ["sounds/speedTrapSound"],
+                   "tauntSnds": ["sounds/panelActiveSound"], "tauntChance": 0.2, "tauntDelay": 6,
+                   "tauntVol": 0.5})
+    else:
+        attack.update({"range": r["shoot"] + 15, "burstCount": r["burst"], "burstInterval": 0.12,
+                       "accuracy": r["accuracy"][t]})
+        ai.update({"shootRange": r["shoot"], "shootAngle": 4, "delayShootTime": r["reaction"][t],
+                   "randShotDelay": 0.75, "alertSnds": ["sounds/panelActiveSound"],
+                   "tauntSnds": ["sounds/checkpointSound"], "tauntChance": 0.3, "tauntDelay": 4})
+    capsule_h = r["height"] - 0.25
+    return {"root": {"name": name, "tag": "NPC", "layer": 10, "components": [
+        {"type": "CapsuleCollider", "center": [0, capsule_h / 2, 0], "radius": r["radius"], "height": capsule_h},
+        {"type": "NavMeshAgent", "speed": r["walk"], "acceleration": 60, "radius": min(r["radius"] + 0.05, 0.5),
+         "height": r["height"]},
+        {"type": "CharacterDamage", "hitPoints": r["hp"][t], "bodyRemoveDelay": 10},
+        attack, ai],
+        "children": [
+            {"name": "Model", "components": [
+                {"type": "Animation", "playOnStart": "idle", "clips": [
+                    {"name": "idle", "length": 2.0}, {"name": "walk", "length": 1.2},
+                    {"name": "run", "length": 0.7}, {"name": "shoot", "length": 0.5, "wrapMode": "Once"}]}],
+             "children": looks(role)},
+            {"name": "Head", "tag": "Head", "layer": 10, "position": [0, head_y, 0],
+             "components": [{"type": "SphereCollider", "radius": 0.2 if role == "Brute" else 0.17}]}]}}
+
+
+# --- Places --------------------------------------------------------------------------------
+
 PLACES = [
-    {"ground": [0.36, 0.42, 0.26], "enemies": ["EnemyZombie", "EnemyZombie", "Enemy"], "buildings": [
-        ("Grain Tower", -22, 18, 8, 14, 8, [0.62, 0.55, 0.45]),
-        ("Barn", 12, 22, 14, 7, 10, [0.55, 0.22, 0.18]),
-        ("Farmhouse", 24, -8, 10, 6, 8, [0.78, 0.74, 0.66]),
-        ("Silo", -4, 34, 5, 12, 5, [0.7, 0.7, 0.72]),
-        ("Tractor Shed", -18, -16, 12, 4, 7, [0.45, 0.4, 0.33]),
-        ("Fence", 4, 6, 24, 1.2, 0.3, [0.5, 0.38, 0.25]),
-    ]},
-    {"ground": [0.4, 0.4, 0.38], "enemies": ["EnemyZombie", "Enemy", "Enemy"], "buildings": [
-        ("Chapel Tower", -20, 16, 7, 16, 7, [0.72, 0.7, 0.64]),
-        ("Main Street East", 16, 10, 8, 8, 30, [0.6, 0.5, 0.42]),
-        ("Main Street West", -2, -12, 22, 7, 8, [0.52, 0.48, 0.46]),
-        ("Water Tower", 26, -20, 5, 13, 5, [0.45, 0.5, 0.55]),
-        ("Town Hall", -26, -18, 14, 9, 10, [0.68, 0.62, 0.52]),
-        ("Rail Platform", 4, 32, 30, 1, 5, [0.35, 0.33, 0.32]),
-    ]},
-    {"ground": [0.55, 0.52, 0.47], "enemies": ["Enemy", "EnemyZombie", "Enemy"], "buildings": [
-        ("Crusher House", -18, 20, 10, 15, 10, [0.5, 0.48, 0.45]),
-        ("Blast Shelf", 18, 24, 26, 5, 8, [0.62, 0.6, 0.56]),
-        ("Gravel Pile", 22, -10, 9, 4, 9, [0.66, 0.62, 0.55]),
-        ("Conveyor", 0, 12, 3, 3, 22, [0.35, 0.33, 0.3]),
-        ("Site Office", -24, -14, 8, 4, 6, [0.8, 0.72, 0.35]),
-        ("Quarry Rim", 0, -34, 60, 6, 4, [0.58, 0.55, 0.5]),
-    ]},
-    {"ground": [0.32, 0.34, 0.36], "enemies": ["Enemy", "Enemy", "EnemyZombie"], "buildings": [
-        ("Crane Nest", -16, 22, 6, 18, 6, [0.85, 0.62, 0.15]),
-        ("Warehouse", 18, 20, 16, 9, 12, [0.48, 0.5, 0.52]),
-        ("Container Row A", 8, -6, 12, 2.6, 2.5, [0.2, 0.4, 0.65]),
-        ("Container Row B", -6, -14, 2.5, 2.6, 12, [0.7, 0.25, 0.2]),
-        ("Dry Dock Wall", 26, -18, 3, 4, 20, [0.4, 0.4, 0.4]),
-        ("Lighthouse", -30, -26, 5, 14, 5, [0.9, 0.9, 0.88]),
-    ]},
-    {"ground": [0.3, 0.3, 0.28], "enemies": ["Enemy", "Enemy", "Enemy"], "buildings": [
-        ("Flare Stack", -20, 18, 6, 20, 6, [0.55, 0.55, 0.58]),
-        ("Cooling Tower", 20, 24, 12, 14, 12, [0.7, 0.7, 0.68]),
-        ("Pipe Rack", 4, 4, 28, 4, 2, [0.5, 0.3, 0.2]),
-        ("Tank Farm", 22, -14, 10, 6, 10, [0.75, 0.75, 0.72]),
-        ("Control Room", -22, -16, 10, 5, 8, [0.55, 0.6, 0.5]),
-        ("Gate House", 0, -30, 8, 4, 5, [0.6, 0.55, 0.45]),
-    ]},
+    {"post": "Grain Tower", "ground": [0.36, 0.42, 0.26], "walls": [[0.62, 0.55, 0.45], [0.55, 0.22, 0.18],
+     [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo",
+     "names": ["Barn", "Farmhouse", "Tractor Shed", "Stable", "Hay Store", "Granary"]},
+    {"post": "Chapel Tower", "ground": [0.4, 0.4, 0.38], "walls": [[0.72, 0.7, 0.64], [0.6, 0.5, 0.42],
+     [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower",
+     "names": ["Main Street House", "Town Hall", "General Store", "Post Office", "Inn", "Station"]},
+    {"post": "Crusher House", "ground": [0.55, 0.52, 0.47], "walls": [[0.5, 0.48, 0.45], [0.62, 0.6, 0.56],
+     [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor",
+     "names": ["Site Office", "Screen House", "Blast Shelter", "Gravel Bunker", "Workshop", "Weigh House"]},
+    {"post": "Harbour Office", "ground": [0.32, 0.34, 0.36], "walls": [[0.48, 0.5, 0.52], [0.2, 0.4, 0.65],
+     [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane",
+     "names": ["Warehouse", "Container Stack", "Customs Shed", "Net Loft", "Pump House", "Dock Office"]},
+    {"post": "Control Tower", "ground": [0.26, 0.27, 0.25], "walls": [[0.55, 0.55, 0.58], [0.7, 0.7, 0.68],
+     [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower",
+     "names": ["Tank House", "Pipe Shed", "Compressor Hall", "Gate House", "Lab", "Boiler House"]},
 ]
-GROUND_SIZE = 100
-SECTOR = 30        # degrees either side of a level's heading where its enemies come from
-EDGE_STEP = 0.8    # metres the player start keeps back from the roof edge
-EYE_HEIGHT = 1.6   # metres above the roof, roughly
-# Each mission of a group looks out another way: degrees off the line from the rooftop to
-# the middle of the place.
-HEADING_OFFSETS = [0, -40, 40, -20, 20]
+SECTOR = 35          # degrees either side of the post's heading where enemies stand
+PARAPET = 1.0        # height above the roof
+PARAPET_T = 0.3      # thickness
+POST_BACK = 0.8      # the player stands this far behind the parapet's inner face
+PLAYER_MID = 0.9     # the player's position above the roof (capsule centre)
+PLAYER_EYE = 0.75 + PLAYER_MID  # the view above the roof
+PLAYER_AIM = 0.45 + PLAYER_MID  # where enemies aim and look: a quarter capsule above the centre
+PITCH_LIMIT = 85     # the view's pitch range, degrees either way
+RAMP_SLOPE = 26      # degrees
+RAMP_WIDTH = 2.6
+GROUND_X = (-85, 85)
+GROUND_Z = (-45, 130)
 
 
-def box(name, position, scale, color, static=True):
-    return {"name": name, "position": position, "scale": scale, "components": [
-        {"type": "BoxCollider", "static": static},
-        {"type": "MeshRenderer", "shape": "Box", "material": {"color": color}}]}
+# --- Geometry: boxes with a yaw (and a roll for the ramp), and rays against them ---------
+
+class Box:
+    def __init__(self, name, center, size, color, yaw=0.0, roll=0.0, shape="Box"):
+        self.name, self.center, self.size, self.color = name, center, size, color
+        self.yaw, self.roll, self.shape = yaw, roll, shape
+
+    def axes(self):
+        """The box's local x, y, z axes in world space (roll about z first, then yaw about y)."""
+        cr, sr = math.cos(math.radians(self.roll)), math.sin(math.radians(self.roll))
+        cy, sy = math.cos(math.radians(self.yaw)), math.sin(math.radians(self.yaw))
+        def yaw_of(v):
+            return (v[0] * cy + v[2] * sy, v[1], -v[0] * sy + v[2] * cy)
+        return yaw_of((cr, sr, 0)), yaw_of((-sr, cr, 0)), yaw_of((0, 0, 1))
+
+    def hit(self, a, b):
+        """Whether the segment a-b passes through the box (grown a little: no grazing lines)."""
+        ax = self.axes()
+        rel_a = [sum((a[i] - self.center[i]) * e[i] for i in range(3)) for e in ax]
+        rel_b = [sum((b[i] - self.center[i]) * e[i] for i in range(3)) for e in ax]
+        t0, t1 = 0.0, 1.0
+        for k in range(3):
+            h = self.size[k] / 2 + 0.1
+            d = rel_b[k] - rel_a[k]
+            if abs(d) < 1e-9:
+                if abs(rel_a[k]) > h:
+                    return False
+                continue
+            lo, hi = (-h - rel_a[k]) / d, (h - rel_a[k]) / d
+            if lo > hi:
+                lo, hi = hi, lo
+            t0, t1 = max(t0, lo), min(t1, hi)
+            if t0 > t1:
+                return False
+        return True
+
+    def footprint_clear(self, x, z, margin):
+        """Whether the ground point is farther than `margin` from the box's footprint."""
+        dx, dz = x - self.center[0], z - self.center[2]
+        cy, sy = math.cos(math.radians(self.yaw)), math.sin(math.radians(self.yaw))
+        lx, lz = dx * cy - dz * sy, dx * sy + dz * cy
+        return abs(lx) > self.size[0] / 2 + margin or abs(lz) > self.size[2] / 2 + margin
+
+    def json(self):
+        return {"name": self.name, "position": [round(c, 3) for c in self.center],
+                "rotation": [0, round(self.yaw, 2), round(self.roll, 2)],
+                "scale": [round(s, 3) for s in self.size], "components": [
+                    {"type": "BoxCollider", "static": True},
+                    {"type": "MeshRenderer", "shape": self.shape, "material": {"color": self.color}}]}
 
 
-def wave_sizes(target):
-    """Up to three waves adding up to the target, later waves no smaller."""
-    waves = 1 + (target >= 4) + (target >= 7)
-    base, extra = divmod(target, waves)
-    return [base + (1 if i >= waves - extra else 0) for i in range(waves)]
+def clear(boxes, a, b):
+    return not any(box.hit(a, b) for box in boxes)
 
 
-def free_spot(rng, buildings, tower, heading):
-    """A ground point in the rooftop's view, within SECTOR of `heading` (degrees), clear of the buildings."""
-    for _ in range(10000):
-        angle = math.radians(heading + rng.uniform(-SECTOR, SECTOR))
-        dist = rng.uniform(26, 44)
-        x, z = tower[1] + math.sin(angle) * dist, tower[2] + math.cos(angle) * dist
-        if abs(x) > GROUND_SIZE / 2 - 4 or abs(z) > GROUND_SIZE / 2 - 4:
-            continue
-        if all(abs(x - b[1]) > b[3] / 2 + 1.5 or abs(z - b[2]) > b[5] / 2 + 1.5 for b in buildings):
-            return round(x, 2), round(z, 2)
-    raise SystemExit(f"no free ground around {tower[0]} toward {heading} degrees")
+# --- Layout of one level ---------------------------------------------------------------------
+
+class Layout:
+    def __init__(self, place, rng, mission_no):
+        self.rng, self.place = rng, place
+        self.boxes, self.props = [], []
+        self.roofs = []  # (box) other buildings an enemy may stand on
+        self.placed = []  # (spot, role) of every place an enemy starts or stands
+        self.sector = SECTOR
+        w, d = rng.uniform(8, 10), rng.uniform(8, 10)
+        self.h = round(rng.uniform(10.5, 13.5), 1)
+        self.post_box = Box(place["post"], (0, self.h / 2, 0), (w, self.h, d), place["walls"][0])
+        self.boxes.append(self.post_box)
+        self.side = 1 if mission_no % 2 == 0 else -1  # the ramp's side
+        px = round(rng.uniform(-w / 2 + 2.2, w / 2 - 2.2), 2)
+        pz = d / 2 - PARAPET_T - POST_BACK
+        self.player = (px, self.h + PLAYER_MID, pz)
+        self.eye = (px, self.h + PLAYER_EYE, pz)
+        self.aim = (px, self.h + PLAYER_AIM, pz)
+        self.add_parapet(w, d)
+        self.add_ramp(w, d)
+        self.add_buildings(rng.randint(4, 6))
+        self.add_landmark()
+
+    def add_parapet(self, w, d):
+        color = [c * 0.85 for c in self.place["walls"][0]]
+        y = self.h + PARAPET / 2
+        t = PARAPET_T
+        self.boxes.append(Box("Parapet Front", (0, y, d / 2 - t / 2), (w, PARAPET, t), color))
+        self.boxes.append(Box("Parapet Back", (0, y, -d / 2 + t / 2), (w, PARAPET, t), color))
+        self.boxes.append(Box("Parapet Left" if self.side > 0 else "Parapet Right",
+                              (-self.side * (w / 2 - t / 2), y, 0), (t, PARAPET, d - 2 * t), color))
+        # The ramp side keeps a gap where the ramp arrives (its middle at z 0).
+        gap = RAMP_WIDTH + 0.4
+        inner = d - 2 * t
+        piece = (inner - gap) / 2
+        for sign, label in ((-1, "Back"), (1, "Front")):
+            self.boxes.append(Box(f"Parapet Ramp Side {label}",
+                                  (self.side * (w / 2 - t / 2), y, sign * (gap / 2 + piece / 2)),
+                                  (t, PARAPET, piece), color))
+
+    def add_ramp(self, w, d):
+        slope = math.radians(RAMP_SLOPE)
+        run = self.h / math.tan(slope)
+        thick = 0.4
+        extra = 0.8  # the foot runs into the ground
+        length = self.h / math.sin(slope) + extra
+        mid_along = (length - extra) / 2 - extra / 2
+        # Along the ramp from the roof edge outward and down.
+        ux, uy = self.side * math.cos(slope), -math.sin(slope)
+        nx, ny = self.side * math.sin(slope), math.cos(slope)  # up normal
+        top = (self.side * w / 2, self.h)
+        cx = top[0] + ux * mid_along - nx * thick / 2
+        cy = top[1] + uy * mid_along - ny * thick / 2
+        roll = -RAMP_SLOPE * self.side
+        self.boxes.append(Box("Ramp", (cx, cy, 0), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38], roll=roll))
+        self.ramp_foot = (self.side * (w / 2 + run), 0)
+        # Keep the ramp's foot and the way round to it open.
+        self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, 0), (run + 14, 2, 12), None)]
+
+    def free(self, x, z, margin, boxes=None):
+        if not (GROUND_X[0] + 4 < x < GROUND_X[1] - 4 and GROUND_Z[0] + 4 < z < GROUND_Z[1] - 4):
+            return False
+        return all(b.footprint_clear(x, z, margin) for b in (boxes if boxes is not None else self.boxes))
+
+    def add_buildings(self, count):
+        rng, names = self.rng, list(self.place["names"])
+        rng.shuffle(names)
+        made = 0
+        for _ in range(400):
+            if made == count:
+                break
+            sx, sz, sh = rng.uniform(6, 16), rng.uniform(6, 13), rng.uniform(3.5, 9)
+            ang = math.radians(rng.uniform(-60, 60))
+            dist = rng.uniform(24, 105)
+            x, z = math.sin(ang) * dist, self.aim[2] + math.cos(ang) * dist
+            yaw = rng.choice([0, 0, 15, -20, 30])
+            b = Box(names[made], (x, sh / 2, z), (sx, sh, sz), rng.choice(self.place["walls"][1:]), yaw=yaw)
+            if not all(o.footprint_clear(x, z, max(sx, sz) / 2 + 5) for o in self.boxes + self.keep_open):
+                continue
+            self.boxes.append(b)
+            if sh >= 4 and min(sx, sz) >= 6:
+                self.roofs.append(b)
+            made += 1
+
+    def add_landmark(self):
+        rng, kind = self.rng, self.place["landmark"]
+        for _ in range(200):
+            side = rng.choice([-1, 1])
+            x, z = side * rng.uniform(45, 70), rng.uniform(75, 115)
+            if self.free(x, z, 8):
+                break
+        c = [0.78, 0.78, 0.8]
+        if kind == "silo":
+            self.boxes.append(Box("Silo", (x, 9, z), (6, 18, 6), c, shape="Cylinder_"))
+            self.props += [part("Silo Body", "Cylinder", [x, 9, z], [6, 9, 6], c),
+                           part("Silo Dome", "Sphere", [x, 18, z], [6, 3, 6], [0.6, 0.2, 0.15])]
+        elif kind == "water tower":
+            self.boxes.append(Box("Water Tower Tank", (x, 15, z), (6, 5, 6), c, shape="Cylinder_"))
+            self.props.append(part("Water Tower Tank", "Cylinder", [x, 15, z], [6, 2.5, 6], [0.45, 0.5, 0.55]))
+            for i, (lx, lz) in enumerate([(-2, -2), (2, -2), (-2, 2), (2, 2)]):
+                self.props.append(part(f"Water Tower Leg {i + 1}", "Box", [x + lx, 6.25, z + lz], [0.3, 12.5, 0.3],
+                                       [0.3, 0.3, 0.32]))
+        elif kind == "conveyor":
+            self.boxes.append(Box("Conveyor Tower", (x, 8, z), (4, 16, 4), [0.35, 0.33, 0.3]))
+            self.props.append(part("Conveyor Belt", "Box", [x - side * 10, 11, z - 4], [22, 1, 2], [0.2, 0.2, 0.2],
+                                   [0, side * 20, side * 25]))
+        elif kind == "crane":
+            self.boxes.append(Box("Crane Mast", (x, 12, z), (3, 24, 3), [0.85, 0.62, 0.15]))
+            self.props.append(part("Crane Jib", "Box", [x - side * 9, 24.5, z], [24, 1.2, 1.2], [0.85, 0.62, 0.15]))
+            self.props.append(part("Crane Hook", "Box", [x - side * 18, 19, z], [0.2, 10, 0.2], [0.2, 0.2, 0.2]))
+        else:  # cooling tower
+            self.boxes.append(Box("Cooling Tower", (x, 10, z), (14, 20, 14), c, shape="Cylinder_"))
+            self.props.append(part("Cooling Tower", "Cylinder", [x, 10, z], [14, 10, 14], [0.7, 0.7, 0.68]))
+            self.props.append(part("Steam", "Sphere", [x, 22, z], [12, 5, 12], [0.9, 0.9, 0.92]))
+
+    # --- Spots ---
+
+    def sees(self, spot, head, boxes=None):
+        """The post's eye reaches the character's head or chest over the level's boxes."""
+        boxes = self.boxes if boxes is None else boxes
+        x, y, z = spot
+        return clear(boxes, self.eye, (x, y + head, z)) or clear(boxes, self.eye, (x, y + CHEST, z))
+
+    def pitch_ok(self, spot):
+        x, y, z = spot
+        d = math.hypot(x - self.eye[0], z - self.eye[2])
+        return math.degrees(math.atan2(self.eye[1] - y - CHEST, d)) < PITCH_LIMIT - 2
+
+    def armed_ok(self, spot, role, boxes=None):
+        r = ROLES[role]
+        x, y, z = spot
+        eye = (x, y + r["eye"], z)
+        boxes = self.boxes if boxes is None else boxes
+        feet_to_player = math.dist((x, y, z), self.player)
+        return (math.dist(eye, self.aim) < r["shoot"] - 3 and feet_to_player < r["shoot"] - 3
+                and clear(boxes, eye, self.aim))
+
+    def spot_ok(self, spot, role, taken):
+        if any(math.hypot(spot[0] - t[0], spot[2] - t[2]) < 2.2 for t in taken):
+            return False
+        head = ROLES[role]["height"] - 0.12
+        if not (self.pitch_ok(spot) and self.sees(spot, head)):
+            return False
+        return ROLES[role]["hunter"] or self.armed_ok(spot, role)
+
+    def ground_spot(self, role, heading, rings, taken):
+        lo, hi = rings
+        rng = self.rng
+        for _ in range(4000):
+            ang = math.radians(heading + rng.uniform(-self.sector, self.sector))
+            dist = rng.uniform(lo, hi)
+            x, z = self.aim[0] + math.sin(ang) * dist, self.aim[2] + math.cos(ang) * dist
+            if not self.free(x, z, 1.6, self.boxes + ([] if ROLES[role]["hunter"] else self.keep_open)):
+                continue
+            spot = (round(x, 2), 0.0, round(z, 2))
+            if self.spot_ok(spot, role, taken):
+                return spot
+        return None
+
+    def roof_spot(self, role, heading, taken):
+        rng = self.rng
+        roofs = [b for b in self.roofs]
+        rng.shuffle(roofs)
+        for b in roofs:
+            for _ in range(60):
+                ax = b.axes()
+                u, v = rng.uniform(-0.3, 0.3) * b.size[0], rng.uniform(-0.3, 0.3) * b.size[2]
+                x = b.center[0] + ax[0][0] * u + ax[2][0] * v
+                z = b.center[2] + ax[0][2] * u + ax[2][2] * v
+                ang = math.degrees(math.atan2(x - self.aim[0], z - self.aim[2]))
+                if abs(ang - heading) > self.sector:
+                    continue
+                spot = (round(x, 2), round(b.size[1], 2), round(z, 2))
+                if self.spot_ok(spot, role, taken):
+                    return spot
+        return None
+
+    def cover_for(self, spot, role):
+        """A low crate between an armed ground spot and the post, when it keeps both views."""
+        x, _, z = spot
+        dx, dz = self.aim[0] - x, self.aim[2] - z
+        n = math.hypot(dx, dz)
+        cx, cz = x + dx / n * 1.5, z + dz / n * 1.5
+        yaw = math.degrees(math.atan2(dx, dz))
+        crate = Box("Cover", (round(cx, 2), 0.55, round(cz, 2)), (1.8, 1.1, 0.6), self.place["cover"], yaw=yaw)
+        boxes = self.boxes + [crate]
+        # The crate must keep every place already used in view, this one included.
+        if all(self.sees(s, ROLES[r]["height"] - 0.12, boxes) and (ROLES[r]["hunter"] or self.armed_ok(s, r, boxes))
+               for s, r in self.placed + [(spot, role)]):
+            self.boxes.append(crate)
 
 
-def roof_edge(tower, yaw):
-    """The point on the rooftop's edge (less a step) in the direction `yaw` from its middle."""
-    dx, dz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
-    reach = min(tower[3] / 2 / abs(dx) if abs(dx) > 1e-6 else math.inf,
-                tower[5] / 2 / abs(dz) if abs(dz) > 1e-6 else math.inf) - EDGE_STEP
-    return round(tower[1] + dx * reach, 2), round(tower[2] + dz * reach, 2)
+# --- Missions ------------------------------------------------------------------------------
+
+def mission_mix(n, target):
+    """Waves of roles for campaign mission n (0..24) with `target` enemies in all."""
+    g, k = divmod(n, 5)
+    waves = 1 if target < 4 else 2 if g < 2 else 3
+    armed = 0 if g == 0 else min(target // 3, 1 + k // 2 + (g - 1))
+    marksmen = 0 if g < 2 else min(armed // 2, 1 + (g - 2) + k // 3)
+    riflemen = armed - marksmen
+    brutes = 0 if g < 3 else 1 + (k >= 3) + (g == 4)
+    runners = 0 if g < 2 else 1 + k // 2 + (g - 2)
+    if g == 1 and k >= 3:
+        runners = 1
+    walkers = target - armed - brutes - runners
+    while walkers < 2:  # every wave one needs hunters; keep at least two walkers
+        if runners > 0:
+            runners -= 1
+        elif brutes > 0:
+            brutes -= 1
+        else:
+            riflemen -= 1
+        walkers += 1
+    pool = ["Rifleman"] * riflemen + ["Marksman"] * marksmen + ["Runner"] * runners + ["Brute"] * brutes
+    sizes = [target // waves + (1 if i >= waves - target % waves else 0) for i in range(waves)]
+    mix = [[] for _ in sizes]
+    # Wave one opens with walkers (two at least); the others go round the waves from the
+    # last, so later waves carry the heavier roles.
+    mix[0] += ["Walker", "Walker"]
+    walkers -= 2
+    rest = pool + ["Walker"] * walkers
+    order = sorted(range(waves), key=lambda i: -i)
+    w = 0
+    for role in rest:
+        for _ in range(waves):
+            i = order[w % waves]
+            w += 1
+            if len(mix[i]) < sizes[i]:
+                mix[i].append(role)
+                break
+    return mix
 
 
-def level(group_index, group, mission, place, rng):
-    tower = place["buildings"][0]
+# Enemies placed in the waves of each campaign mission, in campaign order; spawners'
+# reinforcements come on top.
+PLACED = [3, 4, 5, 6, 7, 5, 6, 7, 8, 9, 7, 8, 9, 10, 11, 7, 8, 9, 10, 11, 9, 10, 11, 12, 13]
+
+
+def spawner_count(n):
+    """Reinforcements a spawner adds to the last wave of campaign mission n."""
+    g, k = divmod(n, 5)
+    return 0 if g < 2 or (g == 2 and k < 2) else 2 + (g - 2) + k // 3
+
+
+def tier_of(n):
+    return 1 + (n >= 10) + (n >= 20)
+
+
+def count_text(counts):
+    parts = [f"{c} {ROLES[r]['label'][0 if c == 1 else 1]}" for r, c in counts.items() if c]
+    return parts[0] if len(parts) == 1 else ", ".join(parts[:-1]) + " and " + parts[-1]
+
+
+def texts(mission, group_name, mix, reinforcements, place):
+    counts = {r: 0 for r in ROLES}
+    for wave in mix:
+        for role in wave:
+            counts[role] += 1
+    counts["Walker"] += reinforcements  # spawners send walkers
+    hunters = {r: c for r, c in counts.items() if ROLES[r]["hunter"]}
+    armed = {r: c for r, c in counts.items() if not ROLES[r]["hunter"]}
+    waves = len(mix)
+    wave_word = "one wave" if waves == 1 else f"{waves} waves"
+    objective = f"Hold the {place['post'].lower()}: {count_text(hunters)} climb for your roof"
+    if any(armed.values()):
+        objective += f", {count_text(armed)} shoot from cover"
+    objective += f". Stop them all in {wave_word}."
+    if reinforcements:
+        objective += f" {reinforcements} more walkers come as reinforcements in the last wave."
+    described = " ".join(
+        f"Wave {i + 1}: {count_text({r: w.count(r) for r in ROLES if r in w})}." for i, w in enumerate(mix))
+    description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. {described}"
+    return objective, description
+
+
+def face(spot, aim):
+    return round(math.degrees(math.atan2(aim[0] - spot[0], aim[2] - spot[2])), 1)
+
+
+def level(group_index, mission, place, n, rng, group_name):
     k = mission["Id"]
-    path = f"MissionGroup{group_index}/Levels/Level {k}"  # paths start at the file's root
-    start_y = tower[4]
-    heading = math.degrees(math.atan2(-tower[1], -tower[2])) + HEADING_OFFSETS[k % 5]
-    waves, wave_objects = [], []
-    for w, size in enumerate(wave_sizes(mission["target"])):
-        enemies = []
-        for i in range(size):
-            x, z = free_spot(rng, place["buildings"], tower, heading)
-            name = f"Wave {w + 1} Enemy {i + 1}"
-            face = round(math.degrees(math.atan2(tower[1] - x, tower[2] - z)), 1)
-            wave_objects.append({"name": name, "active": False, "position": [x, 0, z], "rotation": [0, face, 0],
-                                 "components": [{"type": "SpawnNPC",
-                                                 "npcObj": {"template": place["enemies"][w % 3]}}]})
-            enemies.append({"object": f"{path}/{name}"})
-        waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
-    # The player starts at the roof edge facing the enemies' spawn points, tipped down to
-    # their mean distance so the released waves are in view and in the scope at once.
-    spots = [o["position"] for o in wave_objects]
-    mx, mz = sum(p[0] for p in spots) / len(spots), sum(p[2] for p in spots) / len(spots)
-    sx, sz = roof_edge(tower, math.degrees(math.atan2(mx - tower[1], mz - tower[2])))
-    yaw = round(math.degrees(math.atan2(mx - sx, mz - sz)), 1)
-    pitch = round(min(24.0, math.degrees(math.atan2(start_y + EYE_HEIGHT, math.hypot(mx - sx, mz - sz)))), 1)
+    path = f"MissionGroup{group_index}/Levels/Level {k}"
+    tier = tier_of(n)
+    for attempt in range(50):
+        lay = Layout(place, rng, k)
+        mix = mission_mix(n, PLACED[n])
+        reinforcements = spawner_count(n)
+        # Two sides in region two: the waves alternate between headings.
+        headings = [-18, 18] if group_index >= 3 else [rng.uniform(-10, 10)]
+        lay.sector = SECTOR - (10 if len(headings) > 1 else 0)  # both sides stay in the start view
+        children, waves, taken, wave_objects = [], [], [], []
+        ok = True
+        for w, roles in enumerate(mix):
+            heading = headings[w % len(headings)]
+            enemies = []
+            patrol_spots = []
+            for i, role in enumerate(roles):
+                if role == "Marksman":
+                    spot = lay.roof_spot(role, heading, taken) or lay.ground_spot(role, heading, (60, 100), taken)
+                elif role == "Rifleman":
+                    hmin = 3.4 * (lay.h - 0.25) + 3
+                    spot = (lay.roof_spot(role, heading, taken) if i % 3 == 2 else None) or \
+                        lay.ground_spot(role, heading, (hmin, 55), taken)
+                else:
+                    spot = lay.ground_spot(role, heading, (55, 95), taken)
+                if spot is None:
+                    ok = False
+                    break
+                taken.append(spot)
+                lay.placed.append((spot, role))
+                name = f"Wave {w + 1} {role} {i + 1}"
+                obj = {"name": name, "active": False, "position": list(spot), "rotation": [0, face(spot, lay.aim), 0],
+                       "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{tier}"}}]}
+                if role == "Rifleman" and spot[1] == 0 and not patrol_spots and n >= 5:
+                    # A guard that walks between firing positions on the ground.
+                    route = [spot]
+                    for _ in range(2):
+                        nxt = lay.ground_spot(role, heading, (hmin, 55), taken + route[:-1])
+                        if nxt and math.dist(nxt, route[-1]) < 25:
+                            route.append(nxt)
+                    if len(route) > 1:
+                        route_name = f"{name} Route"
+                        obj["components"][0]["npcObj"] = {"template": f"{role}{tier}"}
+                        obj["components"] = [{"type": "NpcSpawner", "npcTemplate": {"template": f"{role}{tier}"},
+                                              "waypointGroup": {"object": f"{path}/{route_name}"},
+                                              "firstWaypoint": 1, "maxAlive": 1, "totalToSpawn": 1}]
+                        wave_objects.append({"name": route_name, "components": [{"type": "WaypointGroup"}],
+                                             "children": [{"name": f"Point {j + 1}", "position": list(p)}
+                                                          for j, p in enumerate(route)]})
+                        patrol_spots = route
+                        taken.extend(route[1:])
+                        lay.placed.extend((p, role) for p in route[1:])
+                if not ROLES[role]["hunter"] and spot[1] == 0:
+                    lay.cover_for(spot, role)
+                wave_objects.append(obj)
+                enemies.append({"object": f"{path}/{name}"})
+            if not ok:
+                break
+            if w == len(mix) - 1 and reinforcements:
+                spot = lay.ground_spot("Walker", heading, (70, 100), taken)
+                if spot is None:
+                    ok = False
+                    break
+                taken.append(spot)
+                lay.placed.append((spot, "Walker"))
+                name = f"Wave {w + 1} Reinforcements"
+                wave_objects.append({"name": name, "active": False, "position": list(spot),
+                                     "rotation": [0, face(spot, lay.aim), 0], "components": [
+                                         {"type": "NpcSpawner", "npcTemplate": {"template": f"Walker{tier}"},
+                                          "huntPlayer": True, "maxAlive": 2, "totalToSpawn": reinforcements,
+                                          "respawnDelay": 4}]})
+                enemies += [{"object": f"{path}/{name}"}] * reinforcements
+            waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
+        if ok:
+            break
+    else:
+        raise SystemExit(f"{path}: no layout gives every enemy a spot in view")
+    # Mission totals count the reinforcements too.
+    objective, description = texts(mission, group_name, mix, reinforcements, place)
+    # The player starts at the parapet facing the enemies' spawn points, tipped down to
+    # their mean distance so the released waves are in view.
+    sx, sy, sz = lay.player
+    angles = [math.degrees(math.atan2(p[0] - sx, p[2] - sz)) for p in taken]
+    yaw = round((min(angles) + max(angles)) / 2, 1)  # the middle of the spread, so both ends are in view
+    mean = sum(math.hypot(p[0] - sx, p[2] - sz) for p in taken) / len(taken)
+    pitch = round(min(24.0, math.degrees(math.atan2(lay.eye[1], mean))), 1)
     bx, bz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
+    ground_center = ((GROUND_X[0] + GROUND_X[1]) / 2, -0.5, (GROUND_Z[0] + GROUND_Z[1]) / 2)
+    ground = Box("Ground", ground_center, (GROUND_X[1] - GROUND_X[0], 1, GROUND_Z[1] - GROUND_Z[0]), place["ground"])
+    layout = [ground.json()] + [b.json() for b in lay.boxes]
+    for b in layout:
+        # Cylinder landmarks collide as their bounding box and draw as their props.
+        if b["components"][1]["material"]["color"] is None or b["components"][1]["shape"] == "Cylinder_":
+            b["components"].pop(1)
     obj = {"name": f"Level {k}", "active": False, "children": [
-        {"name": "PlayerStart", "position": [sx, start_y, sz], "rotation": [pitch, yaw, 0]},
-        {"name": "Fly-over end", "position": [round(sx - 4 * bx, 2), start_y + 3, round(sz - 4 * bz, 2)],
-         "rotation": [round(pitch + 4, 1), yaw, 0]},
+        {"name": "NavMesh", "components": [{"type": "NavMeshSettings", "cellSize": 0.3, "cellHeight": 0.2,
+                                            "agentHeight": 2, "agentRadius": 0.5, "agentMaxClimb": 0.4,
+                                            "agentMaxSlope": 45, "maxAgents": 256}]},
+        {"name": "Layout", "children": layout + lay.props},
+        {"name": "PlayerStart", "position": [sx, round(sy, 2), round(sz, 2)], "rotation": [pitch, yaw, 0]},
+        {"name": "Fly-over end", "position": [round(sx - 6 * bx, 2), round(sy + 4, 2), round(sz - 6 * bz, 2)],
+         "rotation": [round(pitch + 6, 1), yaw, 0]},
     ] + wave_objects}
     record = {
         "name": mission["name"],
@@ -147,45 +630,58 @@ def level(group_index, group, mission, place, rng):
         "showStartCamLerp": k == 0,
         "lerpTargetPos": {"object": f"{path}/Fly-over end"},
         "showInstructions": True,
-        "instructions": mission["missionObjective"],
+        "instructions": objective,
         "waves": waves,
     }
-    return obj, record
+    total = sum(len(w) for w in mix) + reinforcements
+    summary = {"mix": mix, "reinforcements": reinforcements, "tier": tier, "post height": lay.h}
+    return obj, record, objective, description, total, summary
 
 
-def template(group_index, group, place):
-    rng = random.Random(1000 + group_index)
+def template(group_index, group, place, first_n):
+    rng = random.Random(2000 + group_index)
     name = f"MissionGroup{group_index}"
     levels, records = [], []
-    for mission in group["missions"]:
-        obj, record = level(group_index, group, mission, place, rng)
+    for i, mission in enumerate(group["missions"]):
+        obj, record, objective, description, total, summary = level(
+            group_index, mission, place, first_n + i, rng, group["name"])
         levels.append(obj)
         records.append(record)
-    environment = [box("Ground", [0, -0.5, 0], [GROUND_SIZE, 1, GROUND_SIZE], place["ground"])]
-    for b in place["buildings"]:
-        environment.append(box(b[0], [b[1], b[4] / 2, b[2]], [b[3], b[4], b[5]], b[6]))
+        mission["missionObjective"] = objective
+        mission["Description"] = description
+        mission["target"] = total
+        print(f"  {mission['name']}: {summary}")
     return {"root": {
         "name": name,
         "components": [{"type": "LevelManager", "levels": records}],
         "children": [
-            {"name": "Environment", "children": environment},
-            {"name": "NavMesh", "components": [{"type": "NavMeshSettings", "cellSize": 0.3, "cellHeight": 0.2,
-                                                  "agentHeight": 2, "agentRadius": 0.5, "agentMaxClimb": 0.4,
-                                                  "agentMaxSlope": 45, "maxAgents": 256}]},
             {"name": "NPC Manager", "components": [{"type": "NpcRegistry"}]},
             {"name": "Levels", "children": levels},
         ]}}
 
 
 def main():
-    campaign = json.loads((CONTENT / "assets" / "CampaignMaps.json").read_text())
+    for role in ROLES:
+        for tier in range(1, TIERS + 1):
+            out = CONTENT / "templates" / f"{role}{tier}.json"
+            out.write_text(json.dumps(enemy_template(role, tier), indent=1) + "\n")
+    campaign_file = CONTENT / "assets" / "CampaignMaps.json"
+    campaign = json.loads(campaign_file.read_text())
     groups = [g for region in campaign["maps"] for g in region["missionGroups"]]
     if len(groups) != len(PLACES):
         raise SystemExit(f"the campaign has {len(groups)} mission groups but {len(PLACES)} places are described")
+    if sum(len(g["missions"]) for g in groups) != len(PLACED):
+        raise SystemExit(f"the campaign has not the {len(PLACED)} missions the enemy counts are given for")
+    n = 0
     for i, (group, place) in enumerate(zip(groups, PLACES)):
+        print(f"MissionGroup{i}: {group['name']}")
         out = CONTENT / "templates" / f"MissionGroup{i}.json"
-        out.write_text(json.dumps(template(i, group, place), indent=1) + "\n")
-        print(f"{out.relative_to(ROOT)}: {group['name']}, {len(group['missions'])} levels")
+        out.write_text(json.dumps(template(i, group, place, n), indent=1) + "\n")
+        n += len(group["missions"])
+    text = json.dumps(campaign, indent=2)
+    # References stay on one line, as the file has them.
+    text = re.sub(r'\{\s*"template": ("[^"]*")\s*\}', r'{"template": \1}', text)
+    campaign_file.write_text(text + "\n")
 
 
 if __name__ == "__main__":

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ai/AI.h"
+#include "gameplay/LevelManager.h"
+#include "gameplay/SpawnNPC.h"
+#include "platform/content/ContentFolder.h"
+#include "platform/engine/Engine.h"
+#include "platform/fps/MouseLook.h"
+#include "platform/fps/NpcAttack.h"
+#include "platform/fps/NpcSpawner.h"
+#include "platform/fps/WaypointGroup.h"
+#include "platform/math/Math.h"
+#include "platform/nav/NavMesh.h"
+#include "platform/physics/CharacterController.h"
+#include "platform/physics/LayerMask.h"
+#include "platform/physics/Physics.h"
+#include "platform/prefs/Preferences.h"
+#include "support/LogCapture.h"
+
+namespace {
+
+const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+constexpr int Groups = 5;
+constexpr float Chest = 1.25f;  // a body shot's height above a character's feet
+const uint32_t Level = LayerMask::GetMask({0});
+
+// What a place of the level holds: a spawn point, or a waypoint of a spawned guard's route.
+struct Spot {
+    std::string name;
+    Vec3 position;
+    const GameObject* role;  // the enemy template placed there
+};
+
+// The shipped levels one at a time, with the engine's own ray casts and navigation
+// queries: every place an enemy starts or stands can be hit from the post and reaches or
+// sees the player.
+class LevelSightLinesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Preferences::ResetMemoryStore();
+        std::string error;
+        ASSERT_TRUE(folder.Open(Content, error)) << error;
+        engine.SetContent(&folder);
+        const GameObject* player = engine.Template("Player");
+        ASSERT_NE(player, nullptr);
+        const Transform* rig = player->transform().Find("Lean/Camera Rig");
+        ASSERT_NE(rig, nullptr);
+        eyeAbove = rig->localPosition().y;
+        const MouseLook* look = rig->gameObject()->GetComponent<MouseLook>();
+        ASSERT_NE(look, nullptr);
+        lowestPitch = look->minimumY;
+        aimAbove = player->GetComponent<CharacterController>()->height() / 4;
+    }
+
+    // Level `k` of group `g` alone in the scene: its layout's colliders and navigation mesh.
+    GameObject* ShowLevel(int g, int k, const LevelsHandler*& record) {
+        holder = GameObject::Create("Holder");
+        holder->SetActive(false);  // the group's director stays asleep
+        GameObject* content = GameObject::Spawn(*engine.Template("MissionGroup" + std::to_string(g)),
+                                                &holder->transform());
+        const LevelManager* director = content->GetComponent<LevelManager>();
+        if (!director || k >= static_cast<int>(director->levels.size())) return nullptr;
+        record = &director->levels[static_cast<size_t>(k)];
+        GameObject* level = record->levelObj.Get();
+        level->transform().SetParent(nullptr, true);
+        level->SetActive(true);
+        engine.Step(1.0f / 30);
+        return level;
+    }
+
+    static const GameObject* RoleOf(const GameObject& point) {
+        if (const auto* place = point.GetComponent<SpawnNPC>()) return place->npcObj.Get();
+        if (const auto* spawner = point.GetComponent<NpcSpawner>()) return spawner->npcTemplate.Get();
+        return nullptr;
+    }
+
+    // Spawn points of every wave, and the waypoints of spawners' routes.
+    static std::vector<Spot> Spots(const LevelsHandler& record) {
+        std::vector<Spot> out;
+        for (const Wave& wave : record.waves)
+            for (const Ref<GameObject>& point : wave.enemies) {
+                if (!point) continue;
+                const GameObject* role = RoleOf(*point);
+                out.push_back({point->name, point->transform().position(), role});
+                const auto* spawner = point->GetComponent<NpcSpawner>();
+                if (spawner && spawner->waypointGroup)
+                    for (size_t i = 0; i < spawner->waypointGroup->Count(); ++i)
+                        out.push_back({point->name + " waypoint " + std::to_string(i + 1),
+                                       spawner->waypointGroup->Waypoint(i)->position(), role});
+            }
+        return out;
+    }
+
+    bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, Level); }
+
+    ContentFolder folder;
+    Engine engine;
+    LogCapture quiet_;
+    GameObject* holder = nullptr;
+    float eyeAbove = 0, aimAbove = 0, lowestPitch = 0;
+};
+
+TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt) {
+    int levels = 0;
+    for (int g = 0; g < Groups; ++g)
+        for (int k = 0;; ++k) {
+            const LevelsHandler* record = nullptr;
+            GameObject* level = ShowLevel(g, k, record);
+            if (!level) {
+                GameObject::Destroy(holder);
+                break;
+            }
+            ++levels;
+            const Vec3 post = record->startPos->transform().position();
+            const Vec3 eye = post + Vec3(0, eyeAbove, 0);
+            const Vec3 aim = post + Vec3(0, aimAbove, 0);
+            for (const Spot& spot : Spots(*record)) {
+                SCOPED_TRACE("group " + std::to_string(g) + ", " + record->name + ", " + spot.name);
+                ASSERT_NE(spot.role, nullptr) << "places no enemy";
+                const AI* ai = spot.role->GetComponent<AI>();
+                const Transform* head = spot.role->transform().Find("Head");
+                ASSERT_TRUE(ai && head);
+                const Vec3 headPoint = spot.position + Vec3(0, head->localPosition().y, 0);
+                const Vec3 chestPoint = spot.position + Vec3(0, Chest, 0);
+                EXPECT_TRUE(Reaches(eye, headPoint) || Reaches(eye, chestPoint)) << "hidden from the post";
+                const Vec3 down = chestPoint - eye;
+                const float pitch = Math::Rad2Deg * std::atan2(down.y, std::hypot(down.x, down.z));
+                EXPECT_GE(pitch, lowestPitch) << "below the view's pitch range";
+
+                NavMeshHit onMesh;
+                ASSERT_TRUE(NavMesh::SamplePosition(spot.position, onMesh, 0.6f)) << "off the navigation mesh";
+                if (ai->huntPlayer) {
+                    std::vector<Vec3> corners;
+                    EXPECT_TRUE(NavMesh::CalculatePath(spot.position, post, corners)) << "no way up to the post";
+                    if (!corners.empty()) {
+                        EXPECT_LT(Math::Distance(corners.back(), post), ai->shootRange + 1)
+                            << "the way ends out of striking reach";
+                    }
+                    continue;
+                }
+                // Armed: the place is a firing position within the role's ranges.
+                const Vec3 npcEye = spot.position + Vec3(0, ai->eyeHeight, 0);
+                EXPECT_TRUE(Reaches(npcEye, aim)) << "does not see the post";
+                const float range = Math::Distance(npcEye, aim);
+                EXPECT_LT(range, ai->shootRange) << "beyond shooting range";
+                EXPECT_LT(Math::Distance(spot.position, post), ai->shootRange) << "beyond shooting range";
+                EXPECT_LT(range, ai->attackRange) << "beyond sight";
+                const NpcAttack* gun = spot.role->GetComponent<NpcAttack>();
+                ASSERT_NE(gun, nullptr);
+                EXPECT_LT(range, gun->range) << "beyond the gun's reach";
+            }
+            // Every route's waypoints are joined on foot.
+            for (const Wave& wave : record->waves)
+                for (const Ref<GameObject>& point : wave.enemies) {
+                    const auto* spawner = point ? point->GetComponent<NpcSpawner>() : nullptr;
+                    if (!spawner || !spawner->waypointGroup) continue;
+                    const WaypointGroup& route = *spawner->waypointGroup;
+                    Vec3 from = point->transform().position();
+                    for (size_t i = 0; i < route.Count(); ++i) {
+                        std::vector<Vec3> corners;
+                        EXPECT_TRUE(NavMesh::CalculatePath(from, route.Waypoint(i)->position(), corners))
+                            << record->name << ", " << point->name << " to waypoint " << i + 1;
+                        from = route.Waypoint(i)->position();
+                    }
+                }
+            GameObject::Destroy(level);
+            GameObject::Destroy(holder);
+            engine.Step(1.0f / 30);
+        }
+    EXPECT_EQ(levels, 25);
+}
+
+}  // namespace
