@@ -45,7 +45,7 @@ ROLES = {
                  "shoot": 60, "damage": [6, 7, 8], "fireRate": 1.0, "burst": 3, "accuracy": [1.0, 0.8, 0.65],
                  "reaction": [1.0, 0.8, 0.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
     "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 105, 120], "walk": 1.0, "run": 2.5,
-                 "shoot": 120, "damage": [18, 20, 22], "fireRate": 3.5, "burst": 1, "accuracy": [0.45, 0.38, 0.3],
+                 "shoot": 120, "damage": [12, 14, 16], "fireRate": 3.5, "burst": 1, "accuracy": [0.45, 0.38, 0.3],
                  "reaction": [1.6, 1.3, 1.0], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
                  "listen": 130},
 }
@@ -290,6 +290,15 @@ class Layout:
         cy = top[1] + uy * mid_along - ny * thick / 2
         roll = -RAMP_SLOPE * self.side
         self.boxes.append(Box("Ramp", (cx, cy, 0), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38], roll=roll))
+        # A stepped base fills the space under the ramp: nothing walks beneath it.
+        steps = 8
+        for i in range(steps):
+            near, far = run * i / steps, run * (i + 1) / steps  # from the building outward
+            top = self.h * (1 - far / run) - 0.3
+            if top < 0.3:
+                continue
+            self.boxes.append(Box(f"Ramp Base {i + 1}", (self.side * (w / 2 + (near + far) / 2), top / 2, 0),
+                                  (far - near + 0.02, top, RAMP_WIDTH - 0.1), [0.34, 0.32, 0.3]))
         self.ramp_foot = (self.side * (w / 2 + run), 0)
         # Keep the ramp's foot and the way round to it open.
         self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, 0), (run + 14, 2, 12), None)]
@@ -394,7 +403,7 @@ class Layout:
                 return spot
         return None
 
-    def roof_spot(self, role, heading, taken):
+    def roof_spot(self, role, heading, taken, min_dist=0):
         rng = self.rng
         roofs = [b for b in self.roofs]
         rng.shuffle(roofs)
@@ -405,7 +414,7 @@ class Layout:
                 x = b.center[0] + ax[0][0] * u + ax[2][0] * v
                 z = b.center[2] + ax[0][2] * u + ax[2][2] * v
                 ang = math.degrees(math.atan2(x - self.aim[0], z - self.aim[2]))
-                if abs(ang - heading) > self.sector:
+                if abs(ang - heading) > self.sector or math.hypot(x - self.aim[0], z - self.aim[2]) < min_dist:
                     continue
                 spot = (round(x, 2), round(b.size[1], 2), round(z, 2))
                 if self.spot_ok(spot, role, taken):
@@ -534,7 +543,7 @@ def level(group_index, mission, place, n, rng, group_name):
             patrol_spots = []
             for i, role in enumerate(roles):
                 if role == "Marksman":
-                    spot = lay.roof_spot(role, heading, taken) or lay.ground_spot(role, heading, (60, 100), taken)
+                    spot = lay.roof_spot(role, heading, taken, 50) or lay.ground_spot(role, heading, (60, 100), taken)
                 elif role == "Rifleman":
                     hmin = 3.4 * (lay.h - 0.25) + 3
                     spot = (lay.roof_spot(role, heading, taken) if i % 3 == 2 else None) or \
