@@ -78,8 +78,8 @@ def looks(role):
                 part("Arm L", "Box", [-0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
                 part("Arm R", "Box", [0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
                 part("Face", "Sphere", [0, 1.62, 0.03], [0.27, 0.3, 0.27], skin)]
-    if role == "Brute":  # big and dark, steel plates on chest and shoulders
-        dark, steel = [0.16, 0.15, 0.17], [0.55, 0.56, 0.6]
+    if role == "Brute":  # big, dark rotten skin, steel plates on chest and shoulders
+        dark, steel = [0.2, 0.24, 0.15], [0.55, 0.56, 0.6]
         return [part("Legs", "Box", [0, 0.55, 0], [0.7, 1.1, 0.45], dark),
                 part("Torso", "Box", [0, 1.5, 0], [0.95, 0.8, 0.55], dark),
                 part("Chest Plate", "Box", [0, 1.55, 0.3], [0.75, 0.55, 0.08], steel),
