@@ -162,6 +162,35 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_TRUE(Shown("WinObjective"));
 }
 
+// Clearing a wave hides its spawn points; the bodies stay where they fell until their own
+// removal time, so the bullet camera's last shot lands on its target.
+TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemoved) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    Advance(1.6f);
+    std::vector<CharacterDamage*> enemies = LiveEnemies();
+    ASSERT_FALSE(enemies.empty());
+    std::vector<Ref<GameObject>> bodies;
+    for (CharacterDamage* e : enemies) bodies.emplace_back(e->gameObject());
+    const float removeDelay = enemies.front()->bodyRemoveDelay;
+    ASSERT_GT(removeDelay, 1);
+    std::vector<Vec3> fell;
+    for (CharacterDamage* e : enemies) fell.push_back(e->transform().position());
+    KillWave(GameManager::Instance()->player.Get());
+    EXPECT_EQ(LevelManager::waveCount, 1);
+    const float died = Time::time();
+    Advance(removeDelay - 1);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        ASSERT_TRUE(bodies[i]) << i;
+        EXPECT_TRUE(bodies[i]->activeInHierarchy()) << bodies[i]->name;
+        EXPECT_LT(Math::Distance(bodies[i]->transform().position(), fell[i]), 0.5f) << bodies[i]->name;
+    }
+    // In game time: the result window slows the scene down behind it.
+    for (int frames = 0; Time::time() < died + removeDelay + 0.1f && frames < 20000; ++frames) Step();
+    for (const Ref<GameObject>& body : bodies)
+        EXPECT_FALSE(body && body->activeInHierarchy()) << "removed after its delay";
+}
+
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
     Press(PauseKey::button);
     EXPECT_FALSE(Shown("WinPause")) << "not under the briefing";
