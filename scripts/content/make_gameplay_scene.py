@@ -25,6 +25,8 @@ PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait"
 
 PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
 RIFLE = PLAYER_CAMERA + "/Weapons/Sniper Rifle"
+# The scope's field of view, degrees: narrowest and widest (about 12x and 2x magnification).
+SCOPE_FOV = (5, 30)
 
 
 def template(name):
@@ -71,8 +73,10 @@ def player():
 
 
 # The sniper's view through the scope: the round sight centred at the screen's height,
-# black to the sides, and the zoom slider (field of view in degrees, 100 = unzoomed). The
-# desktop client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
+# black to the sides, and the zoom slider (the scope's field of view in degrees). The scope
+# resets the slider to 100, which the range clamps to its widest view, so the first look
+# through the scope already magnifies against the 60 degree view without it. The desktop
+# client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
 def scope_canvas():
     black = "#000000"
     overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
@@ -83,7 +87,7 @@ def scope_canvas():
         {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(360, 0)), image(black)]},
         {"name": "ZoomSlider", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 48), size=(420, 28)),
-            {"type": "Slider", "minValue": 5, "maxValue": 100, "value": 100}]},
+            {"type": "Slider", "minValue": SCOPE_FOV[0], "maxValue": SCOPE_FOV[1], "value": SCOPE_FOV[1]}]},
         {"name": "ZoomCaption", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 90), size=(420, 32)),
             {"type": "Text", "text": "WHEEL TO ZOOM", "fontSize": 22, "color": "#d8d8d8",

@@ -5,7 +5,6 @@
 #include "campaign/EventHandlerMaps.h"
 #include "core/GlobalValue.h"
 #include "frontend/ScreenManager.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/LevelManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -13,7 +12,9 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/math/Math.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 #include "platform/ui/HandlerArgument.h"
+#include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(GameManager)
 
@@ -125,8 +126,8 @@ void GameManager::SpawnMissionContent() {
 // The framework calls the death listeners once, when the player's hit points run out.
 void GameManager::ListenForPlayerDeath() {
     if (!player) return;
-    if (auto* character = player->GetComponentInChildren<PlayerCharacter>(true))
-        character->deathEvent.Add(this, [this] { ShowDefeat(); });
+    playerBody_ = player->GetComponentInChildren<PlayerCharacter>(true);
+    if (playerBody_) playerBody_->deathEvent.Add(this, [this] { ShowDefeat(); });
 }
 
 void GameManager::OnStart() {
@@ -141,6 +142,13 @@ void GameManager::OnStart() {
 
 void GameManager::OnUpdate() {
     if (isStartLerpCam) FlyIntroCamera();
+    if (controls_.off()) GiveControlsBackAfterPause();
+}
+
+// The pause window closes by destroying itself; once it is gone, and while no outcome is
+// up, the player plays on.
+void GameManager::GiveControlsBackAfterPause() {
+    if (!pauseWindow_ && outcome_ == Outcome::None) controls_.On(playerBody_.Get());
 }
 
 // Each frame closes a share of the remaining way; on arrival the scene freezes under the
@@ -168,8 +176,13 @@ void GameManager::StartGame() {
             "StartGame does nothing.");
 }
 
+// The bullet camera holds the game frozen and sets the time scale back when it lands: a
+// pause opened over it would fight it for the time scale. One pause window at a time.
 void GameManager::BtnPause() {
-    if (winPause) GameObject::Spawn(*winPause);
+    if (const ShootBullet* bullet = ShootBullet::ins.Get(); bullet && bullet->frozen()) return;
+    if (!winPause || pauseWindow_) return;
+    pauseWindow_ = GameObject::Spawn(*winPause);
+    controls_.Off(playerBody_.Get());
 }
 
 // --- Victory ---
@@ -177,6 +190,7 @@ void GameManager::BtnPause() {
 void GameManager::ShowVictory() {
     if (outcome_ == Outcome::Defeat) return;
     outcome_ = Outcome::Victory;
+    controls_.Off(playerBody_.Get());
     isComplete = true;
     SetShown(winVictory, true);
 }
@@ -230,6 +244,7 @@ void GameManager::OtherGameAd(const std::string& gameUrl) { Services::OpenURL(ga
 void GameManager::ShowDefeat() {
     if (outcome_ == Outcome::Victory) return;
     outcome_ = Outcome::Defeat;
+    controls_.Off(playerBody_.Get());
     isComplete = true;
     SetShown(winDefeat, true);
 }

@@ -9,7 +9,9 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
+#include "shooting/PlayerControlSwitch.h"
 
+class PlayerCharacter;
 class ScreenManager;
 class EventHandlerMaps;
 class SoundManager;
@@ -24,7 +26,8 @@ class SoundManager;
 //            7... while not yet rated) -> RateNo (victory result window)
 //   defeat   ShowDefeat (panel, also on the player's death) -> GameOver (fade) ->
 //            3 s of game time -> defeat result window
-// isComplete guards each follow-up so it runs once per panel.
+// isComplete guards each follow-up so it runs once per panel. While the pause window or an
+// outcome is up the player's controls are off: nothing shoots or aims behind a window.
 class GameManager : public Singleton<GameManager> {
 public:
     static constexpr float levelFailDelay = 3;      // game seconds from GameOver to the window
@@ -91,10 +94,14 @@ private:
     void SpawnMissionContent();
     void ListenForPlayerDeath();
     void FlyIntroCamera();
+    void GiveControlsBackAfterPause();
     Routine ShowLevelFailLater();
     static void SetShown(const Ref<GameObject>& object, bool shown);
 
     // Which outcome this mission has shown: a player who dies while the victory panel is
     // up (or wins after dying) must not get the other outcome's panel and window too.
     Outcome outcome_ = Outcome::None;
+    Ref<PlayerCharacter> playerBody_;  // whose controls the windows take away
+    Ref<GameObject> pauseWindow_;      // the open copy of winPause
+    PlayerControlSwitch controls_;
 };

@@ -4,15 +4,12 @@
 #include "gameplay/PauseManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/input/Input.h"
-#include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(PauseKey)
 
 // The windows are looked up on the key press only, never per frame.
 void PauseKey::OnUpdate() {
     if (!Input::GetButtonDown(button)) return;
-    // The bullet camera holds the game frozen; a pause would fight it for the time scale.
-    if (const ShootBullet* bullet = ShootBullet::ins.Get(); bullet && bullet->frozen()) return;
     if (PauseManager* open = FindObjectOfType<PauseManager>()) {
         open->OnResumeClick();
         return;

@@ -7,5 +7,5 @@ SNIPER_COMPONENT(SpawnNPC)
 
 void SpawnNPC::OnStart() {
     if (!npcObj) return;
-    GameObject::Spawn(*npcObj, transform().position(), transform().rotation(), &transform());
+    placed = GameObject::Spawn(*npcObj, transform().position(), transform().rotation(), transform().parent());
 }

@@ -4,9 +4,7 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/PlayerCharacter.h"
-#include "platform/fps/PlayerInput.h"
 #include "platform/math/Math.h"
-#include "shooting/ScopeHandler.h"
 #include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(FinalShotCamera)
@@ -43,7 +41,7 @@ void FinalShotCamera::StartFlight(const ShotInfo& shot) {
     camera->FireBullet(shot.muzzlePoint, shot.hitPoint, Math::LookRotation(shot.direction));
     if (!camera->IsFired || camera->State != ShootBullet::Launch) return;  // no bullet template
     flying_ = true;
-    SetPlayerControl(false);
+    controls_.Off(player.Get());
 }
 
 void FinalShotCamera::OnUpdate() {
@@ -59,18 +57,5 @@ void FinalShotCamera::OnDestroy() {
 
 void FinalShotCamera::EndFlight() {
     flying_ = false;
-    SetPlayerControl(true);
-}
-
-void FinalShotCamera::SetPlayerControl(bool on) {
-    if (player && !player->dead())  // a dead player's input stays off
-        if (auto* input = player->gameObject()->GetComponent<PlayerInput>()) input->inputEnabled = on;
-    if (!on) {
-        scope_ = ScopeHandler::ins;
-        scopeWasEnabled_ = scope_ && scope_->enabled();
-        if (scope_) scope_->SetEnabled(false);
-    } else if (scope_) {
-        scope_->SetEnabled(scopeWasEnabled_);
-        scope_ = nullptr;
-    }
+    controls_.On(player.Get());
 }

@@ -1,9 +1,9 @@
 #pragma once
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
+#include "shooting/PlayerControlSwitch.h"
 
 class PlayerCharacter;
-class ScopeHandler;
 class ShootBullet;
 
 // Replays the mission's deciding shot: when a shot of the player kills a character and,
@@ -28,11 +28,9 @@ private:
     void OnShot(const ShotInfo& shot);
     void StartFlight(const ShotInfo& shot);
     void EndFlight();
-    void SetPlayerControl(bool on);
     ShootBullet* FlightCamera() const;
 
     bool played_ = false;
     bool flying_ = false;
-    Ref<ScopeHandler> scope_;  // the scope switched off for the flight
-    bool scopeWasEnabled_ = false;
+    PlayerControlSwitch controls_;  // off over the flight
 };

@@ -1,3 +1,4 @@
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -286,4 +287,48 @@ TEST_F(AITemplateTest, TheZombieHuntsAndStrikesUpClose) {
     ASSERT_NE(ai, nullptr);
     ASSERT_TRUE(RunUntil(30, [&] { return player->hitPoints < 100; }));
     EXPECT_LT(Flat(ai->transform().position(), player->transform().position()), 3);
+}
+
+// The model carrying the clips is a child of the character, so it comes to life after the
+// character's set-up: the set-up must still find its clips and keep what it sets on them
+// (speeds, layers under the shoot clip), for every character template that ships.
+TEST_F(AITemplateTest, EveryCharacterTemplatesClipSetUpReachesItsModel) {
+    int characters = 0;
+    for (const auto& file :
+         std::filesystem::directory_iterator(std::filesystem::path(SNIPER_SOURCE_CONTENT) / "templates")) {
+        const std::string name = file.path().stem().string();
+        const GameObject* original = engine.Template(name);
+        if (!original || !original->GetComponent<AI>()) continue;
+        SCOPED_TRACE(name);
+        ++characters;
+        AI* ai = Spawn(name.c_str(), {3, 0, -20}, 0);
+        Animation* anim = ai->AnimationComponent.Get();
+        ASSERT_NE(anim, nullptr);
+        EXPECT_NE(anim->gameObject(), ai->gameObject()) << "the clips sit on the model child";
+        for (const char* locomotion : {"idle", "walk", "run"}) {
+            const AnimationState* s = anim->State(locomotion);
+            ASSERT_NE(s, nullptr) << locomotion;
+            EXPECT_EQ(s->layer, -1) << locomotion;
+        }
+        EXPECT_FLOAT_EQ(anim->State("walk")->speed, ai->walkAnimSpeed);
+        EXPECT_FLOAT_EQ(anim->State("run")->speed, ai->runAnimSpeed);
+        if (const AnimationState* shoot = anim->State("shoot")) {
+            EXPECT_EQ(shoot->wrapMode, WrapMode::Once);
+            EXPECT_FLOAT_EQ(shoot->speed, ai->shootAnimSpeed);
+            EXPECT_GT(shoot->layer, -1) << "the shoot clip plays over the locomotion";
+        }
+        EXPECT_TRUE(anim->IsPlaying("idle")) << "the idle pose at set-up";
+        GameObject::Destroy(ai->gameObject());
+        Run(kDt);
+    }
+    EXPECT_GE(characters, 2);
+    for (const std::string& w : log.warnings) EXPECT_EQ(w.find("Animation on"), std::string::npos) << w;
+}
+
+TEST_F(AITemplateTest, TheEnemyShowsItsShootClipWhileItFires) {
+    AI* ai = Spawn("Enemy", {3, 0, -20}, 0);
+    ASSERT_NE(ai, nullptr);
+    const AnimationState* shoot = ai->AnimationComponent ? ai->AnimationComponent->State("shoot") : nullptr;
+    ASSERT_NE(shoot, nullptr);
+    EXPECT_TRUE(RunUntil(8, [&] { return shoot->weight > 0.9f; })) << "the shoot clip never showed";
 }

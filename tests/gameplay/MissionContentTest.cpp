@@ -7,6 +7,7 @@
 #include "campaign/CampaignFixture.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/SpawnNPC.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
@@ -147,7 +148,8 @@ TEST_F(MissionContentTest, AShippedMissionPlaysToItsVictory) {
         Advance(w == 0 ? 1.6f : 3.6f);
         for (const Ref<GameObject>& spawnPoint : director->level()->waves[w].enemies) {
             ASSERT_TRUE(spawnPoint->activeInHierarchy());
-            auto* enemy = spawnPoint->GetComponentInChildren<CharacterDamage>();
+            const GameObject* placed = spawnPoint->GetComponent<SpawnNPC>()->placed.Get();
+            auto* enemy = placed ? placed->GetComponent<CharacterDamage>() : nullptr;
             ASSERT_NE(enemy, nullptr) << spawnPoint->name << " placed no enemy";
             enemy->ApplyDamage(1000, DamageInfo{});
         }

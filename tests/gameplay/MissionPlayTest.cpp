@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/ShotInfo.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
@@ -160,6 +161,75 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_EQ(GameManager::Instance()->levelIndex, 1);
     EXPECT_FALSE(Shown("WinLevelComplete"));
     EXPECT_TRUE(Shown("WinObjective"));
+}
+
+// Clearing a wave hides its spawn points; the bodies stay where they fell until their own
+// removal time, so the bullet camera's last shot lands on its target.
+TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemoved) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    Advance(1.6f);
+    std::vector<CharacterDamage*> enemies = LiveEnemies();
+    ASSERT_FALSE(enemies.empty());
+    std::vector<Ref<GameObject>> bodies;
+    for (CharacterDamage* e : enemies) bodies.emplace_back(e->gameObject());
+    const float removeDelay = enemies.front()->bodyRemoveDelay;
+    ASSERT_GT(removeDelay, 1);
+    std::vector<Vec3> fell;
+    for (CharacterDamage* e : enemies) fell.push_back(e->transform().position());
+    KillWave(GameManager::Instance()->player.Get());
+    EXPECT_EQ(LevelManager::waveCount, 1);
+    const float died = Time::time();
+    Advance(removeDelay - 1);
+    for (size_t i = 0; i < bodies.size(); ++i) {
+        ASSERT_TRUE(bodies[i]) << i;
+        EXPECT_TRUE(bodies[i]->activeInHierarchy()) << bodies[i]->name;
+        EXPECT_LT(Math::Distance(bodies[i]->transform().position(), fell[i]), 0.5f) << bodies[i]->name;
+    }
+    // In game time: the result window slows the scene down behind it.
+    for (int frames = 0; Time::time() < died + removeDelay + 0.1f && frames < 20000; ++frames) Step();
+    for (const Ref<GameObject>& body : bodies)
+        EXPECT_FALSE(body && body->activeInHierarchy()) << "removed after its delay";
+}
+
+// Behind the pause window and the outcome panels nothing the player presses shoots or
+// turns the view; closing the pause gives the controls back.
+TEST_F(MissionPlayTest, NoShotAndNoAimWhileThePauseWindowOrAnOutcomeIsUp) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    GameObject* player = GameManager::Instance()->player.Get();
+    int shots = 0;
+    player->GetComponent<PlayerCharacter>()->shotFired.Add([&](const ShotInfo&) { ++shots; });
+    const Transform& view = At("Player/Lean/Camera Rig/Main Camera")->transform();
+    Advance(1.5f);  // the rifle is raised
+    // Pulls the trigger and looks to the side for a moment; says whether the view turned.
+    auto fireAndLook = [&] {
+        const Quat before = view.rotation();
+        Input::SetButton("Fire", true);
+        for (int f = 0; f < 20; ++f) {
+            Input::SetAxis("Mouse X", 2);
+            Step();
+            Input::SetButton("Fire", false);
+        }
+        Input::SetAxis("Mouse X", 0);
+        Advance(1.5f);  // the rifle is ready again
+        return Math::Angle(before, view.rotation()) > 1;
+    };
+
+    ASSERT_TRUE(Click("WinObjective/btnPause"));
+    Step();
+    ASSERT_TRUE(Shown("WinPause"));
+    EXPECT_FALSE(fireAndLook());
+    EXPECT_EQ(shots, 0);
+    ASSERT_TRUE(Click("WinPause/Panel/btnResume"));
+    Advance(0.1f);
+    EXPECT_TRUE(fireAndLook()) << "the controls come back with the game";
+    EXPECT_EQ(shots, 1);
+
+    GameManager::Instance()->ShowVictory();  // as the wave director does after the last wave
+    ASSERT_TRUE(Shown("WinVictory"));
+    EXPECT_FALSE(fireAndLook());
+    EXPECT_EQ(shots, 1);
 }
 
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {

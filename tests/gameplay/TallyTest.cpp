@@ -53,22 +53,26 @@ TEST_F(TallyTest, SlowMotionHandlerSetsTheTimeScale) {
     EXPECT_NEAR(Time::timeAsDouble() - before, 0.02, 1e-6) << "game time runs at a fiftieth";
 }
 
-TEST_F(TallyTest, SpawnPointPlacesItsCharacterAsAChild) {
+// A cleared wave's spawn points are hidden: the bodies must stay in the level.
+TEST_F(TallyTest, SpawnPointPlacesItsCharacterBesideItselfSoHidingThePointLeavesIt) {
     engine.RegisterTemplate("Walker", [](GameObject&) {});
-    GameObject* point = GameObject::Create("Spawn point");
+    GameObject* level = GameObject::Create("Level");
+    GameObject* point = GameObject::Create("Spawn point", &level->transform());
     point->transform().SetPosition({4, 0, 9});
     point->SetActive(false);
     point->AddComponent<SpawnNPC>()->npcObj = engine.Template("Walker");
-    GameObject* empty = GameObject::Create("Empty point");
+    GameObject* empty = GameObject::Create("Empty point", &level->transform());
     empty->AddComponent<SpawnNPC>();
     point->SetActive(true);
     engine.Step(1.0f / 60);
 
-    ASSERT_EQ(point->transform().childCount(), 1u);
-    EXPECT_EQ(point->transform().GetChild(0)->position(), (Vec3{4, 0, 9}));
-    EXPECT_EQ(empty->transform().childCount(), 0u);
+    ASSERT_EQ(level->transform().childCount(), 3u);
+    GameObject* walker = level->transform().GetChild(2)->gameObject();
+    EXPECT_EQ(walker->name, "Walker");
+    EXPECT_EQ(walker->transform().position(), (Vec3{4, 0, 9}));
+    EXPECT_EQ(point->transform().childCount(), 0u);
     point->SetActive(false);
-    EXPECT_FALSE(point->transform().GetChild(0)->gameObject()->activeInHierarchy());
+    EXPECT_TRUE(walker->activeInHierarchy());
 }
 
 }  // namespace

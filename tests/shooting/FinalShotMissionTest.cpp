@@ -97,17 +97,25 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_EQ(bullet->State, ShootBullet::Launch);
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(input->inputEnabled);
-    // Escape over the flight must not pause: the pause's slow time would fight the flight's.
+    // Neither Escape nor the HUD's pause button pauses over the flight: the pause's slow
+    // time would fight the flight's, and the victory would come up under the pause.
     Input::SetButton("Back", true);
     Advance(kFrame);
     Input::SetButton("Back", false);
+    Button* pause = game->winMain->transform().Find("btnPause")->gameObject()->GetComponent<Button>();
+    ASSERT_NE(pause, nullptr);
+    pause->Click();
+    Advance(kFrame);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr);
     EXPECT_EQ(Time::timeScale(), 0);
 
+    // The bullet flies into the body, which stays where it fell.
+    const Ref<GameObject> body(last->gameObject());
     int frames = 0;
     while (bullet->State != ShootBullet::Done && frames++ < 6000) {
         Advance(kFrame);
         EXPECT_FALSE(Shown(game->winVictory)) << "the victory waits for the bullet";
+        EXPECT_TRUE(Shown(body)) << "the target's body is in the bullet's view";
         if (HasFailure()) break;
     }
     EXPECT_EQ(bullet->State, ShootBullet::Done);
@@ -116,6 +124,7 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_TRUE(input->inputEnabled);
     Advance(2.6f);
     EXPECT_TRUE(Shown(game->winVictory));
+    EXPECT_FALSE(input->inputEnabled) << "no shot behind the victory";
 }
 
 }  // namespace

@@ -18,18 +18,24 @@ void Animation::Fields(FieldVisitor& v) {
 }
 
 void Animation::OnCreate() {
-    Rebuild();
+    EnsureStates();
     if (!playOnStart.empty()) Play(playOnStart);
 }
 
-void Animation::Rebuild() {
-    states_.clear();
+void Animation::EnsureStates() const {
+    if (statesBuilt_) return;
+    statesBuilt_ = true;
     if (clipSet)
-        for (const AnimationClip& c : clipSet->clips) AddClip(c);
-    for (const AnimationClip& c : clips) AddClip(c);
+        for (const AnimationClip& c : clipSet->clips) Insert(c);
+    for (const AnimationClip& c : clips) Insert(c);
 }
 
 void Animation::AddClip(const AnimationClip& clip) {
+    EnsureStates();
+    Insert(clip);
+}
+
+void Animation::Insert(const AnimationClip& clip) const {
     if (clip.length <= 0)
         Log::Warning("Animation on '" + gameObject()->name + "': clip '" + clip.name +
                      "' has no positive length; it will end as soon as it starts.");
@@ -47,6 +53,7 @@ void Animation::OnUpdate() {
 }
 
 const AnimationState* Animation::Find(const std::string& name) const {
+    EnsureStates();
     for (const AnimationState& s : states_)
         if (s.name == name) return &s;
     return nullptr;
@@ -87,6 +94,7 @@ void Animation::CrossFade(const std::string& name, float fadeLength) {
 }
 
 void Animation::Stop() {
+    EnsureStates();
     for (AnimationState& s : states_) s.Stop();
 }
 
@@ -100,10 +108,12 @@ bool Animation::IsPlaying(const std::string& name) const {
 }
 
 bool Animation::isPlaying() const {
+    EnsureStates();
     return std::any_of(states_.begin(), states_.end(), [](const AnimationState& s) { return s.enabled; });
 }
 
 void Animation::SetWrapMode(WrapMode mode) {
+    EnsureStates();
     for (AnimationState& s : states_) s.wrapMode = mode;
 }
 

@@ -8,7 +8,10 @@
 
 // Clip player: plays named clips on game time, one main clip per layer, with
 // cross-fades between them. Clips come from a shared clip set asset and/or the
-// component's own list (an own clip replaces a set clip of the same name).
+// component's own list (an own clip replaces a set clip of the same name). The clips are
+// authored data, there from the moment the fields are: a parent whose set-up runs before
+// this component is created (parents come to life before their children) finds them,
+// and what it changes on them is kept.
 class Animation : public Component {
 public:
     Asset<AnimationClipSet> clipSet;
@@ -23,7 +26,10 @@ public:
     void AddClip(const AnimationClip& clip);
     // The clip's state, or null when no clip has that name.
     AnimationState* State(const std::string& name);
-    const std::vector<AnimationState>& States() const { return states_; }
+    const std::vector<AnimationState>& States() const {
+        EnsureStates();
+        return states_;
+    }
 
     // Plays the clip at full weight and stops every other clip of its layer. A clip
     // already playing keeps its time. Returns false for an unknown clip.
@@ -42,10 +48,13 @@ public:
     float ClipLength(const std::string& name) const;
 
 private:
-    void Rebuild();
+    void EnsureStates() const;
+    void Insert(const AnimationClip& clip) const;
     const AnimationState* Find(const std::string& name) const;
     AnimationState* FindOrWarn(const std::string& name);
 
-    std::vector<AnimationState> states_;
+    // Built from the fields at first use; mutable so a const query can be the first.
+    mutable std::vector<AnimationState> states_;
+    mutable bool statesBuilt_ = false;
     std::vector<std::string> warned_;  // unknown names already reported, so logs do not flood
 };
