@@ -23,7 +23,7 @@ namespace {
 constexpr float kLookEvery = 0.2f;     // game seconds between looks over the enemies
 constexpr float kKeepTarget = 15;      // metres of distance a held target is worth
 constexpr float kTapGap = 0.4f;        // game seconds between presses of one control
-constexpr float kScopeField = 3;       // metres across the scope's view at the target
+constexpr float kScopeField = 8;       // metres across the scope's view at the target
 constexpr float kHeadAimFrom = 0.5f;   // skill from which the head is the aim point
 constexpr float kMaxWobble = 0.6f;     // metres of hand wobble at the target at skill 0
 constexpr float kExactRadius = 0.06f;  // metres of aim error a skill-1 shot allows
