@@ -48,12 +48,16 @@ AutoplayBot::AutoplayBot(const Settings& settings, Engine& engine)
       random_(settings.seed),
       marksman_(settings.skill, settings.lateStart, random_),
       wallStart_(std::chrono::steady_clock::now()),
-      lastCoins_(GlobalValue::TotalCash()) {
+      lastCoins_(GlobalValue::TotalCash()),
+      headlessAds_(AdOverlay::Headless()) {
     // Interstitials wait for their close button, as in the window.
     AdOverlay::SetHeadless(false);
 }
 
-AutoplayBot::~AutoplayBot() { marksman_.End(); }
+AutoplayBot::~AutoplayBot() {
+    marksman_.End();
+    AdOverlay::SetHeadless(headlessAds_);
+}
 
 AutoplayBot::Status AutoplayBot::BeforeFrame() {
     if (status_ != Status::Running) return status_;

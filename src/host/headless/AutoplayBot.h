@@ -94,4 +94,5 @@ private:
     bool completed_ = false;
     int lastCoins_ = 0;
     int pendingSpent_ = 0;
+    bool headlessAds_;  // the overlay's setting before the bot, put back after it
 };
