@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <fstream>
 
 #include "host/headless/App.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
+#include "support/SniperProcess.h"
 
 namespace fs = std::filesystem;
 
@@ -28,22 +27,9 @@ std::string Read(const fs::path& file) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-struct Process {
-    int exitCode;
-    std::string output;  // stdout and stderr
-};
+using Process = SniperProcess;
 
-Process RunSniper(const std::string& args) {
-    std::string command = std::string("'") + SNIPER_BINARY + "' " + args + " 2>&1";
-    Process p{-1, ""};
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return p;
-    char buffer[4096];
-    for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;) p.output.append(buffer, n);
-    int status = pclose(pipe);
-    p.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return p;
-}
+Process RunSniper(const std::string& args) { return SniperProcess::Run(args); }
 
 // A throw-away content folder (boot scene "Boot" with a title label) and data folder.
 class AppTest : public testing::Test {

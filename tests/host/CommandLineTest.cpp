@@ -39,7 +39,15 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--screenshot", "shot.jpg"}, {"--screenshot", "shot.jpg"}},
                     BadCase{{"--at", "soon"}, {"--at", "soon"}},
                     BadCase{{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
-                    BadCase{{"--check-content", "a", "--content", "b"}, {"--check-content", "--content"}}));
+                    BadCase{{"--check-content", "a", "--content", "b"}, {"--check-content", "--content"}},
+                    BadCase{{"--autoplay", "--missions", "0"}, {"--missions", "0"}},
+                    BadCase{{"--autoplay", "--autoplay-tries", "many"}, {"--autoplay-tries", "many"}},
+                    BadCase{{"--autoplay", "--autoplay-skill", "1.5"}, {"--autoplay-skill", "1.5"}},
+                    BadCase{{"--autoplay", "--autoplay-skill", "nan"}, {"--autoplay-skill", "nan"}},
+                    BadCase{{"--autoplay", "--autoplay-late", "-2"}, {"--autoplay-late", "-2"}},
+                    BadCase{{"--autoplay", "--autoplay-report", ""}, {"--autoplay-report"}},
+                    BadCase{{"--missions", "3"}, {"--missions", "--autoplay"}},
+                    BadCase{{"--autoplay", "--script", "s.txt"}, {"--autoplay", "--script"}}));
 
 TEST(CommandLine, HeadlessRunOptions) {
     CommandLine::Result r =
@@ -87,6 +95,25 @@ TEST(CommandLine, DesktopFlagsAreAcceptedForTheDesktopClient) {
     EXPECT_EQ(r.options.screenshot, "out/Menu.PNG");
     EXPECT_EQ(r.options.at, 1.5);
     EXPECT_TRUE(r.options.stats);
+}
+
+TEST(CommandLine, AutoplayOptions) {
+    const LaunchOptions defaults = CommandLine::Parse({"--headless", "--autoplay"}).options;
+    EXPECT_TRUE(defaults.autoplay);
+    EXPECT_FALSE(defaults.missions);
+    EXPECT_EQ(defaults.autoplayTries, 5);
+    EXPECT_EQ(defaults.autoplaySkill, 1);
+    EXPECT_EQ(defaults.autoplayLate, 0);
+
+    CommandLine::Result r =
+        CommandLine::Parse({"--headless", "--autoplay", "--missions", "3", "--autoplay-tries", "2",
+                            "--autoplay-skill", "0.3", "--autoplay-late", "20", "--autoplay-report", "r.json"});
+    ASSERT_FALSE(r.exitCode) << r.output;
+    EXPECT_EQ(r.options.missions, 3);
+    EXPECT_EQ(r.options.autoplayTries, 2);
+    EXPECT_FLOAT_EQ(r.options.autoplaySkill, 0.3f);
+    EXPECT_EQ(r.options.autoplayLate, 20);
+    EXPECT_EQ(r.options.autoplayReport, "r.json");
 }
 
 TEST(CommandLine, HelpAndVersionExitZero) {

@@ -21,6 +21,14 @@ protected:
     static constexpr float kFrame = 1.0f / 60;
 
     void SetUp() override {
+        BootToMenu();
+        if (HasFatalFailure()) return;
+        app.engine().LoadScene("GamePlay");
+        Advance(0.1f);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+    }
+    // A fresh install booted up to the menu scene.
+    void BootToMenu() {
         namespace fs = std::filesystem;
         data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" +
                                                testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -39,9 +47,6 @@ protected:
         Advance(4);
         ASSERT_EQ(app.engine().ActiveSceneName(), "Menu");
         startCoins = Preferences::Store().GetInt("TotalCash");
-        app.engine().LoadScene("GamePlay");
-        Advance(0.1f);
-        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
     }
     void TearDown() override {
         Input::Reset();

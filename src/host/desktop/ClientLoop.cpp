@@ -66,6 +66,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         }
     }
     if (app_.script()) script_.emplace(*app_.script(), app_.engine());
+    if (options.autoplay) bot_.emplace(AutoplayBot::FromOptions(options, app.seed()), app.engine());
 }
 
 ClientLoop::~ClientLoop() {
@@ -85,6 +86,8 @@ int ClientLoop::Run() {
     lastCounter_ = SDL_GetPerformanceCounter();
     while (Frame()) {
     }
+    if (bot_ && !botFinished_) exitCode_ = bot_->Finish(options_.autoplayReport,
+                                 screenshot_ ? "the screenshot was taken" : "the window was closed");
     app_.Flush();
     if (options_.stats) std::printf("%s\n", stats_.Report().c_str());
     return exitCode_;
@@ -126,6 +129,7 @@ bool ClientLoop::Frame() {
         if (screenshot_ && exitCode_ == kExitOk) Shoot();
         return false;
     }
+    if (!RunBot()) return false;
     return Advance();
 }
 
@@ -214,6 +218,13 @@ bool ClientLoop::RunScript() {
             return true;
     }
     return true;
+}
+
+bool ClientLoop::RunBot() {
+    if (!bot_ || bot_->BeforeFrame() == AutoplayBot::Status::Running) return true;
+    exitCode_ = bot_->Finish(options_.autoplayReport, "");
+    botFinished_ = true;
+    return false;
 }
 
 void ClientLoop::Draw(int width, int height) {

@@ -11,6 +11,7 @@
 #include "host/desktop/TextureCache.h"
 #include "host/desktop/WidgetRenderer.h"
 #include "host/desktop/Window.h"
+#include "host/headless/AutoplayBot.h"
 #include "host/headless/ScriptRunner.h"
 
 struct LaunchOptions;
@@ -45,6 +46,8 @@ private:
     bool Advance();
     void PollEvents();
     bool RunScript();
+    // The autoplay bot's turn; false when its run is over (exitCode_ set).
+    bool RunBot();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
     void Present();
@@ -66,6 +69,8 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;
     std::optional<ScriptRunner> script_;
+    std::optional<AutoplayBot> bot_;
+    bool botFinished_ = false;
     FrameStats stats_;
     std::string error_;
     int64_t frames_ = 0;

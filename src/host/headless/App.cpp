@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "host/headless/AutoplayBot.h"
 #include "host/headless/ExitCodes.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/headless/ScriptRunner.h"
@@ -126,7 +127,8 @@ int App::Open(const LaunchOptions& options) {
         return kExitContentError;
     }
     Settings::Install(std::move(settings));
-    Random::Seed(options.seed ? *options.seed : ClockSeed());
+    seed_ = options.seed ? *options.seed : ClockSeed();
+    Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
     Input::Reset();
     OpenPreferences(options);
@@ -163,6 +165,7 @@ int App::StartBootScene() {
 }
 
 int App::RunHeadless(const LaunchOptions& options) {
+    if (options.autoplay) return RunAutoplay(options);
     std::optional<ScriptRunner> runner;
     if (script_) runner.emplace(*script_, *engine_);
     HeadlessRunner::Result result =
@@ -170,4 +173,15 @@ int App::RunHeadless(const LaunchOptions& options) {
     if (!result.message.empty()) PrintError(result.message);
     Flush();
     return result.exitCode;
+}
+
+int App::RunAutoplay(const LaunchOptions& options) {
+    AutoplayBot bot(AutoplayBot::FromOptions(options, seed_), *engine_);
+    HeadlessRunner::Result result = HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot);
+    const std::string why = engine_->QuitRequested() ? "the game quit"
+                                                     : "the frame limit came after " +
+                                                           std::to_string(result.frames) + " frames";
+    const int rc = bot.Finish(options.autoplayReport, why);
+    Flush();
+    return rc;
 }

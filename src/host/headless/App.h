@@ -32,6 +32,10 @@ public:
     // Runs the headless loop with the options' frame limit and script; prints a script
     // failure. Returns the exit code.
     int RunHeadless(const LaunchOptions& options);
+    // Runs the headless loop with the autoplay bot; prints its lines and summary.
+    int RunAutoplay(const LaunchOptions& options);
+    // The random seed of the run (--seed, else from the clock).
+    uint32_t seed() const { return seed_; }
     // Saves preferences now (also done at every end of frame and on destruction).
     void Flush();
 
@@ -55,5 +59,6 @@ private:
     ContentFolder content_;
     std::optional<PreferenceStore> store_;
     std::optional<Script> script_;
+    uint32_t seed_ = 0;
     std::unique_ptr<Engine> engine_;  // last: it refers to the content and the store
 };

@@ -71,6 +71,21 @@ std::filesystem::path ParsePng(const std::string& flag, const std::string& text)
     return text;
 }
 
+int ParseCount(const std::string& flag, const std::string& text) {
+    int n = 0;
+    if (!ParseInteger(text, n) || n < 1) throw Bad(flag, text, "expected a whole number, 1 or more");
+    return n;
+}
+
+float ParseSkill(const std::string& flag, const std::string& text) {
+    float skill = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), skill);
+    bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
+    if (!whole || !std::isfinite(skill) || skill < 0 || skill > 1)
+        throw Bad(flag, text, "expected a number from 0 to 1");
+    return skill;
+}
+
 std::filesystem::path ParsePath(const std::string& flag, const std::string& text) {
     if (text.empty()) throw Bad(flag, text, "expected a path");
     return text;
@@ -80,6 +95,7 @@ std::filesystem::path ParsePath(const std::string& flag, const std::string& text
 struct RawOptions {
     std::string frames, seconds, dataDir, seed, script, content, checkContent;
     std::string width, height, vsync, screenshot, at;
+    std::string missions, tries, skill, late, report;
 };
 
 struct Declared {
@@ -95,6 +111,11 @@ struct Declared {
     CLI::Option* vsync;
     CLI::Option* screenshot;
     CLI::Option* at;
+    CLI::Option* missions;
+    CLI::Option* tries;
+    CLI::Option* skill;
+    CLI::Option* late;
+    CLI::Option* report;
 };
 
 Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
@@ -128,11 +149,42 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
     d.at = app.add_option("--at", raw.at, "Desktop: when to take the screenshot, in seconds")
                ->type_name("SECONDS");
     app.add_flag("--stats", o.stats, "Desktop: show frame statistics");
+    app.add_flag("--autoplay", o.autoplay, "Let the bot play the campaign (in the window: at real speed)");
+    d.missions =
+        app.add_option("--missions", raw.missions, "Autoplay: stop after N missions")->type_name("N");
+    d.tries = app.add_option("--autoplay-tries", raw.tries,
+                             "Autoplay: tries of a mission before it counts as failed (default 5)")
+                  ->type_name("N");
+    d.skill = app.add_option("--autoplay-skill", raw.skill,
+                             "Autoplay: 0 idle player .. 1 quick and exact (default 1)")
+                  ->type_name("0..1");
+    d.late = app.add_option("--autoplay-late", raw.late,
+                            "Autoplay: seconds after a mission's first wave before the bot acts")
+                 ->type_name("S");
+    d.report = app.add_option("--autoplay-report", raw.report, "Autoplay: write every try as JSON to FILE")
+                   ->type_name("FILE");
     return d;
 }
 
 void Exclusive(bool a, bool b, const char* flagA, const char* flagB) {
     if (a && b) throw BadValue{std::string(flagA) + " and " + flagB + " cannot be used together"};
+}
+
+// The autoplay settings mean nothing without --autoplay: a lone one is a mistake.
+void ConvertAutoplay(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
+    const std::pair<CLI::Option*, const char*> settings[] = {{d.missions, "--missions"},
+                                                             {d.tries, "--autoplay-tries"},
+                                                             {d.skill, "--autoplay-skill"},
+                                                             {d.late, "--autoplay-late"},
+                                                             {d.report, "--autoplay-report"}};
+    for (const auto& [option, flag] : settings)
+        if (option->count() && !o.autoplay) throw BadValue{std::string(flag) + " needs --autoplay"};
+    Exclusive(o.autoplay, d.script->count(), "--autoplay", "--script");
+    if (d.missions->count()) o.missions = ParseCount("--missions", raw.missions);
+    if (d.tries->count()) o.autoplayTries = ParseCount("--autoplay-tries", raw.tries);
+    if (d.skill->count()) o.autoplaySkill = ParseSkill("--autoplay-skill", raw.skill);
+    if (d.late->count()) o.autoplayLate = ParseSeconds("--autoplay-late", raw.late);
+    if (d.report->count()) o.autoplayReport = ParsePath("--autoplay-report", raw.report);
 }
 
 void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
@@ -156,6 +208,7 @@ void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
     if (d.vsync->count()) o.vsync = ParseOnOff("--vsync", raw.vsync);
     if (d.screenshot->count()) o.screenshot = ParsePng("--screenshot", raw.screenshot);
     if (d.at->count()) o.at = ParseSeconds("--at", raw.at);
+    ConvertAutoplay(d, raw, o);
 }
 
 }  // namespace

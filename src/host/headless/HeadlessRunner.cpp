@@ -1,12 +1,13 @@
 #include "host/headless/HeadlessRunner.h"
 
+#include "host/headless/AutoplayBot.h"
 #include "host/headless/ExitCodes.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 HeadlessRunner::Result HeadlessRunner::Run(Engine& engine, std::optional<int64_t> frameLimit,
-                                           ScriptRunner* script) {
+                                           ScriptRunner* script, AutoplayBot* bot) {
     Result result;
     while (!engine.QuitRequested() && !(frameLimit && result.frames >= *frameLimit)) {
         if (script) {
@@ -18,6 +19,7 @@ HeadlessRunner::Result HeadlessRunner::Run(Engine& engine, std::optional<int64_t
             }
             if (status == ScriptRunner::Status::Finished && (script->QuitCommanded() || !frameLimit)) break;
         }
+        if (bot && bot->BeforeFrame() != AutoplayBot::Status::Running) break;
         engine.Step(frameStep);
         Input::EndFrame();
         ++result.frames;

@@ -3,12 +3,14 @@
 #include <optional>
 #include <string>
 
+class AutoplayBot;
 class Engine;
 class ScriptRunner;
 
 // The headless frame loop: a fixed 1/60 s frame step, as fast as the machine allows.
 // It stops after the frame limit, when the game asks to quit, or when the script ends
-// (a script that ends without quit keeps the game running up to the frame limit, if any).
+// (a script that ends without quit keeps the game running up to the frame limit, if any),
+// or when the autoplay bot is done.
 class HeadlessRunner {
 public:
     static constexpr double framesPerSecond = 60;
@@ -20,5 +22,6 @@ public:
         int64_t frames = 0;   // frames stepped
     };
 
-    static Result Run(Engine& engine, std::optional<int64_t> frameLimit, ScriptRunner* script);
+    static Result Run(Engine& engine, std::optional<int64_t> frameLimit, ScriptRunner* script,
+                      AutoplayBot* bot = nullptr);
 };

@@ -2,47 +2,17 @@
 
 #include <charconv>
 
+#include "host/headless/Widgets.h"
+
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 
 namespace {
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
-
-// The object at `path` whether active or not (GameObject::Find sees active ones only),
-// so a failure can say "inactive" rather than "missing".
-GameObject* FindIncludingInactive(Engine& engine, const std::string& path) {
-    size_t slash = path.find('/');
-    std::string first = path.substr(0, slash);
-    GameObject* found = nullptr;
-    if (slash == std::string::npos) {
-        engine.ForEachObject(
-            [&](GameObject& go) {
-                if (go.name == first) found = &go;
-                return found == nullptr;
-            },
-            true);
-        return found;
-    }
-    for (Scene* scene : {&engine.ActiveScene(), &engine.PersistentScene()})
-        for (auto& root : scene->roots) {
-            if (root->name != first || root->IsDestroying()) continue;
-            if (Transform* t = root->transform().Find(path.substr(slash + 1));
-                t && !t->gameObject()->IsDestroying())
-                return t->gameObject();
-        }
-    return nullptr;
-}
-
-// What is at `path` when no active object is: "no object" or "the object inactive".
-std::string Missing(Engine& engine, const std::string& path) {
-    return FindIncludingInactive(engine, path) ? "the object at " + path + " inactive"
-                                               : "no object at " + path;
-}
 
 bool ParseInt32(const std::string& text, int32_t& out) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
@@ -111,20 +81,14 @@ bool ScriptRunner::Fail(const Script::Step& step, const std::string& expected, c
 
 bool ScriptRunner::Click(const Script::Step& step) {
     const std::string expected = "an interactable button at " + step.name;
-    GameObject* go = GameObject::Find(step.name);
-    if (!go) return Fail(step, expected, Missing(engine_, step.name));
-    auto* button = go->GetComponent<Button>();
-    if (!button) return Fail(step, expected, "an object without a Button");
-    if (!button->enabled()) return Fail(step, expected, "its Button disabled");
-    if (!button->interactable) return Fail(step, expected, "its Button not interactable");
-    if (!button->Click()) return Fail(step, expected, "a Button that does not take clicks");
-    return true;
+    const std::string found = Widgets::Click(engine_, step.name);
+    return found.empty() || Fail(step, expected, found);
 }
 
 bool ScriptRunner::ExpectText(const Script::Step& step) {
     const std::string expected = "text " + Quoted(step.value) + " at " + step.name;
     GameObject* go = GameObject::Find(step.name);
-    if (!go) return Fail(step, expected, Missing(engine_, step.name));
+    if (!go) return Fail(step, expected, Widgets::Missing(engine_, step.name));
     auto* text = go->GetComponent<Text>();
     if (!text) return Fail(step, expected, "an object without a Text");
     if (text->text == step.value) return true;
@@ -133,7 +97,7 @@ bool ScriptRunner::ExpectText(const Script::Step& step) {
 
 bool ScriptRunner::ExpectActive(const Script::Step& step) {
     if (GameObject::Find(step.name)) return true;
-    return Fail(step, "an active object at " + step.name, Missing(engine_, step.name));
+    return Fail(step, "an active object at " + step.name, Widgets::Missing(engine_, step.name));
 }
 
 bool ScriptRunner::ExpectPref(const Script::Step& step) {

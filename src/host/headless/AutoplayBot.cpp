@@ -1,0 +1,282 @@
+#include "host/headless/AutoplayBot.h"
+
+#include <cstdio>
+
+#include "campaign/EventHandlerMaps.h"
+#include "core/GlobalValue.h"
+#include "gameplay/GameManager.h"
+#include "gameplay/LevelManager.h"
+#include "host/headless/LaunchOptions.h"
+#include "host/headless/Widgets.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/ui/Button.h"
+
+namespace {
+
+constexpr double kAdReadSeconds = 1;  // a player looks at an ad this long before closing it
+constexpr float kApproach = 1;        // metres an enemy must come nearer to count as progress
+
+// Windows that tell the screens apart, in the order they are looked for.
+const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection", "WinMapSelection",
+                                    "WinMainMenu"};
+const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
+                                       "WinDefeat",        "WinPause",     "WinInstructions"};
+
+std::string Where(const AutoplayTry& t) {
+    return "region " + std::to_string(t.region) + " group " + std::to_string(t.group) + " mission " +
+           std::to_string(t.mission);
+}
+
+}  // namespace
+
+AutoplayBot::Settings AutoplayBot::FromOptions(const LaunchOptions& options, uint32_t seed) {
+    Settings s;
+    s.missions = options.missions;
+    s.tries = options.autoplayTries;
+    s.skill = options.autoplaySkill;
+    s.lateStart = options.autoplayLate;
+    s.seed = seed;
+    return s;
+}
+
+AutoplayBot::AutoplayBot(const Settings& settings, Engine& engine)
+    : settings_(settings),
+      engine_(engine),
+      random_(settings.seed),
+      marksman_(settings.skill, settings.lateStart, random_),
+      wallStart_(std::chrono::steady_clock::now()),
+      lastCoins_(GlobalValue::TotalCash()),
+      headlessAds_(AdOverlay::Headless()) {
+    // Interstitials wait for their close button, as in the window.
+    AdOverlay::SetHeadless(false);
+}
+
+AutoplayBot::~AutoplayBot() {
+    marksman_.End();
+    AdOverlay::SetHeadless(headlessAds_);
+}
+
+AutoplayBot::Status AutoplayBot::BeforeFrame() {
+    if (status_ != Status::Running) return status_;
+    const double now = Time::realtimeAsDouble();
+    if (shooting_) {
+        marksman_.Frame();
+        if (!outcomeSeen_) try_->gameSeconds += Time::deltaTime();
+    }
+    if (now >= nextThink_) {
+        // A slower player reads the screen longer before pressing anything.
+        nextThink_ = now + 0.25 + (1 - settings_.skill) * 0.35;
+        Think();
+    }
+    if (status_ == Status::Running && now - lastProgress_ > kStuckSeconds) Stop(Status::Failed, Stuck());
+    return status_;
+}
+
+void AutoplayBot::Think() {
+    WatchCoins();
+    if (const std::string screen = Screen(); screen != screen_) {
+        screen_ = screen;
+        lastProgress_ = Time::realtimeAsDouble();
+    }
+    if (CloseAd()) return;
+    const std::string& scene = engine_.ActiveSceneName();
+    if (scene == "GamePlay") {
+        ThinkMission();
+    } else if (scene == "Menu" && frontEnd_.Think(static_cast<float>(Time::realtimeAsDouble())) ==
+                                      FrontEndPilot::Result::NothingToPlay) {
+        completed_ = true;
+        Stop(Status::Finished, "");
+    }
+}
+
+std::string AutoplayBot::Screen() const {
+    const std::string& scene = engine_.ActiveSceneName();
+    if (scene == "Menu")
+        for (const char* window : kMenuWindows)
+            if (GameObject::Find(window)) return scene + "/" + window;
+    if (scene == "GamePlay")
+        for (const char* window : kMissionWindows)
+            if (GameObject::Find(window)) return scene + "/" + window;
+    return scene;
+}
+
+bool AutoplayBot::CloseAd() {
+    const AdOverlay::FullScreen* ad = AdOverlay::Current();
+    if (!ad) {
+        adSeenAt_ = -1;
+        return false;
+    }
+    const double now = Time::realtimeAsDouble();
+    if (adSeenAt_ < 0) adSeenAt_ = now;
+    if (now - adSeenAt_ < kAdReadSeconds) return true;
+    if (ad->kind == AdOverlay::Kind::Interstitial)
+        AdOverlay::CloseInterstitial();
+    else
+        AdOverlay::SkipVideo();
+    adSeenAt_ = -1;
+    return true;
+}
+
+bool AutoplayBot::Press(const std::string& path) {
+    Button* button = Widgets::Pressable(path);
+    return button && button->Click();
+}
+
+void AutoplayBot::ThinkMission() {
+    if (Widgets::Pressable("WinLevelComplete/Panel/btnNext")) {
+        if (try_) EndTry(true);
+        if (settings_.missions && wins_ >= *settings_.missions) return Stop(Status::Finished, "");
+        Press("WinLevelComplete/Panel/btnNext");
+    } else if (Widgets::Pressable("WinLevelFail/Panel/btnRestart")) {
+        if (try_) EndTry(false);
+        if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
+    } else if (Press("WinRateUs/Panel/btnNo") || Press("WinVictory/btnContinue") ||
+               Press("WinDefeat/btnContinue")) {
+    } else if (Widgets::Pressable("WinInstructions/Panel/btnStart")) {
+        BeginTry();
+        Press("WinInstructions/Panel/btnStart");
+    } else if (!try_ && GameObject::Find("WinObjective")) {
+        BeginTry();  // Next goes straight to the following mission's waves
+    } else if (try_ && !shooting_) {
+        StartShooting();
+    }
+    if (try_ && !outcomeSeen_ && (GameObject::Find("WinVictory") || GameObject::Find("WinDefeat"))) {
+        outcomeSeen_ = true;
+        lastProgress_ = Time::realtimeAsDouble();
+    }
+    if (try_ && !outcomeSeen_) WatchProgress();
+}
+
+void AutoplayBot::BeginTry() {
+    const EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+    AutoplayTry t;
+    if (navigator && navigator->ActiveMap() && navigator->ActiveMissionGroup() && navigator->ActiveMission()) {
+        t.region = navigator->ActiveMap()->Id;
+        t.group = navigator->ActiveMissionGroup()->Id;
+        t.mission = navigator->ActiveMission()->Id;
+        t.name = navigator->ActiveMission()->missionHeader;
+    }
+    t.tries = ++tries_[{t.region, t.group, t.mission}];
+    t.coinsSpent = pendingSpent_;
+    pendingSpent_ = 0;
+    try_ = t;
+    shooting_ = outcomeSeen_ = false;
+    lastWave_ = -1;
+    lastTally_ = {};
+    closest_ = INFINITY;
+    lastProgress_ = Time::realtimeAsDouble();
+}
+
+// The player is on the post once the briefing is gone.
+void AutoplayBot::StartShooting() {
+    GameManager* game = FindObjectOfType<GameManager>();
+    GameObject* root = game ? game->player.Get() : nullptr;
+    PlayerCharacter* player = root ? root->GetComponentInChildren<PlayerCharacter>() : nullptr;
+    if (!player) return;
+    marksman_.Begin(player);
+    shooting_ = true;
+}
+
+void AutoplayBot::EndTry(bool won) {
+    marksman_.End();
+    const Marksman::Tally& tally = marksman_.tally();
+    try_->won = won;
+    try_->shots = tally.shots;
+    try_->hits = tally.hits;
+    try_->headShots = tally.headShots;
+    try_->damageTaken = tally.damageTaken;
+    report_.Add(*try_);
+    const AutoplayTry ended = *try_;
+    try_.reset();
+    shooting_ = false;
+    if (won) {
+        ++wins_;
+    } else if (ended.tries >= settings_.tries) {
+        Stop(Status::Failed, Where(ended) + " \"" + ended.name + "\" was lost on all " +
+                                 std::to_string(ended.tries) + " tries");
+    }
+}
+
+// Coins that come in during a try are its reward; coins that go out are spent on the way
+// to the next one.
+void AutoplayBot::WatchCoins() {
+    const int coins = GlobalValue::TotalCash();
+    const int change = coins - lastCoins_;
+    lastCoins_ = coins;
+    if (change > 0 && try_)
+        try_->coinsEarned += change;
+    else if (change < 0)
+        pendingSpent_ -= change;
+}
+
+// A mission moves on while enemies fall, are hit, hurt the player, come nearer, or a
+// new wave starts; anything else for kStuckSeconds is a stall.
+void AutoplayBot::WatchProgress() {
+    const Marksman::Tally& tally = marksman_.tally();
+    const bool moved = tally.hits != lastTally_.hits || tally.damageTaken != lastTally_.damageTaken ||
+                       LevelManager::waveCount != lastWave_ ||
+                       marksman_.nearestEnemy() < closest_ - kApproach;
+    lastTally_ = tally;
+    lastWave_ = LevelManager::waveCount;
+    if (!moved) return;
+    closest_ = marksman_.nearestEnemy();
+    lastProgress_ = Time::realtimeAsDouble();
+}
+
+std::string AutoplayBot::Stuck() const {
+    if (!try_ || outcomeSeen_) {
+        const bool menu = screen_.starts_with("Menu") && !frontEnd_.wants().empty();
+        return "stuck on " + screen_ + " for 60 s" + (menu ? ", waiting for " + frontEnd_.wants() : "");
+    }
+    return Where(*try_) + " \"" + try_->name + "\" stalled: " + std::to_string(marksman_.livingEnemies()) +
+           " enemies alive, " + (marksman_.targetInSight() ? "one in sight" : "none in sight") +
+           ", none hit, hurting the player or coming nearer for 60 s (wave " +
+           std::to_string(LevelManager::waveCount + 1) + ")";
+}
+
+void AutoplayBot::Stop(Status status, const std::string& why) {
+    if (status_ != Status::Running) return;
+    status_ = status;
+    failure_ = why;
+    if (try_ && status == Status::Failed) {
+        // The stalled try is on the record as lost.
+        const bool stalled = !outcomeSeen_;
+        if (stalled) {
+            marksman_.End();
+            const Marksman::Tally& tally = marksman_.tally();
+            try_->shots = tally.shots;
+            try_->hits = tally.hits;
+            try_->headShots = tally.headShots;
+            try_->damageTaken = tally.damageTaken;
+            report_.Add(*try_);
+            try_.reset();
+        }
+    }
+}
+
+int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile, const std::string& stopReason) {
+    marksman_.End();
+    if (status_ == Status::Running) {
+        status_ = Status::Failed;
+        failure_ = "the run ended before the campaign did: " + stopReason;
+    }
+    AutoplayReport::Totals totals;
+    totals.completed = completed_;
+    totals.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    totals.gameSeconds = Time::realtimeAsDouble();
+    totals.peakRssKiB = AutoplayReport::PeakRssKiB();
+    std::printf("%s\n", report_.Summary(totals).c_str());
+    std::fflush(stdout);
+    int rc = status_ == Status::Finished ? 0 : 1;
+    if (rc != 0) std::fprintf(stderr, "sniper: autoplay: %s\n", failure_.c_str());
+    std::string error;
+    if (reportFile && !report_.Write(*reportFile, totals, error)) {
+        std::fprintf(stderr, "sniper: %s\n", error.c_str());
+        rc = 1;
+    }
+    return rc;
+}

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
+#include "support/SniperProcess.h"
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
+
+json ReadJson(const fs::path& file) {
+    std::ifstream in(file);
+    return json::parse(in, nullptr, false);
+}
+
+// The first component of `type` anywhere under `node`, or null.
+json FindComponent(const json& node, const std::string& type) {
+    if (node.is_object() && node.value("type", "") == type) return node;
+    if (node.is_structured())
+        for (const json& child : node)
+            if (json found = FindComponent(child, type); !found.is_null()) return found;
+    return nullptr;
+}
+
+// The bot run as the player's command line runs it, from an empty data folder.
+class AutoplayRun : public testing::Test {
+protected:
+    AutoplayRun() {
+        root = fs::path(testing::TempDir()) / ("sniper-autoplay-" + std::to_string(::getpid()) + "-" +
+                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(root);
+        fs::create_directories(root);
+    }
+    ~AutoplayRun() override { fs::remove_all(root); }
+
+    SniperProcess Play(const std::string& extra) {
+        return SniperProcess::Run("--headless --autoplay --seed 1 --content '" + kContent.string() +
+                                  "' --data-dir '" + (root / "data").string() + "' --autoplay-report '" +
+                                  (root / "report.json").string() + "' " + extra);
+    }
+    json Report() { return ReadJson(root / "report.json"); }
+    PreferenceStore Saved() { return PreferenceStore::Open(root / "data"); }
+
+    // (region, group, mission) of every try won, in play order.
+    static std::vector<std::tuple<int, int, int>> Wins(const json& report) {
+        std::vector<std::tuple<int, int, int>> out;
+        for (const json& t : report["missions"])
+            if (t["result"] == "won") out.emplace_back(t["region"], t["group"], t["mission"]);
+        return out;
+    }
+    // Coins earned minus coins spent over every try.
+    static int CoinBalance(const json& report) {
+        int sum = 0;
+        for (const json& t : report["missions"]) sum += t["coinsEarned"].get<int>() - t["coinsSpent"].get<int>();
+        return sum;
+    }
+    // The Completed flags of region 0, group 0, as saved.
+    static std::vector<std::string> FirstGroupCompleted(const PreferenceStore& store) {
+        const json saved = json::parse(store.GetString("SaveMapData"), nullptr, false);
+        std::vector<std::string> out;
+        if (saved.is_discarded()) return out;
+        for (const json& m : saved["Maps"][0]["MissionGroups"][0]["Missions"]) out.push_back(m["Completed"]);
+        return out;
+    }
+
+    fs::path root;
+};
+
+TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASecondRunGoesOn) {
+    const int welcome = FindComponent(ReadJson(kContent / "scenes/Menu.json"), "WelcomeGift")["coins"];
+    // The best character the welcome gift buys (the bot's first purchase).
+    const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
+    int bestCharacter = 0;
+    for (size_t i = 0; i < characters.size(); ++i)
+        if (characters[i]["price"] <= welcome && characters[i]["damage"] > characters[bestCharacter]["damage"])
+            bestCharacter = static_cast<int>(i);
+
+    const SniperProcess first = Play("--missions 3");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const json report = Report();
+    ASSERT_TRUE(report.is_object()) << first.output;
+    using Won = std::vector<std::tuple<int, int, int>>;
+    EXPECT_EQ(Wins(report), (Won{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
+    EXPECT_EQ(report["completed"], false);
+    EXPECT_GT(report["gameSeconds"].get<double>(), 0);
+    EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
+    EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
+    EXPECT_NE(first.output.find("game s per wall s"), std::string::npos) << first.output;
+    {
+        const PreferenceStore store = Saved();
+        using Flags = std::vector<std::string>;
+        EXPECT_EQ(FirstGroupCompleted(store), (Flags{"true", "true", "true", "false", "false"}));
+        EXPECT_EQ(store.GetInt("TotalCash"), welcome + CoinBalance(report));
+        EXPECT_EQ(store.GetInt("SelectedWeapon"), bestCharacter);
+        if (bestCharacter > 0) {
+            EXPECT_EQ(store.GetInt(std::to_string(bestCharacter)), 1) << "bought";
+        }
+        // Nothing was left for a rifle once the character was paid: the first one stays equipped.
+        EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
+        EXPECT_EQ(store.GetInt("CurrentWeaponList"), 0);
+    }
+
+    const int coinsAfterFirst = Saved().GetInt("TotalCash");
+    const SniperProcess second = Play("--missions 1");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    const json next = Report();
+    EXPECT_EQ(Wins(next), (Won{{0, 0, 3}})) << "on from where the first run stopped";
+    const PreferenceStore store = Saved();
+    EXPECT_EQ(FirstGroupCompleted(store), (std::vector<std::string>{"true", "true", "true", "true", "false"}));
+    EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
+}
+
+// An idle player fires no shot; a mission it cannot win ends the run with the reason.
+TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
+    const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
+    EXPECT_EQ(idle.exitCode, 1) << idle.output;
+    EXPECT_NE(idle.output.find("sniper: autoplay: region 0 group 0 mission 0 "), std::string::npos) << idle.output;
+    const json report = Report();
+    ASSERT_EQ(report["missions"].size(), 1u) << idle.output;
+    EXPECT_EQ(report["missions"][0]["result"], "lost");
+    EXPECT_EQ(report["missions"][0]["shots"], 0);
+    EXPECT_EQ(report["completed"], false);
+}
+
+}  // namespace
