@@ -128,6 +128,41 @@ TEST_F(MapsProgressReaderTest, SurplusEntriesAreIgnoredAndCounted) {
     EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[1].Completed);
 }
 
+TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
+    const auto withFlag = [](const std::string& value) {
+        return "{\"Maps\":[ {\"unlock\":" + value + "} ]}";
+    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const struct {
+        const char* name;
+        std::string text;
+        bool readable;
+        const char* error;  // part of the reason when unreadable
+    } cases[] = {
+        {"overflow", withFlag("1e309"), false, "not valid JSON"},
+        {"negative overflow", withFlag("-1e309"), false, "not valid JSON"},
+        {"overflow under an unknown key", "{\"future\":1e400, \"Maps\":[  ]}", false, "not valid JSON"},
+        {"NaN literal", withFlag("NaN"), false, "not valid JSON"},
+        {"beyond 64 bits", withFlag("9223372036854775808"), true, ""},
+        {"negative zero", withFlag("-0"), true, ""},
+        {"fraction", withFlag("1.5"), true, ""},
+        {"NaN as text", withFlag("\"NaN\""), true, ""},
+        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, ""},
+        // The root object is depth 0; arrays opened at depths 1 .. n.
+        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth - 1) + "}", true, ""},
+        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth) + "}", false,
+         "nests deeper"},
+    };
+    for (const auto& c : cases) {
+        auto fresh = MakeTree({{1}});
+        const auto r = MapsProgressReader::Read(c.text, *fresh);
+        EXPECT_EQ(r.readable, c.readable) << c.name;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+        // Any readable non-empty value is "other text", so true; an unreadable text changes nothing.
+        EXPECT_EQ(fresh->maps[0].unlock, c.readable && c.text.starts_with("{\"Maps\"")) << c.name;
+    }
+}
+
 struct FlagCase {
     const char* member;  // the JSON text of the "unlock" member, or "" for none
     bool expected;

@@ -12,6 +12,8 @@
 #include <system_error>
 #include <utility>
 
+#include "platform/prefs/SavedJson.h"
+
 namespace fs = std::filesystem;
 using nlohmann::json;
 
@@ -224,20 +226,11 @@ void PreferenceStore::Load() {
 
 std::string PreferenceStore::Parse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
-    bool tooDeep = false;
-    json doc;
-    try {
-        // The callback sees a container's depth before entering it; stop building past the cap.
-        doc = json::parse(text, [&](int depth, json::parse_event_t event, json&) {
-            bool opens =
-                event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-            if (opens && depth >= maxDepth) tooDeep = true;
-            return !tooDeep;
-        });
-    } catch (const json::parse_error& e) {
-        return std::string("it is not valid JSON: ") + e.what();
-    }
-    if (tooDeep) return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
+    if (parsed.problem == SavedJson::Problem::malformed) return "it is not valid JSON: " + parsed.detail;
+    if (parsed.problem == SavedJson::Problem::tooDeep)
+        return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    const json& doc = parsed.doc;
     if (!doc.is_object()) return std::string("the top level is ") + doc.type_name() + ", not an object";
     for (const auto& item : doc.items()) {
         std::string problem;

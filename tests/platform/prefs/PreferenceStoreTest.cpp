@@ -209,7 +209,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
                       CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
                       CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
-                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"}),
+                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"},
+                      // Valid JSON the library still refuses, and shapes a hand edit leaves behind.
+                      CorruptCase{"NumberOverflow", R"({"ints": {"SoundHandler": 1e309}, "strings": {}})",
+                                  "number overflow"},
+                      CorruptCase{"NegativeOverflow", R"({"ints": {"SoundHandler": -1e309}})", "number overflow"},
+                      CorruptCase{"OverflowUnderUnknownKey", R"({"future": {"x": [1e400]}, "ints": {}})",
+                                  "number overflow"},
+                      CorruptCase{"BeyondInt64", R"({"ints": {"TotalCash": 9223372036854775808}})", "32-bit"},
+                      CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
+                      CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
+                      CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::maxDepth) + "}",
+                                  "nested deeper"},
+                      CorruptCase{"LargerThanTheCap",
+                                  R"({"strings": {"s": ")" + std::string(PreferenceStore::maxFileBytes, 'x') + "\"}}",
+                                  "larger than"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
@@ -217,6 +231,29 @@ TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
     WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::maxDepth - 1) + "}");
     PreferenceStore store = PreferenceStore::Open(dir);
     EXPECT_TRUE(KeptAside(dir).empty());
+}
+
+TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
+    const std::string big(64'000'000, 'x');  // a 64 MB text still fits the file cap
+    const struct {
+        const char* name;
+        std::string content;
+        int32_t cash;
+        std::string text;
+    } cases[] = {
+        {"negative zero", R"({"ints": {"TotalCash": -0}})", 0, ""},
+        {"NaN as text", R"({"strings": {"s": "NaN"}})", 0, "NaN"},
+        {"overflowing digits as text", R"({"ints": {"TotalCash": 7}, "strings": {"s": "1e309"}})", 7, "1e309"},
+        {"64 MB text", R"({"strings": {"s": ")" + big + "\"}}", 0, big},
+    };
+    for (const auto& c : cases) {
+        WriteFile(File(), c.content);
+        PreferenceStore store = PreferenceStore::Open(dir);
+        EXPECT_TRUE(KeptAside(dir).empty()) << c.name;
+        EXPECT_TRUE(store.TakeWarnings().empty()) << c.name;
+        EXPECT_EQ(store.GetInt("TotalCash"), c.cash) << c.name;
+        EXPECT_TRUE(store.GetString("s") == c.text) << c.name;  // no 64 MB failure message
+    }
 }
 
 TEST_F(PreferenceStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {
