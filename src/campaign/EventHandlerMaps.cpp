@@ -55,12 +55,18 @@ void EventHandlerMaps::OnSingletonCreate() {
 
 void EventHandlerMaps::FirstRunInitialisation() {
     GlobalValue::SetFirstRun(1);
+    // A damaged "FirstRun" over a full save must not erase the progress without a trace.
     if (mapsData) {
+        const std::string before = GlobalValue::SaveMapData();
         mapsData->ResetData();
+        UnreadableSave::KeepBeforeReset(GlobalValue::SaveMapDataString, before, mapsData->ProgressText());
         mapsData->SaveGame();
     }
     if (weaponsAsset) {
+        const std::string before = GlobalValue::SaveWeaponsData();
         weaponsAsset->ResetData();
+        UnreadableSave::KeepBeforeReset(GlobalValue::SaveWeaponsDataString, before,
+                                        GlobalValue::SaveWeaponsData());
         weaponsAsset->SaveGame();
     }
     GlobalValue::SetMusicHandler(1);

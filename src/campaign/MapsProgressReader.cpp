@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/prefs/SavedJson.h"
+
 namespace {
 using nlohmann::json;
 
@@ -44,6 +46,17 @@ void ReadFlags(const json& element, Node& node) {
 int Surplus(const json& stored, size_t authored) {
     return stored.size() > authored ? static_cast<int>(stored.size() - authored) : 0;
 }
+std::string WhyUnreadable(SavedJson::Problem problem) {
+    switch (problem) {
+        case SavedJson::Problem::tooDeep:
+            return "it nests deeper than " + std::to_string(MapsProgressReader::maxDepth) + " levels";
+        case SavedJson::Problem::malformed:
+            return "it is not valid JSON";
+        case SavedJson::Problem::none:
+            break;
+    }
+    return "it is not a JSON object";
+}
 }  // namespace
 
 bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
@@ -57,22 +70,11 @@ bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
 
 MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {
     Result result;
-    bool tooDeep = false;
-    const json::parser_callback_t depthGuard = [&](int depth, json::parse_event_t event, json&) {
-        if ((event == json::parse_event_t::object_start || event == json::parse_event_t::array_start) &&
-            depth >= maxDepth)
-            tooDeep = true;
-        return !tooDeep;
-    };
-    const json doc = json::parse(text, depthGuard, false);
-    if (tooDeep) {
+    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
+    const json& doc = parsed.doc;
+    if (parsed.problem != SavedJson::Problem::none || !doc.is_object()) {
         result.readable = false;
-        result.error = "it nests deeper than " + std::to_string(maxDepth) + " levels";
-        return result;
-    }
-    if (doc.is_discarded() || !doc.is_object()) {
-        result.readable = false;
-        result.error = doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+        result.error = WhyUnreadable(parsed.problem);
         return result;
     }
 

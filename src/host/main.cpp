@@ -12,9 +12,7 @@
 
 namespace {
 
-int Run(const LaunchOptions& options) {
-    if (options.checkContent) return App::CheckContent(options);
-    App app;
+int Play(const LaunchOptions& options, App& app) {
     if (int rc = app.Boot(options)) return rc;
     if (!options.headless) {
 #ifdef SNIPER_HAS_WINDOW
@@ -26,6 +24,12 @@ int Run(const LaunchOptions& options) {
         Log::Info("No display available: running headless.");
     }
     return app.RunHeadless(options);
+}
+
+int Run(const LaunchOptions& options) {
+    if (options.checkContent) return App::CheckContent(options);
+    App app;
+    return app.Guarded([&] { return Play(options, app); });
 }
 
 }  // namespace

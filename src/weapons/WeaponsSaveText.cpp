@@ -4,6 +4,7 @@
 #include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/SavedJson.h"
 #include "weapons/WeaponsAsset.h"
 
 namespace {
@@ -74,11 +75,16 @@ std::string WeaponsSaveText::Write(const WeaponsAsset& asset) {
 
 std::optional<std::vector<WeaponsSaveText::Category>> WeaponsSaveText::Read(const std::string& text,
                                                                             std::string& why) {
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (root.is_discarded()) {
+    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
+    if (parsed.problem == SavedJson::Problem::tooDeep) {
+        why = "nested deeper than " + std::to_string(maxDepth) + " levels";
+        return std::nullopt;
+    }
+    if (parsed.problem == SavedJson::Problem::malformed) {
         why = "not valid JSON";
         return std::nullopt;
     }
+    const nlohmann::json& root = parsed.doc;
     if (!root.is_object()) {
         why = "not a JSON object";
         return std::nullopt;

@@ -22,11 +22,14 @@ public:
         std::vector<Weapon> weapons;
     };
 
+    // Our saves nest 5 levels; deeper than this is not ours.
+    static constexpr int maxDepth = 16;
+
     static std::string Write(const WeaponsAsset& asset);
 
     // The stored flags in stored order. A missing "Weapons" or "WeaponsList" reads as an
-    // empty array and a missing flag as false. Text that is not this shape (bad JSON, an
-    // array that is not one, an entry that is not an object) gives nullopt and `why`.
+    // empty array and a missing flag as false. Text that is not this shape (bad JSON, nesting past
+    // maxDepth, an array that is not one, an entry that is not an object) gives nullopt and `why`.
     static std::optional<std::vector<Category>> Read(const std::string& text, std::string& why);
 
     // "true" / "false" in any letter case give that value, any other non-empty text true,

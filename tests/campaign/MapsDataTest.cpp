@@ -8,6 +8,7 @@
 #include "campaign/MapsProgressReader.h"
 #include "core/GlobalValue.h"
 #include "support/LogCapture.h"
+#include "weapons/WeaponsAsset.h"
 
 namespace {
 
@@ -128,6 +129,41 @@ TEST_F(MapsProgressReaderTest, SurplusEntriesAreIgnoredAndCounted) {
     EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[1].Completed);
 }
 
+TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
+    const auto withFlag = [](const std::string& value) {
+        return "{\"Maps\":[ {\"unlock\":" + value + "} ]}";
+    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const struct {
+        const char* name;
+        std::string text;
+        bool readable;
+        const char* error;  // part of the reason when unreadable
+    } cases[] = {
+        {"overflow", withFlag("1e309"), false, "not valid JSON"},
+        {"negative overflow", withFlag("-1e309"), false, "not valid JSON"},
+        {"overflow under an unknown key", "{\"future\":1e400, \"Maps\":[  ]}", false, "not valid JSON"},
+        {"NaN literal", withFlag("NaN"), false, "not valid JSON"},
+        {"beyond 64 bits", withFlag("9223372036854775808"), true, ""},
+        {"negative zero", withFlag("-0"), true, ""},
+        {"fraction", withFlag("1.5"), true, ""},
+        {"NaN as text", withFlag("\"NaN\""), true, ""},
+        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, ""},
+        // The root object is depth 0; arrays opened at depths 1 .. n.
+        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth - 1) + "}", true, ""},
+        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth) + "}", false,
+         "nests deeper"},
+    };
+    for (const auto& c : cases) {
+        auto fresh = MakeTree({{1}});
+        const auto r = MapsProgressReader::Read(c.text, *fresh);
+        EXPECT_EQ(r.readable, c.readable) << c.name;
+        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+        // Any readable non-empty value is "other text", so true; an unreadable text changes nothing.
+        EXPECT_EQ(fresh->maps[0].unlock, c.readable && c.text.starts_with("{\"Maps\"")) << c.name;
+    }
+}
+
 struct FlagCase {
     const char* member;  // the JSON text of the "unlock" member, or "" for none
     bool expected;
@@ -221,6 +257,65 @@ TEST_F(UnreadableProgressTest, DeepNestingIsUnreadableNotACrash) {
     MakeNavigator(tree);
     EXPECT_EQ(KeptTexts().size(), 1u);
     EXPECT_FALSE(log.warnings.empty());
+}
+
+// The first-run reset over readable progress (a damaged "FirstRun") keeps that progress.
+TEST_F(UnreadableProgressTest, FirstRunResetKeepsDifferingProgressAside) {
+    const auto resetTexts = [] {
+        auto tree = MakeTree({{2}});
+        tree->ResetData();
+        WeaponsAsset weapons;
+        weapons.weaponsData.resize(1);
+        weapons.weaponsData[0].weaponsList.resize(2);
+        weapons.ResetData();
+        return std::pair(tree->ProgressText(), GlobalValue::SaveWeaponsData());
+    }();
+    const std::string progress = "{\"Maps\":[ {\"unlock\":\"true\", \"Completed\":\"true\"} ]}";
+    const std::string bought = "{\"Weapons\":[ {\"WeaponsList\":[ {\"buy\":\"true\"}, {\"buy\":\"true\"} ]} ]}";
+    const struct {
+        const char* name;
+        std::string maps, weapons;
+        size_t kept;
+    } cases[] = {
+        {"fresh install", "", "", 0},
+        {"progress and purchases", progress, bought, 2},
+        {"only progress", progress, "", 1},
+        {"texts equal to the reset", resetTexts.first, resetTexts.second, 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(dir);
+        store = PreferenceStore::Open(dir);
+        GlobalValue::SetFirstRun(7);  // one flipped byte
+        GlobalValue::SetSaveMapData(c.maps);
+        GlobalValue::SetSaveWeaponsData(c.weapons);
+        auto weapons = std::make_shared<WeaponsAsset>();
+        weapons->weaponsData.resize(1);
+        weapons->weaponsData[0].weaponsList.resize(2);
+        LogCapture log;
+        GameObject* go = GameObject::Create("MainScripts");
+        go->SetActive(false);
+        go->AddComponent<ScreenManager>();
+        EventHandlerMaps* n = go->AddComponent<EventHandlerMaps>();
+        n->mapsData.data = MakeTree({{2}});
+        n->weaponsAsset.data = weapons;
+        go->SetActive(true);
+
+        EXPECT_EQ(GlobalValue::SaveMapData(), resetTexts.first) << c.name << ": the reset itself stays";
+        std::vector<std::string> kept;
+        for (const auto& e : std::filesystem::directory_iterator(dir)) {
+            const std::string name = e.path().filename().string();
+            if (name.find(".before-reset-") == std::string::npos) continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            const std::string text{std::istreambuf_iterator<char>(in), {}};
+            EXPECT_EQ(text, name.starts_with("SaveMapData.") ? c.maps : c.weapons) << c.name;
+            EXPECT_TRUE(log.Contains(e.path().string())) << c.name << ": the warning names " << name;
+            kept.push_back(name);
+        }
+        EXPECT_EQ(kept.size(), c.kept) << c.name;
+        EXPECT_EQ(log.warnings.size(), c.kept) << c.name;
+        GameObject::Destroy(go);
+        engine.Step(1.0f / 60);
+    }
 }
 
 TEST_F(UnreadableProgressTest, SurplusIsWarnedAboutAndIgnored) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "host/headless/App.h"
+#include "host/headless/ExitCodes.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "support/SniperProcess.h"
@@ -84,6 +87,27 @@ TEST_F(AppTest, PreferencesReachTheDiskAtTheEndOfTheFrame) {
     app.engine().Step(1.0f / 60);  // loads the scene
     app.engine().Step(1.0f / 60);  // starts the counter
     EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 1"), std::string::npos) << "written before exit";
+}
+
+TEST_F(AppTest, JsonErrorThatEscapesAReaderEndsTheRunWithoutSaving) {
+    ASSERT_EQ(RunCountingGame(3), 0);
+    const std::string saved = Read(data / "prefs.json");
+    testing::internal::CaptureStderr();
+    int rc = 0;
+    {
+        App app;
+        rc = app.Guarded([&] {
+            if (int open = app.Open(options)) return open;
+            Preferences::Store().SetInt("Runs", 99);
+            return static_cast<int>(nlohmann::json("text").get<int>());  // what a careless reader does
+        });
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(rc, kExitInternalError);
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
+    EXPECT_NE(err.find("while reading the content in " + content.string()), std::string::npos) << err;
+    EXPECT_NE(err.find("type_error"), std::string::npos) << err;
+    EXPECT_EQ(Read(data / "prefs.json"), saved) << "half-read data in memory is not saved";
 }
 
 TEST_F(AppTest, BinaryRunsAScriptAgainstTheContentFolder) {

@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -6,6 +11,7 @@
 #include "platform/services/LinkLauncher.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "support/ScopedEnv.h"
 
 namespace {
 
@@ -54,6 +60,37 @@ TEST_F(ServicesTest, OnlyWebLinksAreOpened) {
 TEST(LinkLauncher, LinkWithShellMetacharactersIsOneArgument) {
     const std::string link = "https://x.example/a;rm -rf ~&b=$(id)|`id`'\"><*";
     EXPECT_EQ(LinkLauncher::Arguments(link), (std::vector<std::string>{"xdg-open", link}));
+}
+
+TEST(LinkLauncher, OpenerIsFoundOnlyInAbsolutePathEntries) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(testing::TempDir()) / ("opener-" + std::to_string(::getpid()));
+    for (const char* folder : {"here", "bin"}) {
+        fs::create_directories(root / folder);
+        std::ofstream(root / folder / "xdg-open") << "#!/bin/sh\n";
+        fs::permissions(root / folder / "xdg-open", fs::perms::owner_all);
+    }
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "here");  // an opener planted in the working folder
+    const std::string bin = (root / "bin").string();
+    const struct {
+        std::string path;
+        fs::path found;
+    } cases[] = {
+        {"", {}},
+        {".", {}},
+        {":", {}},
+        {"../here", {}},
+        {".:" + bin, root / "bin" / "xdg-open"},
+        {"::" + bin, root / "bin" / "xdg-open"},
+        {"/nonexistent:" + bin, root / "bin" / "xdg-open"},
+    };
+    for (const auto& c : cases) {
+        ScopedEnv path("PATH", c.path);
+        EXPECT_EQ(LinkLauncher::FindOpener(), c.found) << "PATH=" << c.path;
+    }
+    fs::current_path(previous);
+    fs::remove_all(root);
 }
 
 TEST_F(ServicesTest, ShareIsLoggedHeadless) {

@@ -101,6 +101,39 @@ TEST_F(WeaponsSaveTextTest, TextOfAnotherShapeIsRefusedWithAReason) {
     }
 }
 
+TEST_F(WeaponsSaveTextTest, HostileNumbersAndShapes) {
+    const auto withFlag = [](const std::string& value) {
+        return "{\"Weapons\":[ {\"selected\":" + value + "} ]}";
+    };
+    const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    const struct {
+        const char* name;
+        std::string text;
+        const char* why;  // "" when readable
+    } cases[] = {
+        {"overflow", withFlag("1e309"), "not valid JSON"},
+        {"negative overflow", withFlag("-1e309"), "not valid JSON"},
+        {"overflow under an unknown key", "{\"future\":1e400, \"Weapons\":[  ]}", "not valid JSON"},
+        {"NaN literal", withFlag("NaN"), "not valid JSON"},
+        {"beyond 64 bits", withFlag("9223372036854775808"), ""},
+        {"negative zero", withFlag("-0"), ""},
+        {"fraction", withFlag("1.5"), ""},
+        {"NaN as text", withFlag("\"NaN\""), ""},
+        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), ""},
+        // The root object is depth 0; arrays opened at depths 1 .. n.
+        {"nesting at the cap", "{\"x\":" + nested(WeaponsSaveText::maxDepth - 1) + "}", ""},
+        {"nesting one over the cap", "{\"x\":" + nested(WeaponsSaveText::maxDepth) + "}",
+         "nested deeper than 16 levels"},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        const auto stored = WeaponsSaveText::Read(c.text, why);
+        EXPECT_EQ(why, c.why) << c.name;
+        if (!stored || stored->empty()) continue;
+        EXPECT_TRUE((*stored)[0].selected) << c.name << ": any value but false or empty text is true";
+    }
+}
+
 TEST_F(WeaponsSaveTextTest, WrittenTextReadsBackTheSameFlags) {
     WeaponsAsset asset = WithSizes({2, 3});
     asset.weaponsData[1].selected = true;

@@ -94,7 +94,12 @@ int App::CheckContent(const LaunchOptions& options) {
     if (int rc = CheckContentDirExists(options, dir)) return rc;
     ContentFolder content;
     nlohmann::json settings;
-    std::vector<std::string> errors = Validate(content, dir, settings);
+    std::vector<std::string> errors;
+    try {
+        errors = Validate(content, dir, settings);
+    } catch (const nlohmann::json::exception& e) {
+        return EscapedJsonError("the content folder " + dir.string(), e);
+    }
     for (const std::string& e : errors) PrintError(e);
     if (!errors.empty()) return kExitContentError;
     std::printf("Content OK: %s\n", dir.string().c_str());
@@ -109,6 +114,7 @@ int App::Boot(const LaunchOptions& options) {
 int App::Open(const LaunchOptions& options) {
     // The script is parsed whole before anything runs, so a typo costs no boot.
     if (options.script) {
+        reading_ = "the script " + options.script->string();
         Script script;
         std::string error;
         if (!Script::Load(*options.script, script, error)) {
@@ -119,6 +125,7 @@ int App::Open(const LaunchOptions& options) {
     }
     const std::filesystem::path dir = ContentDir(options);
     if (int rc = CheckContentDirExists(options, dir)) return rc;
+    reading_ = "the content folder " + dir.string();
     nlohmann::json settings;
     std::vector<std::string> errors = Validate(content_, dir, settings);
     if (!errors.empty()) {
@@ -132,6 +139,8 @@ int App::Open(const LaunchOptions& options) {
     Services::SetMode(Services::Mode::Headless);
     Input::Reset();
     OpenPreferences(options);
+    // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
+    reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
     engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
     engine_->AddEndOfFrameHook([this] { Flush(); });
@@ -139,7 +148,9 @@ int App::Open(const LaunchOptions& options) {
 }
 
 void App::OpenPreferences(const LaunchOptions& options) {
-    store_ = PreferenceStore::Open(options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir());
+    const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
+    reading_ = "the saved preferences in " + dir.string();
+    store_ = PreferenceStore::Open(dir);
     Preferences::Install(&*store_);
     LogPreferenceWarnings();
 }
@@ -152,6 +163,23 @@ void App::Flush() {
     if (!store_) return;
     store_->Flush();
     LogPreferenceWarnings();
+}
+
+int App::Guarded(const std::function<int()>& body) {
+    try {
+        return body();
+    } catch (const nlohmann::json::exception& e) {
+        // Drop the store unflushed so neither the destructor nor a frame hook writes it.
+        Preferences::Install(nullptr);
+        store_.reset();
+        return EscapedJsonError(reading_, e);
+    }
+}
+
+int App::EscapedJsonError(const std::string& reading, const std::exception& e) {
+    PrintError("sniper: internal error while reading " + (reading.empty() ? "the game's data" : reading) +
+               ": " + e.what() + "; nothing was saved over your progress");
+    return kExitInternalError;
 }
 
 int App::StartBootScene() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -38,6 +39,10 @@ public:
     uint32_t seed() const { return seed_; }
     // Saves preferences now (also done at every end of frame and on destruction).
     void Flush();
+    // Runs `body` (boot and play). A JSON library exception that escapes a reader (a bug)
+    // ends it with one line naming what was being read, and nothing more is saved: memory
+    // may hold half-read data. Returns body's code, or kExitInternalError.
+    int Guarded(const std::function<int()>& body);
 
     Engine& engine() { return *engine_; }
     // The script of --script, parsed at Open; null when none was given.
@@ -55,6 +60,9 @@ private:
     static int CheckContentDirExists(const LaunchOptions& options, const std::filesystem::path& dir);
     void OpenPreferences(const LaunchOptions& options);
     void LogPreferenceWarnings();
+    static int EscapedJsonError(const std::string& reading, const std::exception& e);
+
+    std::string reading_;  // what the app is reading now, for the message of Guarded
 
     ContentFolder content_;
     std::optional<PreferenceStore> store_;

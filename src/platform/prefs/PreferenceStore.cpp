@@ -5,12 +5,17 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <random>
 #include <system_error>
+#include <thread>
 #include <utility>
+
+#include "platform/prefs/SavedJson.h"
 
 namespace fs = std::filesystem;
 using nlohmann::json;
@@ -46,31 +51,51 @@ private:
     int fd;
 };
 
-// "" on success; `missing` when there is no file at all (a fresh install).
-std::string ReadWholeFile(const fs::path& path, std::string& text, bool& missing) {
-    missing = false;
-    FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+struct FileRead {
+    enum Kind {
+        ok,
+        missing,   // no file at all: a fresh install
+        failed,    // the disk refused (EIO, EACCES, ENOMEM ...): the file may be fine
+        unusable,  // it is there but cannot be ours (not a regular file, too large)
+    } kind = ok;
+    std::string problem;
+};
+
+FileRead ReadWholeFile(PreferenceDisk& disk, const fs::path& path, std::string& text) {
+    // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
+    FileDescriptor file(disk.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
-        missing = errno == ENOENT || errno == ENOTDIR;
-        return ErrnoText("cannot be opened");
+        if (errno == ENOENT || errno == ENOTDIR) return {FileRead::missing, ""};
+        return {FileRead::failed, ErrnoText("cannot be opened")};
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) return ErrnoText("cannot be inspected");
-    if (!S_ISREG(info.st_mode)) return "is not a regular file";
+    if (::fstat(file.Get(), &info) != 0) return {FileRead::failed, ErrnoText("cannot be inspected")};
+    if (!S_ISREG(info.st_mode)) return {FileRead::unusable, "is not a regular file"};
     if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::maxFileBytes) {
-        return "is larger than " + std::to_string(PreferenceStore::maxFileBytes >> 20) + " MiB";
+        return {FileRead::unusable,
+                "is larger than " + std::to_string(PreferenceStore::maxFileBytes >> 20) + " MiB"};
     }
     text.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::read(file.Get(), text.data() + done, text.size() - done);
+        ssize_t n = disk.Read(file.Get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return ErrnoText("cannot be read");
+        if (n < 0) return {FileRead::failed, ErrnoText("cannot be read")};
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
     text.resize(done);
-    return "";
+    return {};
+}
+
+// A read error is not a broken file: the disk may answer on the next try.
+FileRead ReadWithRetries(PreferenceDisk& disk, const fs::path& path, std::string& text) {
+    FileRead read = ReadWholeFile(disk, path, text);
+    for (int attempt = 1; read.kind == FileRead::failed && attempt < PreferenceStore::readAttempts; ++attempt) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
+        read = ReadWholeFile(disk, path, text);
+    }
+    return read;
 }
 
 std::string WriteAll(int fd, const std::string& text) {
@@ -104,6 +129,19 @@ bool RenameNoReplace(const fs::path& from, const fs::path& to) {
     return ::unlink(from.c_str()) == 0;
 }
 
+// A fresh entry in the folder: never an existing file, and never a link planted there.
+int CreateExclusive(const fs::path& dir, const std::string& prefix, fs::path& created) {
+    static std::mt19937_64 names(std::random_device{}());
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
+        created = dir / (prefix + suffix);
+        int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
 std::string LocalTimestamp() {
     std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -115,10 +153,11 @@ std::string LocalTimestamp() {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path dir) : dir(std::move(dir)), onDisk(true) {}
+PreferenceStore::PreferenceStore(fs::path dir, std::shared_ptr<PreferenceDisk> disk)
+    : dir(std::move(dir)), disk(disk ? std::move(disk) : PreferenceDisk::System()), onDisk(true) {}
 
-PreferenceStore PreferenceStore::Open(const fs::path& dir) {
-    PreferenceStore store(dir);
+PreferenceStore PreferenceStore::Open(const fs::path& dir, std::shared_ptr<PreferenceDisk> disk) {
+    PreferenceStore store(dir, std::move(disk));
     store.Load();
     return store;
 }
@@ -173,6 +212,10 @@ bool PreferenceStore::Flush() {
         FlushFailed("the folder cannot be created: " + ec.message());
         return false;
     }
+    if (unreadFile) {
+        if (!ReadLate()) return false;
+        if (!dirty) return true;
+    }
     std::string failure = mustMoveAside ? MoveAside() : "";
     if (failure.empty()) failure = WriteDurably(Serialize());
     if (!failure.empty()) {
@@ -195,11 +238,19 @@ void PreferenceStore::Load() {
         Warn("Cannot create the preferences folder " + dir.string() + " (" + ec.message() +
              "); progress will not be saved until it can be created.");
     }
+    RemoveLeftoverTemps();
     std::string text;
-    bool missing = false;
-    std::string problem = ReadWholeFile(FilePath(), text, missing);
-    if (missing) return;
-    if (problem.empty()) problem = Parse(text);
+    const FileRead read = ReadWithRetries(*disk, FilePath(), text);
+    if (read.kind == FileRead::missing) return;
+    if (read.kind == FileRead::failed) {
+        unreadFile = true;
+        lastFlushFailure = UnreadFailure(read.problem);
+        Warn("Saved preferences " + FilePath().string() + " " + read.problem +
+             "; running on defaults in memory. The file is left as it is and not saved over; it is read "
+             "again before every save.");
+        return;
+    }
+    std::string problem = read.kind == FileRead::unusable ? read.problem : Parse(text);
     if (problem.empty()) {
         if (!extras.empty()) {
             std::string names;
@@ -222,22 +273,54 @@ void PreferenceStore::Load() {
     }
 }
 
+bool PreferenceStore::ReadLate() {
+    std::string text;
+    const FileRead read = ReadWholeFile(*disk, FilePath(), text);
+    if (read.kind == FileRead::failed) {
+        FlushFailed(UnreadFailure(read.problem));
+        return false;
+    }
+    unreadFile = false;
+    if (read.kind == FileRead::missing) return true;  // nothing left to protect
+    PreferenceStore fromFile;
+    const std::string problem = read.kind == FileRead::unusable ? read.problem : fromFile.Parse(text);
+    if (!problem.empty()) {
+        // Broken after all: keep it aside as at start; what the game did on defaults is saved.
+        corruptReason = problem;
+        mustMoveAside = true;
+        return true;
+    }
+    // The player's saved progress is worth more than what was played on defaults.
+    ints = std::move(fromFile.ints);
+    strings = std::move(fromFile.strings);
+    extras = std::move(fromFile.extras);
+    dirty = false;
+    lastFlushFailure.clear();
+    Warn("Saved preferences " + FilePath().string() +
+         " could be read at last; play goes on from them, and the changes made on defaults are dropped.");
+    return true;
+}
+
+void PreferenceStore::RemoveLeftoverTemps() {
+    // A write cut short (a crash, a full disk) leaves its temporary file; older versions
+    // used the one name prefs.json.tmp. unlink never follows a link, so this is safe.
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        if (entry.path().filename().string().starts_with("prefs.json.tmp")) ::unlink(entry.path().c_str());
+    }
+}
+
+std::string PreferenceStore::UnreadFailure(const std::string& problem) {
+    return "the saved file " + problem + ", so it is not saved over";
+}
+
 std::string PreferenceStore::Parse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
-    bool tooDeep = false;
-    json doc;
-    try {
-        // The callback sees a container's depth before entering it; stop building past the cap.
-        doc = json::parse(text, [&](int depth, json::parse_event_t event, json&) {
-            bool opens =
-                event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-            if (opens && depth >= maxDepth) tooDeep = true;
-            return !tooDeep;
-        });
-    } catch (const json::parse_error& e) {
-        return std::string("it is not valid JSON: ") + e.what();
-    }
-    if (tooDeep) return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
+    if (parsed.problem == SavedJson::Problem::malformed) return "it is not valid JSON: " + parsed.detail;
+    if (parsed.problem == SavedJson::Problem::tooDeep)
+        return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    const json& doc = parsed.doc;
     if (!doc.is_object()) return std::string("the top level is ") + doc.type_name() + ", not an object";
     for (const auto& item : doc.items()) {
         std::string problem;
@@ -315,9 +398,9 @@ std::string PreferenceStore::Serialize() {
 
 std::string PreferenceStore::WriteDurably(const std::string& text) {
     // A crash at any point leaves either the old prefs.json or the new one, never half of one.
-    const fs::path temp = FilePath().string() + ".tmp";
-    FileDescriptor file(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
-    if (file.Get() < 0) return ErrnoText("cannot create " + temp.string());
+    fs::path temp;
+    FileDescriptor file(CreateExclusive(dir, "prefs.json.tmp-", temp));
+    if (file.Get() < 0) return ErrnoText("cannot create a temporary file in " + dir.string());
     std::string failure = WriteAll(file.Get(), text);
     if (failure.empty() && ::fsync(file.Get()) != 0) failure = ErrnoText("sync failed");
     if (failure.empty() && !file.Close()) failure = ErrnoText("close failed");

@@ -3,9 +3,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "platform/prefs/PreferenceDisk.h"
 
 // Persistent key-value store of 32-bit integers and strings: everything the game remembers
 // between runs. Integers and strings are separate namespaces ("x" can hold both).
@@ -16,7 +19,9 @@
 // On disk: <dir>/prefs.json, {"ints": {...}, "strings": {...}}, keys sorted, 2-space indent.
 // A save file that cannot be used is moved aside to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-N]
 // (never overwritten or deleted) and the store starts from defaults. Problems are reported
-// as warnings through TakeWarnings(); the store does not log by itself.
+// as warnings through TakeWarnings(); the store does not log by itself. A file the disk
+// fails to read (EIO, EACCES ...) is not broken: it stays in place, the store runs on
+// defaults in memory, and every Flush() reads it again before it may write.
 //
 // Keys and texts are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD (with a warning).
 // Not thread-safe: use from the main thread.
@@ -27,7 +32,8 @@ public:
 
     // Loads <dir>/prefs.json (creating dir and its parents if missing). Never fails: any
     // problem leaves an empty or partial store plus warnings, and Flush() retries the disk.
-    static PreferenceStore Open(const std::filesystem::path& dir);
+    // `disk` is what reads the file (the system's when null).
+    static PreferenceStore Open(const std::filesystem::path& dir, std::shared_ptr<PreferenceDisk> disk = nullptr);
 
     // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise
     // $HOME/.local/share/sniper when HOME is set and non-empty; otherwise ./sniper-data.
@@ -44,10 +50,15 @@ public:
     // True when memory holds writes that have not reached the disk yet.
     bool Dirty() const { return dirty; }
 
-    // Writes only when dirty: prefs.json.tmp, fsync, rename over prefs.json, fsync the
-    // directory. On failure the data stays in memory and dirty, a warning is queued and
-    // false is returned; the next call tries again.
+    // Writes only when dirty: a new prefs.json.tmp-<random> (exclusive, never through a
+    // link), fsync, rename over prefs.json, fsync the directory. On failure the data stays
+    // in memory and dirty, a warning is queued and false is returned; the next call tries
+    // again. While the file could not be read, it is read first: once it can be, its
+    // contents replace what memory holds, and nothing is written.
     bool Flush();
+
+    // True while the last Flush() could not save (cleared by one that could).
+    bool Failing() const { return !lastFlushFailure.empty(); }
 
     // Warnings since the last call, oldest first, for the host to log.
     std::vector<std::string> TakeWarnings();
@@ -56,12 +67,17 @@ public:
     static constexpr int maxDepth = 16;
     // Largest prefs.json read; anything bigger is not ours.
     static constexpr std::uintmax_t maxFileBytes = 64u << 20;
+    // Reads of prefs.json tried at start before running on defaults.
+    static constexpr int readAttempts = 3;
 
 private:
-    explicit PreferenceStore(std::filesystem::path dir);
+    PreferenceStore(std::filesystem::path dir, std::shared_ptr<PreferenceDisk> disk);
 
     std::filesystem::path FilePath() const;
     void Load();
+    bool ReadLate();  // false while the file still cannot be read
+    void RemoveLeftoverTemps();
+    static std::string UnreadFailure(const std::string& problem);
     std::string Parse(const std::string& text);  // "" on success, else why the file is unusable
     std::string ParseInts(const nlohmann::json& ints);
     std::string ParseStrings(const nlohmann::json& strings);
@@ -72,7 +88,10 @@ private:
     void FlushFailed(const std::string& why);
 
     std::filesystem::path dir;
+    std::shared_ptr<PreferenceDisk> disk;
     bool onDisk = false;
+    // The file is there but the disk would not read it: it must be before we write over it.
+    bool unreadFile = false;
     bool dirty = false;
     // The broken file could not be moved aside yet; it must be before we write over it.
     bool mustMoveAside = false;

@@ -23,8 +23,11 @@ std::filesystem::path LinkLauncher::FindOpener() {
     const char* path = std::getenv("PATH");
     std::istringstream dirs(path ? path : "");
     for (std::string dir; std::getline(dirs, dir, ':');) {
-        if (dir.empty()) continue;  // an empty entry means the working folder: never run from there
-        std::filesystem::path candidate = std::filesystem::path(dir) / opener;
+        // An empty or relative entry ("", ".", "bin") is looked up from the working folder:
+        // never run a program from there.
+        const std::filesystem::path folder(dir);
+        if (!folder.is_absolute()) continue;
+        std::filesystem::path candidate = folder / opener;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};

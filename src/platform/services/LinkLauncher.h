@@ -9,7 +9,7 @@ class LinkLauncher {
 public:
     // The argument vector of the opener for `link`: {"xdg-open", link}.
     static std::vector<std::string> Arguments(const std::string& link);
-    // The opener's path found on PATH, or empty when it is not installed.
+    // The opener's path found in the absolute entries of PATH, or empty when it is not there.
     static std::filesystem::path FindOpener();
     // Spawns the opener without waiting for it; false (with a warning) when it cannot run.
     static bool Launch(const std::string& link);

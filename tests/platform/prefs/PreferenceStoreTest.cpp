@@ -1,14 +1,22 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <future>
 #include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
+#include <cstring>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -209,7 +217,21 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
                       CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
                       CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
-                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"}),
+                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"},
+                      // Valid JSON the library still refuses, and shapes a hand edit leaves behind.
+                      CorruptCase{"NumberOverflow", R"({"ints": {"SoundHandler": 1e309}, "strings": {}})",
+                                  "number overflow"},
+                      CorruptCase{"NegativeOverflow", R"({"ints": {"SoundHandler": -1e309}})", "number overflow"},
+                      CorruptCase{"OverflowUnderUnknownKey", R"({"future": {"x": [1e400]}, "ints": {}})",
+                                  "number overflow"},
+                      CorruptCase{"BeyondInt64", R"({"ints": {"TotalCash": 9223372036854775808}})", "32-bit"},
+                      CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
+                      CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
+                      CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::maxDepth) + "}",
+                                  "nested deeper"},
+                      CorruptCase{"LargerThanTheCap",
+                                  R"({"strings": {"s": ")" + std::string(PreferenceStore::maxFileBytes, 'x') + "\"}}",
+                                  "larger than"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
@@ -217,6 +239,29 @@ TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
     WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::maxDepth - 1) + "}");
     PreferenceStore store = PreferenceStore::Open(dir);
     EXPECT_TRUE(KeptAside(dir).empty());
+}
+
+TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
+    const std::string big(64'000'000, 'x');  // a 64 MB text still fits the file cap
+    const struct {
+        const char* name;
+        std::string content;
+        int32_t cash;
+        std::string text;
+    } cases[] = {
+        {"negative zero", R"({"ints": {"TotalCash": -0}})", 0, ""},
+        {"NaN as text", R"({"strings": {"s": "NaN"}})", 0, "NaN"},
+        {"overflowing digits as text", R"({"ints": {"TotalCash": 7}, "strings": {"s": "1e309"}})", 7, "1e309"},
+        {"64 MB text", R"({"strings": {"s": ")" + big + "\"}}", 0, big},
+    };
+    for (const auto& c : cases) {
+        WriteFile(File(), c.content);
+        PreferenceStore store = PreferenceStore::Open(dir);
+        EXPECT_TRUE(KeptAside(dir).empty()) << c.name;
+        EXPECT_TRUE(store.TakeWarnings().empty()) << c.name;
+        EXPECT_EQ(store.GetInt("TotalCash"), c.cash) << c.name;
+        EXPECT_TRUE(store.GetString("s") == c.text) << c.name;  // no 64 MB failure message
+    }
 }
 
 TEST_F(PreferenceStoreTest, SecondCorruptionDoesNotOverwriteTheFirst) {
@@ -257,6 +302,118 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     EXPECT_EQ(PreferenceStore::Open(blocker / "data").GetInt("TotalCash"), 9);
 }
 
+// Fails the next `failures` opens or reads of the file with `error`, as a failing disk does.
+class FlakyDisk : public PreferenceDisk {
+public:
+    enum Step { open, read };
+    FlakyDisk(Step step, int error, int failures) : step(step), error(error), failures(failures) {}
+    int Open(const char* path, int flags) override {
+        return step == open && Fail() ? -1 : PreferenceDisk::Open(path, flags);
+    }
+    ssize_t Read(int fd, void* buffer, size_t size) override {
+        return step == read && Fail() ? -1 : PreferenceDisk::Read(fd, buffer, size);
+    }
+
+    Step step;
+    int error;
+    int failures;
+
+private:
+    bool Fail() {
+        if (failures <= 0) return false;
+        --failures;
+        errno = error;
+        return true;
+    }
+};
+
+struct ReadFaultCase {
+    const char* name;
+    FlakyDisk::Step step;
+    int error;
+};
+
+class ReadFaultTest : public PreferenceStoreTest, public ::testing::WithParamInterface<ReadFaultCase> {
+protected:
+    void SetUp() override {
+        PreferenceStoreTest::SetUp();
+        WriteFile(File(), saved);
+    }
+    std::shared_ptr<FlakyDisk> Disk(int failures) const {
+        return std::make_shared<FlakyDisk>(GetParam().step, GetParam().error, failures);
+    }
+    const std::string saved = R"({"ints": {"TotalCash": 40}, "strings": {}})";
+};
+
+TEST_P(ReadFaultTest, AFewFailuresAreRetriedAtStart) {
+    PreferenceStore store = PreferenceStore::Open(dir, Disk(PreferenceStore::readAttempts - 1));
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    EXPECT_TRUE(store.TakeWarnings().empty());
+    EXPECT_FALSE(store.Failing());
+}
+
+TEST_P(ReadFaultTest, LastingFailureRunsOnDefaultsAndNeverWritesOverTheFile) {
+    auto disk = Disk(1000);
+    PreferenceStore store = PreferenceStore::Open(dir, disk);
+    EXPECT_EQ(store.GetInt("TotalCash"), 0);
+    std::string warnings = Joined(store.TakeWarnings());
+    EXPECT_NE(warnings.find(File().string()), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find("not saved over"), std::string::npos) << warnings;
+    EXPECT_NE(warnings.find(std::strerror(GetParam().error)), std::string::npos) << warnings;
+    EXPECT_TRUE(store.Failing());
+
+    store.SetInt("TotalCash", 1);
+    EXPECT_FALSE(store.Flush()) << "no save while the file is unread";
+    EXPECT_EQ(ReadFile(File()), saved);
+    EXPECT_TRUE(KeptAside(dir).empty());
+
+    disk->failures = 0;  // the disk answers again: the saved progress wins over the defaults
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    EXPECT_EQ(ReadFile(File()), saved);
+    EXPECT_FALSE(store.Failing());
+    EXPECT_NE(Joined(store.TakeWarnings()).find("read at last"), std::string::npos);
+
+    store.SetInt("TotalCash", 41);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreferenceStore, ReadFaultTest,
+                         ::testing::Values(ReadFaultCase{"OpenIoError", FlakyDisk::open, EIO},
+                                           ReadFaultCase{"OpenDenied", FlakyDisk::open, EACCES},
+                                           ReadFaultCase{"OpenOutOfMemory", FlakyDisk::open, ENOMEM},
+                                           ReadFaultCase{"ReadIoError", FlakyDisk::read, EIO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, NamedPipeIsRefusedWithoutWaitingForAWriter) {
+    ASSERT_EQ(::mkfifo(File().c_str(), 0600), 0);
+    auto opening = std::async(std::launch::async, [&] { return PreferenceStore::Open(dir); });
+    if (opening.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "opening a named pipe blocks";
+        ::close(::open(File().c_str(), O_WRONLY | O_NONBLOCK));  // let the blocked reader go
+    }
+    PreferenceStore store = opening.get();
+    EXPECT_NE(Joined(store.TakeWarnings()).find("not a regular file"), std::string::npos);
+    store.SetInt("TotalCash", 3);
+    EXPECT_TRUE(store.Flush());
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 3);
+}
+
+TEST_F(PreferenceStoreTest, SaveNeverWritesThroughALinkInTheFolder) {
+    const fs::path outside = dir.string() + "-outside";
+    WriteFile(outside, "not the game's");
+    PreferenceStore store = PreferenceStore::Open(dir);
+    // Planted after start, under the name older versions wrote to.
+    fs::create_symlink(outside, dir / "prefs.json.tmp");
+    store.SetInt("TotalCash", 7);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(outside), "not the game's");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(File())));
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 7);
+    fs::remove(outside);
+}
+
 TEST_F(PreferenceStoreTest, MemoryOnlyStoreNeverTouchesTheDisk) {
     fs::path cwdFile = fs::current_path() / "prefs.json";
     bool existedBefore = fs::exists(cwdFile);
@@ -267,29 +424,6 @@ TEST_F(PreferenceStoreTest, MemoryOnlyStoreNeverTouchesTheDisk) {
     EXPECT_EQ(store.GetInt("a"), 1);
     EXPECT_EQ(fs::exists(cwdFile), existedBefore);
 }
-
-// Sets or clears an environment variable for one test and restores it afterwards.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, std::optional<std::string> value) : name(name) {
-        if (const char* old = std::getenv(name)) previous = old;
-        Apply(value);
-    }
-    ~ScopedEnv() { Apply(previous); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    void Apply(const std::optional<std::string>& value) {
-        if (value) {
-            setenv(name, value->c_str(), 1);
-        } else {
-            unsetenv(name);
-        }
-    }
-    const char* name;
-    std::optional<std::string> previous;
-};
 
 struct DataDirCase {
     const char* name;
