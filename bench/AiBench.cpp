@@ -4,24 +4,19 @@
 #include <string>
 
 #include "BenchCharacter.h"
+#include "BenchPlayer.h"
 #include "ai/AI.h"
 #include "platform/anim/Animation.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/NpcAttack.h"
 #include "platform/fps/NpcRegistry.h"
-#include "platform/fps/PlayerCharacter.h"
-#include "platform/fps/PlayerWalker.h"
-#include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WaypointGroup.h"
-#include "platform/fps/WeaponBehavior.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/CharacterController.h"
 
 namespace {
 constexpr float kDt = 1.0f / 60;
@@ -40,7 +35,7 @@ public:
         }
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();
         GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
-        Player();
+        AddStandingPlayer({0, 0.9f, 0});
         for (int i = 0; i < 100; ++i) Enemy(i);
         for (int i = 0; i < 180; ++i) engine_.Step(kDt);  // spawned, settled, walking
         int looking = 0;
@@ -57,24 +52,6 @@ private:
         go->transform().SetPosition(position);
         go->transform().SetLocalScale(size);
         go->AddComponent<BoxCollider>()->SetStatic(true);
-    }
-    static void Player() {
-        GameObject* go = GameObject::Create("Player");
-        go->layer = 11;
-        go->transform().SetPosition({0, 0.9f, 0});
-        go->AddComponent<CharacterController>();
-        go->AddComponent<PlayerWalker>()->SetEnabled(false);
-        auto* player = go->AddComponent<PlayerCharacter>();
-        GameObject* view = GameObject::Create("Main Camera", &go->transform());
-        view->tag = Camera::MainCameraTag;
-        view->AddComponent<Camera>();
-        GameObject* weaponRoot = GameObject::Create("Weapons", &view->transform());
-        weaponRoot->AddComponent<PlayerWeapons>();
-        GameObject* rifle = GameObject::Create("Rifle", &weaponRoot->transform());
-        rifle->AddComponent<WeaponBehavior>()->haveWeapon = true;
-        weaponRoot->GetComponent<PlayerWeapons>()->weaponOrder = {Ref<GameObject>(rifle)};
-        player->viewCamera = Ref<GameObject>(view);
-        player->weaponObj = Ref<GameObject>(weaponRoot);
     }
     static void Enemy(int i) {
         const float angle = i * 0.0628f;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "BenchBrain.h"
 #include "BenchCharacter.h"
 #include "platform/anim/Animation.h"
 #include "platform/content/ContentFolder.h"
@@ -10,7 +11,6 @@
 #include "platform/engine/Random.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/NpcAttack.h"
-#include "platform/fps/NpcBrain.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerWalker.h"
 #include "platform/nav/NavMesh.h"
@@ -20,33 +20,6 @@
 
 namespace {
 constexpr float kDt = 1.0f / 60;
-
-// The least a character's brain can be: a faction and an eye height.
-class BenchBrain : public Component, public NpcBrain {
-public:
-    int faction = 2;
-    Component& BrainComponent() override { return *this; }
-    int Faction() const override { return faction; }
-    float EyeHeight() const override { return 1.6f; }
-    bool IsHunter() const override { return false; }
-    float SneakRangeMod() const override { return 0.4f; }
-    bool HasHeardPlayer() const override { return false; }
-    bool IsDamaged() const override { return false; }
-    bool IgnoresFriendlyFire() const override { return false; }
-    bool IsPlayerBehind() const override { return false; }
-    bool WasSpawned() const override { return false; }
-    bool RecyclesOnDeath() const override { return false; }
-    Vec3 LastVisibleTargetPosition() const override { return {}; }
-    uint32_t SearchMask() const override { return ~0u; }
-    NpcSpawner* Spawner() const override { return nullptr; }
-    void SetTarget(Transform*, NpcBrain*, float) override {}
-    void SetLastVisibleTargetPosition(Vec3) override {}
-    void SetAttackedTime(float) override {}
-    void SetPlayerAttacked() override {}
-    void SetDamaged() override {}
-    void OnSpawned(NpcSpawner&, WaypointGroup*, int, bool) override {}
-    void StartSpawnRoutine() override {}
-};
 
 // The shipped test level with 1,000 registered characters standing on the mesh: body
 // and head colliders, an agent, damage, attack and an idle clip each.

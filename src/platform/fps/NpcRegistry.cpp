@@ -34,10 +34,12 @@ bool NpcRegistry::Attacks(int faction, int other) {
 void NpcRegistry::Add(NpcBrain& npc) {
     std::erase_if(Npcs, [](const Entry& e) { return !e.Get(); });  // characters destroyed without dying
     if (!Contains(npc)) Npcs.push_back({Ref<Component>(&npc.BrainComponent()), &npc});
+    gridDirty_ = true;
 }
 
 void NpcRegistry::Remove(const NpcBrain& npc) {
     std::erase_if(Npcs, [&](const Entry& e) { return e.brain == &npc || !e.Get(); });
+    gridDirty_ = true;
 }
 
 bool NpcRegistry::Contains(const NpcBrain& npc) const {
@@ -77,16 +79,8 @@ void NpcRegistry::FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 posit
     }
 
     // 2. The nearest character of a faction this one attacks; the earlier one wins ties.
-    NpcBrain* closest = nullptr;
-    for (const Entry& e : Npcs) {
-        NpcBrain* other = e.Get();
-        if (!other || other == &ai || e.component->gameObject() == npcObj) continue;
-        const float d = Math::Distance(position, e.component->transform().position());
-        if (d < range && d < best && Attacks(faction, other->Faction())) {
-            best = d;
-            closest = other;
-        }
-    }
+    SyncGrid();
+    NpcBrain* closest = ClosestCharacter(npcObj, ai, position, range, faction, best);
 
     // 3. The player, when noticed and nearer than any character, or always for a hunter.
     if (walker &&
@@ -100,4 +94,38 @@ void NpcRegistry::FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 posit
     Transform& t = closest->BrainComponent().transform();
     ai.SetTarget(&t, closest, closest->EyeHeight());
     ai.SetLastVisibleTargetPosition(t.position() + t.up() * closest->EyeHeight());
+}
+
+void NpcRegistry::SyncGrid() {
+    if (!gridDirty_ && gridFrame_ == Time::frameCount() && gridCount_ == Npcs.size()) return;
+    positions_.clear();
+    for (const Entry& e : Npcs)
+        positions_.push_back(e.Get() ? e.component->transform().position() : Vec3(NAN));  // gone: never near
+    grid_.Build(positions_);
+    gridFrame_ = Time::frameCount();
+    gridCount_ = Npcs.size();
+    gridDirty_ = false;
+}
+
+NpcBrain* NpcRegistry::ClosestCharacter(GameObject* npcObj, const NpcBrain& ai, Vec3 position, float range,
+                                        int faction, float& distance) const {
+    // As a walk of the list in order that takes a candidate only when strictly nearer:
+    // the nearest wins, and of equal distances the one earlier in the list.
+    NpcBrain* closest = nullptr;
+    uint32_t closestIndex = 0;
+    float closestDistance = range;
+    grid_.VisitNear(position, range, [&](const NpcGrid::Item& item, float best) {
+        const float d = Math::Distance(position, item.position);
+        if (!(d < range) || !(d < best || (closest && d == best && item.index < closestIndex))) return best;
+        const Entry& e = Npcs[item.index];
+        NpcBrain* other = e.Get();
+        if (!other || other == &ai || e.component->gameObject() == npcObj || !Attacks(faction, other->Faction()))
+            return best;
+        closest = other;
+        closestIndex = item.index;
+        closestDistance = d;
+        return d;
+    });
+    if (closest) distance = closestDistance;
+    return closest;
 }

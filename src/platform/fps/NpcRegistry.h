@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/fps/NpcBrain.h"
+#include "platform/fps/NpcGrid.h"
 #include "platform/ui/ListenerList.h"
 
 class CharacterDamage;
@@ -48,12 +49,22 @@ public:
     // faction it attacks, or the player when nearer and noticed (crouching and lying
     // prone shrink the notice range unless the character heard the player), or the
     // player always for a hunter. Writes the choice into `ai`; changes nothing when
-    // there is none.
+    // there is none. Characters are found where they stood at the first choice of the
+    // frame (or after the list last changed): the search looks only near `position`.
     void FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 position, float range, int faction);
 
 private:
     PlayerWalker* Walker();
+    // Buckets the characters anew once a frame, and whenever the list has changed.
+    void SyncGrid();
+    NpcBrain* ClosestCharacter(GameObject* npcObj, const NpcBrain& ai, Vec3 position, float range,
+                               int faction, float& distance) const;
 
     Ref<PlayerWalker> walker_;
     float nextPlayerSearch_ = -INFINITY;  // game time
+    NpcGrid grid_;
+    std::vector<Vec3> positions_;  // scratch for SyncGrid
+    uint64_t gridFrame_ = ~0ull;
+    size_t gridCount_ = 0;
+    bool gridDirty_ = true;
 };

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <random>
+
 #include "platform/engine/Engine.h"
 #include "platform/fps/FpsFixtures.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/math/Math.h"
 
 namespace {
 
@@ -100,5 +103,86 @@ TEST(NpcRegistry, DeadAndDestroyedCharactersLeaveTheList) {
     registry->FindClosestTarget(a->gameObject(), *a, Vec3(0, 0, 0), kRange, 2);
     EXPECT_EQ(a->targetWrites, 0);
 }
+
+// The choice as a walk of the whole list in order, taking a candidate only when strictly
+// nearer: what the registry's bucketed search must reproduce.
+NpcBrain* PlainWalk(const NpcRegistry& registry, const NpcBrain& asker, Vec3 at, float range, int faction) {
+    float best = range;
+    NpcBrain* closest = nullptr;
+    for (const NpcRegistry::Entry& e : registry.Npcs) {
+        NpcBrain* other = e.Get();
+        if (!other || other == &asker) continue;
+        const float d = Math::Distance(at, e.component->transform().position());
+        if (d < range && d < best && NpcRegistry::Attacks(faction, other->Faction())) {
+            best = d;
+            closest = other;
+        }
+    }
+    return closest;
+}
+
+struct Population {
+    const char* name;
+    int count;
+    float spread;  // metres: positions in [-spread, spread] on the ground
+    float range;
+    bool whole;    // whole-metre positions: many equal distances
+    float height;  // positions in [0, height] up
+};
+
+class NpcRegistrySearchTest : public ::testing::TestWithParam<Population> {};
+
+// Random populations (seeded); every character asks, before and after all of them move,
+// and a few ask from far outside the crowd.
+TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
+    const Population& p = GetParam();
+    Engine engine;
+    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    std::mt19937 random(1234);
+    std::uniform_real_distribution<float> ground(-p.spread, p.spread), up(0, p.height);
+    std::uniform_int_distribution<int> faction(1, 4);
+    auto point = [&] {
+        Vec3 v(ground(random), up(random), ground(random));
+        return p.whole ? glm::round(v) : v;
+    };
+    std::vector<FpsTestBrain*> npcs;
+    for (int i = 0; i < p.count; ++i) {
+        npcs.push_back(MakeNpc("Npc", point(), faction(random)));
+        registry->Add(*npcs.back());
+    }
+    GameObject::Destroy(npcs[p.count / 2]->gameObject());  // a body gone without dying
+    engine.Step(1.0f / 60);
+
+    int mismatches = 0, found = 0;
+    auto ask = [&](FpsTestBrain* asker, Vec3 at) {
+        if (!asker->gameObject()) return;
+        asker->targetBrain = nullptr;
+        registry->FindClosestTarget(asker->gameObject(), *asker, at, p.range, asker->factionNum);
+        NpcBrain* expected = PlainWalk(*registry, *asker, at, p.range, asker->factionNum);
+        mismatches += asker->targetBrain != expected;
+        found += expected != nullptr;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (size_t i = 0; i < npcs.size(); ++i)
+            if (i != npcs.size() / 2) ask(npcs[i], npcs[i]->transform().position());
+        for (int i = 0; i < 5; ++i) ask(npcs[i % npcs.size()], Vec3(p.spread * 3, 0, -p.spread * (i - 2)));
+        for (size_t i = 0; i < npcs.size(); ++i)
+            if (i != npcs.size() / 2) npcs[i]->transform().SetPosition(point());
+        engine.Step(1.0f / 60);
+    }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(found, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Populations, NpcRegistrySearchTest,
+    ::testing::Values(Population{"SparseWideLevel", 300, 100, 30, false, 0},
+                      Population{"DenseSmallYard", 400, 10, 30, false, 0},
+                      Population{"WholeMetreTies", 400, 12, 8, true, 0},
+                      Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
+                      Population{"ShortRange", 300, 30, 3, false, 0},
+                      Population{"SeveralStoreys", 300, 25, 30, true, 40},
+                      Population{"FewCharacters", 3, 5, 30, false, 0}),
+    [](const ::testing::TestParamInfo<Population>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,0 +1,76 @@
+// Runs the crowd workload for a number of frames and prints what it did and how long its
+// frames took:
+//   crowd_workload [--characters N] [--frames F] [--hunters]
+// Instructions per character-frame: run under callgrind with F = 600 and F = 300, and
+// divide the difference by 300 x N (the set-up cancels out).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "../CrowdWorkload.h"
+
+namespace {
+constexpr int kUntimedFrames = 60;  // the first second: every character plans its first path
+
+bool ReadCount(const char* text, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || v < 0 || v > 1000000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+double Percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, static_cast<size_t>(p * (v.size() - 1) + 0.5))];
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    int characters = 1000, frames = 600;
+    auto kind = CrowdWorkload::Kind::Wanderers;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (!std::strcmp(argv[i], "--hunters")) {
+            kind = CrowdWorkload::Kind::Hunters;
+        } else if (!std::strcmp(argv[i], "--characters") && hasValue && ReadCount(argv[i + 1], characters)) {
+            ++i;
+        } else if (!std::strcmp(argv[i], "--frames") && hasValue && ReadCount(argv[i + 1], frames)) {
+            ++i;
+        } else {
+            std::fprintf(stderr,
+                         "crowd_workload: bad argument '%s'; use --characters N, --frames F (0 to 1000000), "
+                         "--hunters\n",
+                         argv[i]);
+            return 2;
+        }
+    }
+    CrowdWorkload w(characters, kind);
+    std::vector<double> ms;
+    ms.reserve(frames);
+    for (int f = 0; f < frames; ++f) {
+        const auto start = std::chrono::steady_clock::now();
+        w.Step();
+        const auto end = std::chrono::steady_clock::now();
+        if (f >= kUntimedFrames) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+    }
+    const CrowdWorkload::Counters& c = w.counters();
+    std::printf("%s characters %d\n", kind == CrowdWorkload::Kind::Hunters ? "hunting" : "wandering",
+                w.characters());
+    std::printf("frames %llu\n", static_cast<unsigned long long>(c.frames));
+    if (kind == CrowdWorkload::Kind::Wanderers)  // the hunters' AI keeps its own counts
+        std::printf("rays %llu\nregistry queries %llu\nhostiles found %llu\npath requests %llu\n",
+                    static_cast<unsigned long long>(c.rays), static_cast<unsigned long long>(c.queries),
+                    static_cast<unsigned long long>(c.hostilesFound),
+                    static_cast<unsigned long long>(c.pathRequests));
+    std::printf("metres walked %.1f\n", c.metresWalked);
+    std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n", Percentile(ms, 0.5),
+                Percentile(ms, 0.99), kUntimedFrames);
+    std::printf("heap per character %.0f bytes\n", w.heapPerCharacter());
+    return 0;
+}
