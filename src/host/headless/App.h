@@ -35,6 +35,8 @@ public:
     int RunHeadless(const LaunchOptions& options);
     // Saves preferences now (also done at every end of frame and on destruction).
     void Flush();
+    // True while the saved preferences cannot be written (the last save failed).
+    bool SavingFails() const { return store_ && store_->Failing(); }
     // Runs `body` (boot and play). A JSON library exception that escapes a reader (a bug)
     // ends it with one line naming what was being read, and nothing more is saved: memory
     // may hold half-read data. Returns body's code, or kExitInternalError.

@@ -287,6 +287,7 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     store.SetInt("TotalCash", 9);
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(store.Dirty());
+    EXPECT_TRUE(store.Failing());
     EXPECT_EQ(store.GetInt("TotalCash"), 9);
     std::vector<std::string> warnings = store.TakeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
@@ -299,6 +300,7 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     fs::remove(blocker);
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.Dirty());
+    EXPECT_FALSE(store.Failing()) << "the window's notice goes away";
     EXPECT_EQ(PreferenceStore::Open(blocker / "data").GetInt("TotalCash"), 9);
 }
 
