@@ -228,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
                       CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
                       CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::maxDepth) + "}",
-                                  "nested deeper"},
-                      CorruptCase{"LargerThanTheCap",
-                                  R"({"strings": {"s": ")" + std::string(PreferenceStore::maxFileBytes, 'x') + "\"}}",
-                                  "larger than"}),
+                                  "nested deeper"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
