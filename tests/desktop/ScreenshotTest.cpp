@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
 #include "XvfbServer.h"
@@ -39,7 +40,9 @@ struct Picture {
 //    left, a blue panel at the bottom right, a half-transparent white panel at the bottom
 //    left, and a full-screen green sheet on a canvas whose drawing is off;
 //  "widgets": a full-screen scope picture (clear circle, black surround) over the same
-//    box, under a translucent pause panel with an enabled and a disabled button.
+//    box, under a translucent pause panel with an enabled and a disabled button;
+//  "nosave": a welcome gift that saves coins at once, shot with a data folder that
+//    cannot be created (a file stands in its path) and with a good one.
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -49,19 +52,22 @@ protected:
         fs::create_directories(dir_);
         Shoot("scene", scene_);
         Shoot("widgets", widgets_);
+        std::ofstream(dir_ / "blocker") << "not a folder";
+        Shoot("nosave", unsaved_, dir_ / "blocker" / "data");
+        Shoot("nosave", saved_, dir_ / "saved");
     }
-    static void Shoot(const std::string& folder, Picture& out) {
-        const fs::path file = dir_ / (folder + ".png");
+    static void Shoot(const std::string& folder, Picture& out, const fs::path& data = dir_ / "data") {
+        const fs::path file = dir_ / (folder + "-" + data.filename().string() + ".png");
         out.run = server_->Execute(
             SNIPER_BINARY,
-            {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder, "--data-dir",
-             (dir_ / "data").string(), "--screenshot", file.string(), "--at", "0.25"},
+            {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder, "--data-dir", data.string(),
+             "--screenshot", file.string(), "--at", "0.25"},
             120);
         int channels = 0;
         out.pixels = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
     }
     static void TearDownTestSuite() {
-        for (Picture* p : {&scene_, &widgets_})
+        for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_})
             if (p->pixels) stbi_image_free(p->pixels);
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -69,7 +75,7 @@ protected:
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scene_, &widgets_}) {
+        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_}) {
             ASSERT_EQ(p->run.exitCode, 0) << p->run.output;
             ASSERT_NE(p->pixels, nullptr) << "no screenshot was written\n" << p->run.output;
             ASSERT_EQ(p->width, 1280);
@@ -82,7 +88,7 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline Picture scene_, widgets_;
+    static inline Picture scene_, widgets_, unsaved_, saved_;
 };
 
 TEST_F(ScreenshotTest, BoxAheadOfTheCameraIsRedInTheCentre) {
@@ -139,6 +145,14 @@ TEST_F(ScreenshotTest, TranslucentPanelDimsWhatIsBehindItAndDisabledButtonsLookD
     const Pixel locked = widgets_.At(850, 330);
     EXPECT_GT(resume.g, 130);
     EXPECT_LT(locked.g, resume.g - 40);
+}
+
+TEST_F(ScreenshotTest, NoticeShowsWhileSavingFailsAndOnlyThen) {
+    // The notice's red strip at the bottom centre (ImGui rows from the top).
+    const auto red = [](Pixel p) { return p.r > 90 && p.g < 40 && p.b < 40; };
+    EXPECT_GT(unsaved_.Count(430, 680, 850, 708, red), 5000) << unsaved_.run.output;
+    EXPECT_EQ(saved_.Count(0, 0, 1280, 720, red), 0) << "no notice while saves succeed";
+    EXPECT_EQ(scene_.Count(430, 680, 850, 708, red), 0);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "host/headless/Script.h"
 
 namespace {
@@ -45,6 +47,41 @@ INSTANTIATE_TEST_SUITE_P(
                 "expect-pref Coins"},
         BadLine{"quit now\n", "script demo.txt:1: too many arguments, expected quit: quit now"},
         BadLine{"wait 1\r\nwat 2\r\n", "script demo.txt:2: unknown command \"wat\": wat 2"}));
+
+TEST(Script, LinesAreShownShortAndEscaped) {
+    const std::string longLine(1 << 20, 'a');
+    const std::pair<std::string, std::string> cases[] = {
+        {"wait 1", "wait 1"},
+        {std::string("wa\tit\0\x1b[2J\x7f", 11), "wa\\x09it\\x00\\x1b[2J\\x7f"},
+        {"expect-text Title Привет 🎯", "expect-text Title Привет 🎯"},
+        // A stray byte, a cut sequence, an encoded surrogate, an overlong slash.
+        {"\xff \xc3( \xed\xa0\x80 \xc0\xaf", "\\xff \\xc3( \\xed\\xa0\\x80 \\xc0\\xaf"},
+        {longLine, std::string(Script::maxShownBytes, 'a') + "... (1048576 bytes)"},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(Script::Shown(text), shown);
+}
+
+TEST(Script, HugeBadLineGivesAShortMessage) {
+    Script script;
+    std::string error;
+    ASSERT_FALSE(Script::Parse(std::string(1 << 20, 'x') + std::string("\0\n", 2), "s", script, error));
+    EXPECT_LT(error.size(), 2 * Script::maxShownBytes + 100) << error.substr(0, 500);
+    EXPECT_NE(error.find("(1048577 bytes)"), std::string::npos) << error.substr(0, 500);
+}
+
+TEST(Script, OnlyARegularFileIsLoaded) {
+    const std::pair<std::filesystem::path, std::string> cases[] = {
+        {"/dev/null", "--script /dev/null: not a regular file"},
+        {testing::TempDir(), "--script " + testing::TempDir() + ": not a regular file"},
+        {"/nonexistent/demo.txt", "--script /nonexistent/demo.txt: no such file"},
+    };
+    for (const auto& [file, message] : cases) {
+        Script script;
+        std::string error;
+        EXPECT_FALSE(Script::Load(file, script, error)) << file;
+        EXPECT_EQ(error, message);
+    }
+}
 
 TEST(Script, ParsesTheWholeFileBeforeAnythingRuns) {
     Script script;

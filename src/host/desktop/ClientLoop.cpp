@@ -52,6 +52,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     imgui_.emplace(window_.handle(), window_.context());
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());
+    saveNotice_.emplace(imgui_->fonts());
     input_.emplace(LoadBindings(), *widgets_);
     if (screenshot_) {
         offscreen_ =
@@ -233,6 +234,7 @@ void ClientLoop::Draw(int width, int height) {
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     ads_->Draw(imgui_->OverlayList(), screen);
+    if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
     imgui_->EndFrame();
     input_->RefreshHover();
     input_->SetScopeUp(widgets_->scopeShown());

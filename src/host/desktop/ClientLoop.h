@@ -7,6 +7,7 @@
 #include "host/desktop/FrameStats.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
+#include "host/desktop/SaveNotice.h"
 #include "host/desktop/SceneRenderer.h"
 #include "host/desktop/TextureCache.h"
 #include "host/desktop/WidgetRenderer.h"
@@ -64,6 +65,7 @@ private:
     std::optional<ImGuiLayer> imgui_;
     std::optional<WidgetRenderer> widgets_;
     std::optional<AdOverlayView> ads_;
+    std::optional<SaveNotice> saveNotice_;
     std::optional<InputMapper> input_;
     std::unique_ptr<OffscreenTarget> offscreen_;
     std::unique_ptr<SdlAudio> audio_;

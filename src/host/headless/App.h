@@ -39,6 +39,8 @@ public:
     uint32_t seed() const { return seed_; }
     // Saves preferences now (also done at every end of frame and on destruction).
     void Flush();
+    // True while the saved preferences cannot be written (the last save failed).
+    bool SavingFails() const { return store_ && store_->Failing(); }
     // Runs `body` (boot and play). A JSON library exception that escapes a reader (a bug)
     // ends it with one line naming what was being read, and nothing more is saved: memory
     // may hold half-read data. Returns body's code, or kExitInternalError.

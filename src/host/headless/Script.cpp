@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 
@@ -79,7 +80,8 @@ int64_t ToFrames(const std::string& text, const char* what) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
         s > maxSeconds)
-        throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + text + "\""};
+        throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + Script::Shown(text) +
+                         "\""};
     return std::llround(s * HeadlessRunner::framesPerSecond);
 }
 
@@ -87,7 +89,7 @@ int64_t ToCount(const std::string& text) {
     int64_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0)
-        throw ParseError{"N must be a whole number of frames, 0 or more, not \"" + text + "\""};
+        throw ParseError{"N must be a whole number of frames, 0 or more, not \"" + Script::Shown(text) + "\""};
     return n;
 }
 
@@ -95,7 +97,7 @@ float ToAxisValue(const std::string& text) {
     float v = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v))
-        throw ParseError{"VALUE must be a number, not \"" + text + "\""};
+        throw ParseError{"VALUE must be a number, not \"" + Script::Shown(text) + "\""};
     return v;
 }
 
@@ -106,6 +108,29 @@ std::string Required(std::string value, const char* usage) {
 
 void NoMore(const Arguments& args, const char* usage) {
     if (!args.Empty()) throw ParseError{std::string("too many arguments, expected ") + usage};
+}
+
+// Length of the valid UTF-8 sequence at the front of `s`, or 0 when it is not one.
+size_t Utf8Length(std::string_view s) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) low = 0xA0;   // overlong
+        if (lead == 0xED) high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) low = 0x90;   // overlong
+        if (lead == 0xF4) high = 0x8F;  // beyond U+10FFFF
+    }
+    if (length == 0 || s.size() < length || byte(1) < low || byte(1) > high) return 0;
+    for (size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
+    return length;
 }
 
 using Op = Script::Op;
@@ -170,7 +195,7 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         NoMore(args, "quit");
         add({.op = Op::Quit});
     } else {
-        throw ParseError{"unknown command \"" + command + "\""};
+        throw ParseError{"unknown command \"" + Script::Shown(command) + "\""};
     }
 }
 
@@ -191,7 +216,7 @@ bool Script::Parse(const std::string& text, const std::string& fileName, Script&
             std::string command = args.TakeWord();
             ParseCommand(command, args, line, script.steps_);
         } catch (const ParseError& e) {
-            error = "script " + fileName + ":" + std::to_string(line) + ": " + e.what + ": " + raw;
+            error = "script " + fileName + ":" + std::to_string(line) + ": " + e.what + ": " + Shown(raw);
             return false;
         }
     }
@@ -200,26 +225,47 @@ bool Script::Parse(const std::string& text, const std::string& fileName, Script&
 }
 
 bool Script::Load(const std::filesystem::path& file, Script& out, std::string& error) {
+    const auto fail = [&](const std::string& what) {
+        error = "--script " + file.string() + ": " + what;
+        return false;
+    };
     std::error_code ec;
-    auto size = std::filesystem::file_size(file, ec);
-    if (ec || !std::filesystem::is_regular_file(file, ec)) {
-        error = "--script " + file.string() + ": cannot read the file";
-        return false;
-    }
-    if (size > maxFileBytes) {
-        error = "--script " + file.string() + ": the file is larger than 1 MiB";
-        return false;
-    }
+    const auto status = std::filesystem::status(file, ec);
+    if (!std::filesystem::exists(status)) return fail("no such file");
+    // A pipe or a device would block or never end: only a plain file is a script.
+    if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec) return fail("cannot read the file");
+    if (size > maxFileBytes) return fail("the file is larger than 1 MiB");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
-    if (!in) {
-        error = "--script " + file.string() + ": cannot read the file";
-        return false;
-    }
+    if (!in) return fail("cannot read the file");
     return Parse(text.str(), file.string(), out, error);
 }
 
 std::string Script::Where(int line) const {
-    return "script " + fileName_ + ":" + std::to_string(line) + ": " + Line(line);
+    return "script " + fileName_ + ":" + std::to_string(line) + ": " + Shown(Line(line));
+}
+
+std::string Script::Shown(std::string_view text) {
+    std::string out;
+    size_t at = 0;
+    while (at < text.size() && at < maxShownBytes) {
+        const unsigned char c = static_cast<unsigned char>(text[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            out += static_cast<char>(c);
+            ++at;
+        } else if (const size_t n = c >= 0x80 ? Utf8Length(text.substr(at)) : 0; n > 0) {
+            out.append(text.substr(at, n));
+            at += n;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+            out += escaped;
+            ++at;
+        }
+    }
+    if (at < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+    return out;
 }

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A parsed input script: one command per line, blank lines and lines starting with '#'
@@ -37,7 +38,7 @@ public:
     };
 
     // Parses every line before anything runs; on the first bad line returns false with
-    // "script FILE:LINE: <what is wrong>: <the line>" in `error`.
+    // "script FILE:LINE: <what is wrong>: <the line>" in `error` (the line as Shown).
     static bool Parse(const std::string& text, const std::string& fileName, Script& out, std::string& error);
     // Reads and parses a file; an unreadable file is an error too.
     static bool Load(const std::filesystem::path& file, Script& out, std::string& error);
@@ -46,11 +47,16 @@ public:
     const std::vector<Step>& steps() const { return steps_; }
     // The text of a 1-based line as written (without its line end).
     const std::string& Line(int line) const { return lines_[static_cast<size_t>(line - 1)]; }
-    // "script FILE:LINE: <the line>".
+    // "script FILE:LINE: <the line>", the line as Shown.
     std::string Where(int line) const;
+    // `text` fit for a one-line message: control bytes and bytes that are not UTF-8 as
+    // \xNN, cut after maxShownBytes with the full length said.
+    static std::string Shown(std::string_view text);
 
     // Largest script file read.
     static constexpr std::uintmax_t maxFileBytes = 1u << 20;
+    // Longest part of a line repeated in a message.
+    static constexpr size_t maxShownBytes = 120;
 
 private:
     std::string fileName_;

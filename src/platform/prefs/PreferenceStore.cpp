@@ -212,10 +212,7 @@ bool PreferenceStore::Flush() {
         FlushFailed("the folder cannot be created: " + ec.message());
         return false;
     }
-    if (unreadFile) {
-        if (!ReadLate()) return false;
-        if (!dirty) return true;
-    }
+    if (unread != Unread::no && !ReadLate()) return false;
     std::string failure = mustMoveAside ? MoveAside() : "";
     if (failure.empty()) failure = WriteDurably(Serialize());
     if (!failure.empty()) {
@@ -243,7 +240,7 @@ void PreferenceStore::Load() {
     const FileRead read = ReadWithRetries(*disk, FilePath(), text);
     if (read.kind == FileRead::missing) return;
     if (read.kind == FileRead::failed) {
-        unreadFile = true;
+        unread = Unread::failing;
         lastFlushFailure = UnreadFailure(read.problem);
         Warn("Saved preferences " + FilePath().string() + " " + read.problem +
              "; running on defaults in memory. The file is left as it is and not saved over; it is read "
@@ -274,31 +271,34 @@ void PreferenceStore::Load() {
 }
 
 bool PreferenceStore::ReadLate() {
+    if (unread == Unread::waitsForRestart) return false;
     std::string text;
     const FileRead read = ReadWholeFile(*disk, FilePath(), text);
     if (read.kind == FileRead::failed) {
         FlushFailed(UnreadFailure(read.problem));
         return false;
     }
-    unreadFile = false;
-    if (read.kind == FileRead::missing) return true;  // nothing left to protect
+    if (read.kind == FileRead::missing) {
+        unread = Unread::no;  // nothing left to protect
+        return true;
+    }
     PreferenceStore fromFile;
     const std::string problem = read.kind == FileRead::unusable ? read.problem : fromFile.Parse(text);
     if (!problem.empty()) {
-        // Broken after all: keep it aside as at start; what the game did on defaults is saved.
+        // Broken after all: kept aside as at start, then what the game did on defaults is saved.
+        unread = Unread::no;
         corruptReason = problem;
         mustMoveAside = true;
         return true;
     }
-    // The player's saved progress is worth more than what was played on defaults.
-    ints = std::move(fromFile.ints);
-    strings = std::move(fromFile.strings);
-    extras = std::move(fromFile.extras);
-    dirty = false;
-    lastFlushFailure.clear();
+    // A good save, but the game has been running on defaults: taking it now would let
+    // objects that read the defaults write them over it later. It waits for the next start.
+    unread = Unread::waitsForRestart;
+    lastFlushFailure = "the saved file can be read again";
     Warn("Saved preferences " + FilePath().string() +
-         " could be read at last; play goes on from them, and the changes made on defaults are dropped.");
-    return true;
+         " can be read again, but this session started on defaults without them: restart the game to go "
+         "on from them. Nothing is saved over them until then.");
+    return false;
 }
 
 void PreferenceStore::RemoveLeftoverTemps() {

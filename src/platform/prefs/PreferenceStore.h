@@ -21,7 +21,9 @@
 // (never overwritten or deleted) and the store starts from defaults. Problems are reported
 // as warnings through TakeWarnings(); the store does not log by itself. A file the disk
 // fails to read (EIO, EACCES ...) is not broken: it stays in place, the store runs on
-// defaults in memory, and every Flush() reads it again before it may write.
+// defaults in memory, and every Flush() reads it again before it may write. Once it reads
+// as a good save it is still not written over in this run (the game's objects started
+// from the defaults); the next start reads it.
 //
 // Keys and texts are UTF-8; bytes that are not valid UTF-8 are saved as U+FFFD (with a warning).
 // Not thread-safe: use from the main thread.
@@ -53,8 +55,7 @@ public:
     // Writes only when dirty: a new prefs.json.tmp-<random> (exclusive, never through a
     // link), fsync, rename over prefs.json, fsync the directory. On failure the data stays
     // in memory and dirty, a warning is queued and false is returned; the next call tries
-    // again. While the file could not be read, it is read first: once it can be, its
-    // contents replace what memory holds, and nothing is written.
+    // again. While the file could not be read, it is read first (see above).
     bool Flush();
 
     // True while the last Flush() could not save (cleared by one that could).
@@ -75,7 +76,7 @@ private:
 
     std::filesystem::path FilePath() const;
     void Load();
-    bool ReadLate();  // false while the file still cannot be read
+    bool ReadLate();  // true when the file may be written over now
     void RemoveLeftoverTemps();
     static std::string UnreadFailure(const std::string& problem);
     std::string Parse(const std::string& text);  // "" on success, else why the file is unusable
@@ -90,8 +91,9 @@ private:
     std::filesystem::path dir;
     std::shared_ptr<PreferenceDisk> disk;
     bool onDisk = false;
-    // The file is there but the disk would not read it: it must be before we write over it.
-    bool unreadFile = false;
+    // The file is there but the disk would not read it at start: it must be read (and be
+    // gone or broken) before we write over it; a good one waits for the next start.
+    enum class Unread { no, failing, waitsForRestart } unread = Unread::no;
     bool dirty = false;
     // The broken file could not be moved aside yet; it must be before we write over it.
     bool mustMoveAside = false;

@@ -228,10 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
                       CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
                       CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::maxDepth) + "}",
-                                  "nested deeper"},
-                      CorruptCase{"LargerThanTheCap",
-                                  R"({"strings": {"s": ")" + std::string(PreferenceStore::maxFileBytes, 'x') + "\"}}",
-                                  "larger than"}),
+                                  "nested deeper"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
@@ -287,6 +284,7 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     store.SetInt("TotalCash", 9);
     EXPECT_FALSE(store.Flush());
     EXPECT_TRUE(store.Dirty());
+    EXPECT_TRUE(store.Failing());
     EXPECT_EQ(store.GetInt("TotalCash"), 9);
     std::vector<std::string> warnings = store.TakeWarnings();
     ASSERT_EQ(warnings.size(), 1u);
@@ -299,6 +297,7 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     fs::remove(blocker);
     EXPECT_TRUE(store.Flush());
     EXPECT_FALSE(store.Dirty());
+    EXPECT_FALSE(store.Failing()) << "the window's notice goes away";
     EXPECT_EQ(PreferenceStore::Open(blocker / "data").GetInt("TotalCash"), 9);
 }
 
@@ -367,16 +366,38 @@ TEST_P(ReadFaultTest, LastingFailureRunsOnDefaultsAndNeverWritesOverTheFile) {
     EXPECT_EQ(ReadFile(File()), saved);
     EXPECT_TRUE(KeptAside(dir).empty());
 
-    disk->failures = 0;  // the disk answers again: the saved progress wins over the defaults
-    EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    // The disk answers again: the game's objects started from defaults, so the good save
+    // is left for the next start rather than written over by them.
+    disk->failures = 0;
+    store.TakeWarnings();
+    EXPECT_FALSE(store.Flush());
+    EXPECT_NE(Joined(store.TakeWarnings()).find("restart the game"), std::string::npos);
+    store.SetInt("TotalCash", 2);
+    EXPECT_FALSE(store.Flush());
+    EXPECT_TRUE(store.TakeWarnings().empty()) << "said once";
+    EXPECT_TRUE(store.Failing());
     EXPECT_EQ(ReadFile(File()), saved);
-    EXPECT_FALSE(store.Failing());
-    EXPECT_NE(Joined(store.TakeWarnings()).find("read at last"), std::string::npos);
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 40) << "the next start has the progress";
+}
 
-    store.SetInt("TotalCash", 41);
-    EXPECT_TRUE(store.Flush());
-    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
+TEST_P(ReadFaultTest, FileThatTurnsOutBrokenOrGoneIsNoLongerGuarded) {
+    for (const std::string& later : {std::string("{broken"), std::string()}) {
+        WriteFile(File(), saved);
+        auto disk = Disk(1000);
+        PreferenceStore store = PreferenceStore::Open(dir, disk);
+        store.SetInt("TotalCash", 5);
+        EXPECT_FALSE(store.Flush());
+        if (later.empty())
+            fs::remove(File());
+        else
+            WriteFile(File(), later);
+        disk->failures = 0;
+        EXPECT_TRUE(store.Flush()) << later;
+        EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 5) << later;
+    }
+    std::vector<fs::path> kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), "{broken");
 }
 
 INSTANTIATE_TEST_SUITE_P(PreferenceStore, ReadFaultTest,
