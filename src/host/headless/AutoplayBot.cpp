@@ -62,10 +62,8 @@ AutoplayBot::~AutoplayBot() {
 AutoplayBot::Status AutoplayBot::BeforeFrame() {
     if (status_ != Status::Running) return status_;
     const double now = Time::realtimeAsDouble();
-    if (shooting_) {
-        marksman_.Frame();
-        if (!outcomeSeen_) try_->gameSeconds += Time::deltaTime();
-    }
+    if (shooting_) marksman_.Frame();
+    if (try_ && !outcomeSeen_) try_->gameSeconds += Time::deltaTime();
     if (now >= nextThink_) {
         // A slower player reads the screen longer before pressing anything.
         nextThink_ = now + 0.25 + (1 - settings_.skill) * 0.35;
@@ -181,23 +179,28 @@ void AutoplayBot::StartShooting() {
 }
 
 void AutoplayBot::EndTry(bool won) {
-    marksman_.End();
-    const Marksman::Tally& tally = marksman_.tally();
-    try_->won = won;
-    try_->shots = tally.shots;
-    try_->hits = tally.hits;
-    try_->headShots = tally.headShots;
-    try_->damageTaken = tally.damageTaken;
-    report_.Add(*try_);
-    const AutoplayTry ended = *try_;
-    try_.reset();
-    shooting_ = false;
+    const AutoplayTry ended = RecordTry(won);
     if (won) {
         ++wins_;
     } else if (ended.tries >= settings_.tries) {
         Stop(Status::Failed, Where(ended) + " \"" + ended.name + "\" was lost on all " +
                                  std::to_string(ended.tries) + " tries");
     }
+}
+
+AutoplayTry AutoplayBot::RecordTry(bool won) {
+    marksman_.End();
+    const Marksman::Tally& tally = marksman_.tally();
+    AutoplayTry t = *try_;
+    t.won = won;
+    t.shots = tally.shots;
+    t.hits = tally.hits;
+    t.headShots = tally.headShots;
+    t.damageTaken = tally.damageTaken;
+    report_.Add(t);
+    try_.reset();
+    shooting_ = false;
+    return t;
 }
 
 // Coins that come in during a try are its reward; coins that go out are spent on the way
@@ -241,20 +244,8 @@ void AutoplayBot::Stop(Status status, const std::string& why) {
     if (status_ != Status::Running) return;
     status_ = status;
     failure_ = why;
-    if (try_ && status == Status::Failed) {
-        // The stalled try is on the record as lost.
-        const bool stalled = !outcomeSeen_;
-        if (stalled) {
-            marksman_.End();
-            const Marksman::Tally& tally = marksman_.tally();
-            try_->shots = tally.shots;
-            try_->hits = tally.hits;
-            try_->headShots = tally.headShots;
-            try_->damageTaken = tally.damageTaken;
-            report_.Add(*try_);
-            try_.reset();
-        }
-    }
+    // A stalled try is on the record as lost.
+    if (try_ && !outcomeSeen_ && status == Status::Failed) RecordTry(false);
 }
 
 int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile, const std::string& stopReason) {

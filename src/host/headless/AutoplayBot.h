@@ -60,6 +60,8 @@ private:
     void BeginTry();
     void StartShooting();
     void EndTry(bool won);
+    // Puts the try under way on the report and closes it.
+    AutoplayTry RecordTry(bool won);
     void WatchCoins();
     void WatchProgress();
     std::string Screen() const;

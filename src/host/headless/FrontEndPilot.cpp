@@ -47,8 +47,8 @@ bool FrontEndPilot::Press(const std::string& path) {
 }
 
 // Presses the plan's buttons in turn; one that does not come up in time is left out.
-bool FrontEndPilot::FollowPlan(GameObject* window, float now) {
-    if (plan_.empty()) return false;
+void FrontEndPilot::FollowPlan(GameObject* window, float now) {
+    if (plan_.empty()) return;
     const std::string path = window->name + "/" + plan_.front();
     wants_ = path;
     if (stepSince_ < 0) stepSince_ = now;
@@ -56,7 +56,6 @@ bool FrontEndPilot::FollowPlan(GameObject* window, float now) {
         plan_.pop_front();
         stepSince_ = -1;
     }
-    return true;
 }
 
 // The rifles are the category holding the longest-reaching weapon; the best one is the

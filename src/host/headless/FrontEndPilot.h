@@ -27,7 +27,7 @@ public:
     const std::string& wants() const { return wants_; }
 
 private:
-    bool FollowPlan(GameObject* window, float now);
+    void FollowPlan(GameObject* window, float now);
     void PlanStore(GameObject* window);
     void PlanCharacters(GameObject* window);
     Result MissionSelection();
