@@ -101,7 +101,6 @@ void Marksman::TallyFrame() {
         if (shot.hit && struck && struck->GetComponentInParent<CharacterDamage>()) {
             ++tally_.hits;
             if (shot.headShot) ++tally_.headShots;
-            if (shot.killed) ++tally_.kills;
         }
     }
     if (player.hitPoints < lastHitPoints_) tally_.damageTaken += lastHitPoints_ - player.hitPoints;

@@ -22,7 +22,7 @@ class WeaponBehavior;
 class Marksman {
 public:
     struct Tally {
-        int shots = 0, hits = 0, headShots = 0, kills = 0;
+        int shots = 0, hits = 0, headShots = 0;
         double damageTaken = 0;
     };
 
