@@ -11,7 +11,7 @@
 #include "support/SniperProcess.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // the report's keys in their written order
 
 namespace {
 
@@ -91,6 +91,11 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     using Won = std::vector<std::tuple<int, int, int>>;
     EXPECT_EQ(Wins(report), (Won{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
     EXPECT_EQ(report["completed"], false);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report["missions"][0].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"region", "group", "mission", "result", "tries", "gameSeconds",
+                                              "shots", "hits", "headShots", "damageTaken", "coinsEarned",
+                                              "coinsSpent"}));
     EXPECT_GT(report["gameSeconds"].get<double>(), 0);
     EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
     EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
@@ -129,6 +134,15 @@ TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
     EXPECT_EQ(report["missions"][0]["result"], "lost");
     EXPECT_EQ(report["missions"][0]["shots"], 0);
     EXPECT_EQ(report["completed"], false);
+}
+
+TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {
+    const SniperProcess run = SniperProcess::Run("--headless --autoplay --content '" + kContent.string() +
+                                                 "' --data-dir '" + (root / "data").string() +
+                                                 "' --autoplay-report '" + (root / "no/such/r.json").string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--autoplay-report"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("autoplay summary"), std::string::npos) << "nothing was played";
 }
 
 }  // namespace

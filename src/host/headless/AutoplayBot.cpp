@@ -23,7 +23,8 @@ constexpr float kApproach = 1;        // metres an enemy must come nearer to cou
 const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection", "WinMapSelection",
                                     "WinMainMenu"};
 const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
-                                       "WinDefeat",        "WinPause",     "WinInstructions"};
+                                       "WinDefeat",        "WinPopup",     "WinPause",
+                                       "WinInstructions"};
 
 std::string Where(const AutoplayTry& t) {
     return "region " + std::to_string(t.region) + " group " + std::to_string(t.group) + " mission " +
@@ -132,7 +133,8 @@ void AutoplayBot::ThinkMission() {
         if (try_) EndTry(false);
         if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
     } else if (Press("WinRateUs/Panel/btnNo") || Press("WinVictory/btnContinue") ||
-               Press("WinDefeat/btnContinue")) {
+               Press("WinDefeat/btnContinue") || Press("WinPopup/Panel/btnResume") ||
+               Press("WinPause/Panel/btnResume")) {
     } else if (Widgets::Pressable("WinInstructions/Panel/btnStart")) {
         BeginTry();
         Press("WinInstructions/Panel/btnStart");
