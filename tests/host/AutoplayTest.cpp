@@ -124,6 +124,42 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
 }
 
+// With coins to spare the bot buys the hardest-hitting character first, then the
+// hardest-hitting rifle the rest pays for, and equips both.
+TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
+    ASSERT_EQ(Play("--missions 1").exitCode, 0);
+    const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
+    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
+    int best = 0;
+    for (size_t i = 0; i < characters.size(); ++i)
+        if (characters[i]["damage"] > characters[best]["damage"]) best = static_cast<int>(i);
+    // The rifles: the category of the longest-reaching weapon; its hardest-hitting one.
+    int rifles = 0, rifle = 0;
+    for (size_t c = 0; c < categories.size(); ++c)
+        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w)
+            if (categories[c]["weaponsList"][w]["Range"] > categories[rifles]["weaponsList"][rifle]["Range"])
+                rifles = static_cast<int>(c), rifle = static_cast<int>(w);
+    const json& list = categories[rifles]["weaponsList"];
+    for (size_t w = 0; w < list.size(); ++w)
+        if (list[w]["Damage"] > list[rifle]["Damage"]) rifle = static_cast<int>(w);
+    const int price = characters[best]["price"].get<int>() + list[rifle]["Price"].get<int>();
+    {
+        PreferenceStore store = Saved();
+        store.SetInt("TotalCash", price);
+        store.Flush();
+    }
+
+    // Whether the mission after the purchases is won is the levels' business here.
+    const SniperProcess run = Play("--missions 1");
+    const json report = Report();
+    ASSERT_FALSE(report["missions"].empty()) << run.output;
+    EXPECT_EQ(report["missions"][0]["coinsSpent"], price);
+    const PreferenceStore store = Saved();
+    EXPECT_EQ(store.GetInt("SelectedWeapon"), best);
+    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), rifles);
+    EXPECT_EQ(store.GetInt("CurrentWeaponList"), rifle);
+}
+
 // An idle player fires no shot; a mission it cannot win ends the run with the reason.
 TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
     const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
