@@ -78,12 +78,13 @@ void AutoplayBot::Think() {
     WatchCoins();
     if (const std::string screen = Screen(); screen != screen_) {
         screen_ = screen;
-        lastProgress_ = Time::realtimeAsDouble();
+        screenSince_ = lastProgress_ = Time::realtimeAsDouble();
     }
     if (CloseAd()) return;
     const std::string& scene = engine_.ActiveSceneName();
     if (scene == "GamePlay") {
         ThinkMission();
+    } else if (scene == "Menu" && Reading()) {
     } else if (scene == "Menu" && frontEnd_.Think(static_cast<float>(Time::realtimeAsDouble())) ==
                                       FrontEndPilot::Result::NothingToPlay) {
         completed_ = true;
@@ -119,7 +120,13 @@ bool AutoplayBot::CloseAd() {
     return true;
 }
 
+// A new screen is read before anything on it is pressed; a slower player reads longer.
+bool AutoplayBot::Reading() const {
+    return Time::realtimeAsDouble() - screenSince_ < 0.4 + (1 - settings_.skill) * 1.0;
+}
+
 bool AutoplayBot::Press(const std::string& path) {
+    if (Reading()) return false;
     Button* button = Widgets::Pressable(path);
     return button && button->Click();
 }
@@ -136,7 +143,7 @@ void AutoplayBot::ThinkMission() {
                Press("WinDefeat/btnContinue") || Press("WinPopup/Panel/btnResume") ||
                Press("WinPause/Panel/btnResume")) {
     } else if (Widgets::Pressable("WinInstructions/Panel/btnStart")) {
-        BeginTry();
+        if (!try_) BeginTry();
         Press("WinInstructions/Panel/btnStart");
     } else if (!try_ && GameObject::Find("WinObjective")) {
         BeginTry();  // Next goes straight to the following mission's waves
