@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <ostream>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct MissionCase {
     int region, group, mission;
     double lateStart;  // seconds after the first wave before the bot acts
 };
+
+void PrintTo(const MissionCase& c, std::ostream* out) {
+    *out << "region " << c.region << " group " << c.group << " mission " << c.mission << " late " << c.lateStart;
+}
 
 // Every shipped mission, once with the bot at once and once starting 20 s late.
 std::vector<MissionCase> ShippedMissions() {

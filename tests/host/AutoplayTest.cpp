@@ -11,7 +11,7 @@
 #include "support/SniperProcess.h"
 
 namespace fs = std::filesystem;
-using nlohmann::json;
+using json = nlohmann::ordered_json;  // the report's keys in their written order
 
 namespace {
 
@@ -91,6 +91,11 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     using Won = std::vector<std::tuple<int, int, int>>;
     EXPECT_EQ(Wins(report), (Won{{0, 0, 0}, {0, 0, 1}, {0, 0, 2}}));
     EXPECT_EQ(report["completed"], false);
+    std::vector<std::string> keys;
+    for (const auto& [key, value] : report["missions"][0].items()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<std::string>{"region", "group", "mission", "result", "tries", "gameSeconds",
+                                              "shots", "hits", "headShots", "damageTaken", "coinsEarned",
+                                              "coinsSpent"}));
     EXPECT_GT(report["gameSeconds"].get<double>(), 0);
     EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
     EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
@@ -119,6 +124,42 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
 }
 
+// With coins to spare the bot buys the hardest-hitting character first, then the
+// hardest-hitting rifle the rest pays for, and equips both.
+TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
+    ASSERT_EQ(Play("--missions 1").exitCode, 0);
+    const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
+    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
+    int best = 0;
+    for (size_t i = 0; i < characters.size(); ++i)
+        if (characters[i]["damage"] > characters[best]["damage"]) best = static_cast<int>(i);
+    // The rifles: the category of the longest-reaching weapon; its hardest-hitting one.
+    int rifles = 0, rifle = 0;
+    for (size_t c = 0; c < categories.size(); ++c)
+        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w)
+            if (categories[c]["weaponsList"][w]["Range"] > categories[rifles]["weaponsList"][rifle]["Range"])
+                rifles = static_cast<int>(c), rifle = static_cast<int>(w);
+    const json& list = categories[rifles]["weaponsList"];
+    for (size_t w = 0; w < list.size(); ++w)
+        if (list[w]["Damage"] > list[rifle]["Damage"]) rifle = static_cast<int>(w);
+    const int price = characters[best]["price"].get<int>() + list[rifle]["Price"].get<int>();
+    {
+        PreferenceStore store = Saved();
+        store.SetInt("TotalCash", price);
+        store.Flush();
+    }
+
+    // Whether the mission after the purchases is won is the levels' business here.
+    const SniperProcess run = Play("--missions 1");
+    const json report = Report();
+    ASSERT_FALSE(report["missions"].empty()) << run.output;
+    EXPECT_EQ(report["missions"][0]["coinsSpent"], price);
+    const PreferenceStore store = Saved();
+    EXPECT_EQ(store.GetInt("SelectedWeapon"), best);
+    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), rifles);
+    EXPECT_EQ(store.GetInt("CurrentWeaponList"), rifle);
+}
+
 // An idle player fires no shot; a mission it cannot win ends the run with the reason.
 TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
     const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
@@ -129,6 +170,15 @@ TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
     EXPECT_EQ(report["missions"][0]["result"], "lost");
     EXPECT_EQ(report["missions"][0]["shots"], 0);
     EXPECT_EQ(report["completed"], false);
+}
+
+TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {
+    const SniperProcess run = SniperProcess::Run("--headless --autoplay --content '" + kContent.string() +
+                                                 "' --data-dir '" + (root / "data").string() +
+                                                 "' --autoplay-report '" + (root / "no/such/r.json").string() + "'");
+    EXPECT_EQ(run.exitCode, 2) << run.output;
+    EXPECT_NE(run.output.find("--autoplay-report"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("autoplay summary"), std::string::npos) << "nothing was played";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -30,8 +31,10 @@ protected:
     // A fresh install booted up to the menu scene.
     void BootToMenu() {
         namespace fs = std::filesystem;
-        data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" +
-                                               testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a '/': one folder, not two.
+        std::string name = testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(name.begin(), name.end(), '/', '-');
+        data = fs::path(testing::TempDir()) / ("sniper-mission-" + std::to_string(::getpid()) + "-" + name);
         fs::remove_all(data);
         GameManager::isComplete = false;
         GameManager::isStartLerpCam = false;

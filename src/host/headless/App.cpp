@@ -204,6 +204,16 @@ int App::RunHeadless(const LaunchOptions& options) {
 }
 
 int App::RunAutoplay(const LaunchOptions& options) {
+    // A report that cannot be written is found out before the run, not after hours of it.
+    if (options.autoplayReport) {
+        const std::filesystem::path folder = std::filesystem::absolute(*options.autoplayReport).parent_path();
+        std::error_code ec;
+        if (!std::filesystem::is_directory(folder, ec)) {
+            PrintError("sniper: --autoplay-report " + options.autoplayReport->string() + ": no such folder " +
+                       folder.string());
+            return kExitUsage;
+        }
+    }
     AutoplayBot bot(AutoplayBot::FromOptions(options, seed_), *engine_);
     HeadlessRunner::Result result = HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot);
     const std::string why = engine_->QuitRequested() ? "the game quit"

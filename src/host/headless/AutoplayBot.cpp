@@ -23,7 +23,8 @@ constexpr float kApproach = 1;        // metres an enemy must come nearer to cou
 const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection", "WinMapSelection",
                                     "WinMainMenu"};
 const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
-                                       "WinDefeat",        "WinPause",     "WinInstructions"};
+                                       "WinDefeat",        "WinPopup",     "WinPause",
+                                       "WinInstructions"};
 
 std::string Where(const AutoplayTry& t) {
     return "region " + std::to_string(t.region) + " group " + std::to_string(t.group) + " mission " +
@@ -62,10 +63,8 @@ AutoplayBot::~AutoplayBot() {
 AutoplayBot::Status AutoplayBot::BeforeFrame() {
     if (status_ != Status::Running) return status_;
     const double now = Time::realtimeAsDouble();
-    if (shooting_) {
-        marksman_.Frame();
-        if (!outcomeSeen_) try_->gameSeconds += Time::deltaTime();
-    }
+    if (shooting_) marksman_.Frame();
+    if (try_ && !outcomeSeen_) try_->gameSeconds += Time::deltaTime();
     if (now >= nextThink_) {
         // A slower player reads the screen longer before pressing anything.
         nextThink_ = now + 0.25 + (1 - settings_.skill) * 0.35;
@@ -79,12 +78,13 @@ void AutoplayBot::Think() {
     WatchCoins();
     if (const std::string screen = Screen(); screen != screen_) {
         screen_ = screen;
-        lastProgress_ = Time::realtimeAsDouble();
+        screenSince_ = lastProgress_ = Time::realtimeAsDouble();
     }
     if (CloseAd()) return;
     const std::string& scene = engine_.ActiveSceneName();
     if (scene == "GamePlay") {
         ThinkMission();
+    } else if (scene == "Menu" && Reading()) {
     } else if (scene == "Menu" && frontEnd_.Think(static_cast<float>(Time::realtimeAsDouble())) ==
                                       FrontEndPilot::Result::NothingToPlay) {
         completed_ = true;
@@ -120,7 +120,13 @@ bool AutoplayBot::CloseAd() {
     return true;
 }
 
+// A new screen is read before anything on it is pressed; a slower player reads longer.
+bool AutoplayBot::Reading() const {
+    return Time::realtimeAsDouble() - screenSince_ < 0.4 + (1 - settings_.skill) * 1.0;
+}
+
 bool AutoplayBot::Press(const std::string& path) {
+    if (Reading()) return false;
     Button* button = Widgets::Pressable(path);
     return button && button->Click();
 }
@@ -134,9 +140,10 @@ void AutoplayBot::ThinkMission() {
         if (try_) EndTry(false);
         if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
     } else if (Press("WinRateUs/Panel/btnNo") || Press("WinVictory/btnContinue") ||
-               Press("WinDefeat/btnContinue")) {
+               Press("WinDefeat/btnContinue") || Press("WinPopup/Panel/btnResume") ||
+               Press("WinPause/Panel/btnResume")) {
     } else if (Widgets::Pressable("WinInstructions/Panel/btnStart")) {
-        BeginTry();
+        if (!try_) BeginTry();
         Press("WinInstructions/Panel/btnStart");
     } else if (!try_ && GameObject::Find("WinObjective")) {
         BeginTry();  // Next goes straight to the following mission's waves
@@ -181,23 +188,28 @@ void AutoplayBot::StartShooting() {
 }
 
 void AutoplayBot::EndTry(bool won) {
-    marksman_.End();
-    const Marksman::Tally& tally = marksman_.tally();
-    try_->won = won;
-    try_->shots = tally.shots;
-    try_->hits = tally.hits;
-    try_->headShots = tally.headShots;
-    try_->damageTaken = tally.damageTaken;
-    report_.Add(*try_);
-    const AutoplayTry ended = *try_;
-    try_.reset();
-    shooting_ = false;
+    const AutoplayTry ended = RecordTry(won);
     if (won) {
         ++wins_;
     } else if (ended.tries >= settings_.tries) {
         Stop(Status::Failed, Where(ended) + " \"" + ended.name + "\" was lost on all " +
                                  std::to_string(ended.tries) + " tries");
     }
+}
+
+AutoplayTry AutoplayBot::RecordTry(bool won) {
+    marksman_.End();
+    const Marksman::Tally& tally = marksman_.tally();
+    AutoplayTry t = *try_;
+    t.won = won;
+    t.shots = tally.shots;
+    t.hits = tally.hits;
+    t.headShots = tally.headShots;
+    t.damageTaken = tally.damageTaken;
+    report_.Add(t);
+    try_.reset();
+    shooting_ = false;
+    return t;
 }
 
 // Coins that come in during a try are its reward; coins that go out are spent on the way
@@ -241,20 +253,8 @@ void AutoplayBot::Stop(Status status, const std::string& why) {
     if (status_ != Status::Running) return;
     status_ = status;
     failure_ = why;
-    if (try_ && status == Status::Failed) {
-        // The stalled try is on the record as lost.
-        const bool stalled = !outcomeSeen_;
-        if (stalled) {
-            marksman_.End();
-            const Marksman::Tally& tally = marksman_.tally();
-            try_->shots = tally.shots;
-            try_->hits = tally.hits;
-            try_->headShots = tally.headShots;
-            try_->damageTaken = tally.damageTaken;
-            report_.Add(*try_);
-            try_.reset();
-        }
-    }
+    // A stalled try is on the record as lost.
+    if (try_ && !outcomeSeen_ && status == Status::Failed) RecordTry(false);
 }
 
 int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile, const std::string& stopReason) {

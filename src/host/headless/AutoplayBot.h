@@ -56,10 +56,14 @@ private:
     void Think();
     void ThinkMission();
     bool CloseAd();
+    bool Reading() const;
+    // Clicks the button at `path` when it is pressable and the screen has been read.
     bool Press(const std::string& path);
     void BeginTry();
     void StartShooting();
     void EndTry(bool won);
+    // Puts the try under way on the report and closes it.
+    AutoplayTry RecordTry(bool won);
     void WatchCoins();
     void WatchProgress();
     std::string Screen() const;
@@ -80,6 +84,7 @@ private:
     double nextThink_ = 0;
     double adSeenAt_ = -1;
     std::string screen_;
+    double screenSince_ = 0;  // when screen_ came up
     double lastProgress_ = 0;
 
     // The try under way.

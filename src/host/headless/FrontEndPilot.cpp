@@ -9,6 +9,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "weapons/CharacterSelectionHandler.h"
+#include "weapons/Characters.h"
 #include "weapons/WeaponStore.h"
 
 namespace {
@@ -47,8 +48,8 @@ bool FrontEndPilot::Press(const std::string& path) {
 }
 
 // Presses the plan's buttons in turn; one that does not come up in time is left out.
-bool FrontEndPilot::FollowPlan(GameObject* window, float now) {
-    if (plan_.empty()) return false;
+void FrontEndPilot::FollowPlan(GameObject* window, float now) {
+    if (plan_.empty()) return;
     const std::string path = window->name + "/" + plan_.front();
     wants_ = path;
     if (stepSince_ < 0) stepSince_ = now;
@@ -56,30 +57,31 @@ bool FrontEndPilot::FollowPlan(GameObject* window, float now) {
         plan_.pop_front();
         stepSince_ = -1;
     }
-    return true;
 }
 
 // The rifles are the category holding the longest-reaching weapon; the best one is the
-// hardest-hitting the coins buy after the next character, or an owned better one.
+// hardest-hitting the coins buy after the best character, or an owned better one.
 void FrontEndPilot::PlanStore(GameObject* window) {
     plannedFor_ = Ref<GameObject>(window);
     plan_.clear();
     stepSince_ = -1;
     WeaponStore* store = WeaponStore::Instance.Get();
     WeaponsAsset* catalogue = store ? store->weaponsAsset.data.get() : nullptr;
-    if (catalogue) {
+    const std::vector<Characters>* characters = CharacterList();
+    if (catalogue && characters) {
         int rifles = -1;
         float reach = -1;
         for (size_t c = 0; c < catalogue->weaponsData.size(); ++c)
             for (const WeaponsList& w : catalogue->weaponsData[c].weaponsList)
                 if (w.Range > reach) reach = w.Range, rifles = static_cast<int>(c);
-        const WeaponsList* equipped =
-            catalogue->Weapon(GlobalValue::CurrentWeaponCat(), GlobalValue::CurrentWeaponList());
-        const float have = equipped && GlobalValue::CurrentWeaponCat() == rifles ? equipped->Damage : 0;
-        const int budget = nextCharacterPrice_ < 0 ? 0 : GlobalValue::TotalCash() - nextCharacterPrice_;
+        const int cat = GlobalValue::CurrentWeaponCat();
+        const WeaponsList* equipped = catalogue->Weapon(cat, GlobalValue::CurrentWeaponList());
+        int characterCost = 0;
+        BestCharacter(*characters, GlobalValue::TotalCash(), characterCost);
+        const int budget = GlobalValue::TotalCash() - characterCost;
         int best = -1;
-        float bestDamage = have;
-        const auto& list = rifles >= 0 ? catalogue->weaponsData[rifles].weaponsList : std::vector<WeaponsList>{};
+        float bestDamage = equipped && cat == rifles ? equipped->Damage : 0;
+        const std::vector<WeaponsList>& list = catalogue->weaponsData[rifles].weaponsList;
         for (size_t l = 0; l < list.size(); ++l)
             if (list[l].Damage > bestDamage && (list[l].Owned() || list[l].Price <= budget))
                 best = static_cast<int>(l), bestDamage = list[l].Damage;
@@ -93,32 +95,38 @@ void FrontEndPilot::PlanStore(GameObject* window) {
     plan_.push_back("btnNext");
 }
 
-// The best character is the hardest-hitting one owned or affordable now.
 void FrontEndPilot::PlanCharacters(GameObject* window) {
     plannedFor_ = Ref<GameObject>(window);
     plan_.clear();
     stepSince_ = -1;
-    CharacterSelectionHandler* handler = FindObjectOfType<CharacterSelectionHandler>();
-    const auto* list = handler && handler->characterSelection ? &handler->characterSelection->characters : nullptr;
-    if (list && !list->empty()) {
-        const int coins = GlobalValue::TotalCash();
-        int best = std::clamp(GlobalValue::SelectedWeapon(), 0, static_cast<int>(list->size()) - 1);
-        for (size_t i = 0; i < list->size(); ++i) {
-            const Characters& c = (*list)[i];
-            const bool reachable = CharacterOwned(static_cast<int>(i)) || c.price <= coins;
-            if (reachable && c.damage > (*list)[best].damage) best = static_cast<int>(i);
-        }
-        // Remembered for the store: the cheapest better character left to buy.
-        nextCharacterPrice_ = -1;
-        for (size_t i = 0; i < list->size(); ++i)
-            if (!CharacterOwned(static_cast<int>(i)) && (*list)[i].damage > (*list)[best].damage &&
-                (nextCharacterPrice_ < 0 || (*list)[i].price < nextCharacterPrice_))
-                nextCharacterPrice_ = (*list)[i].price;
-        if (nextCharacterPrice_ < 0) nextCharacterPrice_ = 0;  // all bought: the store may spend
+    if (const std::vector<Characters>* list = CharacterList()) {
+        int cost = 0;
+        const int best = BestCharacter(*list, GlobalValue::TotalCash(), cost);
         plan_.push_back("Characters/CharacterButton" + std::to_string(best));
-        if (!CharacterOwned(best)) plan_.push_back("Panel/btnBuy");
+        if (cost > 0) plan_.push_back("Panel/btnBuy");
     }
     plan_.push_back("Panel/btnSelect");
+}
+
+const std::vector<Characters>* FrontEndPilot::CharacterList() {
+    const CharacterSelectionHandler* handler = FindObjectOfType<CharacterSelectionHandler>();
+    if (!handler) {
+        const WeaponStore* store = WeaponStore::Instance.Get();
+        const GameObject* next = store ? store->winCharacterSelection.Get() : nullptr;
+        handler = next ? next->GetComponentInChildren<CharacterSelectionHandler>(true) : nullptr;
+    }
+    if (!handler || !handler->characterSelection || handler->characterSelection->characters.empty())
+        return nullptr;
+    return &handler->characterSelection->characters;
+}
+
+int FrontEndPilot::BestCharacter(const std::vector<Characters>& list, int coins, int& cost) {
+    const int count = static_cast<int>(list.size());
+    int best = std::clamp(GlobalValue::SelectedWeapon(), 0, count - 1);
+    for (int i = 0; i < count; ++i)
+        if ((CharacterOwned(i) || list[i].price <= coins) && list[i].damage > list[best].damage) best = i;
+    cost = CharacterOwned(best) ? 0 : list[best].price;
+    return best;
 }
 
 FrontEndPilot::Result FrontEndPilot::MissionSelection() {

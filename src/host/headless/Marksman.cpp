@@ -101,7 +101,6 @@ void Marksman::TallyFrame() {
         if (shot.hit && struck && struck->GetComponentInParent<CharacterDamage>()) {
             ++tally_.hits;
             if (shot.headShot) ++tally_.headShots;
-            if (shot.killed) ++tally_.kills;
         }
     }
     if (player.hitPoints < lastHitPoints_) tally_.damageTaken += lastHitPoints_ - player.hitPoints;
@@ -125,6 +124,9 @@ void Marksman::Look(float now) {
     const bool aiming = !Idle(now);
     const Vec3 origin = ShotView()->position();
     const Vec3 post = player_->transform().position();
+    WeaponBehavior* weapon = Weapon();
+    const float reach = weapon ? weapon->range : INFINITY;
+    outOfReach_ = false;
     CharacterDamage* best = nullptr;
     Collider *bestHead = nullptr, *bestChest = nullptr;
     bool bestHeadInSight = false;
@@ -152,6 +154,10 @@ void Marksman::Look(float now) {
         }
         const bool headInSight = head && InSight(origin, head, body);
         if (!headInSight && !(chest && InSight(origin, chest, body))) continue;
+        if (Math::Distance(origin, (headInSight ? head : chest)->bounds().center()) > reach) {
+            outOfReach_ = true;
+            continue;
+        }
         best = body;
         bestHead = head;
         bestChest = chest;
@@ -175,10 +181,11 @@ bool Marksman::InSight(Vec3 origin, Collider* collider, CharacterDamage* body) {
     const Vec3 to = collider->bounds().center() - origin;
     const float distance = glm::length(to);
     WeaponBehavior* weapon = Weapon();
-    if (distance < 0.01f || (weapon && distance > weapon->range)) return false;
+    if (distance < 0.01f) return false;
     RaycastHit hit;
     const uint32_t mask = weapon ? static_cast<uint32_t>(weapon->shotMask) : ~0u;
-    if (!player_->CastPastBody(origin, to / distance, distance + 0.5f, mask, hit) || !hit.collider) return false;
+    if (!player_->CastPastBody(origin, to / distance, distance + 0.5f, mask, hit) || !hit.collider)
+        return false;
     if (collider->gameObject()->CompareTag(WeaponBehavior::HeadTag)) return hit.collider == collider;
     return hit.collider->gameObject()->GetComponentInParent<CharacterDamage>() == body;
 }
@@ -263,14 +270,25 @@ void Marksman::Trigger(Vec3 origin, Vec3 aim, float now) {
     fireHeld_ = true;
 }
 
-// Between targets: top the magazine up; an empty weapon with no spare rounds is changed.
+// Between targets: top the magazine up. The weapon is changed when it is empty with no
+// spare rounds, or when enemies in sight are beyond its reach and another one reaches further.
 void Marksman::Housekeeping(float now) {
     WeaponBehavior* weapon = Weapon();
     if (!weapon || now < nextTap_ || weapon->reloading()) return;
-    if (weapon->bulletsLeft <= 0 && weapon->ammo <= 0)
+    if ((weapon->bulletsLeft <= 0 && weapon->ammo <= 0) || (outOfReach_ && !target_ && FartherWeapon()))
         Tap("GunChange");
     else if (!target_ && weapon->bulletsLeft < weapon->magazineSize && weapon->ammo > 0)
         Tap("Reload");
+}
+
+bool Marksman::FartherWeapon() const {
+    PlayerWeapons* weapons = player_->Weapons();
+    const WeaponBehavior* current = Weapon();
+    for (size_t slot = 0; weapons && slot < weapons->weaponOrder.size(); ++slot) {
+        const WeaponBehavior* w = weapons->WeaponAt(static_cast<int>(slot));
+        if (w && w != current && w->haveWeapon && w->range > current->range) return true;
+    }
+    return false;
 }
 
 void Marksman::Tap(const char* button) {

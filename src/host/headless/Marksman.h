@@ -22,7 +22,7 @@ class WeaponBehavior;
 class Marksman {
 public:
     struct Tally {
-        int shots = 0, hits = 0, headShots = 0, kills = 0;
+        int shots = 0, hits = 0, headShots = 0;
         double damageTaken = 0;
     };
 
@@ -62,6 +62,8 @@ private:
     void Scope(float distance, float now);
     void Trigger(Vec3 origin, Vec3 aim, float now);
     void Housekeeping(float now);
+    // The player owns a weapon that reaches further than the current one.
+    bool FartherWeapon() const;
     void Tap(const char* button);
     WeaponBehavior* Weapon() const;
 
@@ -82,6 +84,7 @@ private:
     const char* tapped_ = nullptr;  // a button held down for one frame
     Target* target_ = nullptr;       // &current_ while one is in sight
     Target current_;
+    bool outOfReach_ = false;  // an enemy in sight stood beyond the weapon's reach at the last look
     int living_ = 0;
     float nearest_ = 0;
     std::vector<Collider*> colliders_;  // reused by every look
