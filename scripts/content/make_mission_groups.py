@@ -389,6 +389,16 @@ class Layout:
             return False
         return ROLES[role]["hunter"] or self.armed_ok(spot, role)
 
+    def leg_ok(self, a, b, role):
+        """A patrol leg: straight over open ground, seen from the post and seeing it all along."""
+        steps = max(1, int(math.dist(a, b) / 2))
+        for i in range(1, steps):
+            t = i / steps
+            p = tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+            if not (self.free(p[0], p[2], 0.8) and self.spot_ok(p, role, [])):
+                return False
+        return True
+
     def ground_spot(self, role, heading, rings, taken):
         lo, hi = rings
         rng = self.rng
@@ -563,7 +573,7 @@ def level(group_index, mission, place, n, rng, group_name):
                     route = [spot]
                     for _ in range(2):
                         nxt = lay.ground_spot(role, heading, (hmin, 55), taken + route[:-1])
-                        if nxt and math.dist(nxt, route[-1]) < 25:
+                        if nxt and math.dist(nxt, route[-1]) < 25 and lay.leg_ok(route[-1], nxt, role):
                             route.append(nxt)
                     if len(route) > 1:
                         route_name = f"{name} Route"

@@ -17,8 +17,8 @@ namespace {
 
 // Every shipped mission is lost by a player who presses START and then does nothing: the
 // first wave's hunters climb to the roof (and its riflemen fire) within three minutes.
-// No warning is logged on the way. Whole missions in game time: the sanitizer build
-// leaves this to the normal build.
+// No warning is logged on the way. Frames of 50 ms keep the 25 missions cheap (about 3 s,
+// 8 s under the sanitizers).
 class IdleDefeatTest : public MissionBoot {
 protected:
     static constexpr float kCoarseFrame = 1.0f / 20;  // enough for 0.3 s decisions
@@ -67,9 +67,6 @@ protected:
 };
 
 TEST_F(IdleDefeatTest, EveryShippedMissionIsLostWithinThreeMinutesByAnIdlePlayer) {
-#ifdef SNIPER_SANITIZED
-    GTEST_SKIP() << "whole missions run in the normal build";
-#endif
     EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
     ASSERT_NE(navigator, nullptr);
     int missions = 0;
