@@ -513,20 +513,25 @@ def texts(mission, group_name, mix, reinforcements, place):
     for wave in mix:
         for role in wave:
             counts[role] += 1
-    counts["Walker"] += reinforcements  # spawners send walkers
     hunters = {r: c for r, c in counts.items() if ROLES[r]["hunter"]}
     armed = {r: c for r, c in counts.items() if not ROLES[r]["hunter"]}
     waves = len(mix)
     wave_word = "one wave" if waves == 1 else f"{waves} waves"
-    objective = f"Hold the {place['post'].lower()}: {count_text(hunters)} climb for your roof"
+    climb = "climbs" if sum(hunters.values()) == 1 else "climb"
+    objective = f"Hold the {place['post'].lower()}: {count_text(hunters)} {climb} for your roof"
     if any(armed.values()):
-        objective += f", {count_text(armed)} shoot from cover"
+        fire = "fires" if sum(armed.values()) == 1 else "fire"
+        objective += f", {count_text(armed)} {fire} from cover and rooftops"
     objective += f". Stop them all in {wave_word}."
     if reinforcements:
         objective += f" {reinforcements} more walkers come as reinforcements in the last wave."
-    described = " ".join(
-        f"Wave {i + 1}: {count_text({r: w.count(r) for r in ROLES if r in w})}." for i, w in enumerate(mix))
-    description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. {described}"
+    waves_text = []
+    for i, w in enumerate(mix):
+        line = f"Wave {i + 1}: {count_text({r: w.count(r) for r in ROLES if r in w})}"
+        if reinforcements and i == waves - 1:
+            line += f", then {reinforcements} walkers as reinforcements"
+        waves_text.append(line + ".")
+    description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. " + " ".join(waves_text)
     return objective, description
 
 
