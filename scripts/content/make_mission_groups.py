@@ -253,6 +253,9 @@ class Layout:
         self.player = (px, self.h + PLAYER_MID, pz)
         self.eye = (px, self.h + PLAYER_EYE, pz)
         self.aim = (px, self.h + PLAYER_AIM, pz)
+        # The ramp arrives near the front corner, so a hunter's last metres are beside the
+        # player rather than behind.
+        self.ramp_z = d / 2 - PARAPET_T - RAMP_WIDTH / 2 - 0.6
         self.add_parapet(w, d)
         self.add_ramp(w, d)
         self.add_buildings(rng.randint(4, 6))
@@ -266,14 +269,14 @@ class Layout:
         self.boxes.append(Box("Parapet Back", (0, y, -d / 2 + t / 2), (w, PARAPET, t), color))
         self.boxes.append(Box("Parapet Left" if self.side > 0 else "Parapet Right",
                               (-self.side * (w / 2 - t / 2), y, 0), (t, PARAPET, d - 2 * t), color))
-        # The ramp side keeps a gap where the ramp arrives (its middle at z 0).
+        # The ramp side keeps a gap where the ramp arrives.
         gap = RAMP_WIDTH + 0.4
-        inner = d - 2 * t
-        piece = (inner - gap) / 2
-        for sign, label in ((-1, "Back"), (1, "Front")):
-            self.boxes.append(Box(f"Parapet Ramp Side {label}",
-                                  (self.side * (w / 2 - t / 2), y, sign * (gap / 2 + piece / 2)),
-                                  (t, PARAPET, piece), color))
+        x = self.side * (w / 2 - t / 2)
+        back_end, front_end = -d / 2 + t, d / 2 - t
+        gap_back, gap_front = self.ramp_z - gap / 2, self.ramp_z + gap / 2
+        for label, a, b in (("Back", back_end, gap_back), ("Front", gap_front, front_end)):
+            if b - a > 0.05:
+                self.boxes.append(Box(f"Parapet Ramp Side {label}", (x, y, (a + b) / 2), (t, PARAPET, b - a), color))
 
     def add_ramp(self, w, d):
         slope = math.radians(RAMP_SLOPE)
@@ -289,7 +292,8 @@ class Layout:
         cx = top[0] + ux * mid_along - nx * thick / 2
         cy = top[1] + uy * mid_along - ny * thick / 2
         roll = -RAMP_SLOPE * self.side
-        self.boxes.append(Box("Ramp", (cx, cy, 0), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38], roll=roll))
+        self.boxes.append(Box("Ramp", (cx, cy, self.ramp_z), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38],
+                              roll=roll))
         # A stepped base fills the space under the ramp: nothing walks beneath it.
         steps = 8
         for i in range(steps):
@@ -297,11 +301,11 @@ class Layout:
             top = self.h * (1 - far / run) - 0.3
             if top < 0.3:
                 continue
-            self.boxes.append(Box(f"Ramp Base {i + 1}", (self.side * (w / 2 + (near + far) / 2), top / 2, 0),
+            self.boxes.append(Box(f"Ramp Base {i + 1}", (self.side * (w / 2 + (near + far) / 2), top / 2, self.ramp_z),
                                   (far - near + 0.02, top, RAMP_WIDTH - 0.1), [0.34, 0.32, 0.3]))
         self.ramp_foot = (self.side * (w / 2 + run), 0)
         # Keep the ramp's foot and the way round to it open.
-        self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, 0), (run + 14, 2, 12), None)]
+        self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, self.ramp_z), (run + 14, 2, 12), None)]
 
     def free(self, x, z, margin, boxes=None):
         if not (GROUND_X[0] + 4 < x < GROUND_X[1] - 4 and GROUND_Z[0] + 4 < z < GROUND_Z[1] - 4):
