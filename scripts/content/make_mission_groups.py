@@ -42,11 +42,11 @@ ROLES = {
               "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
               "sight": 40, "listen": 40},
     "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 140, 160], "walk": 1.2, "run": 3.0,
-                 "shoot": 60, "damage": [6, 7, 8], "fireRate": 1.0, "burst": 3, "accuracy": [1.0, 0.8, 0.65],
-                 "reaction": [1.0, 0.8, 0.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
+                 "shoot": 60, "damage": [6, 7, 8], "fireRate": 1.0, "burst": 3, "accuracy": [0.75, 0.6, 0.5],
+                 "reaction": [1.6, 1.3, 1.0], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
     "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 105, 120], "walk": 1.0, "run": 2.5,
-                 "shoot": 120, "damage": [12, 14, 16], "fireRate": 3.5, "burst": 1, "accuracy": [0.45, 0.38, 0.3],
-                 "reaction": [1.6, 1.3, 1.0], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
+                 "shoot": 120, "damage": [12, 14, 16], "fireRate": 3.5, "burst": 1, "accuracy": [0.3, 0.25, 0.2],
+                 "reaction": [2.2, 1.9, 1.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
                  "listen": 130},
 }
 HUNTERS = ["Walker", "Runner", "Brute"]
@@ -253,6 +253,9 @@ class Layout:
         self.player = (px, self.h + PLAYER_MID, pz)
         self.eye = (px, self.h + PLAYER_EYE, pz)
         self.aim = (px, self.h + PLAYER_AIM, pz)
+        # The ramp arrives near the front corner, so a hunter's last metres are beside the
+        # player rather than behind.
+        self.ramp_z = d / 2 - PARAPET_T - RAMP_WIDTH / 2 - 0.6
         self.add_parapet(w, d)
         self.add_ramp(w, d)
         self.add_buildings(rng.randint(4, 6))
@@ -266,14 +269,14 @@ class Layout:
         self.boxes.append(Box("Parapet Back", (0, y, -d / 2 + t / 2), (w, PARAPET, t), color))
         self.boxes.append(Box("Parapet Left" if self.side > 0 else "Parapet Right",
                               (-self.side * (w / 2 - t / 2), y, 0), (t, PARAPET, d - 2 * t), color))
-        # The ramp side keeps a gap where the ramp arrives (its middle at z 0).
+        # The ramp side keeps a gap where the ramp arrives.
         gap = RAMP_WIDTH + 0.4
-        inner = d - 2 * t
-        piece = (inner - gap) / 2
-        for sign, label in ((-1, "Back"), (1, "Front")):
-            self.boxes.append(Box(f"Parapet Ramp Side {label}",
-                                  (self.side * (w / 2 - t / 2), y, sign * (gap / 2 + piece / 2)),
-                                  (t, PARAPET, piece), color))
+        x = self.side * (w / 2 - t / 2)
+        back_end, front_end = -d / 2 + t, d / 2 - t
+        gap_back, gap_front = self.ramp_z - gap / 2, self.ramp_z + gap / 2
+        for label, a, b in (("Back", back_end, gap_back), ("Front", gap_front, front_end)):
+            if b - a > 0.05:
+                self.boxes.append(Box(f"Parapet Ramp Side {label}", (x, y, (a + b) / 2), (t, PARAPET, b - a), color))
 
     def add_ramp(self, w, d):
         slope = math.radians(RAMP_SLOPE)
@@ -289,7 +292,8 @@ class Layout:
         cx = top[0] + ux * mid_along - nx * thick / 2
         cy = top[1] + uy * mid_along - ny * thick / 2
         roll = -RAMP_SLOPE * self.side
-        self.boxes.append(Box("Ramp", (cx, cy, 0), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38], roll=roll))
+        self.boxes.append(Box("Ramp", (cx, cy, self.ramp_z), (length, thick, RAMP_WIDTH), [0.42, 0.4, 0.38],
+                              roll=roll))
         # A stepped base fills the space under the ramp: nothing walks beneath it.
         steps = 8
         for i in range(steps):
@@ -297,11 +301,11 @@ class Layout:
             top = self.h * (1 - far / run) - 0.3
             if top < 0.3:
                 continue
-            self.boxes.append(Box(f"Ramp Base {i + 1}", (self.side * (w / 2 + (near + far) / 2), top / 2, 0),
+            self.boxes.append(Box(f"Ramp Base {i + 1}", (self.side * (w / 2 + (near + far) / 2), top / 2, self.ramp_z),
                                   (far - near + 0.02, top, RAMP_WIDTH - 0.1), [0.34, 0.32, 0.3]))
         self.ramp_foot = (self.side * (w / 2 + run), 0)
         # Keep the ramp's foot and the way round to it open.
-        self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, 0), (run + 14, 2, 12), None)]
+        self.keep_open = [Box("", (self.side * (w / 2 + run / 2 + 4), 1, self.ramp_z), (run + 14, 2, 12), None)]
 
     def free(self, x, z, margin, boxes=None):
         if not (GROUND_X[0] + 4 < x < GROUND_X[1] - 4 and GROUND_Z[0] + 4 < z < GROUND_Z[1] - 4):
@@ -388,6 +392,16 @@ class Layout:
         if not (self.pitch_ok(spot) and self.sees(spot, head)):
             return False
         return ROLES[role]["hunter"] or self.armed_ok(spot, role)
+
+    def leg_ok(self, a, b, role):
+        """A patrol leg: straight over open ground, seen from the post and seeing it all along."""
+        steps = max(1, int(math.dist(a, b) / 2))
+        for i in range(1, steps):
+            t = i / steps
+            p = tuple(a[k] + (b[k] - a[k]) * t for k in range(3))
+            if not (self.free(p[0], p[2], 0.8) and self.spot_ok(p, role, [])):
+                return False
+        return True
 
     def ground_spot(self, role, heading, rings, taken):
         lo, hi = rings
@@ -503,20 +517,25 @@ def texts(mission, group_name, mix, reinforcements, place):
     for wave in mix:
         for role in wave:
             counts[role] += 1
-    counts["Walker"] += reinforcements  # spawners send walkers
     hunters = {r: c for r, c in counts.items() if ROLES[r]["hunter"]}
     armed = {r: c for r, c in counts.items() if not ROLES[r]["hunter"]}
     waves = len(mix)
     wave_word = "one wave" if waves == 1 else f"{waves} waves"
-    objective = f"Hold the {place['post'].lower()}: {count_text(hunters)} climb for your roof"
+    climb = "climbs" if sum(hunters.values()) == 1 else "climb"
+    objective = f"Hold the {place['post'].lower()}: {count_text(hunters)} {climb} for your roof"
     if any(armed.values()):
-        objective += f", {count_text(armed)} shoot from cover"
+        fire = "fires" if sum(armed.values()) == 1 else "fire"
+        objective += f", {count_text(armed)} {fire} from cover and rooftops"
     objective += f". Stop them all in {wave_word}."
     if reinforcements:
         objective += f" {reinforcements} more walkers come as reinforcements in the last wave."
-    described = " ".join(
-        f"Wave {i + 1}: {count_text({r: w.count(r) for r in ROLES if r in w})}." for i, w in enumerate(mix))
-    description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. {described}"
+    waves_text = []
+    for i, w in enumerate(mix):
+        line = f"Wave {i + 1}: {count_text({r: w.count(r) for r in ROLES if r in w})}"
+        if reinforcements and i == waves - 1:
+            line += f", then {reinforcements} walkers as reinforcements"
+        waves_text.append(line + ".")
+    description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. " + " ".join(waves_text)
     return objective, description
 
 
@@ -563,7 +582,7 @@ def level(group_index, mission, place, n, rng, group_name):
                     route = [spot]
                     for _ in range(2):
                         nxt = lay.ground_spot(role, heading, (hmin, 55), taken + route[:-1])
-                        if nxt and math.dist(nxt, route[-1]) < 25:
+                        if nxt and math.dist(nxt, route[-1]) < 25 and lay.leg_ok(route[-1], nxt, role):
                             route.append(nxt)
                     if len(route) > 1:
                         route_name = f"{name} Route"

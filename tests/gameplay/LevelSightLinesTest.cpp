@@ -96,6 +96,19 @@ protected:
         return out;
     }
 
+    // Points a metre apart along the last `metres` of a path, ending at its end.
+    static std::vector<Vec3> LastMetres(const std::vector<Vec3>& corners, float metres) {
+        std::vector<Vec3> out{corners.back()};
+        float left = metres;
+        for (size_t i = corners.size() - 1; i > 0 && left > 0; --i) {
+            const Vec3 a = corners[i], b = corners[i - 1];
+            const float length = Math::Distance(a, b);
+            for (float d = 1; d <= length && d <= left; d += 1) out.push_back(a + (b - a) * (d / length));
+            left -= length;
+        }
+        return out;
+    }
+
     bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, Level); }
 
     ContentFolder folder;
@@ -140,6 +153,11 @@ TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt
                     if (!corners.empty()) {
                         EXPECT_LT(Math::Distance(corners.back(), post), ai->shootRange + 1)
                             << "the way ends out of striking reach";
+                        for (Vec3 p : LastMetres(corners, 4))
+                            EXPECT_TRUE(Reaches(eye, p + Vec3(0, head->localPosition().y, 0)) ||
+                                        Reaches(eye, p + Vec3(0, Chest, 0)))
+                                << "the last metres of the way are hidden from the post at " << p.x << ", " << p.y
+                                << ", " << p.z;
                     }
                     continue;
                 }
@@ -150,6 +168,7 @@ TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt
                 EXPECT_LT(range, ai->shootRange) << "beyond shooting range";
                 EXPECT_LT(Math::Distance(spot.position, post), ai->shootRange) << "beyond shooting range";
                 EXPECT_LT(range, ai->attackRange) << "beyond sight";
+                EXPECT_LT(range, ai->listenRange) << "beyond hearing: it could stand unaware of the shots";
                 const NpcAttack* gun = spot.role->GetComponent<NpcAttack>();
                 ASSERT_NE(gun, nullptr);
                 EXPECT_LT(range, gun->range) << "beyond the gun's reach";
