@@ -73,7 +73,7 @@ protected:
 
 // Off until the levels let every mission be won: on the levels of today 7 missions stall
 // at once (enemies that no ray from the post reaches) and 12 more with a late start.
-TEST_P(AutoplayMissions, DISABLED_TheBotWinsTheMissionThroughTheInputLayer) {
+TEST_P(AutoplayMissions, TheBotWinsTheMissionThroughTheInputLayer) {
     ASSERT_FALSE(HasFatalFailure());
     const MissionCase& c = GetParam();
     CompleteMissionsBefore(c);
