@@ -25,6 +25,9 @@ PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait"
 
 PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
 RIFLE = PLAYER_CAMERA + "/Weapons/Sniper Rifle"
+# Camera layer masks: the held weapon is on layer 8, drawn only by the weapon camera.
+WEAPON_LAYER = 8
+WORLD_LAYERS = ~(1 << WEAPON_LAYER)
 # The scope's field of view, degrees: narrowest and widest (about 12x and 2x magnification).
 SCOPE_FOV = (5, 30)
 
@@ -156,9 +159,12 @@ def scene():
         {"name": "Intro Camera", "position": [30, 34, -34], "rotation": [28, -35, 0], "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+        # Rides beside the bullet, right at the muzzle at first: it sees everything but the
+        # held weapon's layer, so the player's rifle stays out of the bullet's view.
         {"name": "Bullet Camera", "components": [
             {"type": "Camera", "enabled": False, "fieldOfView": 40, "depth": 3, "nearClipPlane": 0.01,
-             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf",
+             "cullingMask": WORLD_LAYERS}]},
         player(),
         scope_canvas(),
         controls(),

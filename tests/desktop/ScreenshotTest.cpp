@@ -39,7 +39,10 @@ struct Picture {
 //    left, a blue panel at the bottom right, a half-transparent white panel at the bottom
 //    left, and a full-screen green sheet on a canvas whose drawing is off;
 //  "widgets": a full-screen scope picture (clear circle, black surround) over the same
-//    box, under a translucent pause panel with an enabled and a disabled button.
+//    box, under a translucent pause panel with an enabled and a disabled button;
+//  "bulletview": the mission's camera stack at the last shot: the player's view of a
+//    near wall with a translucent trail, the weapon camera, and on top the bullet camera
+//    elsewhere, looking past a green rifle on the weapon layer at a red target.
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -49,6 +52,7 @@ protected:
         fs::create_directories(dir_);
         Shoot("scene", scene_);
         Shoot("widgets", widgets_);
+        Shoot("bulletview", bulletView_);
     }
     static void Shoot(const std::string& folder, Picture& out) {
         const fs::path file = dir_ / (folder + ".png");
@@ -61,7 +65,7 @@ protected:
         out.pixels = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
     }
     static void TearDownTestSuite() {
-        for (Picture* p : {&scene_, &widgets_})
+        for (Picture* p : {&scene_, &widgets_, &bulletView_})
             if (p->pixels) stbi_image_free(p->pixels);
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -69,7 +73,7 @@ protected:
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scene_, &widgets_}) {
+        for (const Picture* p : {&scene_, &widgets_, &bulletView_}) {
             ASSERT_EQ(p->run.exitCode, 0) << p->run.output;
             ASSERT_NE(p->pixels, nullptr) << "no screenshot was written\n" << p->run.output;
             ASSERT_EQ(p->width, 1280);
@@ -82,7 +86,7 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline Picture scene_, widgets_;
+    static inline Picture scene_, widgets_, bulletView_;
 };
 
 TEST_F(ScreenshotTest, BoxAheadOfTheCameraIsRedInTheCentre) {
@@ -139,6 +143,19 @@ TEST_F(ScreenshotTest, TranslucentPanelDimsWhatIsBehindItAndDisabledButtonsLookD
     const Pixel locked = widgets_.At(850, 330);
     EXPECT_GT(resume.g, 130);
     EXPECT_LT(locked.g, resume.g - 40);
+}
+
+// The translucent trail leaves depth writes off; the next camera's clear must still clear
+// depth, or the wall the player's view saw hides the bullet camera's whole world.
+TEST_F(ScreenshotTest, TheTopCameraShowsItsOwnWorldAfterATranslucentPassAndNoHeldWeapon) {
+    const Pixel target = bulletView_.At(640, 360);
+    EXPECT_GT(target.r, 120) << "the bullet camera's target is missing";
+    EXPECT_LT(target.g, 40);
+    const Pixel sky = bulletView_.At(100, 100);
+    EXPECT_NEAR(sky.r, 158, 4) << "the bullet camera's background";
+    EXPECT_NEAR(sky.g, 184, 4);
+    EXPECT_NEAR(sky.b, 207, 4);
+    EXPECT_EQ(bulletView_.Count(0, 0, 1280, 720, Green), 0) << "the rifle shows in the bullet's view";
 }
 
 }  // namespace
