@@ -3,7 +3,7 @@
 
 The scene is assembled from the templates that own each part, so they stay the one
 place to change them: the player (content/templates/Player.json) with the view control on
-its main camera and the scope on its sniper rifle, and the in-mission panels that the
+its main camera and the scope on each of its rifles, and the in-mission panels that the
 mission controller shows and hides (HUD, instructions, victory, defeat, fade, rating
 prompt). Around them it adds what only the scene has: the sun, the mission controller
 with the bullet camera (which replays the shot that kills the last enemy) and the pause
@@ -24,7 +24,7 @@ CONTENT = ROOT / "content"
 PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait", "WinRateUs"]
 
 PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
-RIFLE = PLAYER_CAMERA + "/Weapons/Sniper Rifle"
+WEAPONS = PLAYER_CAMERA + "/Weapons"
 # Camera layer masks: the held weapon is on layer 8, drawn only by the weapon camera.
 WEAPON_LAYER = 8
 WORLD_LAYERS = ~(1 << WEAPON_LAYER)
@@ -63,15 +63,19 @@ def image(color, picture=None):
     return out
 
 
+# Every weapon of the player that can aim (each character's rifle) looks through the scope.
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
     child(root, PLAYER_CAMERA)["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
-    child(root, RIFLE)["components"].append({
-        "type": "ScopeHandler",
-        "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
-        "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider"),
-    })
+    for weapon in child(root, WEAPONS)["children"]:
+        behaviour = next(c for c in weapon["components"] if c["type"] == "WeaponBehavior")
+        if behaviour.get("canZoom", True):
+            weapon["components"].append({
+                "type": "ScopeHandler",
+                "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
+                "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider"),
+            })
     return root
 
 

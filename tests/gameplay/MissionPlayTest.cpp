@@ -6,6 +6,7 @@
 
 #include "ai/AI.h"
 #include "campaign/EventHandlerMaps.h"
+#include "core/CoinManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseKey.h"
@@ -15,7 +16,9 @@
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
@@ -230,6 +233,56 @@ TEST_F(MissionPlayTest, NoShotAndNoAimWhileThePauseWindowOrAnOutcomeIsUp) {
     ASSERT_TRUE(Shown("WinVictory"));
     EXPECT_FALSE(fireAndLook());
     EXPECT_EQ(shots, 1);
+}
+
+// The character picked (and bought) in the character selection arms the mission's player:
+// the chosen character i's rifle (slot i + 1) is the one held, and each owned character a
+// owns slot a too (the knife for the first). The cases run in turn, so purchases add up.
+TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
+    struct Case {
+        int character;  // shown with the right button from the saved choice, bought if need be
+        const char* held;
+        std::vector<std::string> owned;
+    };
+    const std::vector<Case> cases = {
+        {0, "Sniper Rifle", {"Knife", "Sniper Rifle"}},
+        {1, "Marksman Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle"}},
+        {2, "Ranger Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle", "Ranger Rifle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        FindObjectOfType<CoinManager>()->SetCoin(5000);  // enough for any but the last
+        app.engine().LoadScene("Menu");
+        Advance(0.2f);
+        ASSERT_TRUE(Click("WinMainMenu/btnPlay"));
+        Advance(0.1f);
+        ASSERT_TRUE(Click("WinWeaponStore/btnNext"));
+        Advance(0.1f);
+        // The window opens on the saved choice.
+        for (int i = Preferences::Store().GetInt("SelectedWeapon"); i != c.character; i = (i + 1) % 4)
+            ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnRight"));
+        if (Shown("WinCharacterSelection/Panel/btnBuy"))
+            ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnBuy"));
+        ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnSelect"));
+        Advance(0.1f);
+        EXPECT_EQ(Preferences::Store().GetInt("SelectedWeapon"), c.character);
+        ASSERT_TRUE(Click("WinMapSelection/winMissions/btnPlay"));
+        Advance(3);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+        StartMission();
+        ASSERT_FALSE(HasFailure());
+
+        const PlayerWeapons* weapons =
+            GameManager::Instance()->player->GetComponent<PlayerCharacter>()->Weapons();
+        ASSERT_NE(weapons, nullptr);
+        ASSERT_NE(weapons->CurrentWeaponBehavior(), nullptr);
+        EXPECT_EQ(weapons->CurrentWeaponBehavior()->weaponName, c.held);
+        std::vector<std::string> owned;
+        for (size_t slot = 0; slot < weapons->weaponOrder.size(); ++slot)
+            if (const WeaponBehavior* w = weapons->WeaponAt(static_cast<int>(slot)); w && w->haveWeapon)
+                owned.push_back(w->weaponName);
+        EXPECT_EQ(owned, c.owned);
+    }
 }
 
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
