@@ -63,19 +63,31 @@ def image(color, picture=None):
     return out
 
 
-# Every weapon of the player that can aim (each character's rifle) looks through the scope.
+# Every weapon of the player that can aim (each character's rifle) looks through the scope,
+# and each round it fires shows: a tracer from the centre of the view and a flash at its
+# muzzle (its final-bullet effect, bound to the weapon's fire event).
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
     child(root, PLAYER_CAMERA)["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
     for weapon in child(root, WEAPONS)["children"]:
         behaviour = next(c for c in weapon["components"] if c["type"] == "WeaponBehavior")
-        if behaviour.get("canZoom", True):
-            weapon["components"].append({
-                "type": "ScopeHandler",
-                "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
-                "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider"),
-            })
+        if not behaviour.get("canZoom", True):
+            continue
+        path = WEAPONS + "/" + weapon["name"]
+        behaviour["onFire"] = [{"target": ref(path), "component": "LastBullet", "handler": "FinalBullet"}]
+        weapon["components"] += [
+            {"type": "ScopeHandler",
+             "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
+             "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider")},
+            {"type": "LastBullet",
+             "Bullets": {"template": "Tracer"},
+             "LifeTimeBullet": 1,
+             "MuzzlePoint": ref(path + "/Muzzle"),
+             "MuzzleFX": {"template": "MuzzleFlash"},
+             "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
+             "Spread": 2},
+        ]
     return root
 
 
