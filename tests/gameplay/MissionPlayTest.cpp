@@ -25,6 +25,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
+#include "support/LogCapture.h"
 #include "support/MissionBoot.h"
 
 namespace {
@@ -283,6 +284,32 @@ TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
                 owned.push_back(w->weaponName);
         EXPECT_EQ(owned, c.owned);
     }
+}
+
+// Every shipped mission starts (briefing, start, the first wave released and under way)
+// without a warning: the enemies' clip set-up, the player's weapons, the scene's wiring.
+TEST_F(MissionPlayTest, EveryShippedMissionStartsWithoutAWarning) {
+    EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+    ASSERT_TRUE(navigator && navigator->mapsData);
+    int missions = 0;
+    for (Maps& map : navigator->mapsData->maps)
+        for (MissionGroups& group : map.missionGroups)
+            for (Missions& mission : group.missions) {
+                SCOPED_TRACE(map.name + " / " + group.name + " / " + mission.name);
+                navigator->SetActiveMap(&map);
+                navigator->SetActiveMissionGroup(&group);
+                navigator->SetActiveMission(&mission);
+                LogCapture log;
+                app.engine().LoadScene("GamePlay");
+                Advance(8);
+                if (Shown("WinInstructions/Panel/btnStart"))
+                    ASSERT_TRUE(Click("WinInstructions/Panel/btnStart"));
+                Advance(3);
+                EXPECT_FALSE(LiveEnemies().empty()) << "the first wave is out";
+                EXPECT_EQ(log.warnings, std::vector<std::string>{});
+                ++missions;
+            }
+    EXPECT_GE(missions, 25);
 }
 
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
