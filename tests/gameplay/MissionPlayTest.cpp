@@ -167,8 +167,8 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_TRUE(Shown("WinObjective"));
 }
 
-// Clearing a wave hides its spawn points; the bodies stay where they fell until their own
-// removal time, so the bullet camera's last shot lands on its target.
+// Clearing a wave hides its spawn points; the bodies fall and stay where they fell until
+// their own removal time, so the bullet camera's last shot lands on its target.
 TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemoved) {
     StartMission();
     ASSERT_FALSE(HasFailure());
@@ -188,7 +188,12 @@ TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemo
     for (size_t i = 0; i < bodies.size(); ++i) {
         ASSERT_TRUE(bodies[i]) << i;
         EXPECT_TRUE(bodies[i]->activeInHierarchy()) << bodies[i]->name;
-        EXPECT_LT(Math::Distance(bodies[i]->transform().position(), fell[i]), 0.5f) << bodies[i]->name;
+        const Transform& t = bodies[i]->transform();
+        EXPECT_LT(Math::Distance(t.position(), fell[i]), 0.5f) << bodies[i]->name;
+        EXPECT_GT(Math::Angle(t.up(), Vec3(0, 1, 0)), 80) << bodies[i]->name << " lies on the ground";
+        const Vec3 fromPlayer = t.position() - GameManager::Instance()->player->transform().position();
+        EXPECT_GT(Math::Dot(Vec3(t.up().x, 0, t.up().z), Vec3(fromPlayer.x, 0, fromPlayer.z)), 0)
+            << bodies[i]->name << " falls away from the shot";
     }
     // In game time: the result window slows the scene down behind it.
     for (int frames = 0; Time::time() < died + removeDelay + 0.1f && frames < 20000; ++frames) Step();
