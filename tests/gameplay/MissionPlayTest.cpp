@@ -317,6 +317,27 @@ TEST_F(MissionPlayTest, EveryShippedMissionStartsWithoutAWarning) {
     EXPECT_GE(missions, 25);
 }
 
+// The scene runs on slowly behind the pause window: a victory that comes due meanwhile
+// closes the window rather than showing under it.
+TEST_F(MissionPlayTest, AVictoryThatComesWhilePausedReplacesThePauseWindow) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    Advance(1.6f);
+    const size_t waves = LevelManager::Instance()->level()->waves.size();
+    for (size_t w = 0; w < waves; ++w) {
+        KillWave(GameManager::Instance()->player.Get());
+        if (w + 1 < waves) Advance(3.6f);
+    }
+    ASSERT_TRUE(Click("WinObjective/btnPause"));
+    Step();
+    ASSERT_TRUE(Shown("WinPause"));
+    for (int frames = 0; !Shown("WinVictory") && frames < 60 * 200; ++frames) Step();
+    ASSERT_TRUE(Shown("WinVictory"));
+    Step();
+    EXPECT_FALSE(Shown("WinPause"));
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
     Press(PauseKey::button);
     EXPECT_FALSE(Shown("WinPause")) << "not under the briefing";
