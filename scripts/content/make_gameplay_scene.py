@@ -3,7 +3,7 @@
 
 The scene is assembled from the templates that own each part, so they stay the one
 place to change them: the player (content/templates/Player.json) with the view control on
-its main camera and the scope on its sniper rifle, and the in-mission panels that the
+its main camera and the scope on each of its rifles, and the in-mission panels that the
 mission controller shows and hides (HUD, instructions, victory, defeat, fade, rating
 prompt). Around them it adds what only the scene has: the sun, the mission controller
 with the bullet camera (which replays the shot that kills the last enemy) and the pause
@@ -24,7 +24,10 @@ CONTENT = ROOT / "content"
 PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait", "WinRateUs"]
 
 PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
-RIFLE = PLAYER_CAMERA + "/Weapons/Sniper Rifle"
+WEAPONS = PLAYER_CAMERA + "/Weapons"
+# Camera layer masks: the held weapon is on layer 8, drawn only by the weapon camera.
+WEAPON_LAYER = 8
+WORLD_LAYERS = ~(1 << WEAPON_LAYER)
 # The scope's field of view, degrees: narrowest and widest (about 12x and 2x magnification).
 SCOPE_FOV = (5, 30)
 
@@ -60,15 +63,31 @@ def image(color, picture=None):
     return out
 
 
+# Every weapon of the player that can aim (each character's rifle) looks through the scope,
+# and each round it fires shows: a tracer from the centre of the view and a flash at its
+# muzzle (its final-bullet effect, bound to the weapon's fire event).
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
     child(root, PLAYER_CAMERA)["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
-    child(root, RIFLE)["components"].append({
-        "type": "ScopeHandler",
-        "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
-        "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider"),
-    })
+    for weapon in child(root, WEAPONS)["children"]:
+        behaviour = next(c for c in weapon["components"] if c["type"] == "WeaponBehavior")
+        if not behaviour.get("canZoom", True):
+            continue
+        path = WEAPONS + "/" + weapon["name"]
+        behaviour["onFire"] = [{"target": ref(path), "component": "LastBullet", "handler": "FinalBullet"}]
+        weapon["components"] += [
+            {"type": "ScopeHandler",
+             "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
+             "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider")},
+            {"type": "LastBullet",
+             "Bullets": {"template": "Tracer"},
+             "LifeTimeBullet": 1,
+             "MuzzlePoint": ref(path + "/Muzzle"),
+             "MuzzleFX": {"template": "MuzzleFlash"},
+             "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
+             "Spread": 2},
+        ]
     return root
 
 
@@ -156,9 +175,12 @@ def scene():
         {"name": "Intro Camera", "position": [30, 34, -34], "rotation": [28, -35, 0], "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
              "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+        # Rides beside the bullet, right at the muzzle at first: it sees everything but the
+        # held weapon's layer, so the player's rifle stays out of the bullet's view.
         {"name": "Bullet Camera", "components": [
             {"type": "Camera", "enabled": False, "fieldOfView": 40, "depth": 3, "nearClipPlane": 0.01,
-             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf",
+             "cullingMask": WORLD_LAYERS}]},
         player(),
         scope_canvas(),
         controls(),

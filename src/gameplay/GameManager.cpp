@@ -6,6 +6,7 @@
 #include "core/GlobalValue.h"
 #include "frontend/ScreenManager.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/PauseManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
@@ -185,12 +186,20 @@ void GameManager::BtnPause() {
     controls_.Off(playerBody_.Get());
 }
 
+// The scene runs on slowly behind the pause window, so an outcome can come while it is
+// open: the outcome's panel replaces it, and the player's controls stay off from now on.
+void GameManager::EndPlay() {
+    controls_.Off(playerBody_.Get());
+    if (pauseWindow_)
+        if (auto* pause = pauseWindow_->GetComponent<PauseManager>()) pause->Dispose();
+}
+
 // --- Victory ---
 
 void GameManager::ShowVictory() {
     if (outcome_ == Outcome::Defeat) return;
     outcome_ = Outcome::Victory;
-    controls_.Off(playerBody_.Get());
+    EndPlay();
     isComplete = true;
     SetShown(winVictory, true);
 }
@@ -244,7 +253,7 @@ void GameManager::OtherGameAd(const std::string& gameUrl) { Services::OpenURL(ga
 void GameManager::ShowDefeat() {
     if (outcome_ == Outcome::Victory) return;
     outcome_ = Outcome::Defeat;
-    controls_.Off(playerBody_.Get());
+    EndPlay();
     isComplete = true;
     SetShown(winDefeat, true);
 }

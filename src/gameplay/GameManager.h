@@ -95,6 +95,7 @@ private:
     void ListenForPlayerDeath();
     void FlyIntroCamera();
     void GiveControlsBackAfterPause();
+    void EndPlay();
     Routine ShowLevelFailLater();
     static void SetShown(const Ref<GameObject>& object, bool shown);
 

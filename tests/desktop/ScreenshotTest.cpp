@@ -43,6 +43,9 @@ struct Picture {
 //    box, under a translucent pause panel with an enabled and a disabled button;
 //  "nosave": a welcome gift that saves coins at once, shot with a data folder that
 //    cannot be created (a file stands in its path) and with a good one.
+//  "bulletview": the mission's camera stack at the last shot: the player's view of a
+//    near wall with a translucent trail, the weapon camera, and on top the bullet camera
+//    elsewhere, looking past a green rifle on the weapon layer at a red target.
 class ScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -55,6 +58,7 @@ protected:
         std::ofstream(dir_ / "blocker") << "not a folder";
         Shoot("nosave", unsaved_, dir_ / "blocker" / "data");
         Shoot("nosave", saved_, dir_ / "saved");
+        Shoot("bulletview", bulletView_);
     }
     static void Shoot(const std::string& folder, Picture& out, const fs::path& data = dir_ / "data") {
         const fs::path file = dir_ / (folder + "-" + data.filename().string() + ".png");
@@ -67,7 +71,7 @@ protected:
         out.pixels = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
     }
     static void TearDownTestSuite() {
-        for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_})
+        for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_})
             if (p->pixels) stbi_image_free(p->pixels);
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
@@ -75,7 +79,7 @@ protected:
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_}) {
+        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_}) {
             ASSERT_EQ(p->run.exitCode, 0) << p->run.output;
             ASSERT_NE(p->pixels, nullptr) << "no screenshot was written\n" << p->run.output;
             ASSERT_EQ(p->width, 1280);
@@ -88,7 +92,7 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline Picture scene_, widgets_, unsaved_, saved_;
+    static inline Picture scene_, widgets_, unsaved_, saved_, bulletView_;
 };
 
 TEST_F(ScreenshotTest, BoxAheadOfTheCameraIsRedInTheCentre) {
@@ -153,6 +157,19 @@ TEST_F(ScreenshotTest, NoticeShowsWhileSavingFailsAndOnlyThen) {
     EXPECT_GT(unsaved_.Count(430, 680, 850, 708, red), 5000) << unsaved_.run.output;
     EXPECT_EQ(saved_.Count(0, 0, 1280, 720, red), 0) << "no notice while saves succeed";
     EXPECT_EQ(scene_.Count(430, 680, 850, 708, red), 0);
+}
+
+// The translucent trail leaves depth writes off; the next camera's clear must still clear
+// depth, or the wall the player's view saw hides the bullet camera's whole world.
+TEST_F(ScreenshotTest, TheTopCameraShowsItsOwnWorldAfterATranslucentPassAndNoHeldWeapon) {
+    const Pixel target = bulletView_.At(640, 360);
+    EXPECT_GT(target.r, 120) << "the bullet camera's target is missing";
+    EXPECT_LT(target.g, 40);
+    const Pixel sky = bulletView_.At(100, 100);
+    EXPECT_NEAR(sky.r, 158, 4) << "the bullet camera's background";
+    EXPECT_NEAR(sky.g, 184, 4);
+    EXPECT_NEAR(sky.b, 207, 4);
+    EXPECT_EQ(bulletView_.Count(0, 0, 1280, 720, Green), 0) << "the rifle shows in the bullet's view";
 }
 
 }  // namespace

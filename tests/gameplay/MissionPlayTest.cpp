@@ -6,6 +6,7 @@
 
 #include "ai/AI.h"
 #include "campaign/EventHandlerMaps.h"
+#include "core/CoinManager.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseKey.h"
@@ -15,13 +16,16 @@
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
+#include "support/LogCapture.h"
 #include "support/MissionBoot.h"
 
 namespace {
@@ -163,8 +167,8 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_TRUE(Shown("WinObjective"));
 }
 
-// Clearing a wave hides its spawn points; the bodies stay where they fell until their own
-// removal time, so the bullet camera's last shot lands on its target.
+// Clearing a wave hides its spawn points; the bodies fall and stay where they fell until
+// their own removal time, so the bullet camera's last shot lands on its target.
 TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemoved) {
     StartMission();
     ASSERT_FALSE(HasFailure());
@@ -184,7 +188,12 @@ TEST_F(MissionPlayTest, TheBodiesOfAClearedWaveStayWhereTheyFellUntilTheyAreRemo
     for (size_t i = 0; i < bodies.size(); ++i) {
         ASSERT_TRUE(bodies[i]) << i;
         EXPECT_TRUE(bodies[i]->activeInHierarchy()) << bodies[i]->name;
-        EXPECT_LT(Math::Distance(bodies[i]->transform().position(), fell[i]), 0.5f) << bodies[i]->name;
+        const Transform& t = bodies[i]->transform();
+        EXPECT_LT(Math::Distance(t.position(), fell[i]), 0.5f) << bodies[i]->name;
+        EXPECT_GT(Math::Angle(t.up(), Vec3(0, 1, 0)), 80) << bodies[i]->name << " lies on the ground";
+        const Vec3 fromPlayer = t.position() - GameManager::Instance()->player->transform().position();
+        EXPECT_GT(Math::Dot(Vec3(t.up().x, 0, t.up().z), Vec3(fromPlayer.x, 0, fromPlayer.z)), 0)
+            << bodies[i]->name << " falls away from the shot";
     }
     // In game time: the result window slows the scene down behind it.
     for (int frames = 0; Time::time() < died + removeDelay + 0.1f && frames < 20000; ++frames) Step();
@@ -230,6 +239,103 @@ TEST_F(MissionPlayTest, NoShotAndNoAimWhileThePauseWindowOrAnOutcomeIsUp) {
     ASSERT_TRUE(Shown("WinVictory"));
     EXPECT_FALSE(fireAndLook());
     EXPECT_EQ(shots, 1);
+}
+
+// The character picked (and bought) in the character selection arms the mission's player:
+// the chosen character i's rifle (slot i + 1) is the one held, and each owned character a
+// owns slot a too (the knife for the first). The cases run in turn, so purchases add up.
+TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
+    struct Case {
+        int character;  // shown with the right button from the saved choice, bought if need be
+        const char* held;
+        std::vector<std::string> owned;
+    };
+    const std::vector<Case> cases = {
+        {0, "Sniper Rifle", {"Knife", "Sniper Rifle"}},
+        {1, "Marksman Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle"}},
+        {2, "Ranger Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle", "Ranger Rifle"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held);
+        FindObjectOfType<CoinManager>()->SetCoin(5000);  // enough for any but the last
+        app.engine().LoadScene("Menu");
+        Advance(0.2f);
+        ASSERT_TRUE(Click("WinMainMenu/btnPlay"));
+        Advance(0.1f);
+        ASSERT_TRUE(Click("WinWeaponStore/btnNext"));
+        Advance(0.1f);
+        // The window opens on the saved choice.
+        for (int i = Preferences::Store().GetInt("SelectedWeapon"); i != c.character; i = (i + 1) % 4)
+            ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnRight"));
+        if (Shown("WinCharacterSelection/Panel/btnBuy"))
+            ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnBuy"));
+        ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnSelect"));
+        Advance(0.1f);
+        EXPECT_EQ(Preferences::Store().GetInt("SelectedWeapon"), c.character);
+        ASSERT_TRUE(Click("WinMapSelection/winMissions/btnPlay"));
+        Advance(3);
+        ASSERT_EQ(app.engine().ActiveSceneName(), "GamePlay");
+        StartMission();
+        ASSERT_FALSE(HasFailure());
+
+        const PlayerWeapons* weapons =
+            GameManager::Instance()->player->GetComponent<PlayerCharacter>()->Weapons();
+        ASSERT_NE(weapons, nullptr);
+        ASSERT_NE(weapons->CurrentWeaponBehavior(), nullptr);
+        EXPECT_EQ(weapons->CurrentWeaponBehavior()->weaponName, c.held);
+        std::vector<std::string> owned;
+        for (size_t slot = 0; slot < weapons->weaponOrder.size(); ++slot)
+            if (const WeaponBehavior* w = weapons->WeaponAt(static_cast<int>(slot)); w && w->haveWeapon)
+                owned.push_back(w->weaponName);
+        EXPECT_EQ(owned, c.owned);
+    }
+}
+
+// Every shipped mission starts (briefing, start, the first wave released and under way)
+// without a warning: the enemies' clip set-up, the player's weapons, the scene's wiring.
+TEST_F(MissionPlayTest, EveryShippedMissionStartsWithoutAWarning) {
+    EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+    ASSERT_TRUE(navigator && navigator->mapsData);
+    int missions = 0;
+    for (Maps& map : navigator->mapsData->maps)
+        for (MissionGroups& group : map.missionGroups)
+            for (Missions& mission : group.missions) {
+                SCOPED_TRACE(map.name + " / " + group.name + " / " + mission.name);
+                navigator->SetActiveMap(&map);
+                navigator->SetActiveMissionGroup(&group);
+                navigator->SetActiveMission(&mission);
+                LogCapture log;
+                app.engine().LoadScene("GamePlay");
+                Advance(8);
+                if (Shown("WinInstructions/Panel/btnStart"))
+                    ASSERT_TRUE(Click("WinInstructions/Panel/btnStart"));
+                Advance(3);
+                EXPECT_FALSE(LiveEnemies().empty()) << "the first wave is out";
+                EXPECT_EQ(log.warnings, std::vector<std::string>{});
+                ++missions;
+            }
+    EXPECT_GE(missions, 25);
+}
+
+// The scene runs on slowly behind the pause window: a victory that comes due meanwhile
+// closes the window rather than showing under it.
+TEST_F(MissionPlayTest, AVictoryThatComesWhilePausedReplacesThePauseWindow) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    Advance(1.6f);
+    const size_t waves = LevelManager::Instance()->level()->waves.size();
+    for (size_t w = 0; w < waves; ++w) {
+        KillWave(GameManager::Instance()->player.Get());
+        if (w + 1 < waves) Advance(3.6f);
+    }
+    ASSERT_TRUE(Click("WinObjective/btnPause"));
+    Step();
+    ASSERT_TRUE(Shown("WinPause"));
+    for (int frames = 0; !Shown("WinVictory") && frames < 60 * 200; ++frames) Step();
+    ASSERT_TRUE(Shown("WinVictory"));
+    Step();
+    EXPECT_FALSE(Shown("WinPause"));
+    EXPECT_EQ(Time::timeScale(), 1);
 }
 
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {

@@ -9,7 +9,9 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseManager.h"
 #include "host/headless/App.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -108,6 +110,18 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     Advance(kFrame);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr);
     EXPECT_EQ(Time::timeScale(), 0);
+
+    // What the bullet's view shows: the bullet camera is on top and draws none of the
+    // player's held weapon, which sits right beside the muzzle it starts from.
+    const Camera* top = nullptr;
+    for (const Camera* c : Camera::AllEnabled())
+        if (!top || c->depth > top->depth) top = c;
+    ASSERT_EQ(top, bullet->BulletCam.Get());
+    std::vector<MeshRenderer*> held;
+    player->weaponObj->GetComponentsInChildren<MeshRenderer>(held, true);
+    EXPECT_FALSE(held.empty());
+    for (const MeshRenderer* part : held)
+        EXPECT_EQ(top->cullingMask & (1 << part->gameObject()->layer), 0) << part->gameObject()->name;
 
     // The bullet flies into the body, which stays where it fell.
     const Ref<GameObject> body(last->gameObject());

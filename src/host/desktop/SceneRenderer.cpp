@@ -138,6 +138,9 @@ void SceneRenderer::Render(int width, int height) {
 }
 
 void SceneRenderer::Clear(const Camera& camera) {
+    // A clear honours the depth write mask, which the previous camera's translucent pass
+    // left off: without this the next camera's depth keeps the last one's world in front.
+    glDepthMask(GL_TRUE);
     const Color bg = camera.backgroundColor;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:

@@ -8,6 +8,7 @@
 #include "platform/fps/NpcSpawner.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerWalker.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMeshAgent.h"
 
 SNIPER_COMPONENT(CharacterDamage)
@@ -15,6 +16,7 @@ SNIPER_COMPONENT(CharacterDamage)
 void CharacterDamage::Fields(FieldVisitor& v) {
     v.Field("hitPoints", hitPoints);
     v.Field("bodyRemoveDelay", bodyRemoveDelay);
+    v.Field("fallTime", fallTime);
     v.Field("onDeath", onDeath);
 }
 
@@ -36,8 +38,22 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
     const bool wasAlive = hitPoints > 0;
     hitPoints -= damage;
     if (!wasAlive || hitPoints > 0) return false;
-    Die(brain);
+    Die(brain, info);
     return true;
+}
+
+// Tips the body about its feet, slowly at first, until it lies on the ground.
+Routine CharacterDamage::Fall(Vec3 away) {
+    away.y = 0;
+    if (glm::length(away) < 1e-4f) away = -transform().forward();
+    const Vec3 axis = Math::Normalize(Math::Cross(Vec3(0, 1, 0), Math::Normalize(away)));
+    const Quat standing = transform().rotation();
+    for (float fallen = 0; fallen < fallTime;) {
+        co_await Wait::NextFrame();
+        fallen += Time::deltaTime();
+        const float k = Math::Clamp01(fallen / fallTime);
+        transform().SetRotation(Math::AngleAxis(90 * k * k, axis) * standing);
+    }
 }
 
 void CharacterDamage::TurnAgainst(NpcBrain& brain, GameObject& attacker) {
@@ -55,7 +71,7 @@ void CharacterDamage::TurnAgainst(NpcBrain& brain, GameObject& attacker) {
     brain.SetDamaged();
 }
 
-void CharacterDamage::Die(NpcBrain* brain) {
+void CharacterDamage::Die(NpcBrain* brain, const DamageInfo& info) {
     dead_ = true;
     NpcRegistry* registry = NpcRegistry::Find();
     if (brain) {
@@ -71,6 +87,11 @@ void CharacterDamage::Die(NpcBrain* brain) {
     for (const ClickBinding& handler : onDeath) handler.Invoke(*gameObject());
     deathEvent.Notify(*this);
     if (registry) registry->npcDied.Notify(*this);
+    if (fallTime > 0) {
+        const Vec3 from = info.attacker ? info.attacker->transform().position()
+                                        : transform().position() + transform().forward();
+        StartRoutine("Fall", Fall(transform().position() - from));
+    }
 
     if (bodyRemoveDelay < 0) return;
     if (brain && brain->RecyclesOnDeath())

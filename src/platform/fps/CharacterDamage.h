@@ -11,8 +11,9 @@ class NpcBrain;
 // Hit points of a non-player character. Hits turn the character against its attacker
 // (through its NpcBrain); at death it leaves the registry and its spawner, its agent and
 // every routine stop, its brain is switched off, its death event fires (authored handlers,
-// then code listeners) and then the registry's death notification. The body is removed `bodyRemoveDelay`
-// seconds later (hidden instead of destroyed when the brain recycles its object).
+// then code listeners) and then the registry's death notification. The body topples over,
+// away from the attacker, and is removed `bodyRemoveDelay` seconds later (hidden instead
+// of destroyed when the brain recycles its object).
 class CharacterDamage : public Component {
 public:
     static constexpr float MeleeBackstabFactor = 32;  // a melee hit from behind
@@ -20,6 +21,7 @@ public:
 
     float hitPoints = 100;
     float bodyRemoveDelay = 10;  // seconds after death; below 0: never
+    float fallTime = 0.5f;       // seconds the body takes to topple at death; 0: it stays upright
     // The character's own death event: handlers bound in the scene, then code listeners.
     std::vector<ClickBinding> onDeath;
     ListenerList<CharacterDamage&> deathEvent;
@@ -35,7 +37,8 @@ public:
 
 private:
     void TurnAgainst(NpcBrain& brain, GameObject& attacker);
-    void Die(NpcBrain* brain);
+    void Die(NpcBrain* brain, const DamageInfo& info);
+    Routine Fall(Vec3 away);
 
     float initialHitPoints_ = 100;
     bool dead_ = false;

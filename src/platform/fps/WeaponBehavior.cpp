@@ -36,6 +36,7 @@ void WeaponBehavior::Fields(FieldVisitor& v) {
     v.Field("meleeSwingDelay", meleeSwingDelay);
     v.Field("muzzlePoint", muzzlePoint);
     v.Field("scopeView", scopeView);
+    v.Field("onFire", onFire);
 }
 
 void WeaponBehavior::OnCreate() {
@@ -78,6 +79,7 @@ bool WeaponBehavior::Fire() {
     --bulletsLeft;
     shootStartTime = now;
     player->RecordShot(CastShot(*player, range, false));
+    for (const ClickBinding& handler : onFire) handler.Invoke(*gameObject());
     if (Transform* view = View(*player))
         if (auto* look = view->gameObject()->GetComponentInParent<MouseLook>()) look->AddRecoil(recoil, 0);
     if (bulletsLeft == 0) Reload();

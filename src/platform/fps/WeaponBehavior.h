@@ -1,8 +1,10 @@
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/ui/ClickBinding.h"
 
 class PlayerCharacter;
 class PlayerWeapons;
@@ -38,6 +40,9 @@ public:
     float meleeSwingDelay = 0;    // seconds from swing to hit; 0 for guns
     Ref<GameObject> muzzlePoint;  // where bullets leave (for the bullet camera)
     Ref<GameObject> scopeView;    // view used for shots while zoomed; the player's view when not set
+    // Handlers bound in the scene, called with each round fired (after the shot is cast):
+    // the look of a shot, such as a muzzle flash or a tracer.
+    std::vector<ClickBinding> onFire;
 
     // State.
     float shootStartTime = -10;  // game time of the last shot
