@@ -93,9 +93,7 @@ TEST_F(ShippedMissionTest, EveryMissionIsLostWithinThreeMinutesByAnIdlePlayer) {
         const float seconds = Time::time() - started;
         EXPECT_LE(seconds, kLimit) << "not lost";
         std::printf("idle defeat: %s after %.0f s\n", mission.missionHeader.c_str(), seconds);
-        // The clip warning is the animation set-up's, mended apart from the levels.
-        for (const std::string& warning : log.warnings)
-            if (warning.find("has no clip") == std::string::npos) ADD_FAILURE() << warning;
+        for (const std::string& warning : log.warnings) ADD_FAILURE() << warning;
     });
 }
 
