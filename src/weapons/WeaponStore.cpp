@@ -253,16 +253,33 @@ void WeaponStore::EquipeButtonHandler(bool val) {
     BuyButtonHandler(false);
 }
 
+// The panel opens over the weapon list and closes back onto it. Closing leaves the
+// sub-windows alone: showing the category panel then would put it over the weapon list,
+// its title across the weapon's name.
 void WeaponStore::OpenCustomizationPanel(bool val) {
     if (!mu_loadout) return;
     ChildObjects::Show(mu_loadout->winCustomization.Get(), val);
-    ChildObjects::Show(mu_loadout->winWeaponsCategory.Get(), !val);
-    if (!val || !weaponModelObj) return;
+    if (!val) return;
+    mu_loadout->CanvasHandler(false);
+    mu_loadout->SetScreen(Screens::WeaponSelection);
+    if (!weaponModelObj) return;
     if (auto* custom = weaponModelObj->GetComponentInChildren<mu_WeaponCustomization>(true)) {
         custom->StartCustomization();
         custom->weaponCatId = currentCatId;
         custom->weaponListId = currentListId;
     }
+}
+
+bool WeaponStore::CloseCustomization() {
+    GameObject* panel = mu_loadout ? mu_loadout->winCustomization.Get() : nullptr;
+    if (!panel || !panel->activeSelf()) return false;
+    mu_WeaponCustomization* custom =
+        weaponModelObj ? weaponModelObj->GetComponentInChildren<mu_WeaponCustomization>(true) : nullptr;
+    if (custom)
+        custom->CloseCustomization();
+    else
+        OpenCustomizationPanel(false);
+    return true;
 }
 
 void WeaponStore::CloseWindow() {
