@@ -1,7 +1,8 @@
 #include "campaign/MapsProgressReader.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/prefs/SavedFlag.h"
 
 namespace {
 using nlohmann::json;
@@ -18,26 +19,11 @@ const json& ArrayMember(const json& element, const char* key) {
     return it != element.end() && it->is_array() ? *it : EmptyArray();
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto first = std::find_if_not(s.begin(), s.end(), blank);
-    auto last = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    const std::string other(b);
-    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 template <class Node>
 void ReadFlags(const json& element, Node& node) {
-    node.unlock = MapsProgressReader::ReadFlag(element, "unlock");
-    node.selected = MapsProgressReader::ReadFlag(element, "selected");
-    node.Completed = MapsProgressReader::ReadFlag(element, "Completed");
+    node.unlock = SavedFlag::Member(element, "unlock");
+    node.selected = SavedFlag::Member(element, "selected");
+    node.Completed = SavedFlag::Member(element, "Completed");
 }
 
 // Counts what a stored array holds beyond the authored records.
@@ -45,15 +31,6 @@ int Surplus(const json& stored, size_t authored) {
     return stored.size() > authored ? static_cast<int>(stored.size() - authored) : 0;
 }
 }  // namespace
-
-bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
-    if (!element.is_object()) return false;
-    auto it = element.find(key);
-    if (it == element.end() || it->is_null()) return false;
-    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
-    // Only the empty text is false by emptiness: blanks alone are "other text", so true.
-    return !text.empty() && !EqualsIgnoringCase(Trimmed(text), "false");
-}
 
 MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {
     Result result;

@@ -128,28 +128,6 @@ TEST_F(MapsProgressReaderTest, SurplusEntriesAreIgnoredAndCounted) {
     EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[1].Completed);
 }
 
-struct FlagCase {
-    const char* member;  // the JSON text of the "unlock" member, or "" for none
-    bool expected;
-};
-
-class ReadFlagTest : public ::testing::TestWithParam<FlagCase> {};
-
-TEST_P(ReadFlagTest, ReadsThePlatformsWay) {
-    const std::string text =
-        std::string("{") + (*GetParam().member ? "\"unlock\":" : "") + GetParam().member + "}";
-    EXPECT_EQ(MapsProgressReader::ReadFlag(nlohmann::json::parse(text), "unlock"), GetParam().expected)
-        << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Flags, ReadFlagTest,
-                         ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
-                                           FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
-                                           FlagCase{"\"FALSE\"", false}, FlagCase{"\" false\"", false},
-                                           FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
-                                           FlagCase{"", false}, FlagCase{"null", false},
-                                           FlagCase{"true", true}, FlagCase{"false", false}));
-
 TEST_F(MapsProgressReaderTest, MissingArraysReadEmptyAndTouchNothing) {
     tree->maps[0].unlock = true;
     const auto r = MapsProgressReader::Read("{\"Maps\":{\"not\":\"an array\"}}", *tree);
