@@ -26,6 +26,24 @@ void ReadFlags(const json& element, Node& node) {
     node.Completed = SavedFlag::Member(element, "Completed");
 }
 
+// Why the text is not our save when one of its entries is not an object (as {"Maps":[5]}),
+// else empty. Such a text is refused whole: read as it stands it would close region 0, and
+// the next save would make that permanent.
+std::string WrongEntry(const json& doc) {
+    const auto notObject = [](const char* key) {
+        return std::string("an entry of \"") + key + "\" is not an object";
+    };
+    for (const json& region : ArrayMember(doc, "Maps")) {
+        if (!region.is_object()) return notObject("Maps");
+        for (const json& group : ArrayMember(region, "MissionGroups")) {
+            if (!group.is_object()) return notObject("MissionGroups");
+            for (const json& mission : ArrayMember(group, "Missions"))
+                if (!mission.is_object()) return notObject("Missions");
+        }
+    }
+    return {};
+}
+
 // Counts what a stored array holds beyond the authored records.
 int Surplus(const json& stored, size_t authored) {
     return stored.size() > authored ? static_cast<int>(stored.size() - authored) : 0;
@@ -50,6 +68,12 @@ MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, Map
     if (doc.is_discarded() || !doc.is_object()) {
         result.readable = false;
         result.error = doc.is_discarded() ? "it is not valid JSON" : "it is not a JSON object";
+        return result;
+    }
+
+    if (std::string why = WrongEntry(doc); !why.empty()) {
+        result.readable = false;
+        result.error = "it is not a campaign save: " + why;
         return result;
     }
 

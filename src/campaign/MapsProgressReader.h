@@ -8,7 +8,8 @@
 // flags are read by SavedFlag.
 // Stored entries beyond the authored tree are ignored (and counted); authored records
 // beyond the stored arrays keep their flags. Text that is not a JSON object (or nests
-// deeper than any save can) is unreadable and changes nothing.
+// deeper than any save can, or holds an entry that is not an object) is unreadable and
+// changes nothing.
 class MapsProgressReader {
 public:
     struct Result {

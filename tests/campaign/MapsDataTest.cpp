@@ -184,6 +184,31 @@ TEST_F(UnreadableProgressTest, BrokenTextIsKeptAsideWithAWarningAndAuthoredFlags
     EXPECT_EQ(GlobalValue::SaveMapData(), broken) << "reading never rewrites the save";
 }
 
+TEST_F(UnreadableProgressTest, EntryOfTheWrongTypeIsKeptAsideAndAuthoredFlagsStay) {
+    const std::string done = "{\"unlock\":\"false\", \"selected\":\"false\", \"Completed\":\"true\"}";
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"Maps\":[5]}", "an entry of \"Maps\" is not an object"},
+        {"{\"Maps\":[ {\"unlock\":\"false\"}, \"x\" ]}", "an entry of \"Maps\" is not an object"},
+        {"{\"Maps\":[ {\"MissionGroups\":[ [] ]} ]}", "an entry of \"MissionGroups\" is not an object"},
+        {"{\"Maps\":[ {\"MissionGroups\":[ {\"Missions\":[ " + done + ", null ]} ]} ]}",
+         "an entry of \"Missions\" is not an object"},
+    };
+    size_t kept = 0;
+    for (const auto& [text, why] : cases) {
+        GlobalValue::SetSaveMapData(text);
+        auto tree = MakeTree({{2}, {1}});
+        tree->maps[0].unlock = true;  // authored
+        LogCapture log;
+        MakeNavigator(tree);
+        EXPECT_TRUE(tree->maps[0].unlock) << text;
+        EXPECT_FALSE(tree->maps[0].missionGroups[0].missions[0].Completed) << text;
+        EXPECT_EQ(KeptTexts().size(), ++kept) << text;
+        ASSERT_FALSE(log.warnings.empty()) << text;
+        EXPECT_NE(log.warnings.front().find(why), std::string::npos) << log.warnings.front();
+        EXPECT_EQ(GlobalValue::SaveMapData(), text);
+    }
+}
+
 TEST_F(UnreadableProgressTest, SameBrokenTextOnEveryLoadIsKeptOnce) {
     GlobalValue::SetSaveMapData("not json at all");
     auto tree = MakeTree({{1}});
