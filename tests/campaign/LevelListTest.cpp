@@ -110,7 +110,8 @@ TEST_F(LevelListTest, ModeButtonsRecordTheModeAndSoundsFollowTheSwitch) {
 // decimals, never an exponent.
 TEST_F(LevelListTest, AdventureStatisticsReadAsInTheStore) {
     const std::pair<float, const char*> cases[] = {
-        {0.5f, "0.5"}, {12, "12"}, {0.1f, "0.1"}, {2.5f, "2.5"}, {1234.567f, "1234.567"}, {2000000, "2000000"},
+        {0.5f, "0.5"},           {12, "12"},           {0.1f, "0.1"}, {2.5f, "2.5"},
+        {1234.567f, "1234.567"}, {2000000, "2000000"},
     };
     auto catalogue = std::make_shared<WeaponsAsset>();
     catalogue->weaponsData.emplace_back().weaponsList.emplace_back();

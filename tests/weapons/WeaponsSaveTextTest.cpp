@@ -84,20 +84,23 @@ TEST_P(SavedFlagsTest, ReadTheSameInTheWeaponsAndTheCampaignSave) {
     MapsData tree;
     tree.maps.emplace_back().Completed = !GetParam().expected;
     const std::string progress =
-        "{\"Maps\":[ {" + (*GetParam().member ? "\"Completed\":" + std::string(GetParam().member) : "") + "} ]}";
+        "{\"Maps\":[ {" + (*GetParam().member ? "\"Completed\":" + std::string(GetParam().member) : "") +
+        "} ]}";
     ASSERT_TRUE(MapsProgressReader::Read(progress, tree).readable);
     EXPECT_EQ(tree.maps[0].Completed, GetParam().expected) << "campaign: " << member;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Flags, SavedFlagsTest,
-    ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true}, FlagCase{"\" true \"", true},
-                      FlagCase{"\"no\"", true}, FlagCase{"\"yes\"", true}, FlagCase{"\"0\"", true},
-                      FlagCase{"\"FALSE\"", false}, FlagCase{"\"false\"", false}, FlagCase{"\" false\"", false},
-                      FlagCase{"\" false \"", false}, FlagCase{"\"\\tFalse\\n\"", false},
-                      FlagCase{"\"fal se\"", true}, FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
-                      FlagCase{"", false}, FlagCase{"null", false}, FlagCase{"true", true},
-                      FlagCase{"false", false}, FlagCase{"1", true}));
+INSTANTIATE_TEST_SUITE_P(Flags, SavedFlagsTest,
+                         ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
+                                           FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
+                                           FlagCase{"\"yes\"", true}, FlagCase{"\"0\"", true},
+                                           FlagCase{"\"FALSE\"", false}, FlagCase{"\"false\"", false},
+                                           FlagCase{"\" false\"", false}, FlagCase{"\" false \"", false},
+                                           FlagCase{"\"\\tFalse\\n\"", false}, FlagCase{"\"fal se\"", true},
+                                           FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
+                                           FlagCase{"", false}, FlagCase{"null", false},
+                                           FlagCase{"true", true}, FlagCase{"false", false},
+                                           FlagCase{"1", true}));
 
 TEST_F(WeaponsSaveTextTest, MissingMembersReadAsFalseOrEmpty) {
     std::string why;
