@@ -68,6 +68,7 @@ struct FlagCase {
     const char* member;  // the JSON text of the flag member, or "" for none
     bool expected;
 };
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << (*c.member ? c.member : "(none)"); }
 
 // The weapons' flags and the campaign's progress are read by one rule: a flag text reads
 // the same in both saves.
