@@ -105,6 +105,7 @@ TEST_F(AdPlacementTest, FrontEndWindowsKeepTheirControlsClearOfTheAds) {
     Press("WinWeaponStore/btnNext");
     ExpectClearOfAds("character selection");
     Press("WinCharacterSelection/Panel/btnSelect");
+    ASSERT_NE(GameObject::Find("WinMapSelection/winMissions/btnPlay"), nullptr);
     ExpectClearOfAds("mission selection");
 }
 
@@ -123,8 +124,14 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     game->ShowVictory();
     Run(0.5f);
     ExpectClearOfAds("victory panel");
+    game->levelIndex = 1;  // a mission that asks for a rating first
     game->LevelComplete();
     Run(0.5f);
+    ASSERT_TRUE(game->winRateUs->activeInHierarchy());
+    ExpectClearOfAds("rating prompt");
+    game->RateNo();
+    Run(0.5f);
+    ASSERT_NE(GameObject::Find("WinLevelComplete/Panel/btnHome"), nullptr);
     ExpectClearOfAds("mission complete window");
 
     Play("GamePlay");
@@ -135,6 +142,7 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     ExpectClearOfAds("defeat panel");
     game->GameOver();
     Run(GameManager::levelFailDelay + 0.5f);
+    ASSERT_NE(GameObject::Find("WinLevelFail/Panel/btnHome"), nullptr);
     ExpectClearOfAds("mission failed window");
 }
 
