@@ -5,12 +5,12 @@
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
-#include "core/GlobalValue.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/VideoAdNetwork.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Settings.h"
+#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(AdMobManager)
 
@@ -224,18 +224,12 @@ void AdMobManager::RewardGiven() {
 // Through the live counter, so the balance is saved and every display hears of it.
 void AdMobManager::PayCoins(int32_t amount) {
     if (amount <= 0) return;
-    if (CoinManager* coins = FindObjectOfType<CoinManager>())
-        coins->SetCoin(coins->Coin() + amount);
-    else
-        GlobalValue::SetTotalCash(GlobalValue::TotalCash() + amount);
+    StoreWallet::EarnCoins(FindObjectOfType<CoinManager>(), amount);
 }
 
 void AdMobManager::PayDiamonds(int32_t amount) {
     if (amount <= 0) return;
-    if (DiamondManager* diamonds = FindObjectOfType<DiamondManager>())
-        diamonds->SetDiamond(diamonds->Diamond() + amount);
-    else
-        GlobalValue::SetTotalGold(GlobalValue::TotalGold() + amount);
+    StoreWallet::EarnDiamonds(FindObjectOfType<DiamondManager>(), amount);
 }
 
 void AdMobManager::LogEvent(const std::string&) {}

@@ -1,13 +1,12 @@
 #include "campaign/AdventureManager.h"
 
-#include <charconv>
-
 #include "core/GlobalValue.h"
 #include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
+#include "weapons/WeaponStatText.h"
 
 SNIPER_COMPONENT(AdventureManager)
 
@@ -58,17 +57,11 @@ void AdventureManager::OnStart() {
     GetSpecifications(cat, list);
 }
 
-std::string AdventureManager::StatText(float value) {
-    char buf[32];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    return ec == std::errc() ? std::string(buf, end) : std::string();
-}
-
 void AdventureManager::GetSpecifications(int32_t c_id, int32_t l_id) {
     const WeaponsList* w = weaponsAsset ? weaponsAsset->Weapon(c_id, l_id) : nullptr;
     if (!w) return;
     const auto show = [](const Ref<Text>& label, float value) {
-        if (label) label->text = StatText(value);
+        if (label) label->text = WeaponStatText::Of(value);
     };
     show(DamageSlider, w->Damage);
     show(FireRateSlider, w->FireRate);

@@ -40,10 +40,6 @@ public:
     void OnRateUs();
     void Dispose();
 
-    // A statistic as the labels show it: the shortest text that reads back as the same
-    // float ("12", "0.5").
-    static std::string StatText(float value);
-
 protected:
     void OnSingletonCreate() override;
 };

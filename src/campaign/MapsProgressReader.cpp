@@ -1,7 +1,8 @@
 #include "campaign/MapsProgressReader.h"
 
 #include <algorithm>
-#include <cctype>
+
+#include "platform/prefs/SavedFlag.h"
 
 #include "platform/prefs/SavedJson.h"
 
@@ -20,26 +21,29 @@ const json& ArrayMember(const json& element, const char* key) {
     return it != element.end() && it->is_array() ? *it : EmptyArray();
 }
 
-std::string Trimmed(const std::string& s) {
-    const auto blank = [](unsigned char c) { return std::isspace(c) != 0; };
-    auto first = std::find_if_not(s.begin(), s.end(), blank);
-    auto last = std::find_if_not(s.rbegin(), s.rend(), blank).base();
-    return first < last ? std::string(first, last) : std::string();
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    const std::string other(b);
-    return a.size() == other.size() && std::equal(a.begin(), a.end(), other.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
 template <class Node>
 void ReadFlags(const json& element, Node& node) {
-    node.unlock = MapsProgressReader::ReadFlag(element, "unlock");
-    node.selected = MapsProgressReader::ReadFlag(element, "selected");
-    node.Completed = MapsProgressReader::ReadFlag(element, "Completed");
+    node.unlock = SavedFlag::Member(element, "unlock");
+    node.selected = SavedFlag::Member(element, "selected");
+    node.Completed = SavedFlag::Member(element, "Completed");
+}
+
+// Why the text is not our save when one of its entries is not an object (as {"Maps":[5]}),
+// else empty. Such a text is refused whole: read as it stands it would close region 0, and
+// the next save would make that permanent.
+std::string WrongEntry(const json& doc) {
+    const auto notObject = [](const char* key) {
+        return std::string("an entry of \"") + key + "\" is not an object";
+    };
+    for (const json& region : ArrayMember(doc, "Maps")) {
+        if (!region.is_object()) return notObject("Maps");
+        for (const json& group : ArrayMember(region, "MissionGroups")) {
+            if (!group.is_object()) return notObject("MissionGroups");
+            for (const json& mission : ArrayMember(group, "Missions"))
+                if (!mission.is_object()) return notObject("Missions");
+        }
+    }
+    return {};
 }
 
 // Counts what a stored array holds beyond the authored records.
@@ -59,15 +63,6 @@ std::string WhyUnreadable(SavedJson::Problem problem) {
 }
 }  // namespace
 
-bool MapsProgressReader::ReadFlag(const json& element, const char* key) {
-    if (!element.is_object()) return false;
-    auto it = element.find(key);
-    if (it == element.end() || it->is_null()) return false;
-    const std::string text = it->is_string() ? it->get<std::string>() : it->dump();
-    // Only the empty text is false by emptiness: blanks alone are "other text", so true.
-    return !text.empty() && !EqualsIgnoringCase(Trimmed(text), "false");
-}
-
 MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {
     Result result;
     const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
@@ -75,6 +70,12 @@ MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, Map
     if (parsed.problem != SavedJson::Problem::none || !doc.is_object()) {
         result.readable = false;
         result.error = WhyUnreadable(parsed.problem);
+        return result;
+    }
+
+    if (std::string why = WrongEntry(doc); !why.empty()) {
+        result.readable = false;
+        result.error = "it is not a campaign save: " + why;
         return result;
     }
 

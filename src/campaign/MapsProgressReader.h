@@ -4,10 +4,12 @@
 
 #include "campaign/MapsData.h"
 
-// Reads a "SaveMapData" text into the campaign tree, matching records by position only.
+// Reads a "SaveMapData" text into the campaign tree, matching records by position only;
+// flags are read by SavedFlag.
 // Stored entries beyond the authored tree are ignored (and counted); authored records
 // beyond the stored arrays keep their flags. Text that is not a JSON object (or nests
-// deeper than any save can) is unreadable and changes nothing.
+// deeper than any save can, or holds an entry that is not an object) is unreadable and
+// changes nothing.
 class MapsProgressReader {
 public:
     struct Result {
@@ -21,9 +23,4 @@ public:
     static constexpr int maxDepth = 16;
 
     static Result Read(const std::string& text, MapsData& tree);
-
-    // "true" / "false" in any letter case, blanks around ignored; any other non-empty
-    // text (blanks alone too) is true; empty, missing or null is false. Non-string
-    // members are read by their JSON text.
-    static bool ReadFlag(const nlohmann::json& element, const char* key);
 };

@@ -7,6 +7,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "weapons/CharacterSelectionHandler.h"
+#include "weapons/WeaponStore.h"
 #include "weapons/mu_Loadout.h"
 
 SNIPER_COMPONENT(TopPanelController)
@@ -112,8 +113,7 @@ void TopPanelController::OnBackButtonClick() {
             MapManager::Instance()->Dispose();
             break;
         case Screens::WeaponSelection:
-            mu_Loadout::Instance()->CanvasHandler(true);
-            mu_Loadout::Instance()->SetScreen(Screens::WeaponCategory);
+            BackFromWeaponList();
             break;
         case Screens::Splash:
         case Screens::Settings:
@@ -132,6 +132,16 @@ void TopPanelController::BackFromStores() {
     if (FindObjectOfType<CharacterSelectionHandler>()) CharacterSelectionHandler::Instance()->Dispose();
     if (FindObjectOfType<mu_Loadout>()) mu_Loadout::Instance()->Dispose();
     UIManager::Instance()->InitMenu();
+}
+
+// Back while customizing closes the panel and stays on the weapon list, so no panel is
+// left open over the categories with a live BUY for a weapon no longer shown; the next
+// Back goes on to the categories.
+void TopPanelController::BackFromWeaponList() {
+    WeaponStore* store = WeaponStore::Instance.Get();
+    if (store && store->CloseCustomization()) return;
+    mu_Loadout::Instance()->CanvasHandler(true);
+    mu_Loadout::Instance()->SetScreen(Screens::WeaponCategory);
 }
 
 void TopPanelController::Dispose() { GameObject::Destroy(gameObject()); }

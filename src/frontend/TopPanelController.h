@@ -43,6 +43,7 @@ private:
     void ShowCoins(int32_t coin);
     void ShowDiamonds(int32_t diamond);
     void BackFromStores();
+    void BackFromWeaponList();
 
     int32_t shownCoins_ = 0;
     int32_t shownDiamonds_ = 0;

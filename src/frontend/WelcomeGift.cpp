@@ -2,10 +2,10 @@
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
-#include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
+#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(WelcomeGift)
 
@@ -17,13 +17,7 @@ void WelcomeGift::Fields(FieldVisitor& v) {
 void WelcomeGift::OnStart() {
     PreferenceStore& store = Preferences::Store();
     if (store.GetInt(givenKey) != 0) return;
-    if (CoinManager* counter = FindObjectOfType<CoinManager>())
-        counter->SetCoin(counter->Coin() + coins);
-    else
-        GlobalValue::SetTotalCash(GlobalValue::TotalCash() + coins);
-    if (DiamondManager* counter = FindObjectOfType<DiamondManager>())
-        counter->SetDiamond(counter->Diamond() + diamonds);
-    else
-        GlobalValue::SetTotalGold(GlobalValue::TotalGold() + diamonds);
+    StoreWallet::EarnCoins(FindObjectOfType<CoinManager>(), coins);
+    StoreWallet::EarnDiamonds(FindObjectOfType<DiamondManager>(), diamonds);
     store.SetInt(givenKey, 1);
 }

@@ -5,12 +5,13 @@
 #include "campaign/EventHandlerMaps.h"
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
-#include "core/GlobalValue.h"
 #include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
+#include "platform/math/Math.h"
 #include "platform/services/Services.h"
+#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(MissionSuccess)
 
@@ -58,25 +59,18 @@ void MissionSuccess::OnStart() {
 Routine MissionSuccess::Payout() {
     Missions* mission = ActiveMission();
     const int32_t missionScore = mission ? mission->rewardCash : 0;
-    const int32_t total = missionScore + headShot;
+    const int32_t total = Math::SaturatingAdd(missionScore, headShot);
     if (txtMissionScore) txtMissionScore->text = std::to_string(missionScore);
     if (txtHeadshotScore) txtHeadshotScore->text = std::to_string(headShot);
     if (txtTotalScore) txtTotalScore->text = std::to_string(total);
-    Pay(total);
+    // Without a counter in the scene the reward still reaches the saved balance.
+    StoreWallet::EarnCoins(CoinMngr.Get(), total);
     if (mission) {
         mission->Completed = true;
         levelMngr->mapsData->SaveGame();
     }
     co_await Wait::Seconds(MissionWindow::slowDownDelay);
     Time::SetTimeScale(MissionWindow::openTimeScale);
-}
-
-// Without a counter in the scene the reward still reaches the saved balance.
-void MissionSuccess::Pay(int32_t total) {
-    if (CoinMngr)
-        CoinMngr->SetCoin(CoinMngr->Coin() + total);
-    else
-        GlobalValue::SetTotalCash(GlobalValue::TotalCash() + total);
 }
 
 void MissionSuccess::OnNextClick() {

@@ -42,7 +42,6 @@ public:
 
 private:
     Routine Payout();
-    void Pay(int32_t total);
     Missions* ActiveMission() const;
     // The active group's missions in the campaign tree, or null.
     std::vector<Missions>* GroupMissions() const;

@@ -54,7 +54,7 @@ void CharacterSelectionHandler::OnStart() {
     SetScreen(Screens::WeaponCategory);
     if (txtTotalCoins)
         txtTotalCoins->text = std::to_string(StoreWallet::Coins(FindObjectOfType<CoinManager>()));
-    selectedIndex = GlobalValue::SelectedWeapon();
+    selectedIndex = SavedChoice();
     Preferences::Store().SetInt(UnlockKey(0), 1);
     InitCharacterButton();
 }
@@ -103,8 +103,20 @@ void CharacterSelectionHandler::InitCharacterButton() {
     InitCharacter(selectedIndex);
 }
 
+// A saved choice beyond the list (a list that shrank, a hand edit) would leave the stand
+// empty and SELECT keeping the bad index: the first character stands in. The saved value
+// is left as it is until the player selects.
+int CharacterSelectionHandler::SavedChoice() const {
+    const int32_t saved = GlobalValue::SelectedWeapon();
+    if (Count() == 0 || (saved >= 0 && saved < Count())) return saved;
+    Log::Warning("Saved \"" + std::string(GlobalValue::selectedWeaponString) + "\" is " +
+                 std::to_string(saved) + ", but there are " + std::to_string(Count()) +
+                 " characters; the first one is shown");
+    return 0;
+}
+
 void CharacterSelectionHandler::InitCharacter(int index) {
-    // A saved choice beyond the list (a list that shrank) shows nothing rather than crash.
+    // An index from a bound button or a script that is beyond the list changes nothing.
     if (index < 0 || index >= Count()) return;
     Characters& c = (*List())[index];
     if (character) GameObject::Destroy(character.Get());

@@ -72,5 +72,7 @@ protected:
 private:
     std::vector<Characters>* List() const;
     int Count() const;
+    // The saved choice, or 0 (with a warning) when it names no character.
+    int SavedChoice() const;
     void ClickSound();
 };

@@ -1,13 +1,12 @@
 #include "weapons/WeaponStore.h"
 
-#include <charconv>
-
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/ui/HandlerArgument.h"
 #include "weapons/ChildObjects.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
+#include "weapons/WeaponStatText.h"
 #include "weapons/WeaponsSaveText.h"
 #include "weapons/mu_WeaponCatButton.h"
 #include "weapons/mu_WeaponCustomization.h"
@@ -16,15 +15,6 @@
 SNIPER_COMPONENT(WeaponStore)
 
 namespace {
-// Plain decimal with only the digits the value needs: 2.5 -> "2.5", 100 -> "100",
-// 0.1 -> "0.1", 1234.567 -> "1234.567", 2000000 -> "2000000" (never rounded to six
-// digits nor written with an exponent).
-std::string Decimal(float value) {
-    char buf[64];
-    const auto end = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed).ptr;
-    return std::string(buf, end);
-}
-
 void SetText(const Ref<Text>& label, const std::string& text) {
     if (label) label->text = text;
 }
@@ -202,13 +192,13 @@ void WeaponStore::GetSpecifications(int c_id, int l_id) {
     if (!w || !mu_loadout) return;
     SetText(mu_loadout->txtWeaponPrice, std::to_string(w->Price));
     SetText(mu_loadout->txtWeaponPriceCash, std::to_string(w->CashPrice));
-    SetText(mu_loadout->DamageSlider, Decimal(w->Damage));
-    SetText(mu_loadout->FireRateSlider, Decimal(w->FireRate));
-    SetText(mu_loadout->ReloadTimeSlider, Decimal(w->ReloadTime));
-    SetText(mu_loadout->RangeSlider, Decimal(w->Range));
-    SetText(mu_loadout->AccuracySlider, Decimal(w->Accuracy));
-    SetText(mu_loadout->WeightSlider, Decimal(w->Weight));
-    SetText(mu_loadout->ClipSideSlider, Decimal(w->clipSize));
+    SetText(mu_loadout->DamageSlider, WeaponStatText::Of(w->Damage));
+    SetText(mu_loadout->FireRateSlider, WeaponStatText::Of(w->FireRate));
+    SetText(mu_loadout->ReloadTimeSlider, WeaponStatText::Of(w->ReloadTime));
+    SetText(mu_loadout->RangeSlider, WeaponStatText::Of(w->Range));
+    SetText(mu_loadout->AccuracySlider, WeaponStatText::Of(w->Accuracy));
+    SetText(mu_loadout->WeightSlider, WeaponStatText::Of(w->Weight));
+    SetText(mu_loadout->ClipSideSlider, WeaponStatText::Of(w->clipSize));
 }
 
 void WeaponStore::BuyWithCashClick(int catId, int listId) {
@@ -263,16 +253,33 @@ void WeaponStore::EquipeButtonHandler(bool val) {
     BuyButtonHandler(false);
 }
 
+// The panel opens over the weapon list and closes back onto it. Closing leaves the
+// sub-windows alone: showing the category panel then would put it over the weapon list,
+// its title across the weapon's name.
 void WeaponStore::OpenCustomizationPanel(bool val) {
     if (!mu_loadout) return;
     ChildObjects::Show(mu_loadout->winCustomization.Get(), val);
-    ChildObjects::Show(mu_loadout->winWeaponsCategory.Get(), !val);
-    if (!val || !weaponModelObj) return;
+    if (!val) return;
+    mu_loadout->CanvasHandler(false);
+    mu_loadout->SetScreen(Screens::WeaponSelection);
+    if (!weaponModelObj) return;
     if (auto* custom = weaponModelObj->GetComponentInChildren<mu_WeaponCustomization>(true)) {
         custom->StartCustomization();
         custom->weaponCatId = currentCatId;
         custom->weaponListId = currentListId;
     }
+}
+
+bool WeaponStore::CloseCustomization() {
+    GameObject* panel = mu_loadout ? mu_loadout->winCustomization.Get() : nullptr;
+    if (!panel || !panel->activeSelf()) return false;
+    mu_WeaponCustomization* custom =
+        weaponModelObj ? weaponModelObj->GetComponentInChildren<mu_WeaponCustomization>(true) : nullptr;
+    if (custom)
+        custom->CloseCustomization();
+    else
+        OpenCustomizationPanel(false);
+    return true;
 }
 
 void WeaponStore::CloseWindow() {

@@ -69,7 +69,12 @@ public:
     void BuyButtonHandler(bool val);
     // true: equip button shown; false: the equipped marker. Both hide the buy buttons.
     void EquipeButtonHandler(bool val);
+    // Opens or closes the customization panel, always over the weapon list.
     void OpenCustomizationPanel(bool val);
+    // Closes an open customization panel as its close button does (the equipped
+    // attachments and skin back on the preview, the camera back to rest); false when it
+    // was not open.
+    bool CloseCustomization();
     // Destroys the preview model.
     void CloseWindow();
     // Spawns the character selection and closes the store.

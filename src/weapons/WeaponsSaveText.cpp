@@ -1,9 +1,8 @@
 #include "weapons/WeaponsSaveText.h"
 
-#include <algorithm>
-#include <cctype>
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs/SavedFlag.h"
 #include "platform/prefs/SavedJson.h"
 #include "weapons/WeaponsAsset.h"
 
@@ -20,16 +19,6 @@ void WriteArray(std::string& out, const std::vector<T>& items, Fn writeItem) {
         writeItem(items[i]);
     }
     out += " ]";
-}
-
-// A stored flag: a string by the flag rule; hand-edited JSON literals by their value;
-// null or absent false; any other value is non-empty text, so true.
-bool FlagMember(const nlohmann::json& object, const char* key) {
-    auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return false;
-    if (it->is_string()) return WeaponsSaveText::ReadFlag(it->get<std::string>());
-    if (it->is_boolean()) return it->get<bool>();
-    return true;
 }
 
 // The array member `key` (absent = empty); false when present but not an array of objects.
@@ -94,21 +83,13 @@ std::optional<std::vector<WeaponsSaveText::Category>> WeaponsSaveText::Read(cons
     std::vector<Category> out;
     for (const nlohmann::json& c : *categories) {
         Category category;
-        category.selected = FlagMember(c, "selected");
+        category.selected = SavedFlag::Member(c, "selected");
         const nlohmann::json* weapons = nullptr;
         if (!ObjectArray(c, "WeaponsList", weapons, why)) return std::nullopt;
         for (const nlohmann::json& w : *weapons)
-            category.weapons.push_back(
-                {FlagMember(w, "unlock"), FlagMember(w, "buy"), FlagMember(w, "selected")});
+            category.weapons.push_back({SavedFlag::Member(w, "unlock"), SavedFlag::Member(w, "buy"),
+                                        SavedFlag::Member(w, "selected")});
         out.push_back(std::move(category));
     }
     return out;
-}
-
-bool WeaponsSaveText::ReadFlag(const std::string& value) {
-    std::string lower = value;
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char ch) { return std::tolower(ch); });
-    if (lower == "false") return false;
-    return !lower.empty();
 }

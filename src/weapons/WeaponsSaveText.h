@@ -7,9 +7,9 @@ class WeaponsAsset;
 
 // The saved text of the catalogue's flags, one line:
 //   {"Weapons":[ {"selected":"true", "WeaponsList":[ {"unlock":"true", "buy":"true", "selected":"true"} ]} ]}
-// Every value is a quoted "true" / "false"; members are separated by ", ", arrays open
-// with "[ " and close with " ]" (an empty one is "[  ]"). Saved installs depend on this
-// exact form.
+// Every value is a quoted "true" / "false" (read back by SavedFlag); members are
+// separated by ", ", arrays open with "[ " and close with " ]" (an empty one is "[  ]").
+// Saved installs depend on this exact form.
 class WeaponsSaveText {
 public:
     struct Weapon {
@@ -31,8 +31,4 @@ public:
     // empty array and a missing flag as false. Text that is not this shape (bad JSON, nesting past
     // maxDepth, an array that is not one, an entry that is not an object) gives nullopt and `why`.
     static std::optional<std::vector<Category>> Read(const std::string& text, std::string& why);
-
-    // "true" / "false" in any letter case give that value, any other non-empty text true,
-    // empty text false.
-    static bool ReadFlag(const std::string& value);
 };

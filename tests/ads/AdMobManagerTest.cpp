@@ -242,6 +242,15 @@ TEST_F(AdMobManagerTest, RewardWithNoCounterInTheSceneStillReachesTheSavedBalanc
     EXPECT_EQ(GlobalValue::TotalCash(), 505);
 }
 
+TEST_F(AdMobManagerTest, RewardOnABalanceNearTheTopSaturates) {
+    GlobalValue::SetTotalCash(INT32_MAX - 1);
+    AdMobManager* ads = StartManager();
+    AdMobManager::isCash = true;
+    ads->RewardAmount(500);
+    ads->RewardGiven();
+    EXPECT_EQ(GlobalValue::TotalCash(), INT32_MAX);
+}
+
 TEST_F(AdMobManagerTest, ReloadingABannerReplacesItOnScreen) {
     AdMobManager* ads = StartManager();
     ads->ShowAdMobRectangle();

@@ -106,11 +106,23 @@ TEST_F(LevelListTest, ModeButtonsRecordTheModeAndSoundsFollowTheSwitch) {
     EXPECT_NE(GameObject::Find("Click"), nullptr);
 }
 
-TEST(AdventureStatText, ShortestFloatText) {
-    EXPECT_EQ(AdventureManager::StatText(0.5f), "0.5");
-    EXPECT_EQ(AdventureManager::StatText(12), "12");
-    EXPECT_EQ(AdventureManager::StatText(0.1f), "0.1");
-    EXPECT_EQ(AdventureManager::StatText(2.5f), "2.5");
+// The adventure window writes statistics as the store does (one formatter): plain
+// decimals, never an exponent.
+TEST_F(LevelListTest, AdventureStatisticsReadAsInTheStore) {
+    const std::pair<float, const char*> cases[] = {
+        {0.5f, "0.5"},           {12, "12"},           {0.1f, "0.1"}, {2.5f, "2.5"},
+        {1234.567f, "1234.567"}, {2000000, "2000000"},
+    };
+    auto catalogue = std::make_shared<WeaponsAsset>();
+    catalogue->weaponsData.emplace_back().weaponsList.emplace_back();
+    AdventureManager* adventure = GameObject::Create("WinAdventure")->AddComponent<AdventureManager>();
+    adventure->weaponsAsset.data = catalogue;
+    adventure->DamageSlider = GameObject::Create("Damage")->AddComponent<Text>();
+    for (const auto& [value, shown] : cases) {
+        catalogue->weaponsData[0].weaponsList[0].Damage = value;
+        adventure->GetSpecifications(0, 0);
+        EXPECT_EQ(adventure->DamageSlider->text, shown) << value;
+    }
 }
 
 }  // namespace

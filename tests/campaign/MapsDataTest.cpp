@@ -164,28 +164,6 @@ TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
     }
 }
 
-struct FlagCase {
-    const char* member;  // the JSON text of the "unlock" member, or "" for none
-    bool expected;
-};
-
-class ReadFlagTest : public ::testing::TestWithParam<FlagCase> {};
-
-TEST_P(ReadFlagTest, ReadsThePlatformsWay) {
-    const std::string text =
-        std::string("{") + (*GetParam().member ? "\"unlock\":" : "") + GetParam().member + "}";
-    EXPECT_EQ(MapsProgressReader::ReadFlag(nlohmann::json::parse(text), "unlock"), GetParam().expected)
-        << text;
-}
-
-INSTANTIATE_TEST_SUITE_P(Flags, ReadFlagTest,
-                         ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
-                                           FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
-                                           FlagCase{"\"FALSE\"", false}, FlagCase{"\" false\"", false},
-                                           FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
-                                           FlagCase{"", false}, FlagCase{"null", false},
-                                           FlagCase{"true", true}, FlagCase{"false", false}));
-
 TEST_F(MapsProgressReaderTest, MissingArraysReadEmptyAndTouchNothing) {
     tree->maps[0].unlock = true;
     const auto r = MapsProgressReader::Read("{\"Maps\":{\"not\":\"an array\"}}", *tree);
@@ -240,6 +218,31 @@ TEST_F(UnreadableProgressTest, BrokenTextIsKeptAsideWithAWarningAndAuthoredFlags
     EXPECT_NE(log.warnings.front().find("SaveMapData"), std::string::npos);
     EXPECT_EQ(n->ActiveMission(), &tree->maps[0].missionGroups[0].missions[0]) << "the game stays playable";
     EXPECT_EQ(GlobalValue::SaveMapData(), broken) << "reading never rewrites the save";
+}
+
+TEST_F(UnreadableProgressTest, EntryOfTheWrongTypeIsKeptAsideAndAuthoredFlagsStay) {
+    const std::string done = "{\"unlock\":\"false\", \"selected\":\"false\", \"Completed\":\"true\"}";
+    const std::pair<std::string, const char*> cases[] = {
+        {"{\"Maps\":[5]}", "an entry of \"Maps\" is not an object"},
+        {"{\"Maps\":[ {\"unlock\":\"false\"}, \"x\" ]}", "an entry of \"Maps\" is not an object"},
+        {"{\"Maps\":[ {\"MissionGroups\":[ [] ]} ]}", "an entry of \"MissionGroups\" is not an object"},
+        {"{\"Maps\":[ {\"MissionGroups\":[ {\"Missions\":[ " + done + ", null ]} ]} ]}",
+         "an entry of \"Missions\" is not an object"},
+    };
+    size_t kept = 0;
+    for (const auto& [text, why] : cases) {
+        GlobalValue::SetSaveMapData(text);
+        auto tree = MakeTree({{2}, {1}});
+        tree->maps[0].unlock = true;  // authored
+        LogCapture log;
+        MakeNavigator(tree);
+        EXPECT_TRUE(tree->maps[0].unlock) << text;
+        EXPECT_FALSE(tree->maps[0].missionGroups[0].missions[0].Completed) << text;
+        EXPECT_EQ(KeptTexts().size(), ++kept) << text;
+        ASSERT_FALSE(log.warnings.empty()) << text;
+        EXPECT_NE(log.warnings.front().find(why), std::string::npos) << log.warnings.front();
+        EXPECT_EQ(GlobalValue::SaveMapData(), text);
+    }
 }
 
 TEST_F(UnreadableProgressTest, SameBrokenTextOnEveryLoadIsKeptOnce) {

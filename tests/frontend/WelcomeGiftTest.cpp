@@ -43,4 +43,14 @@ TEST_F(WelcomeGiftTest, WithoutCountersTheGiftGoesIntoTheSavedTotals) {
     EXPECT_EQ(GlobalValue::TotalGold(), 40);
 }
 
+// A balance near the top (a hand edit, or a long career) stays at the top.
+TEST_F(WelcomeGiftTest, GiftOnABalanceNearTheTopSaturates) {
+    GlobalValue::SetTotalCash(INT32_MAX - 100);
+    GlobalValue::SetTotalGold(INT32_MAX);
+    MakeGift();
+    Frame();
+    EXPECT_EQ(GlobalValue::TotalCash(), INT32_MAX);
+    EXPECT_EQ(GlobalValue::TotalGold(), INT32_MAX);
+}
+
 }  // namespace

@@ -71,6 +71,22 @@ TEST_F(CharacterSelectionTest, OpensOnTheSavedChoiceAndAlwaysOwnsTheFirst) {
     EXPECT_FALSE(SelectShown());
 }
 
+TEST_F(CharacterSelectionTest, SavedChoiceBeyondTheListFallsBackToTheFirstWithAWarning) {
+    for (int saved : {4, 1000, -1}) {
+        GlobalValue::SetSelectedWeapon(saved);
+        Open();
+        EXPECT_EQ(handler->selectedIndex, 0) << saved;
+        EXPECT_EQ(handler->txtWeaponName->text, "Hero 0") << saved;
+        EXPECT_NE(handler->character.Get(), nullptr) << saved;
+        EXPECT_TRUE(SelectShown()) << saved;
+        EXPECT_TRUE(log.Contains("\"SelectedWeapon\" is " + std::to_string(saved))) << saved;
+        EXPECT_EQ(GlobalValue::SelectedWeapon(), saved);  // kept until the player selects
+        handler->SelectClick();
+        EXPECT_EQ(GlobalValue::SelectedWeapon(), 0);
+        Frame();
+    }
+}
+
 TEST_F(CharacterSelectionTest, LeftAndRightWrapAround) {
     Open();
     handler->LeftClick();

@@ -1,4 +1,6 @@
 #include "StoreFixture.h"
+#include "frontend/ScreenManager.h"
+#include "frontend/TopPanelController.h"
 #include "platform/math/Math.h"
 #include "weapons/mu_CustomizationButton.h"
 #include "weapons/mu_WeaponCustomization.h"
@@ -88,6 +90,36 @@ TEST(CustomizationKeys, KeepTheirSeparatorFreeFormCollisionsIncluded) {
     // Weapons 1/12 and 11/2 share their keys; saved installs rely on the form as it is.
     EXPECT_EQ(mu_WeaponCustomization::BuyKey(1, 12, CustomizableType::Muzzle, 0, 0),
               mu_WeaponCustomization::BuyKey(11, 2, CustomizableType::Muzzle, 0, 0));
+}
+
+// Closing by the panel's X or by the top panel's Back leaves one consistent store: the
+// panel shut, the attachments back to the equipped ones, the weapon list shown and not
+// the category panel over it. A second Back goes on to the categories.
+TEST_F(WeaponCustomizationTest, CloseAndBackLeaveTheWeaponListShownAndThePanelShut) {
+    OpenOnSniper();
+    GameObject* panel = loadout->winCustomization.Get();
+    TopPanelController* top = GameObject::Create("WinTopPanel")->AddComponent<TopPanelController>();
+    for (const char* how : {"close", "back"}) {
+        store->OpenCustomizationPanel(true);
+        custom->CustomizationCategoryClick(1, 2);  // previews sight 2, not bought
+        ASSERT_TRUE(panel->activeSelf()) << how;
+        ASSERT_TRUE(Part(1, 2)->activeSelf()) << how;
+        if (std::string(how) == "close")
+            Click(loadout->btnCloseCustomization);
+        else
+            top->OnBackButtonClick();
+        EXPECT_FALSE(panel->activeSelf()) << how;
+        EXPECT_FALSE(Part(1, 2)->activeSelf()) << how;
+        EXPECT_TRUE(loadout->winWeaponList->activeSelf()) << how;
+        EXPECT_FALSE(loadout->winWeaponsCategory->activeSelf()) << how;
+        EXPECT_EQ(ScreenManager::Instance()->screens, Screens::WeaponSelection) << how;
+        EXPECT_FALSE(loadout->CameraLerpForWeapon) << how << ": the camera goes back to rest";
+    }
+    top->OnBackButtonClick();
+    EXPECT_TRUE(loadout->winWeaponsCategory->activeSelf());
+    EXPECT_FALSE(loadout->winWeaponList->activeSelf());
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(ScreenManager::Instance()->screens, Screens::WeaponCategory);
 }
 
 TEST_F(WeaponCustomizationTest, PreviewShowsTheSavedSightAndSkinTogether) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "campaign/MapsProgressReader.h"
 #include "core/GlobalValue.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/WeaponsAsset.h"
@@ -63,13 +64,44 @@ TEST_F(WeaponsSaveTextTest, ResetLeavesOnlyTheFirstWeaponOwnedAndEquipped) {
     EXPECT_FALSE(other.unlock || other.buy || other.selected);
 }
 
-TEST_F(WeaponsSaveTextTest, FlagsReadByTheWordRule) {
-    const std::pair<const char*, bool> cases[] = {
-        {"true", true}, {"True", true}, {"FALSE", false}, {"false", false},
-        {"yes", true},  {"", false},    {"0", true},
-    };
-    for (const auto& [text, expected] : cases) EXPECT_EQ(WeaponsSaveText::ReadFlag(text), expected) << text;
+struct FlagCase {
+    const char* member;  // the JSON text of the flag member, or "" for none
+    bool expected;
+};
+void PrintTo(const FlagCase& c, std::ostream* os) { *os << (*c.member ? c.member : "(none)"); }
+
+// The weapons' flags and the campaign's progress are read by one rule: a flag text reads
+// the same in both saves.
+class SavedFlagsTest : public ::testing::TestWithParam<FlagCase> {};
+
+TEST_P(SavedFlagsTest, ReadTheSameInTheWeaponsAndTheCampaignSave) {
+    const std::string member = *GetParam().member ? std::string("\"buy\":") + GetParam().member : "";
+    std::string why;
+    const auto weapons =
+        WeaponsSaveText::Read("{\"Weapons\":[ {\"WeaponsList\":[ {" + member + "} ]} ]}", why);
+    ASSERT_TRUE(weapons) << why;
+    EXPECT_EQ((*weapons)[0].weapons[0].buy, GetParam().expected) << "weapons: " << member;
+
+    MapsData tree;
+    tree.maps.emplace_back().Completed = !GetParam().expected;
+    const std::string progress =
+        "{\"Maps\":[ {" + (*GetParam().member ? "\"Completed\":" + std::string(GetParam().member) : "") +
+        "} ]}";
+    ASSERT_TRUE(MapsProgressReader::Read(progress, tree).readable);
+    EXPECT_EQ(tree.maps[0].Completed, GetParam().expected) << "campaign: " << member;
 }
+
+INSTANTIATE_TEST_SUITE_P(Flags, SavedFlagsTest,
+                         ::testing::Values(FlagCase{"\"true\"", true}, FlagCase{"\"True\"", true},
+                                           FlagCase{"\" true \"", true}, FlagCase{"\"no\"", true},
+                                           FlagCase{"\"yes\"", true}, FlagCase{"\"0\"", true},
+                                           FlagCase{"\"FALSE\"", false}, FlagCase{"\"false\"", false},
+                                           FlagCase{"\" false\"", false}, FlagCase{"\" false \"", false},
+                                           FlagCase{"\"\\tFalse\\n\"", false}, FlagCase{"\"fal se\"", true},
+                                           FlagCase{"\"\"", false}, FlagCase{"\"  \"", true},
+                                           FlagCase{"", false}, FlagCase{"null", false},
+                                           FlagCase{"true", true}, FlagCase{"false", false},
+                                           FlagCase{"1", true}));
 
 TEST_F(WeaponsSaveTextTest, MissingMembersReadAsFalseOrEmpty) {
     std::string why;

@@ -32,16 +32,9 @@ constexpr float kButtonSize = 56;  // reference pixels
 
 Rect AdOverlayView::BannerRect(Vec2 size, int position, Vec2 screenSize) {
     const float scale = RectLayout::CanvasScale(screenSize);
-    const float w = size.x * scale, h = size.y * scale;
-    switch (static_cast<AdPosition>(position)) {
-        case AdPosition::TopLeft:
-            return Rect{0, screenSize.y - h, w, h};
-        case AdPosition::BottomLeft:
-            return Rect{0, 0, w, h};
-        case AdPosition::Top:
-            break;
-    }
-    return Rect{(screenSize.x - w) / 2, screenSize.y - h, w, h};
+    const Rect r = AdOverlay::BannerRect(AdSize{static_cast<int>(size.x), static_cast<int>(size.y)},
+                                         static_cast<AdPosition>(position), screenSize.x / scale);
+    return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 
 Rect AdOverlayView::ButtonRect(bool video, Vec2 screenSize) {

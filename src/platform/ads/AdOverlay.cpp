@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/engine/Time.h"
+#include "platform/ui/RectLayout.h"
 
 namespace {
 struct State {
@@ -56,6 +57,20 @@ void AdOverlay::PutBanner(const Banner& banner) {
         *it = banner;
     else
         list.push_back(banner);
+}
+
+Rect AdOverlay::BannerRect(AdSize size, AdPosition position, float canvasWidth) {
+    const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
+    const float top = RectLayout::referenceHeight - h;
+    switch (position) {
+        case AdPosition::TopLeft:
+            return Rect{0, top, w, h};
+        case AdPosition::BottomLeft:
+            return Rect{0, 0, w, h};
+        case AdPosition::Top:
+            break;
+    }
+    return Rect{(canvasWidth - w) / 2, top, w, h};
 }
 
 void AdOverlay::RemoveBanner(uint64_t id) {

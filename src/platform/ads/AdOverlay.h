@@ -6,6 +6,7 @@
 
 #include "platform/ads/AdSize.h"
 #include "platform/ads/AdTimer.h"
+#include "platform/math/MathTypes.h"
 
 // What the simulated ad networks currently put on screen, for the window client to draw
 // and for tests to inspect, plus the overlay's buttons. Headless (the default) nobody
@@ -37,6 +38,10 @@ public:
 
     // Banners shown and loaded, in the order they appeared.
     static const std::vector<Banner>& Banners();
+    // Where a banner of `size` at `position` sits on the reference canvas (y up, origin at
+    // the bottom-left, RectLayout::referenceHeight tall and `canvasWidth` wide): top centre,
+    // top-left or bottom-left corner. Windows lay out around these places.
+    static Rect BannerRect(AdSize size, AdPosition position, float canvasWidth);
     // The full-screen ad on screen, or null.
     static const FullScreen* Current();
 

@@ -19,6 +19,8 @@ Vec3 ViewPointUnderPixel(Vec2 screen, float depth, float fovYDeg, float nearPlan
     return {ndc.x * depth / proj[0][0], ndc.y * depth / proj[1][1], depth};
 }
 
+int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); }
+
 }  // namespace
 
 // ---- Scalars ----
@@ -28,6 +30,9 @@ float Math::Clamp(float v, float lo, float hi) { return v < lo ? lo : (v > hi ? 
 float Math::Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
 
 int Math::Clamp(int v, int lo, int hi) { return v < lo ? lo : (v > hi ? hi : v); }
+
+int32_t Math::SaturatingAdd(int32_t a, int32_t b) { return ToInt32(int64_t{a} + b); }
+int32_t Math::SaturatingSub(int32_t a, int32_t b) { return ToInt32(int64_t{a} - b); }
 
 float Math::Repeat(float t, float length) {
     if (!(length > 0.0f)) return 0.0f;

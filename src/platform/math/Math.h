@@ -3,6 +3,7 @@
 // (+X right, +Y up, +Z forward), angles in degrees, Euler angles applied Z, then X, then Y.
 // A positive turn about +Y swings +Z toward +X; a positive turn about +X tips +Z toward -Y.
 #include <cmath>
+#include <cstdint>
 
 #include "platform/math/MathTypes.h"
 
@@ -16,6 +17,9 @@ struct Math {
     static float Clamp(float v, float lo, float hi);
     static float Clamp01(float v);
     static int Clamp(int v, int lo, int hi);
+    // a + b and a - b held to the int32 range instead of wrapping (balances, scores).
+    static int32_t SaturatingAdd(int32_t a, int32_t b);
+    static int32_t SaturatingSub(int32_t a, int32_t b);
     // Wraps t into [0, length); negative t wraps from the top. A length <= 0 gives 0.
     static float Repeat(float t, float length);
     // Bounces t back and forth between 0 and length.
