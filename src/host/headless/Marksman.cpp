@@ -257,7 +257,8 @@ void Marksman::Scope(float distance, float now) {
 void Marksman::Trigger(Vec3 origin, Vec3 aim, float now) {
     WeaponBehavior* weapon = Weapon();
     if (!weapon || weapon->reloading() || weapon->bulletsLeft <= 0) return;
-    const float reaction = 0.12f + (1 - skill_) * 0.9f;
+    // A slow player takes seconds to settle on a new target; a sharp one a fraction of one.
+    const float reaction = 0.12f + (1 - skill_) * (1 - skill_) * 5.0f;
     if (now < current_.seenAt + reaction || now < weapon->shootStartTime + weapon->fireRate) return;
     auto* scope = weapon->gameObject()->GetComponent<ScopeHandler>();
     if (scope && scope->showScope && weapon->canZoom && !ScopeHandler::toggleZoom) return;
