@@ -20,9 +20,10 @@ bool Near(float x, float y) { return std::abs(x - y) <= 1e-5f * std::max(std::ab
 bool SameSize(const WorldShape& next, const Collider::BuiltSize& built) {
     if (next.kind != built.kind || !Near(next.radius, built.radius)) return false;
     if (next.kind == WorldShape::Kind::Box)
-        return Near(next.halfExtents.x, built.halfExtents.x) && Near(next.halfExtents.y, built.halfExtents.y) &&
-               Near(next.halfExtents.z, built.halfExtents.z);
-    if (next.kind == WorldShape::Kind::Capsule) return next.axis == built.axis && Near(next.halfHeight, built.halfHeight);
+        return Near(next.halfExtents.x, built.halfExtents.x) &&
+               Near(next.halfExtents.y, built.halfExtents.y) && Near(next.halfExtents.z, built.halfExtents.z);
+    if (next.kind == WorldShape::Kind::Capsule)
+        return next.axis == built.axis && Near(next.halfHeight, built.halfHeight);
     return true;
 }
 

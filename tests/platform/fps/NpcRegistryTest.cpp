@@ -174,15 +174,16 @@ TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
     EXPECT_GT(found, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Populations, NpcRegistrySearchTest,
-    ::testing::Values(Population{"SparseWideLevel", 300, 100, 30, false, 0},
-                      Population{"DenseSmallYard", 400, 10, 30, false, 0},
-                      Population{"WholeMetreTies", 400, 12, 8, true, 0},
-                      Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
-                      Population{"ShortRange", 300, 30, 3, false, 0},
-                      Population{"SeveralStoreys", 300, 25, 30, true, 40},
-                      Population{"FewCharacters", 3, 5, 30, false, 0}),
-    [](const ::testing::TestParamInfo<Population>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Populations, NpcRegistrySearchTest,
+                         ::testing::Values(Population{"SparseWideLevel", 300, 100, 30, false, 0},
+                                           Population{"DenseSmallYard", 400, 10, 30, false, 0},
+                                           Population{"WholeMetreTies", 400, 12, 8, true, 0},
+                                           Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
+                                           Population{"ShortRange", 300, 30, 3, false, 0},
+                                           Population{"SeveralStoreys", 300, 25, 30, true, 40},
+                                           Population{"FewCharacters", 3, 5, 30, false, 0}),
+                         [](const ::testing::TestParamInfo<Population>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
