@@ -95,8 +95,7 @@ void Collider::MarkShapeChanged() {
 void Collider::Rebuild() {
     WorldShape next;
     ComputeShape(next);
-    next.basis = glm::mat3_cast(next.rotation);
-    if (!btShape_ || resized_ || !SameSize(next, built_)) {
+    if (!KeepsSize(next)) {
         btShape_ = MakeBulletShape(next);
         built_ = BuiltSize{next.kind, next.axis, next.radius, next.halfHeight, next.halfExtents};
         resized_ = false;
@@ -106,6 +105,23 @@ void Collider::Rebuild() {
         }
         object_->setCollisionShape(btShape_.get());
     }
+    Place(next);
+}
+
+bool Collider::Follow() {
+    WorldShape next;
+    ComputeShape(next);
+    if (!KeepsSize(next)) return false;
+    Place(next);
+    return true;
+}
+
+bool Collider::KeepsSize(const WorldShape& next) const {
+    return btShape_ && !resized_ && SameSize(next, built_);
+}
+
+void Collider::Place(WorldShape& next) {
+    next.basis = glm::mat3_cast(next.rotation);
     shape_ = next;
     object_->setWorldTransform(btTransform(ToBt(next.rotation), ToBt(next.center)));
     syncedVersion = gameObject()->transformVersion();

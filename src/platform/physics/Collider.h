@@ -69,6 +69,9 @@ public:
     btConvexShape* bulletShape() const;
     // Rebuilds the world shape and the Bullet shape from the current transform.
     void Rebuild();
+    // A moved object: the world shape and Bullet's placement follow it, the Bullet shape
+    // stays. False (nothing done) when the size changed too: Rebuild then.
+    bool Follow();
     // Index in the world's collider table, or -1 when not in a world.
     int worldIndex = -1;
     // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and the last
@@ -79,6 +82,8 @@ public:
     uint64_t joinOrder = 0;
     // Transform version of the owner when the shape was last built.
     uint64_t syncedVersion = ~0ull;
+    // Moved since Bullet's broadphase last took its box.
+    bool aabbStale = false;
     // The size the Bullet shape was made with: a moved collider keeps that shape.
     struct BuiltSize {
         WorldShape::Kind kind = WorldShape::Kind::Box;
@@ -95,6 +100,9 @@ protected:
     Vec3 center_{0, 0, 0};
 
 private:
+    bool KeepsSize(const WorldShape& next) const;
+    void Place(WorldShape& next);
+
     bool static_ = false;
     PhysicsWorld* world_ = nullptr;
     WorldShape shape_;

@@ -206,6 +206,21 @@ TEST_F(PhysicsQueryTest, TurningCapsulesKeepTheirShapeUntilResized) {
     EXPECT_NEAR(hit.distance, 7.9f, 1e-2f);
 }
 
+TEST_F(PhysicsQueryTest, SweepsAndOverlapsFindMovedColliders) {
+    SphereCollider* ball = Sphere("ball", {0, 0, 10}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // synced where it was
+    for (int i = 1; i <= 3; ++i) {
+        ball->transform().SetPosition({20.0f * i, 0, 10});
+        engine.Step(1.0f / 60);
+        ASSERT_TRUE(Physics::Raycast({20.0f * i, 0, 0}, {0, 0, 1}, hit)) << "step " << i;
+        EXPECT_EQ(Physics::OverlapSphere({20.0f * i, 0, 10}, 0.1f).size(), 1u) << "step " << i;
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 0.1f).empty()) << "step " << i;
+        ASSERT_TRUE(Physics::SphereCast({20.0f * i, 0, 0}, 0.2f, {0, 0, 1}, hit)) << "step " << i;
+        EXPECT_NEAR(hit.distance, 9.3f, 1e-2f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, ChildCollidersFollowTheirParent) {
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", &root->transform());
