@@ -11,9 +11,9 @@ void Report(benchmark::State& state, const CrowdWorkload& w) {
     state.counters["paths"] = static_cast<double>(c.pathRequests);
     state.counters["metres"] = c.metresWalked;
     state.counters["heap_per_character"] = w.heapPerCharacter();
-    state.counters["per_character"] = benchmark::Counter(static_cast<double>(state.iterations()) * w.characters(),
-                                                         benchmark::Counter::kIsRate |
-                                                             benchmark::Counter::kInvert);
+    state.counters["per_character"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * w.characters(),
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 }  // namespace
 

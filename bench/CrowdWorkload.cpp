@@ -107,8 +107,8 @@ float CrowdWorkload::Uniform(float lo, float hi) {
 Vec3 CrowdWorkload::LanePoint() {
     // Lanes run midway between the block rows and columns, both ways.
     const int lane = static_cast<int>(Uniform(1, kBlocksPerSide - 0.001f));
-    const float across = -kBlockSpacing * kBlocksPerSide / 2 + lane * kBlockSpacing +
-                         Uniform(-kLaneHalfWidth, kLaneHalfWidth);
+    const float across =
+        -kBlockSpacing * kBlocksPerSide / 2 + lane * kBlockSpacing + Uniform(-kLaneHalfWidth, kLaneHalfWidth);
     const float along = Uniform(-kLaneHalfLength, kLaneHalfLength);
     return Uniform(0, 1) < 0.5f ? Vec3(across, 0, along) : Vec3(along, 0, across);
 }

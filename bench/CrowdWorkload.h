@@ -69,7 +69,7 @@ private:
     NpcRegistry* registry_ = nullptr;
     GameObject* holder_ = nullptr;
     std::vector<Walker> walkers_;
-    std::vector<GameObject*> bodies_;     // every character, for the metres walked
+    std::vector<GameObject*> bodies_;  // every character, for the metres walked
     std::vector<Vec3> lastPositions_;  // sampled once a period, staggered
     Counters counters_;
     double heapPerCharacter_ = 0;

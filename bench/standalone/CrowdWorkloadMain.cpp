@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../CrowdWorkload.h"
+#include "platform/nav/NavMesh.h"
 
 namespace {
 constexpr int kUntimedFrames = 60;  // the first second: every character plans its first path
@@ -69,8 +70,9 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(c.hostilesFound),
                     static_cast<unsigned long long>(c.pathRequests));
     std::printf("metres walked %.1f\n", c.metresWalked);
-    std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n", Percentile(ms, 0.5),
-                Percentile(ms, 0.99), kUntimedFrames);
+    std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n",
+                Percentile(ms, 0.5), Percentile(ms, 0.99), kUntimedFrames);
     std::printf("heap per character %.0f bytes\n", w.heapPerCharacter());
+    std::printf("navigation polygons %d\n", NavMesh::Get().PolygonCount());
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "ai/AI.h"
 
 #include <cmath>
+#include <utility>
 
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
@@ -33,6 +34,7 @@ SNIPER_COMPONENT(AI)
 
 namespace {
 constexpr float kDecisionInterval = 0.3f;  // seconds between decisions
+constexpr int kDecisionPhases = 18;        // a 60 Hz frame apart over one interval
 constexpr float kPursuitTime = 6;          // seconds a heard or seen target is pursued
 constexpr float kHurtTime = 6;             // seconds a hit keeps the character alert
 constexpr float kHurtRangeFactor = 6;      // range factor while alert after a hit
@@ -154,7 +156,13 @@ void AI::OnStart() {
         GameObject::Destroy(gameObject());
         return;
     }
-    if (RegistryComponent) RegistryComponent->Add(*this);
+    if (RegistryComponent) {
+        RegistryComponent->Add(*this);
+        // Characters released together would decide in the same frame, every interval:
+        // each takes the next phase of the interval in order of joining.
+        const size_t place = RegistryComponent->Npcs.size() - 1;
+        decisionPhase_ = static_cast<float>(place % kDecisionPhases) * (kDecisionInterval / kDecisionPhases);
+    }
 }
 
 void AI::SetUpSounds() {
@@ -507,8 +515,10 @@ void AI::ChangeFaction(int32_t faction) {
 // ---------------------------------------------------------------------------------------
 // Timed behaviours
 
-Wait::Awaiter AI::CycleWait() const {
-    return animInit ? Wait::NextFrame() : Wait::Seconds(kDecisionInterval);
+Wait::Awaiter AI::CycleWait() { return animInit ? Wait::NextFrame() : DecisionWait(); }
+
+Wait::Awaiter AI::DecisionWait() {
+    return Wait::Seconds(kDecisionInterval + std::exchange(decisionPhase_, 0.0f));
 }
 
 Routine AI::SpawnNPC() {
@@ -628,7 +638,7 @@ Routine AI::Patrol() {
         CanSeeTarget();
         if (Engaged()) {
             co_await Wait::Finished(StartRoutine("AttackTarget", AttackTarget()));
-            co_await Wait::Seconds(kDecisionInterval);
+            co_await DecisionWait();
             continue;
         }
         FindClosestTarget();
@@ -655,7 +665,7 @@ Routine AI::Patrol() {
                 TravelToPoint(point);
             }
         }
-        co_await Wait::Seconds(kDecisionInterval);
+        co_await DecisionWait();
     }
 }
 

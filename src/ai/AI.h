@@ -243,7 +243,9 @@ private:
     void Taunt();
     void Alert();
     // End of a decision cycle: one frame while animInit is raised, else 0.3 s.
-    Wait::Awaiter CycleWait() const;
+    Wait::Awaiter CycleWait();
+    // 0.3 s; the first one after registration also waits out the character's phase.
+    Wait::Awaiter DecisionWait();
     void StartSpawn();
 
     // Animation and sound.
@@ -255,5 +257,6 @@ private:
     void PlayVoice(const ClipRef& clip);
     void PlayVocal(const std::vector<ClipRef>& clips, float volume);
 
-    bool linked_ = false;  // set-up found the player
+    bool linked_ = false;      // set-up found the player
+    float decisionPhase_ = 0;  // seconds the first decision wait is longer
 };

@@ -202,6 +202,36 @@ TEST_F(AIBehaviourTest, AHunterRunsAtThePlayerFromAnywhereButSeesOnlyWithinItsRa
     EXPECT_LT(Flat(ai->transform().position(), player->transform().position()), ai->shootRange + 0.5f);
 }
 
+TEST_F(AIBehaviourTest, HuntersReleasedTogetherDecideInDifferentFrames) {
+    // Each decision re-orders the hunter's path to the player, who keeps moving: a new
+    // destination marks the frame of a decision.
+    std::vector<AI*> hunters;
+    for (int i = 0; i < 18; ++i) {
+        const float angle = i * 0.349f;
+        hunters.push_back(MakeEnemy("Hunter", {std::cos(angle) * 35, 0, std::sin(angle) * 35}, [](AI& a) {
+            a.huntPlayer = true;
+            a.runSpeed = 1;
+        }));
+    }
+    std::vector<Vec3> last(hunters.size());
+    int most = 0, decisions = 0;
+    for (int frame = 0; frame < 150; ++frame) {
+        player->transform().SetPosition({frame * 0.01f, 0.9f, 0});
+        engine.Step(kDt);
+        int now = 0;
+        for (size_t i = 0; i < hunters.size(); ++i) {
+            now += hunters[i]->agent->destination() != last[i];
+            last[i] = hunters[i]->agent->destination();
+        }
+        if (frame >= 90) {  // past the first second's shared wait
+            most = std::max(most, now);
+            decisions += now;
+        }
+    }
+    EXPECT_GE(decisions, 18 * 2) << "every hunter decides every 0.3 s";
+    EXPECT_LE(most, 2);
+}
+
 TEST_F(AIBehaviourTest, TurningStraightAlongAnAxisEndsAtOnce) {
     AI* ai = MakeEnemy("Guard", {0, 0, -10}, [](AI& a) {
         a.factionNum = 1;

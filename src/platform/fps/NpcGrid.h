@@ -30,6 +30,9 @@ private:
     int CellZ(float z) const;
     // Least ground distance from `at` to cell (x, z).
     float CellDistance(Vec3 at, int x, int z) const;
+    // A distance widened past the rounding of cell edges, so that skipping a cell on it
+    // never skips a character at that distance.
+    static float Loose(float d) { return d * (1 + 1e-5f) + 1e-3f; }
     template <class Visit>
     float VisitCell(int x, int z, Vec3 at, float best, Visit& visit) const;
 
@@ -43,7 +46,7 @@ private:
 
 template <class Visit>
 float NpcGrid::VisitCell(int x, int z, Vec3 at, float best, Visit& visit) const {
-    if (CellDistance(at, x, z) > best) return best;
+    if (CellDistance(at, x, z) > Loose(best)) return best;
     const size_t cell = static_cast<size_t>(z) * width_ + x;
     for (uint32_t i = cellStart_[cell]; i < cellStart_[cell + 1]; ++i) best = visit(items_[i], best);
     return best;
@@ -56,7 +59,7 @@ void NpcGrid::VisitNear(Vec3 at, float best, Visit&& visit) const {
     const int rings = std::max({cx, cz, width_ - 1 - cx, depth_ - 1 - cz});
     for (int r = 0; r <= rings; ++r) {
         // Every cell of ring r is at least (r - 1) cells away on the ground.
-        if ((r - 1) * cellSize_ > best) return;
+        if ((r - 1) * cellSize_ > Loose(best)) return;
         const int x0 = cx - r, x1 = cx + r, z0 = cz - r, z1 = cz + r;
         for (int x = std::max(x0, 0); x <= std::min(x1, width_ - 1); ++x) {
             if (z0 >= 0) best = VisitCell(x, z0, at, best, visit);

@@ -119,7 +119,8 @@ NpcBrain* NpcRegistry::ClosestCharacter(GameObject* npcObj, const NpcBrain& ai, 
         if (!(d < range) || !(d < best || (closest && d == best && item.index < closestIndex))) return best;
         const Entry& e = Npcs[item.index];
         NpcBrain* other = e.Get();
-        if (!other || other == &ai || e.component->gameObject() == npcObj || !Attacks(faction, other->Faction()))
+        if (!other || other == &ai || e.component->gameObject() == npcObj ||
+            !Attacks(faction, other->Faction()))
             return best;
         closest = other;
         closestIndex = item.index;

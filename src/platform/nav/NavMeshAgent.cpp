@@ -176,6 +176,11 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     float end[3];
     query->findNearestPoly(&target.x, extents, &filter, &endRef, end);
     if (!endRef) return false;
+    // Ordered again to where it is going (a chaser re-ordering every cycle): the path it
+    // follows, or has asked the crowd for, stands.
+    const bool following =
+        ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
+    if (hasPath_ && following && ag->targetRef == endRef && ToVec(end) == destination_) return true;
     // Plan once here to know whether the target can be reached; the crowd follows it.
     dtPolyRef startRef = ag->corridor.getFirstPoly();
     dtPolyRef polys[256];

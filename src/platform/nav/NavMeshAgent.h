@@ -66,6 +66,7 @@ public:
     void Detach();
     // In the crowd simulation (moving or braking), as opposed to resting.
     bool inCrowd() const { return crowdIndex_ >= 0; }
+    int crowdIndex() const { return crowdIndex_; }
 
 private:
     // Settings last handed to the crowd, to notice changes.

@@ -41,6 +41,7 @@ void CapsuleCollider::CapsuleShape(const Transform& t, Vec3 center, float radius
     out.rotation = t.rotation();
     out.radius = std::abs(radius) * sideScale;
     const float half = std::max(0.0f, std::abs(height) * axisScale * 0.5f - out.radius);
+    out.halfHeight = half;
     Vec3 local(0, 0, 0);
     local[axis] = half;
     const Vec3 offset = out.rotation * local;

@@ -171,6 +171,7 @@ void CharacterController::ComputeShape(WorldShape& out) const {
     out.rotation = Quat(1, 0, 0, 0);
     out.radius = radius_;
     const float half = std::max(0.0f, height_ * 0.5f - radius_);
+    out.halfHeight = half;
     out.a = out.center - Vec3(0, half, 0);
     out.b = out.center + Vec3(0, half, 0);
 }

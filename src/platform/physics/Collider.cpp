@@ -3,6 +3,7 @@
 #include <btBulletCollisionCommon.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/GameObject.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -11,11 +12,18 @@ namespace {
 btVector3 ToBt(Vec3 v) { return btVector3(v.x, v.y, v.z); }
 btQuaternion ToBt(Quat q) { return btQuaternion(q.x, q.y, q.z, q.w); }
 
-bool SameDimensions(const WorldShape& a, const WorldShape& b) {
-    if (a.kind != b.kind || a.radius != b.radius) return false;
-    if (a.kind == WorldShape::Kind::Box) return a.halfExtents == b.halfExtents;
-    if (a.kind == WorldShape::Kind::Capsule)
-        return a.axis == b.axis && glm::length(a.b - a.a) == glm::length(b.b - b.a);
+bool Near(float x, float y) { return std::abs(x - y) <= 1e-5f * std::max(std::abs(x), std::abs(y)); }
+
+// Whether `next` still fits the Bullet shape made for `built`. Within rounding: the scale
+// read back from a turned object's matrix wobbles in the last bits with every turn, and a
+// character turning as it walks keeps its shape.
+bool SameSize(const WorldShape& next, const Collider::BuiltSize& built) {
+    if (next.kind != built.kind || !Near(next.radius, built.radius)) return false;
+    if (next.kind == WorldShape::Kind::Box)
+        return Near(next.halfExtents.x, built.halfExtents.x) &&
+               Near(next.halfExtents.y, built.halfExtents.y) && Near(next.halfExtents.z, built.halfExtents.z);
+    if (next.kind == WorldShape::Kind::Capsule)
+        return next.axis == built.axis && Near(next.halfHeight, built.halfHeight);
     return true;
 }
 
@@ -31,7 +39,7 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& s) {
         case WorldShape::Kind::Sphere:
             return std::make_unique<btSphereShape>(s.radius);
         case WorldShape::Kind::Capsule: {
-            const float cylinder = glm::length(s.b - s.a);
+            const float cylinder = 2 * s.halfHeight;
             if (s.axis == 0) return std::make_unique<btCapsuleShapeX>(s.radius, cylinder);
             if (s.axis == 2) return std::make_unique<btCapsuleShapeZ>(s.radius, cylinder);
             return std::make_unique<btCapsuleShape>(s.radius, cylinder);
@@ -80,21 +88,40 @@ void Collider::Fields(FieldVisitor& v) {
 }
 
 void Collider::MarkShapeChanged() {
+    resized_ = true;
     if (world_ && worldIndex >= 0) world_->MarkChanged(*this);
 }
 
 void Collider::Rebuild() {
     WorldShape next;
     ComputeShape(next);
-    next.basis = glm::mat3_cast(next.rotation);
-    if (!btShape_ || !SameDimensions(next, shape_)) {
+    if (!KeepsSize(next)) {
         btShape_ = MakeBulletShape(next);
+        built_ = BuiltSize{next.kind, next.axis, next.radius, next.halfHeight, next.halfExtents};
+        resized_ = false;
         if (!object_) {
             object_ = std::make_unique<btCollisionObject>();
             object_->setUserPointer(this);
         }
         object_->setCollisionShape(btShape_.get());
     }
+    Place(next);
+}
+
+bool Collider::Follow() {
+    WorldShape next;
+    ComputeShape(next);
+    if (!KeepsSize(next)) return false;
+    Place(next);
+    return true;
+}
+
+bool Collider::KeepsSize(const WorldShape& next) const {
+    return btShape_ && !resized_ && SameSize(next, built_);
+}
+
+void Collider::Place(WorldShape& next) {
+    next.basis = glm::mat3_cast(next.rotation);
     shape_ = next;
     object_->setWorldTransform(btTransform(ToBt(next.rotation), ToBt(next.center)));
     syncedVersion = gameObject()->transformVersion();

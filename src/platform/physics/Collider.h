@@ -29,6 +29,7 @@ struct WorldShape {
     glm::mat3 basis{1.0f};  // `rotation` as a matrix, for quick box tests
     Vec3 halfExtents{0, 0, 0};
     Vec3 a{0, 0, 0}, b{0, 0, 0};
+    float halfHeight = 0;  // capsule: half the length of `a`-`b`, as sized (before turning)
     float radius = 0;
     int axis = 1;  // capsule axis in object space: 0 X, 1 Y, 2 Z
 };
@@ -68,6 +69,9 @@ public:
     btConvexShape* bulletShape() const;
     // Rebuilds the world shape and the Bullet shape from the current transform.
     void Rebuild();
+    // A moved object: the world shape and Bullet's placement follow it, the Bullet shape
+    // stays. False (nothing done) when the size changed too: Rebuild then.
+    bool Follow();
     // Index in the world's collider table, or -1 when not in a world.
     int worldIndex = -1;
     // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and the last
@@ -78,6 +82,15 @@ public:
     uint64_t joinOrder = 0;
     // Transform version of the owner when the shape was last built.
     uint64_t syncedVersion = ~0ull;
+    // Moved since Bullet's broadphase last took its box.
+    bool aabbStale = false;
+    // The size the Bullet shape was made with: a moved collider keeps that shape.
+    struct BuiltSize {
+        WorldShape::Kind kind = WorldShape::Kind::Box;
+        int axis = 1;
+        float radius = 0, halfHeight = 0;
+        Vec3 halfExtents{0, 0, 0};
+    };
 
 protected:
     // Fills `out` from the object's current transform (scale applied).
@@ -87,9 +100,14 @@ protected:
     Vec3 center_{0, 0, 0};
 
 private:
+    bool KeepsSize(const WorldShape& next) const;
+    void Place(WorldShape& next);
+
     bool static_ = false;
     PhysicsWorld* world_ = nullptr;
     WorldShape shape_;
+    BuiltSize built_;
+    bool resized_ = false;  // a setter changed the shape: make a new Bullet shape
     std::unique_ptr<btConvexShape> btShape_;
     std::unique_ptr<btCollisionObject> object_;
 };

@@ -91,7 +91,18 @@ PhysicsWorld::~PhysicsWorld() {
 
 PhysicsWorld& PhysicsWorld::Get() { return EngineLocal<PhysicsWorld>(); }
 
-btCollisionWorld& PhysicsWorld::bullet() { return bullet_->world; }
+btCollisionWorld& PhysicsWorld::bullet() {
+    FlushAabbs();
+    return bullet_->world;
+}
+
+void PhysicsWorld::FlushAabbs() {
+    for (Collider* c : staleAabbs_) {
+        bullet_->world.updateSingleAabb(c->collisionObject());
+        c->aabbStale = false;
+    }
+    staleAabbs_.clear();
+}
 
 void PhysicsWorld::Add(Collider& c) {
     if (c.worldIndex >= 0) return;
@@ -108,6 +119,8 @@ void PhysicsWorld::Remove(Collider& c) {
         grid_.Remove(c);
     }
     std::erase(pending_, &c);
+    if (c.aabbStale) std::erase(staleAabbs_, &c);
+    c.aabbStale = false;
     DropIgnoredPairs(c);
     Collider* last = colliders_.back();
     colliders_[c.worldIndex] = last;
@@ -134,6 +147,18 @@ void PhysicsWorld::Rebuild(Collider& c) {
     }
 }
 
+void PhysicsWorld::Follow(Collider& c) {
+    if (!c.Follow()) {
+        Rebuild(c);
+        return;
+    }
+    grid_.Update(c, c.bounds());
+    if (!c.aabbStale) {
+        c.aabbStale = true;
+        staleAabbs_.push_back(&c);
+    }
+}
+
 void PhysicsWorld::Prepare() {
     if (syncedFrame_ != Time::frameCount()) SyncTransforms();
     if (pending_.empty()) return;
@@ -152,7 +177,7 @@ void PhysicsWorld::Prepare() {
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::frameCount();
     for (Collider* c : colliders_)
-        if (c->syncedVersion != c->gameObject()->transformVersion() && c->collisionObject()) Rebuild(*c);
+        if (c->syncedVersion != c->gameObject()->transformVersion() && c->collisionObject()) Follow(*c);
 }
 
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
@@ -217,6 +242,7 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                          touching.front()};
         return true;
     }
+    FlushAabbs();
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     SweepFilter cb(*this, filter, from, to);
@@ -235,6 +261,7 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, const CastFilter& fi
     out.clear();
     if (!(radius >= 0)) return;
     Prepare();
+    FlushAabbs();
     OverlapVisitor visitor(*this, filter, center, radius, out);
     bullet_->broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
     std::sort(out.begin(), out.end(),

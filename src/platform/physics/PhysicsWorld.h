@@ -26,9 +26,9 @@ struct CastFilter {
 //
 // Colliders join when enabled and leave when disabled or destroyed. Moved colliders are
 // found by their object's transform version: the world compares versions once per frame,
-// at the first query of the frame (or on SyncTransforms), and rebuilds only the changed
-// ones; frames without queries cost nothing. Colliders that joined or were reshaped are
-// built before the next query, whatever the frame.
+// at the first query of the frame (or on SyncTransforms), and moves only the changed
+// ones (their shapes keep their size); frames without queries cost nothing. Colliders that joined or were
+// reshaped are built before the next query, whatever the frame.
 class PhysicsWorld {
 public:
     PhysicsWorld();
@@ -64,6 +64,7 @@ public:
     // Whether a cast with `filter` may hit `c` (layer, trigger, castBy and ignored pairs).
     bool Accepts(const CastFilter& filter, const Collider& c) const;
 
+    // Bullet's world, its broadphase brought up to date with moved colliders.
     btCollisionWorld& bullet();
 
 private:
@@ -76,6 +77,9 @@ private:
     static PairKey KeyOf(const Collider& a, const Collider& b);
     void DropIgnoredPairs(Collider& c);
     void Rebuild(Collider& c);
+    void Follow(Collider& c);
+    // Hands Bullet's broadphase the boxes of colliders moved since it last had them.
+    void FlushAabbs();
     // Calls hit(collider, distance, normal) for each accepted collider the ray enters.
     template <class Hit>
     void CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit);
@@ -84,6 +88,9 @@ private:
     RayGrid grid_;                      // rays; Bullet's broadphase serves sweeps and overlaps
     std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
     std::vector<Collider*> pending_;    // joined or reshaped, not built yet
+    // Moved; Bullet's broadphase (sweeps, overlaps) gets their boxes before its next use,
+    // so frames with rays alone do not pay for it.
+    std::vector<Collider*> staleAabbs_;
     std::unordered_set<PairKey, PairHash> ignoredPairs_;
     std::vector<std::pair<const Collider*, const Collider*>> ignoredList_;  // for cleanup
     std::vector<Collider*> overlapScratch_;

@@ -151,11 +151,11 @@ TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
         registry->Add(*npcs.back());
     }
     GameObject::Destroy(npcs[p.count / 2]->gameObject());  // a body gone without dying
+    npcs.erase(npcs.begin() + p.count / 2);
     engine.Step(1.0f / 60);
 
     int mismatches = 0, found = 0;
     auto ask = [&](FpsTestBrain* asker, Vec3 at) {
-        if (!asker->gameObject()) return;
         asker->targetBrain = nullptr;
         registry->FindClosestTarget(asker->gameObject(), *asker, at, p.range, asker->factionNum);
         NpcBrain* expected = PlainWalk(*registry, *asker, at, p.range, asker->factionNum);
@@ -163,26 +163,25 @@ TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
         found += expected != nullptr;
     };
     for (int round = 0; round < 2; ++round) {
-        for (size_t i = 0; i < npcs.size(); ++i)
-            if (i != npcs.size() / 2) ask(npcs[i], npcs[i]->transform().position());
+        for (FpsTestBrain* npc : npcs) ask(npc, npc->transform().position());
         for (int i = 0; i < 5; ++i) ask(npcs[i % npcs.size()], Vec3(p.spread * 3, 0, -p.spread * (i - 2)));
-        for (size_t i = 0; i < npcs.size(); ++i)
-            if (i != npcs.size() / 2) npcs[i]->transform().SetPosition(point());
+        for (FpsTestBrain* npc : npcs) npc->transform().SetPosition(point());
         engine.Step(1.0f / 60);
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(found, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Populations, NpcRegistrySearchTest,
-    ::testing::Values(Population{"SparseWideLevel", 300, 100, 30, false, 0},
-                      Population{"DenseSmallYard", 400, 10, 30, false, 0},
-                      Population{"WholeMetreTies", 400, 12, 8, true, 0},
-                      Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
-                      Population{"ShortRange", 300, 30, 3, false, 0},
-                      Population{"SeveralStoreys", 300, 25, 30, true, 40},
-                      Population{"FewCharacters", 3, 5, 30, false, 0}),
-    [](const ::testing::TestParamInfo<Population>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Populations, NpcRegistrySearchTest,
+                         ::testing::Values(Population{"SparseWideLevel", 300, 100, 30, false, 0},
+                                           Population{"DenseSmallYard", 400, 10, 30, false, 0},
+                                           Population{"WholeMetreTies", 400, 12, 8, true, 0},
+                                           Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
+                                           Population{"ShortRange", 300, 30, 3, false, 0},
+                                           Population{"SeveralStoreys", 300, 25, 30, true, 40},
+                                           Population{"FewCharacters", 5, 5, 30, false, 0}),
+                         [](const ::testing::TestParamInfo<Population>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

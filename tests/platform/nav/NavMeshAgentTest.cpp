@@ -78,6 +78,23 @@ TEST_F(NavMeshAgentTest, ReachesADestinationAroundAnObstacle) {
     EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
 }
 
+TEST_F(NavMeshAgentTest, OrderedToTheSamePointEveryFrameItWalksAsIfOrderedOnce) {
+    BuildLevel();
+    NavMeshAgent* once = Agent("Once", {-3, 0, -5});
+    NavMeshAgent* chaser = Agent("Chaser", {3, 0, -5});
+    engine.Step(kDt);
+    ASSERT_TRUE(once->SetDestination({-3, 0, 5}));
+    int onceFrames = 0, chaserFrames = 0;
+    for (int i = 0; i < 30 * 60 && (once->hasPath() || chaser->hasPath()); ++i) {
+        if (chaser->hasPath() || i == 0) ASSERT_TRUE(chaser->SetDestination({3, 0, 5}));
+        engine.Step(kDt);
+        onceFrames += once->hasPath();
+        chaserFrames += chaser->hasPath();
+    }
+    EXPECT_LT(glm::length(chaser->transform().position() - Vec3(3, 0, 5)), 0.3f);
+    EXPECT_NEAR(chaserFrames, onceFrames, 30);
+}
+
 TEST_F(NavMeshAgentTest, ReportsNoCompletePathToAnIsland) {
     BuildLevel();
     NavMeshAgent* agent = Agent("Walker", {0, 0, -5});

@@ -187,6 +187,40 @@ TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
+TEST_F(PhysicsQueryTest, TurningCapsulesKeepTheirShapeUntilResized) {
+    CapsuleCollider* body = Capsule("body", {0, 0, 0}, 0.5f, 2, CapsuleDirection::Y);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 10, 0}, 0.1f, {0, -1, 0}, hit));
+    const btConvexShape* shape = body->bulletShape();
+    // A walker turns a little every frame: the segment's rounding changes, its size not.
+    for (int i = 1; i <= 40; ++i) {
+        body->transform().SetRotation(Math::Euler({0, i * 7.3f, 0}));
+        body->transform().SetPosition({i * 0.01f, 0, 0});
+        Physics::SyncTransforms();
+        EXPECT_EQ(body->bulletShape(), shape) << "turn " << i;
+    }
+    ASSERT_TRUE(Physics::SphereCast({0.4f, 10, 0}, 0.1f, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 8.9f, 1e-2f);
+    body->SetHeight(4);
+    ASSERT_TRUE(Physics::SphereCast({0.4f, 10, 0}, 0.1f, {0, -1, 0}, hit));
+    EXPECT_NEAR(hit.distance, 7.9f, 1e-2f);
+}
+
+TEST_F(PhysicsQueryTest, SweepsAndOverlapsFindMovedColliders) {
+    SphereCollider* ball = Sphere("ball", {0, 0, 10}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // synced where it was
+    for (int i = 1; i <= 3; ++i) {
+        ball->transform().SetPosition({20.0f * i, 0, 10});
+        engine.Step(1.0f / 60);
+        ASSERT_TRUE(Physics::Raycast({20.0f * i, 0, 0}, {0, 0, 1}, hit)) << "step " << i;
+        EXPECT_EQ(Physics::OverlapSphere({20.0f * i, 0, 10}, 0.1f).size(), 1u) << "step " << i;
+        EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 0.1f).empty()) << "step " << i;
+        ASSERT_TRUE(Physics::SphereCast({20.0f * i, 0, 0}, 0.2f, {0, 0, 1}, hit)) << "step " << i;
+        EXPECT_NEAR(hit.distance, 9.3f, 1e-2f);
+    }
+}
+
 TEST_F(PhysicsQueryTest, ChildCollidersFollowTheirParent) {
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", &root->transform());
