@@ -13,6 +13,12 @@ std::string HeroScene(const std::string& type, const std::string& members) {
            type + "\"" + (members.empty() ? "" : ", " + members) + "}]}]}";
 }
 
+std::string Repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
 struct ErrorCase {
     const char* label;
     std::string scene;
@@ -109,7 +115,7 @@ const ErrorCase errorCases[] = {
      "scenes/S.json: malformed JSON: parse error at line 1, column 14: syntax error while parsing value - "
      "unexpected '}'; expected '[', '{', or a literal"},
     {"NestingTooDeep", "{\"objects\": " + std::string(70, '[') + std::string(70, ']') + "}",
-     "scenes/S.json: nesting deeper than 64 levels"},
+     "scenes/S.json: field \"objects" + Repeated("[0]", 63) + "\": nesting deeper than 64 levels"},
     {"ErrorInsideAnAsset", HeroScene("CtEverything", R"("catalogue": "Broken")"),
      "assets/Broken.json: field \"names\": expected an array, found a number"},
     {"ErrorInsideATemplate", HeroScene("CtEverything", R"("prefab": {"template": "BadBullet"})"),
@@ -182,7 +188,12 @@ TEST(ContentErrors, NestingIsCappedAtSixtyFourLevels) {
     EXPECT_TRUE(ok.Ok());
     ContentReport deep("f.json");
     EXPECT_FALSE(file.Parse(nested(65), deep));
-    EXPECT_EQ(JoinedLines(deep.Lines()), "f.json: nesting deeper than 64 levels\n");
+    EXPECT_EQ(JoinedLines(deep.Lines()), "f.json: field \"" + Repeated("[0]", 64) + "\": nesting deeper than 64 levels\n");
+    // The error names the member at which the cap is crossed, by key and index.
+    ContentReport named("f.json");
+    EXPECT_FALSE(file.Parse(R"({"a": 1, "waves": [{}, {"tags": )" + nested(62) + "}]}", named));
+    EXPECT_EQ(JoinedLines(named.Lines()),
+              "f.json: field \"waves[1].tags" + Repeated("[0]", 61) + "\": nesting deeper than 64 levels\n");
     // Far deeper than the stack would take if the library built it.
     ContentReport huge("f.json");
     EXPECT_FALSE(file.Parse(nested(200000), huge));
