@@ -34,6 +34,8 @@ public:
     bool HasScene(const std::string& name) const override;
     bool HasTemplate(const std::string& name) const;
     bool HasAsset(const std::string& name) const;
+    // Whether a scene field may name `name`; false with the reason in `error`.
+    bool CheckSceneName(const std::string& name, std::string& error) const;
 
     bool BuildScene(const std::string& name, Scene& staging, std::string& error) override;
     GameObject* BuildTemplate(const std::string& name, Scene& store, std::string& error) override;
@@ -63,12 +65,19 @@ public:
     std::shared_ptr<AudioClip> ClipFor(const std::string& name, std::string& error);
 
 private:
+    enum class Lookup { File, Missing, NotAFile, Outside };
     template <class T>
     struct Cached {
         std::shared_ptr<T> value;
         std::string error;
     };
-    std::filesystem::path FileOf(const char* folder, const std::string& name) const;
+    // Where `relative` leads; `full` is its path when it stays inside the folder.
+    Lookup Locate(const std::string& relative, std::filesystem::path& full) const;
+    bool IsFile(const std::string& relative) const;
+    // Why a field's `kind` ("picture") called `name` at `relative` cannot be used.
+    std::string NotFound(const char* kind, const std::string& name, const std::string& relative,
+                         Lookup how) const;
+    bool LoadJsonFile(const std::string& relative, ContentReport& report, JsonFile& file) const;
     bool LoadObjectFile(const std::string& relative, const char* rootKey, ContentReport& report,
                         JsonFile& file);
     void LoadAsset(const std::string& name, LoadedAsset& asset);

@@ -86,6 +86,10 @@ const ErrorCase errorCases[] = {
      heroField + "\"icon\": no picture \"nope\" (content/pictures/nope.png does not exist)"},
     {"BrokenPicture", HeroScene("CtEverything", R"("icon": "broken")"),
      heroField + "\"icon\": picture \"broken\": content/pictures/broken.png is not a PNG file"},
+    {"DanglingSceneName", HeroScene("CtEverything", R"("nextScene": "Nowhere")"),
+     heroField + "\"nextScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
+    {"SceneNameNotAString", HeroScene("CtEverything", R"("nextScene": null)"),
+     heroField + "\"nextScene\": expected a scene name, found null"},
     {"MissingClip", HeroScene("CtEverything", R"("sound": "nope")"),
      heroField + "\"sound\": no sound \"nope\" (content/sounds/nope.wav does not exist)"},
     {"DuplicateKeyInComponent", HeroScene("CtEverything", R"("count": 1, "count": 2)"),
@@ -249,6 +253,61 @@ TEST(ContentErrors, AFailedTemplateLeavesNothingInTheStore) {
     EXPECT_EQ(error,
               "content/templates/T.json: object \"T/C\", field \"layer\": expected a layer 0..31, found 99");
     EXPECT_TRUE(store.roots.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentErrors, EveryGameFieldThatNamesASceneIsCheckedAgainstTheScenes) {
+    TempContent files;
+    files.Write("scenes/Menu.json", R"({"objects": []})");
+    Engine engine;
+    const std::pair<const char*, const char*> sceneFields[] = {
+        {"PanelManager", "homeSceneName"},          {"CharacterSelectionHandler", "backSceneName"},
+        {"CharacterSelectionHandler", "nextSceneName"}, {"LevelManagerHandler", "backSceneName"},
+        {"LevelManagerHandler", "nextSceneName"},  {"MenuController", "nextSceneName"},
+        {"SplashController", "nextSceneName"},     {"Loading", "nextSceneName"}};
+    for (const auto& [type, field] : sceneFields) {
+        for (const char* scene : {"Menu", "Nowhere"}) {
+            files.Write("templates/T.json", std::string(R"({"root": {"name": "T", "components": [{"type": ")") +
+                                                type + "\", \"" + field + "\": \"" + scene + "\"}]}}");
+            ContentFolder fresh;  // a folder keeps what it has built
+            files.Open(fresh);
+            engine.SetContent(&fresh);
+            Scene store("Templates", Scene::Kind::Templates);
+            std::vector<std::string> errors;
+            fresh.BuildTemplate("T", store, errors);
+            const std::string expected =
+                std::string(scene) == "Menu"
+                    ? ""
+                    : "content/templates/T.json: object \"T\", component \"" + std::string(type) + "\", field \"" +
+                          field + "\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)\n";
+            EXPECT_EQ(JoinedLines(errors), expected) << type << "." << field << " = " << scene;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentErrors, AnAnimatorNamesOnlyItsOwnStatesAndParameters) {
+    TempContent files;
+    files.Write("assets/Fade.json", R"({"type": "AnimatorController", "defaultState": "Idle",
+        "parameters": [{"name": "Speed", "type": "Float"}],
+        "states": [{"name": "Clear"}, {"name": "FadeScreen"}],
+        "transitions": [{"from": "FadeScreen", "to": "Clear"}, {"to": "Clear"},
+                        {"from": "Fade", "to": "Gone", "conditions": [{"parameter": "Speed", "mode": "Greater"},
+                                                                      {"parameter": "Sped", "mode": "Less"}]}]})");
+    ContentFolder folder;
+    files.Open(folder);
+    EXPECT_EQ(JoinedLines(folder.CheckAll()),
+              "content/assets/Fade.json: field \"defaultState\": no state \"Idle\" in \"states\"\n"
+              "content/assets/Fade.json: field \"transitions[2].from\": no state \"Fade\" in \"states\"\n"
+              "content/assets/Fade.json: field \"transitions[2].to\": no state \"Gone\" in \"states\"\n"
+              "content/assets/Fade.json: field \"transitions[2].conditions[1].parameter\": no parameter \"Sped\" "
+              "in \"parameters\"\n");
 }
 
 }  // namespace
