@@ -319,6 +319,18 @@ void ContentFolder::LoadAsset(const std::string& name, LoadedAsset& asset) {
     asset.errors = report.Lines();
 }
 
+void ContentFolder::LoadRecordFile(const std::string& relative, const std::function<void(FieldVisitor&)>& visit,
+                                   std::initializer_list<std::string_view> reserved, ContentReport& report,
+                                   JsonFile& parsed) {
+    if (!LoadJsonFile(relative, report, parsed)) return;
+    if (!parsed.Root().is_object()) {
+        report.Error("", "expected a JSON object of fields, found " + FieldLoader::Describe(parsed.Root()));
+        return;
+    }
+    FieldLoader loader(*this, parsed, report, nullptr);
+    loader.Load(parsed.Root(), visit, reserved);
+}
+
 // --- Pictures and sounds ---
 
 std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {

@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -42,6 +45,14 @@ public:
     // The same, with one line per content error.
     bool BuildScene(const std::string& name, Scene& staging, std::vector<std::string>& errors);
     GameObject* BuildTemplate(const std::string& name, Scene& store, std::vector<std::string>& errors);
+
+    // Reads `relative`, a JSON object whose keys are the fields `visit` declares (keys in
+    // `reserved` are the caller's), into those fields, with every error in `report`. The
+    // file stays in `parsed` for the caller's own checks (its root is null when the file
+    // cannot be read or parsed).
+    void LoadRecordFile(const std::string& relative, const std::function<void(FieldVisitor&)>& visit,
+                        std::initializer_list<std::string_view> reserved, ContentReport& report,
+                        JsonFile& parsed);
 
     // Loads every scene, template, asset, picture and sound of the folder in a throw-away
     // engine and returns every content error found (empty when all is well).
