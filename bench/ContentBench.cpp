@@ -116,4 +116,37 @@ void BM_ContentBuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentBuildScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
+// Builds one template whose root holds `n` components and `n` children: the time per
+// element stays flat as n grows (reported as the O(N) fit).
+void BM_ContentBuildWideTemplate(benchmark::State& state) {
+    const int n = int(state.range(0));
+    std::random_device seed;
+    const fs::path dir = fs::temp_directory_path() / ("content-bench-" + std::to_string(seed())) / "content";
+    fs::create_directories(dir / "templates");
+    std::string components, children;
+    for (int i = 0; i < n; ++i) {
+        components += std::string(i ? "," : "") + R"({"type": "BenchMover", "lane": 1})";
+        children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
+    }
+    std::ofstream(dir / "templates" / "Wide.json")
+        << R"({"root": {"name": "Wide", "components": [)" + components + "], \"children\": [" + children + "]}}";
+    ContentFolder folder = Opened(dir);
+    Engine engine;
+    engine.SetContent(&folder);
+    for (auto _ : state) {
+        Scene store("Templates", Scene::Kind::Templates);
+        std::string error;
+        if (!folder.BuildTemplate("Wide", store, error)) state.SkipWithError(error.c_str());
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * 2 * int64_t(n));
+    fs::remove_all(dir.parent_path());
+}
+BENCHMARK(BM_ContentBuildWideTemplate)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
