@@ -21,8 +21,10 @@ std::string Repeated(const std::string& s, int times) {
     return out;
 }
 
-const std::string huge(64u << 20, 'a');  // 64 MB
+// One 64 MB case per reader: the others show the same cut on 1 MB, at a fraction of the cost.
+const std::string huge(64u << 20, 'a');
 const std::string hugeShown = "\"" + std::string(80, 'a') + "...\" (67108864 bytes)";
+const std::string longText(1u << 20, 'a');
 
 // Refusals while parsing name the member by its path from the file's root; refusals while
 // loading name the object, component and field.
@@ -61,14 +63,14 @@ const HostileCase hostileCases[] = {
      loaded + "\"grid[0][0]\": expected a number, found an array"},
     {"NestingOverTheCap", "\"grid\": " + Nested(60),
      parsed + "grid" + Repeated("[0]", 59) + "\": nesting deeper than 64 levels"},
-    {"HugeString", "\"label\": \"" + huge + "\"", "",
-     [](const CtEverything& e) { EXPECT_EQ(e.label.size(), huge.size()); }},
+    {"LongString", "\"label\": \"" + longText + "\"", "",
+     [](const CtEverything& e) { EXPECT_EQ(e.label, longText); }},
     {"HugeEnumName", "\"mode\": \"" + huge + "\"", loaded + "\"mode\": " + modes + hugeShown},
     {"ControlBytesInAName", R"("mode": "Hunt\u0000\n")", loaded + "\"mode\": " + modes + "\"Hunt\\x00\\x0a\""},
-    {"HugeStringWithARawControlByte", "\"label\": \"" + huge + "\x01\"",
-     "content/scenes/S.json: malformed JSON: parse error at line 1, column 67108945: syntax error while parsing "
+    {"LongStringWithARawControlByte", "\"label\": \"" + longText + "\x01\"",
+     "content/scenes/S.json: malformed JSON: parse error at line 1, column 1048657: syntax error while parsing "
      "value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" +
-         std::string(79, 'a') + "... (67108873 bytes)'"},
+         std::string(79, 'a') + "... (1048585 bytes)'"},
 };
 
 class HostileContentTest : public ::testing::TestWithParam<HostileCase> {};

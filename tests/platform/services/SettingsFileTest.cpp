@@ -14,7 +14,7 @@ std::string Repeated(const std::string& s, int times) {
     return out;
 }
 
-const std::string huge(64u << 20, 'a');  // 64 MB
+const std::string huge(64u << 20, 'a');  // 64 MB, in one case: it costs seconds in a sanitizer build
 const std::string field = "content/settings.json: field ";
 
 struct SettingsCase {
@@ -59,7 +59,7 @@ const SettingsCase settingsCases[] = {
      field + "\"keyBindings.Fire[0]\": expected a key name, found an array"},
     {"NestingOverTheCap", "\"keyBindings\": {\"Fire\": " + Nested(63) + "}",
      field + "\"keyBindings.Fire" + Repeated("[0]", 62) + "\": nesting deeper than 64 levels"},
-    {"HugeString", "\"packageId\": \"" + huge + "\"", ""},
+    {"LongString", "\"packageId\": \"" + std::string(1u << 20, 'a') + "\"", ""},
     {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + huge + "\"]}}",
      field + "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found \"" +
          std::string(80, 'a') + "...\" (67108864 bytes)"},
