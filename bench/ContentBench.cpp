@@ -128,8 +128,9 @@ void BM_ContentBuildWideTemplate(benchmark::State& state) {
         components += std::string(i ? "," : "") + R"({"type": "BenchMover", "lane": 1})";
         children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
     }
-    std::ofstream(dir / "templates" / "Wide.json")
-        << R"({"root": {"name": "Wide", "components": [)" + components + "], \"children\": [" + children + "]}}";
+    std::ofstream(dir / "templates" / "Wide.json") << R"({"root": {"name": "Wide", "components": [)" +
+                                                          components + "], \"children\": [" + children +
+                                                          "]}}";
     ContentFolder folder = Opened(dir);
     Engine engine;
     engine.SetContent(&folder);

@@ -132,8 +132,8 @@ void App::Flush() {
 int App::StartBootScene() {
     const std::string boot = Settings::String("bootScene");
     if (!engine_->LoadScene(boot)) {
-        PrintError(content_.Label(SettingsFile::fileName) + ": field \"bootScene\": no scene is named \"" + boot +
-                   "\"");
+        PrintError(content_.Label(SettingsFile::fileName) + ": field \"bootScene\": no scene is named \"" +
+                   boot + "\"");
         return kExitContentError;
     }
     return kExitOk;

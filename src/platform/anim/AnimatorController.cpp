@@ -48,7 +48,8 @@ void AnimatorController::Check(const FieldProblem& problem) const {
     for (const State& s : states) stateNames.insert(s.name);
     for (const Parameter& p : parameters) parameterNames.insert(p.name);
     auto state = [&](const std::string& field, const std::string& name) {
-        if (!stateNames.count(name)) problem(field, "no state " + ContentReport::Quote(name) + " in \"states\"");
+        if (!stateNames.count(name))
+            problem(field, "no state " + ContentReport::Quote(name) + " in \"states\"");
     };
     if (!defaultState.empty()) state("defaultState", defaultState);
     for (size_t i = 0; i < transitions.size(); ++i) {
@@ -58,9 +59,9 @@ void AnimatorController::Check(const FieldProblem& problem) const {
         state(at + ".to", t.to);
         for (size_t j = 0; j < t.conditions.size(); ++j)
             if (!parameterNames.count(t.conditions[j].parameter))
-                problem(at + ".conditions[" + std::to_string(j) + "].parameter",
-                        "no parameter " + ContentReport::Quote(t.conditions[j].parameter) +
-                            " in \"parameters\"");
+                problem(
+                    at + ".conditions[" + std::to_string(j) + "].parameter",
+                    "no parameter " + ContentReport::Quote(t.conditions[j].parameter) + " in \"parameters\"");
     }
 }
 

@@ -40,7 +40,9 @@ private:
     template <class T>
     static std::function<void(const void*, const FieldProblem&)> CheckOf() {
         if constexpr (requires(const T& t, const FieldProblem& p) { t.Check(p); })
-            return [](const void* instance, const FieldProblem& p) { static_cast<const T*>(instance)->Check(p); };
+            return [](const void* instance, const FieldProblem& p) {
+                static_cast<const T*>(instance)->Check(p);
+            };
         else
             return nullptr;
     }

@@ -319,7 +319,8 @@ void ContentFolder::LoadAsset(const std::string& name, LoadedAsset& asset) {
     asset.errors = report.Lines();
 }
 
-void ContentFolder::LoadRecordFile(const std::string& relative, const std::function<void(FieldVisitor&)>& visit,
+void ContentFolder::LoadRecordFile(const std::string& relative,
+                                   const std::function<void(FieldVisitor&)>& visit,
                                    std::initializer_list<std::string_view> reserved, ContentReport& report,
                                    JsonFile& parsed) {
     if (!LoadJsonFile(relative, report, parsed)) return;
@@ -336,7 +337,8 @@ void ContentFolder::LoadRecordFile(const std::string& relative, const std::funct
 std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {
     std::string name;
     if (!MediaName(given, "pictures", name)) {
-        error = "picture name " + ContentReport::Quote(given) + " is not a plain name (\"pictures/name\" or \"name\")";
+        error = "picture name " + ContentReport::Quote(given) +
+                " is not a plain name (\"pictures/name\" or \"name\")";
         return nullptr;
     }
     auto [it, fresh] = pictures_.try_emplace(name);
@@ -349,7 +351,8 @@ std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std
         if (const Lookup how = Locate(picture->path, file); how != Lookup::File)
             it->second.error = NotFound("picture", name, picture->path, how);
         else if (!MediaHeaders::ReadPng(file, *picture, why))
-            it->second.error = "picture " + ContentReport::Quote(name) + ": " + Label(picture->path) + " is " + why;
+            it->second.error =
+                "picture " + ContentReport::Quote(name) + ": " + Label(picture->path) + " is " + why;
         else
             it->second.value = std::move(picture);
     }
@@ -360,7 +363,8 @@ std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std
 std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std::string& error) {
     std::string name;
     if (!MediaName(given, "sounds", name)) {
-        error = "sound name " + ContentReport::Quote(given) + " is not a plain name (\"sounds/name\" or \"name\")";
+        error = "sound name " + ContentReport::Quote(given) +
+                " is not a plain name (\"sounds/name\" or \"name\")";
         return nullptr;
     }
     auto [it, fresh] = clips_.try_emplace(name);
@@ -373,7 +377,8 @@ std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std:
         if (const Lookup how = Locate(clip->path, file); how != Lookup::File)
             it->second.error = NotFound("sound", name, clip->path, how);
         else if (!MediaHeaders::ReadWav(file, *clip, why))
-            it->second.error = "sound " + ContentReport::Quote(name) + ": " + Label(clip->path) + " is " + why;
+            it->second.error =
+                "sound " + ContentReport::Quote(name) + ": " + Label(clip->path) + " is " + why;
         else
             it->second.value = std::move(clip);
     }

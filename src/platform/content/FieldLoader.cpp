@@ -247,7 +247,8 @@ void FieldLoader::Value(const char* name, Quat& v) {
 bool FieldLoader::ReadColor(const json& n, Color& out) {
     if (n.is_string()) {
         if (ParseHexColor(n.get<std::string>(), out)) return true;
-        Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " + Quoted(n.get_ref<const std::string&>()));
+        Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " +
+             Quoted(n.get_ref<const std::string&>()));
         return false;
     }
     float f[4] = {1, 1, 1, 1};
@@ -366,7 +367,8 @@ GameObject* FieldLoader::ResolveObject(const RefTarget& target) {
         return root;
     }
     if (!objects_) {
-        Fail("no object " + Quoted(target.object) + ": an asset file holds no objects (name a template instead)");
+        Fail("no object " + Quoted(target.object) +
+             ": an asset file holds no objects (name a template instead)");
         return nullptr;
     }
     auto it = objects_->find(target.object);
@@ -400,8 +402,8 @@ void FieldLoader::ComponentRef(const char* name, ComponentRefAccess& v) {
     GameObject* go = ResolveObject(target);
     if (!go) return;
     const std::string fieldType = Demangled(v.TypeName());
-    const std::string where = target.object.empty() ? "template " + Quoted(target.templateName)
-                                                    : "object " + Quoted(target.object);
+    const std::string where =
+        target.object.empty() ? "template " + Quoted(target.templateName) : "object " + Quoted(target.object);
     if (target.component.empty()) {
         if (!v.BindOn(go)) Fail(where + " has no " + fieldType + " component");
         return;

@@ -43,8 +43,8 @@ public:
     bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) {
         if (e.id == 406) {  // number overflow: the lexer read a well-formed number beyond a double
             errorField_ = MemberPath();
-            errorMessage_ = "the number " + ContentReport::Shorten(lastToken) +
-                            " is out of range (beyond ±1.8e308)";
+            errorMessage_ =
+                "the number " + ContentReport::Shorten(lastToken) + " is out of range (beyond ±1.8e308)";
         } else {
             errorMessage_ = "malformed JSON: " + Readable(e.what(), lastToken);
         }
@@ -170,6 +170,7 @@ std::vector<std::string> JsonFile::TakeDuplicates(const json& object) {
 void JsonFile::ReportRemaining(ContentReport& report) {
     for (auto& [object, keys] : duplicates_)
         for (auto& key : keys)
-            report.Error("", "duplicate key " + ContentReport::Quote(key) + " (only the last one would count)");
+            report.Error("",
+                         "duplicate key " + ContentReport::Quote(key) + " (only the last one would count)");
     duplicates_.clear();
 }

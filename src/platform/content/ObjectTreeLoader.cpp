@@ -74,7 +74,8 @@ GameObject* ObjectTreeLoader::CreateObject(const json& node, Scene* scene, GameO
             report_.Error("name", "is empty: every object needs a name");
         h.name = "GameObject";
     } else if (h.name.find('/') != std::string::npos) {
-        report_.Error("name", ContentReport::Quote(h.name) + " holds a '/', which separates the names of an object path");
+        report_.Error("name", ContentReport::Quote(h.name) +
+                                  " holds a '/', which separates the names of an object path");
     }
     if (h.layer < 0 || h.layer >= layerCount) {
         report_.Error("layer", "expected a layer 0..31, found " + std::to_string(h.layer));

@@ -144,8 +144,8 @@ std::vector<std::string> SettingsFile::Read(ContentFolder& content, nlohmann::js
     ContentReport report(content.Label(fileName));
     JsonFile file;
     BuildSettings settings;
-    content.LoadRecordFile(fileName, [&](FieldVisitor& v) { settings.Fields(v); }, {keyBindingsKey}, report,
-                           file);
+    content.LoadRecordFile(
+        fileName, [&](FieldVisitor& v) { settings.Fields(v); }, {keyBindingsKey}, report, file);
     const nlohmann::json& root = file.Root();
     if (root.is_object()) {
         if (!root.contains("bootScene")) report.Error("bootScene", "missing: the name of the first scene");

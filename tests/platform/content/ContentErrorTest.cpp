@@ -68,8 +68,7 @@ const ErrorCase errorCases[] = {
      heroField + "\"targetComponent\": object \"Hero\" has no \"CtTarget\" component"},
     {"NamedComponentOfAnotherType",
      HeroScene("CtEverything", R"("targetComponent": {"object": "Hero", "component": "CtEverything"})"),
-     heroField +
-         "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
+     heroField + "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
     {"MalformedReference", HeroScene("CtEverything", R"("target": "Hero/Gun")"),
      heroField +
          "\"target\": expected a reference {\"object\": \"Path/To/Object\"}, {\"template\": \"Name\"} or "
@@ -192,7 +191,8 @@ TEST(ContentErrors, NestingIsCappedAtSixtyFourLevels) {
     EXPECT_TRUE(ok.Ok());
     ContentReport deep("f.json");
     EXPECT_FALSE(file.Parse(nested(65), deep));
-    EXPECT_EQ(JoinedLines(deep.Lines()), "f.json: field \"" + Repeated("[0]", 64) + "\": nesting deeper than 64 levels\n");
+    EXPECT_EQ(JoinedLines(deep.Lines()),
+              "f.json: field \"" + Repeated("[0]", 64) + "\": nesting deeper than 64 levels\n");
     // The error names the member at which the cap is crossed, by key and index.
     ContentReport named("f.json");
     EXPECT_FALSE(file.Parse(R"({"a": 1, "waves": [{}, {"tags": )" + nested(62) + "}]}", named));
@@ -263,15 +263,19 @@ TEST(ContentErrors, EveryGameFieldThatNamesASceneIsCheckedAgainstTheScenes) {
     TempContent files;
     files.Write("scenes/Menu.json", R"({"objects": []})");
     Engine engine;
-    const std::pair<const char*, const char*> sceneFields[] = {
-        {"PanelManager", "homeSceneName"},          {"CharacterSelectionHandler", "backSceneName"},
-        {"CharacterSelectionHandler", "nextSceneName"}, {"LevelManagerHandler", "backSceneName"},
-        {"LevelManagerHandler", "nextSceneName"},  {"MenuController", "nextSceneName"},
-        {"SplashController", "nextSceneName"},     {"Loading", "nextSceneName"}};
+    const std::pair<const char*, const char*> sceneFields[] = {{"PanelManager", "homeSceneName"},
+                                                               {"CharacterSelectionHandler", "backSceneName"},
+                                                               {"CharacterSelectionHandler", "nextSceneName"},
+                                                               {"LevelManagerHandler", "backSceneName"},
+                                                               {"LevelManagerHandler", "nextSceneName"},
+                                                               {"MenuController", "nextSceneName"},
+                                                               {"SplashController", "nextSceneName"},
+                                                               {"Loading", "nextSceneName"}};
     for (const auto& [type, field] : sceneFields) {
         for (const char* scene : {"Menu", "Nowhere"}) {
-            files.Write("templates/T.json", std::string(R"({"root": {"name": "T", "components": [{"type": ")") +
-                                                type + "\", \"" + field + "\": \"" + scene + "\"}]}}");
+            files.Write("templates/T.json",
+                        std::string(R"({"root": {"name": "T", "components": [{"type": ")") + type + "\", \"" +
+                            field + "\": \"" + scene + "\"}]}}");
             ContentFolder fresh;  // a folder keeps what it has built
             files.Open(fresh);
             engine.SetContent(&fresh);
@@ -281,8 +285,9 @@ TEST(ContentErrors, EveryGameFieldThatNamesASceneIsCheckedAgainstTheScenes) {
             const std::string expected =
                 std::string(scene) == "Menu"
                     ? ""
-                    : "content/templates/T.json: object \"T\", component \"" + std::string(type) + "\", field \"" +
-                          field + "\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)\n";
+                    : "content/templates/T.json: object \"T\", component \"" + std::string(type) +
+                          "\", field \"" + field +
+                          "\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)\n";
             EXPECT_EQ(JoinedLines(errors), expected) << type << "." << field << " = " << scene;
         }
     }
@@ -302,12 +307,13 @@ TEST(ContentErrors, AnAnimatorNamesOnlyItsOwnStatesAndParameters) {
                                                                       {"parameter": "Sped", "mode": "Less"}]}]})");
     ContentFolder folder;
     files.Open(folder);
-    EXPECT_EQ(JoinedLines(folder.CheckAll()),
-              "content/assets/Fade.json: field \"defaultState\": no state \"Idle\" in \"states\"\n"
-              "content/assets/Fade.json: field \"transitions[2].from\": no state \"Fade\" in \"states\"\n"
-              "content/assets/Fade.json: field \"transitions[2].to\": no state \"Gone\" in \"states\"\n"
-              "content/assets/Fade.json: field \"transitions[2].conditions[1].parameter\": no parameter \"Sped\" "
-              "in \"parameters\"\n");
+    EXPECT_EQ(
+        JoinedLines(folder.CheckAll()),
+        "content/assets/Fade.json: field \"defaultState\": no state \"Idle\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].from\": no state \"Fade\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].to\": no state \"Gone\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].conditions[1].parameter\": no parameter \"Sped\" "
+        "in \"parameters\"\n");
 }
 
 }  // namespace

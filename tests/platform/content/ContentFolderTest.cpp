@@ -279,8 +279,8 @@ TEST_F(ContentFolderTest, ATemplateWithAHundredThousandComponentsAndChildrenLoad
         components += std::string(i ? "," : "") + R"({"type": "CtTarget", "hp": 1})";
         children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
     }
-    files.Write("templates/Wide.json",
-                R"({"root": {"name": "Wide", "components": [)" + components + "], \"children\": [" + children + "]}}");
+    files.Write("templates/Wide.json", R"({"root": {"name": "Wide", "components": [)" + components +
+                                           "], \"children\": [" + children + "]}}");
     Scene store("Templates", Scene::Kind::Templates);
     std::vector<std::string> errors;
     GameObject* root = folder.BuildTemplate("Wide", store, errors);

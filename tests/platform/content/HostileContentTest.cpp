@@ -42,7 +42,8 @@ struct HostileCase {
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
 
 const HostileCase hostileCases[] = {
-    {"OverflowingDouble", R"("speed": 1e309)", parsed + "speed\": the number 1e309 is out of range (beyond ±1.8e308)"},
+    {"OverflowingDouble", R"("speed": 1e309)",
+     parsed + "speed\": the number 1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowingNegativeDoubleInAnArray", R"("numbers": [1, -1e309])",
      parsed + "numbers[1]\": the number -1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowUnderAnUnknownKey", R"("notAField": {"deeper": 1e400})",
@@ -56,7 +57,8 @@ const HostileCase hostileCases[] = {
      }},
     {"NaNAsText", R"("speed": "NaN")", loaded + "\"speed\": expected a number, found a string"},
     {"NaNLiteral", R"("speed": NaN)",
-     "content/scenes/S.json: malformed JSON: parse error at line 1, column 80: syntax error while parsing value - "
+     "content/scenes/S.json: malformed JSON: parse error at line 1, column 80: syntax error while parsing "
+     "value - "
      "invalid literal; last read: '\"speed\": N'"},
     // Five levels lead to the field: the file, "objects", the object, "components", the component.
     {"NestingAtTheCap", "\"grid\": " + Nested(59),
@@ -66,9 +68,11 @@ const HostileCase hostileCases[] = {
     {"LongString", "\"label\": \"" + longText + "\"", "",
      [](const CtEverything& e) { EXPECT_EQ(e.label, longText); }},
     {"HugeEnumName", "\"mode\": \"" + huge + "\"", loaded + "\"mode\": " + modes + hugeShown},
-    {"ControlBytesInAName", R"("mode": "Hunt\u0000\n")", loaded + "\"mode\": " + modes + "\"Hunt\\x00\\x0a\""},
+    {"ControlBytesInAName", R"("mode": "Hunt\u0000\n")",
+     loaded + "\"mode\": " + modes + "\"Hunt\\x00\\x0a\""},
     {"LongStringWithARawControlByte", "\"label\": \"" + longText + "\x01\"",
-     "content/scenes/S.json: malformed JSON: parse error at line 1, column 1048657: syntax error while parsing "
+     "content/scenes/S.json: malformed JSON: parse error at line 1, column 1048657: syntax error while "
+     "parsing "
      "value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" +
          std::string(79, 'a') + "... (1048585 bytes)'"},
 };

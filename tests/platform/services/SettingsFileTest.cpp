@@ -1,8 +1,7 @@
-#include "platform/services/SettingsFile.h"
-
 #include <gtest/gtest.h>
 
 #include "../content/ContentTestTypes.h"
+#include "platform/services/SettingsFile.h"
 
 namespace {
 
@@ -32,24 +31,28 @@ const SettingsCase settingsCases[] = {
     {"PackageIdNotAString", R"("packageId": 5)", field + "\"packageId\": expected a string, found a number"},
     {"LinksNotAnObject", R"("links": "x")",
      field + "\"links\": expected an object with the record's fields, found a string"},
-    {"AdsAnArray", R"("ads": [])", field + "\"ads\": expected an object with the record's fields, found an array"},
+    {"AdsAnArray", R"("ads": [])",
+     field + "\"ads\": expected an object with the record's fields, found an array"},
     {"UnknownKey", R"("links": {"moreGames": "https://x"})",
-     field + "\"links.moreGames\": unknown field (fields: storePrefix, developerPage, privacyPolicy, shareText, "
-             "shareLinkPrefix, rateLinkPrefix, moreGamesURL)"},
+     field +
+         "\"links.moreGames\": unknown field (fields: storePrefix, developerPage, privacyPolicy, shareText, "
+         "shareLinkPrefix, rateLinkPrefix, moreGamesURL)"},
     {"ResultNotInTheList", R"("ads": {"videoNetwork": {"results": ["Finishd"]}})",
      field + "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found "
              "\"Finishd\""},
     {"KeyBindingsNotAnObject", R"("keyBindings": ["Z"])",
      field + "\"keyBindings\": expected an object of button names to lists of key names, found an array"},
     {"KeyBindingNotAList", R"("keyBindings": {"Zoom": "Z"})",
-     field + "\"keyBindings.Zoom\": expected a list of key names such as [\"Z\", \"Mouse Right\"], found a string"},
+     field + "\"keyBindings.Zoom\": expected a list of key names such as [\"Z\", \"Mouse Right\"], found a "
+             "string"},
     {"OverflowingDouble", R"("ads": {"mobileNetwork": {"banner": {"latency": 1e309}}})",
      field + "\"ads.mobileNetwork.banner.latency\": the number 1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowingNegativeDouble", R"("ads": {"mobileNetwork": {"rewarded": {"fillRate": -1e309}}})",
      field + "\"ads.mobileNetwork.rewarded.fillRate\": the number -1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowUnderAnUnknownKey", R"("later": {"x": 1e400})",
      field + "\"later.x\": the number 1e400 is out of range (beyond ±1.8e308)"},
-    {"BeyondInt64", R"("ads": {"gameId": 9223372036854775808, "videoNetwork": {"showSeconds": 9223372036854775808}})",
+    {"BeyondInt64",
+     R"("ads": {"gameId": 9223372036854775808, "videoNetwork": {"showSeconds": 9223372036854775808}})",
      field + "\"ads.gameId\": expected a string, found a number"},
     {"NegativeZero", R"("ads": {"mobileNetwork": {"banner": {"latency": -0, "fillRate": -0.0}}})", ""},
     {"NaNAsText", R"("ads": {"videoNetwork": {"readyLatency": "NaN"}})",
@@ -61,7 +64,8 @@ const SettingsCase settingsCases[] = {
      field + "\"keyBindings.Fire" + Repeated("[0]", 62) + "\": nesting deeper than 64 levels"},
     {"LongString", "\"packageId\": \"" + std::string(1u << 20, 'a') + "\"", ""},
     {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + huge + "\"]}}",
-     field + "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found \"" +
+     field +
+         "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found \"" +
          std::string(80, 'a') + "...\" (67108864 bytes)"},
 };
 
@@ -92,7 +96,8 @@ TEST(SettingsFile, BootSceneMustNameASceneOfTheFolder) {
              {R"({"bootScene": "Nowhere"})",
               field + "\"bootScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
              {R"({"bootScene": "../x"})",
-              field + "\"bootScene\": scene name \"../x\" is not a plain name (letters, digits, '_' and '-')"},
+              field +
+                  "\"bootScene\": scene name \"../x\" is not a plain name (letters, digits, '_' and '-')"},
              {"[1, 2]", "content/settings.json: expected a JSON object of fields, found an array"}}) {
         files.Write("settings.json", text);
         EXPECT_EQ(JoinedLines(SettingsFile::Read(folder, settings)), expected + "\n") << text;
@@ -102,7 +107,8 @@ TEST(SettingsFile, BootSceneMustNameASceneOfTheFolder) {
 TEST(SettingsFile, ALinkOutOfTheFolderIsRefused) {
     TempContent files;
     files.Write("../settings.json", R"({"bootScene": "Boot"})");
-    std::filesystem::create_symlink(files.Dir().parent_path() / "settings.json", files.Dir() / "settings.json");
+    std::filesystem::create_symlink(files.Dir().parent_path() / "settings.json",
+                                    files.Dir() / "settings.json");
     ContentFolder folder;
     files.Open(folder);
     nlohmann::json settings;
