@@ -111,6 +111,13 @@ const ErrorCase errorCases[] = {
      "scenes/S.json: object \"B\", component \"CtEverything\", field \"target\": the path \"A\" names more "
      "than one "
      "object; give them distinct names"},
+    // Paths stand in every error and reference below an object: a huge name stays out of them.
+    {"OverlongObjectName",
+     R"({"objects": [{"name": ")" + std::string(300, 'a') +
+         R"(", "children": [{"name": "C", "layer": 40}]}]})",
+     "scenes/S.json: object \"(unnamed #0)\", field \"name\": is 300 bytes long; an object name has at most "
+     "256\n"
+     "scenes/S.json: object \"(unnamed #0)/C\", field \"layer\": expected a layer 0..31, found 40"},
     {"UnknownTopLevelKey", R"({"objects": [], "object": []})",
      "scenes/S.json: field \"object\": unknown key (the file holds \"objects\")"},
     {"NotAnObjectFile", R"([1, 2])", "scenes/S.json: expected an object with \"objects\""},
