@@ -40,7 +40,7 @@ public:
         return true;
     }
 
-    bool parse_error(std::size_t, const std::string& lastToken, const nlohmann::detail::exception& e) {
+    bool parse_error(std::size_t, const std::string& lastToken, const json::exception& e) {
         if (e.id == 406) {  // number overflow: the lexer read a well-formed number beyond a double
             errorField_ = MemberPath();
             errorMessage_ =
