@@ -14,23 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Stand-ins for game components with a typical mix of fields.
-class BenchMover : public Component {
-public:
-    float speed = 0;
-    int32_t lane = 0;
-    Vec3 target{0, 0, 0};
-    std::string label;
-    Ref<GameObject> next;
-    void Fields(FieldVisitor& v) override {
-        v.Field("speed", speed);
-        v.Field("lane", lane);
-        v.Field("target", target);
-        v.Field("label", label);
-        v.Field("next", next);
-    }
-};
-SNIPER_COMPONENT(BenchMover)
-
 class BenchTint : public Component {
 public:
     Color color;
@@ -41,6 +24,25 @@ public:
     }
 };
 SNIPER_COMPONENT(BenchTint)
+
+class BenchMover : public Component {
+public:
+    float speed = 0;
+    int32_t lane = 0;
+    Vec3 target{0, 0, 0};
+    std::string label;
+    Ref<GameObject> next;
+    Ref<BenchTint> tint;
+    void Fields(FieldVisitor& v) override {
+        v.Field("speed", speed);
+        v.Field("lane", lane);
+        v.Field("target", target);
+        v.Field("label", label);
+        v.Field("next", next);
+        v.Field("tint", tint);
+    }
+};
+SNIPER_COMPONENT(BenchMover)
 
 // A folder of `scenes` scenes of `objects` objects each: ten roots with children, two
 // components per object, and a reference from every object to the next one in its group.
@@ -116,7 +118,8 @@ void BM_ContentBuildScene(benchmark::State& state) {
 }
 BENCHMARK(BM_ContentBuildScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-// Builds one template whose root holds `n` components and `n` children: the time per
+// Builds one template whose root holds `n` components and `n` children, every component
+// referring to the one BenchTint at the end (by type, or by registered name): the time per
 // element stays flat as n grows (reported as the O(N) fit).
 void BM_ContentBuildWideTemplate(benchmark::State& state) {
     const int n = int(state.range(0));
@@ -125,9 +128,12 @@ void BM_ContentBuildWideTemplate(benchmark::State& state) {
     fs::create_directories(dir / "templates");
     std::string components, children;
     for (int i = 0; i < n; ++i) {
-        components += std::string(i ? "," : "") + R"({"type": "BenchMover", "lane": 1})";
+        components +=
+            i % 2 ? R"({"type": "BenchMover", "tint": {"object": "Wide"}},)"
+                  : R"({"type": "BenchMover", "tint": {"object": "Wide", "component": "BenchTint"}},)";
         children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
     }
+    components += R"({"type": "BenchTint"})";
     std::ofstream(dir / "templates" / "Wide.json") << R"({"root": {"name": "Wide", "components": [)" +
                                                           components + "], \"children\": [" + children +
                                                           "]}}";

@@ -401,25 +401,32 @@ void FieldLoader::ComponentRef(const char* name, ComponentRefAccess& v) {
     if (!ReadRefTarget(*n, true, target)) return;
     GameObject* go = ResolveObject(target);
     if (!go) return;
-    const std::string fieldType = Demangled(v.TypeName());
     const std::string where =
         target.object.empty() ? "template " + Quoted(target.templateName) : "object " + Quoted(target.object);
     if (target.component.empty()) {
-        if (!v.BindOn(go)) Fail(where + " has no " + fieldType + " component");
+        auto [first, fresh] = firstOfFieldType_.try_emplace({go, v.TypeName()});
+        if (fresh) {
+            v.BindOn(go);
+            first->second = v.GetSlot();
+        } else {
+            v.SetSlot(first->second);
+        }
+        if (!first->second) Fail(where + " has no " + Demangled(v.TypeName()) + " component");
         return;
     }
     if (!ComponentRegistry::ByName(target.component))
         return Fail("unknown component type " + Quoted(target.component));
-    const Component* named = nullptr;
-    for (const auto& c : go->Components())
-        if (std::strcmp(c->TypeName(), target.component.c_str()) == 0) {
-            named = c.get();
-            break;
-        }
-    if (!named) return Fail(where + " has no " + Quoted(target.component) + " component");
-    if (v.Accepts(named)) return v.SetSlot(named->Slot());
+    auto [named, fresh] = firstNamed_.try_emplace({go, target.component});
+    if (fresh)
+        for (const auto& c : go->Components())
+            if (std::strcmp(c->TypeName(), target.component.c_str()) == 0) {
+                named->second = c.get();
+                break;
+            }
+    if (!named->second) return Fail(where + " has no " + Quoted(target.component) + " component");
+    if (v.Accepts(named->second)) return v.SetSlot(named->second->Slot());
     v.SetSlot(nullptr);
-    Fail("component " + Quoted(target.component) + " on " + where + " is not a " + fieldType);
+    Fail("component " + Quoted(target.component) + " on " + where + " is not a " + Demangled(v.TypeName()));
 }
 
 void FieldLoader::AssetRef(const char* name, AssetAccess& v) {

@@ -270,22 +270,31 @@ TEST_F(ContentFolderTest, AFileThatIsALinkOutOfTheFolderIsRefusedAsSuch) {
     EXPECT_EQ(error, "picture \"folder\": content/pictures/folder.png is not a file");
 }
 
-// Loading stays linear in the length of an array (see bench/ContentBench.cpp); this
-// checks the result of the widest template the engine is meant to take.
+// Loading stays linear in the length of an array and in the references into one object
+// (see bench/ContentBench.cpp); this checks the result of the widest template the engine
+// is meant to take. Every component refers to the one CtTarget, which comes last.
 TEST_F(ContentFolderTest, ATemplateWithAHundredThousandComponentsAndChildrenLoads) {
     constexpr int count = 100000;
     std::string components, children;
     for (int i = 0; i < count; ++i) {
-        components += std::string(i ? "," : "") + R"({"type": "CtTarget", "hp": 1})";
+        components +=
+            i % 2
+                ? R"({"type": "CtEverything", "targetComponent": {"object": "Wide"}},)"
+                : R"({"type": "CtEverything", "targetComponent": {"object": "Wide", "component": "CtTarget"}},)";
         children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
     }
+    components += R"({"type": "CtTarget", "hp": 1})";
     files.Write("templates/Wide.json", R"({"root": {"name": "Wide", "components": [)" + components +
                                            "], \"children\": [" + children + "]}}");
     Scene store("Templates", Scene::Kind::Templates);
     std::vector<std::string> errors;
     GameObject* root = folder.BuildTemplate("Wide", store, errors);
     ASSERT_NE(root, nullptr) << JoinedLines(errors);
-    EXPECT_EQ(root->Components().size(), size_t(count));
+    ASSERT_EQ(root->Components().size(), size_t(count + 1));
+    const auto* target = root->GetComponent<CtTarget>();
+    for (int i : {0, 1, count - 1})
+        EXPECT_EQ(static_cast<CtEverything*>(root->Components()[i].get())->targetComponent.Get(), target)
+            << i;
     EXPECT_EQ(root->transform().childCount(), size_t(count));
     EXPECT_EQ(root->transform().GetChild(count - 1)->gameObject()->name, "c99999");
 }
