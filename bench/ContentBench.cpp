@@ -14,23 +14,6 @@ namespace fs = std::filesystem;
 namespace {
 
 // Stand-ins for game components with a typical mix of fields.
-class BenchMover : public Component {
-public:
-    float speed = 0;
-    int32_t lane = 0;
-    Vec3 target{0, 0, 0};
-    std::string label;
-    Ref<GameObject> next;
-    void Fields(FieldVisitor& v) override {
-        v.Field("speed", speed);
-        v.Field("lane", lane);
-        v.Field("target", target);
-        v.Field("label", label);
-        v.Field("next", next);
-    }
-};
-SNIPER_COMPONENT(BenchMover)
-
 class BenchTint : public Component {
 public:
     Color color;
@@ -41,6 +24,25 @@ public:
     }
 };
 SNIPER_COMPONENT(BenchTint)
+
+class BenchMover : public Component {
+public:
+    float speed = 0;
+    int32_t lane = 0;
+    Vec3 target{0, 0, 0};
+    std::string label;
+    Ref<GameObject> next;
+    Ref<BenchTint> tint;
+    void Fields(FieldVisitor& v) override {
+        v.Field("speed", speed);
+        v.Field("lane", lane);
+        v.Field("target", target);
+        v.Field("label", label);
+        v.Field("next", next);
+        v.Field("tint", tint);
+    }
+};
+SNIPER_COMPONENT(BenchMover)
 
 // A folder of `scenes` scenes of `objects` objects each: ten roots with children, two
 // components per object, and a reference from every object to the next one in its group.
@@ -115,5 +117,43 @@ void BM_ContentBuildScene(benchmark::State& state) {
     fs::remove_all(dir.parent_path());
 }
 BENCHMARK(BM_ContentBuildScene)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Builds one template whose root holds `n` components and `n` children, every component
+// referring to the one BenchTint at the end (by type, or by registered name): the time per
+// element stays flat as n grows (reported as the O(N) fit).
+void BM_ContentBuildWideTemplate(benchmark::State& state) {
+    const int n = int(state.range(0));
+    std::random_device seed;
+    const fs::path dir = fs::temp_directory_path() / ("content-bench-" + std::to_string(seed())) / "content";
+    fs::create_directories(dir / "templates");
+    std::string components, children;
+    for (int i = 0; i < n; ++i) {
+        components +=
+            i % 2 ? R"({"type": "BenchMover", "tint": {"object": "Wide"}},)"
+                  : R"({"type": "BenchMover", "tint": {"object": "Wide", "component": "BenchTint"}},)";
+        children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
+    }
+    components += R"({"type": "BenchTint"})";
+    std::ofstream(dir / "templates" / "Wide.json") << R"({"root": {"name": "Wide", "components": [)" +
+                                                          components + "], \"children\": [" + children +
+                                                          "]}}";
+    ContentFolder folder = Opened(dir);
+    Engine engine;
+    engine.SetContent(&folder);
+    for (auto _ : state) {
+        Scene store("Templates", Scene::Kind::Templates);
+        std::string error;
+        if (!folder.BuildTemplate("Wide", store, error)) state.SkipWithError(error.c_str());
+    }
+    state.SetComplexityN(n);
+    state.SetItemsProcessed(state.iterations() * 2 * int64_t(n));
+    fs::remove_all(dir.parent_path());
+}
+BENCHMARK(BM_ContentBuildWideTemplate)
+    ->Arg(25000)
+    ->Arg(50000)
+    ->Arg(100000)
+    ->Complexity(benchmark::oN)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

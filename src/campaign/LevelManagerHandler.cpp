@@ -108,10 +108,10 @@ void LevelManagerHandler::ClickSound() {
 void LevelManagerHandler::PlayClick() {
     AdMobManager::Instance()->ShowInterstitial();
     ClickSound();
-    Engine::Get().LoadScene(nextSceneName);
+    Engine::Get().LoadScene(nextSceneName.name);
 }
 
 void LevelManagerHandler::BackClick() {
     ClickSound();
-    Engine::Get().LoadScene(backSceneName);
+    Engine::Get().LoadScene(backSceneName.name);
 }

@@ -33,8 +33,8 @@ public:
     Ref<GameObject> levelBtnTemplate;
     Ref<Button> btnPlay, btnBack;
     Ref<Text> txtCoins, txtLevelNo;
-    std::string nextSceneName = "Loading";
-    std::string backSceneName = "CharacterSelection";
+    SceneName nextSceneName = "Loading";
+    SceneName backSceneName = "CharacterSelection";
     std::vector<Ref<GameObject>> initObjects;  // the level buttons, by level index
     Ref<SoundManager> soundManager;            // found when created
 

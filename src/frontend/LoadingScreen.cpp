@@ -14,7 +14,7 @@ void LoadingScreen::Fields(FieldVisitor& v) {
     v.Field("sprite", sprite);
 }
 
-void LoadingScreen::OnStart() { StartRoutine("AsynchronousLoad", AsynchronousLoad(nextSceneName)); }
+void LoadingScreen::OnStart() { StartRoutine("AsynchronousLoad", AsynchronousLoad(nextSceneName.name)); }
 
 Routine LoadingScreen::AsynchronousLoad(std::string sceneToLoad) {
     co_await Wait::Seconds(loadTime);

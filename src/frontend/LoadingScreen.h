@@ -17,7 +17,7 @@ class LoadingScreen : public Component {
 public:
     bool isSplash = false;      // the app's splash rather than an in-game loading screen
     Ref<ProgressBar> slider;    // the progress bar, 0..1
-    std::string nextSceneName;  // the scene to load
+    SceneName nextSceneName;    // the scene to load
     float loadTime = 0;         // seconds of game time before the load starts
     Ref<SoundManager> soundManager;
     Ref<Image> imgLoading;                         // the picture on the screen

@@ -21,7 +21,7 @@ public:
     Ref<Button> btnPlay, btnShare, btnRateUs, btnMoreGames, btnExit, btnSettings;
     Ref<Text> txtCoins;
     std::string moreGamesURL;                          // defaults to the deployment's developer page
-    std::string nextSceneName = "CharacterSelection";  // kept for authors; nothing loads it
+    SceneName nextSceneName = "CharacterSelection";    // kept for authors; nothing loads it
     Ref<ScreenManager> screenManager;                  // found before the first frame
     Ref<SoundManager> soundManager;                    // found when created; absent = silent clicks
 

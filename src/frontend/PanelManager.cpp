@@ -52,7 +52,7 @@ void PanelManager::Resume() {
 }
 
 // The menu restores the time scale itself.
-void PanelManager::Home() { Engine::Get().LoadScene(homeSceneName); }
+void PanelManager::Home() { Engine::Get().LoadScene(homeSceneName.name); }
 
 void PanelManager::Restart() {
     Engine::Get().LoadScene(Engine::Get().ActiveSceneName());

@@ -13,7 +13,7 @@ public:
     static constexpr float pauseTimeScale = 0.03f;
 
     WindowType panelType = WindowType::Pause;
-    std::string homeSceneName = "Menu";
+    SceneName homeSceneName = "Menu";
     // Click-sound templates (each removes itself through DestroySOund).
     Ref<GameObject> SoundClick, ButtonClick, SelectClick, swapClick;
 

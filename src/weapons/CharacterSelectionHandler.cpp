@@ -197,7 +197,7 @@ void CharacterSelectionHandler::SelectClick() {
 
 void CharacterSelectionHandler::BackClick() {
     ClickSound();
-    Engine::Get().LoadScene(backSceneName);
+    Engine::Get().LoadScene(backSceneName.name);
 }
 
 void CharacterSelectionHandler::Dispose() {

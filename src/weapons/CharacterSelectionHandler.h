@@ -33,8 +33,8 @@ public:
     Ref<Button> btnSelect, btnLeft, btnRight, btnBuy, btnBack;
     Ref<Text> txtTotalCoins, txtPlayerPrice, txtWeaponName;
     Ref<Slider> txtPower, txtDamage, txtFireRate, txtStability;
-    std::string nextSceneName = "LevelSelection";
-    std::string backSceneName = "MainMenu";  // loaded by the back button
+    SceneName nextSceneName = "LevelSelection";
+    SceneName backSceneName = "MainMenu";  // loaded by the back button
 
     int selectedIndex = 0;
     Ref<GameObject> character;  // the model on the stand

@@ -7,7 +7,6 @@
 #include "host/headless/ExitCodes.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/headless/ScriptRunner.h"
-#include "platform/content/JsonFile.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -15,33 +14,11 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/services/SettingsFile.h"
 
 namespace {
 
-constexpr const char* settingsFile = "settings.json";
-
 void PrintError(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
-
-// settings.json: a JSON object whose "bootScene" names a scene of the folder.
-std::vector<std::string> ReadSettings(const ContentFolder& content, nlohmann::json& out) {
-    ContentReport report(content.Label(settingsFile));
-    JsonFile json;
-    if (json.Load(content.Root() / settingsFile, report)) {
-        json.ReportRemaining(report);
-        const nlohmann::json& root = json.Root();
-        if (!root.is_object()) {
-            report.Error("", "expected a JSON object of build settings");
-        } else if (auto it = root.find("bootScene"); it == root.end() || !it->is_string()) {
-            report.Error("bootScene", "expected the name of the first scene, as a string");
-        } else if (const std::string boot = it->get<std::string>(); !Engine::IsPlainSceneName(boot)) {
-            report.Error("bootScene", "\"" + boot + "\" is not a plain scene name");
-        } else if (!content.HasScene(boot)) {
-            report.Error("bootScene", "no scene is named \"" + boot + "\" (add scenes/" + boot + ".json)");
-        }
-        out = root;
-    }
-    return report.Lines();
-}
 
 uint32_t ClockSeed() {
     auto ticks = std::chrono::system_clock::now().time_since_epoch().count();
@@ -84,7 +61,7 @@ std::vector<std::string> App::Validate(ContentFolder& content, const std::filesy
     std::string error;
     if (!content.Open(dir, error)) return {error};
     std::vector<std::string> errors = content.CheckAll();
-    std::vector<std::string> settingsErrors = ReadSettings(content, settings);
+    std::vector<std::string> settingsErrors = SettingsFile::Read(content, settings);
     errors.insert(errors.end(), settingsErrors.begin(), settingsErrors.end());
     return errors;
 }
@@ -185,8 +162,8 @@ int App::EscapedJsonError(const std::string& reading, const std::exception& e) {
 int App::StartBootScene() {
     const std::string boot = Settings::String("bootScene");
     if (!engine_->LoadScene(boot)) {
-        PrintError(content_.Label(settingsFile) + ": field \"bootScene\": no scene is named \"" + boot +
-                   "\"");
+        PrintError(content_.Label(SettingsFile::fileName) + ": field \"bootScene\": no scene is named \"" +
+                   boot + "\"");
         return kExitContentError;
     }
     return kExitOk;

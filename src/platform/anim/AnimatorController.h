@@ -52,6 +52,8 @@ struct AnimatorController {
     std::vector<Transition> transitions;
 
     void Fields(FieldVisitor& v);
+    // Every state and parameter a transition or the default state names must exist.
+    void Check(const FieldProblem& problem) const;
     // Index of a state or parameter by name, -1 when absent.
     int StateIndex(const std::string& name) const;
     int ParameterIndex(const std::string& name) const;

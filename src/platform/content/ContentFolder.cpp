@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <system_error>
+#include <unordered_set>
 
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentReport.h"
@@ -44,13 +45,10 @@ private:
     Log::Sink previous_;
 };
 
-void Append(std::vector<std::string>& out, std::vector<std::string>& seen,
+void Append(std::vector<std::string>& out, std::unordered_set<std::string>& seen,
             const std::vector<std::string>& lines) {
     for (const auto& l : lines)
-        if (std::find(seen.begin(), seen.end(), l) == seen.end()) {
-            seen.push_back(l);
-            out.push_back(l);
-        }
+        if (seen.insert(l).second) out.push_back(l);
 }
 
 }  // namespace
@@ -76,63 +74,105 @@ bool ContentFolder::Open(const fs::path& dir, std::string& error) {
     return true;
 }
 
-fs::path ContentFolder::Resolve(const std::string& relative) const {
+ContentFolder::Lookup ContentFolder::Locate(const std::string& relative, fs::path& full) const {
+    full.clear();
     const fs::path rel(relative);
     if (root_.empty() || relative.empty() || rel.is_absolute() || rel.has_root_name() ||
         rel.has_root_directory())
-        return {};
+        return Lookup::Outside;
     for (const auto& part : rel)
-        if (part == ".." || part == "." || part.empty()) return {};
-    const fs::path full = root_ / rel;
+        if (part == ".." || part == "." || part.empty()) return Lookup::Outside;
+    const fs::path candidate = root_ / rel;
     // A link inside the folder may still lead out of it.
     std::error_code ec;
-    const fs::path real = fs::weakly_canonical(full, ec);
-    if (ec) return {};
+    const fs::path real = fs::weakly_canonical(candidate, ec);
+    if (ec) return Lookup::Missing;
     auto [rootEnd, realIt] =
         std::mismatch(canonicalRoot_.begin(), canonicalRoot_.end(), real.begin(), real.end());
-    if (rootEnd != canonicalRoot_.end()) return {};
+    if (rootEnd != canonicalRoot_.end()) return Lookup::Outside;
+    full = candidate;
+    const fs::file_status status = fs::status(full, ec);
+    if (!fs::exists(status)) return Lookup::Missing;
+    return fs::is_regular_file(status) ? Lookup::File : Lookup::NotAFile;
+}
+
+fs::path ContentFolder::Resolve(const std::string& relative) const {
+    fs::path full;
+    Locate(relative, full);
     return full;
+}
+
+bool ContentFolder::IsFile(const std::string& relative) const {
+    fs::path full;
+    return Locate(relative, full) == Lookup::File;
+}
+
+std::string ContentFolder::NotFound(const char* kind, const std::string& name, const std::string& relative,
+                                    Lookup how) const {
+    const std::string label = ContentReport::Shorten(Label(relative), 240);
+    const std::string named = std::string(kind) + " " + ContentReport::Quote(name);
+    switch (how) {
+        case Lookup::Outside:
+            return named + ": " + label + " is a link that leads outside the content folder";
+        case Lookup::NotAFile:
+            return named + ": " + label + " is not a file";
+        default:
+            return "no " + named + " (" + label + " does not exist)";
+    }
 }
 
 std::string ContentFolder::Label(const std::string& relative) const {
     return (root_.filename() / relative).generic_string();
 }
 
-fs::path ContentFolder::FileOf(const char* folder, const std::string& name) const {
-    if (!Engine::IsPlainSceneName(name)) return {};
-    return Resolve(std::string(folder) + "/" + name + ".json");
-}
-
 bool ContentFolder::HasScene(const std::string& name) const {
-    std::error_code ec;
-    const fs::path p = FileOf("scenes", name);
-    return !p.empty() && fs::is_regular_file(p, ec);
+    return Engine::IsPlainSceneName(name) && IsFile("scenes/" + name + ".json");
 }
 
 bool ContentFolder::HasTemplate(const std::string& name) const {
-    std::error_code ec;
-    const fs::path p = FileOf("templates", name);
-    return !p.empty() && fs::is_regular_file(p, ec);
+    return Engine::IsPlainSceneName(name) && IsFile("templates/" + name + ".json");
 }
 
 bool ContentFolder::HasAsset(const std::string& name) const {
-    std::error_code ec;
-    const fs::path p = FileOf("assets", name);
-    return !p.empty() && fs::is_regular_file(p, ec);
+    return Engine::IsPlainSceneName(name) && IsFile("assets/" + name + ".json");
+}
+
+bool ContentFolder::CheckSceneName(const std::string& name, std::string& error) const {
+    if (!Engine::IsPlainSceneName(name)) {
+        error = "scene name " + ContentReport::Quote(name) + " is not " + plainNameRule;
+        return false;
+    }
+    const std::string relative = "scenes/" + name + ".json";
+    fs::path file;
+    const Lookup how = Locate(relative, file);
+    if (how == Lookup::File) return true;
+    error = NotFound("scene", name, relative, how);
+    return false;
 }
 
 // --- Scenes and templates ---
 
+bool ContentFolder::LoadJsonFile(const std::string& relative, ContentReport& report, JsonFile& file) const {
+    fs::path path;
+    switch (Locate(relative, path)) {
+        case Lookup::File:
+            return file.Load(path, report);
+        case Lookup::Outside:
+            report.Error("", "is a link that leads outside the content folder");
+            return false;
+        case Lookup::NotAFile:
+            report.Error("", "is not a file");
+            return false;
+        default:
+            report.Error("", "does not exist");
+            return false;
+    }
+}
+
 // Reads a scene or template file whose root object holds the one key `rootKey`.
 bool ContentFolder::LoadObjectFile(const std::string& relative, const char* rootKey, ContentReport& report,
                                    JsonFile& file) {
-    const fs::path path = Resolve(relative);
-    std::error_code ec;
-    if (path.empty() || !fs::is_regular_file(path, ec)) {
-        report.Error("", "does not exist");
-        return false;
-    }
-    if (!file.Load(path, report)) return false;
+    if (!LoadJsonFile(relative, report, file)) return false;
     const json& root = file.Root();
     if (!root.is_object() || !root.contains(rootKey)) {
         report.Error("", std::string("expected an object with \"") + rootKey + "\"");
@@ -212,14 +252,16 @@ GameObject* ContentFolder::BuildTemplate(const std::string& name, Scene& store, 
 GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& error,
                                        std::vector<std::string>& templateErrors) {
     if (!Engine::IsPlainSceneName(name)) {
-        error = "template name \"" + name + "\" is not " + plainNameRule;
+        error = "template name " + ContentReport::Quote(name) + " is not " + plainNameRule;
         return nullptr;
     }
     if (auto it = templatesInProgress_.find(name); it != templatesInProgress_.end()) return it->second;
     if (auto failed = templateFailures_.find(name); failed == templateFailures_.end())
         if (GameObject* root = Engine::Get().Template(name)) return root;
-    if (!HasTemplate(name)) {
-        error = "no template \"" + name + "\" (" + Label("templates/" + name + ".json") + " does not exist)";
+    const std::string relative = "templates/" + name + ".json";
+    fs::path file;
+    if (const Lookup how = Locate(relative, file); how != Lookup::File) {
+        error = NotFound("template", name, relative, how);
     } else if (auto failed = templateFailures_.find(name); failed != templateFailures_.end()) {
         error = "template \"" + name + "\" has errors";
         templateErrors = failed->second;
@@ -233,12 +275,14 @@ GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& err
 
 const ContentFolder::LoadedAsset* ContentFolder::Asset(const std::string& name, std::string& error) {
     if (!Engine::IsPlainSceneName(name)) {
-        error = "asset name \"" + name + "\" is not " + plainNameRule;
+        error = "asset name " + ContentReport::Quote(name) + " is not " + plainNameRule;
         return nullptr;
     }
     if (auto it = assets_.find(name); it != assets_.end()) return &it->second;
-    if (!HasAsset(name)) {
-        error = "no asset \"" + name + "\" (" + Label("assets/" + name + ".json") + " does not exist)";
+    const std::string relative = "assets/" + name + ".json";
+    fs::path file;
+    if (const Lookup how = Locate(relative, file); how != Lookup::File) {
+        error = NotFound("asset", name, relative, how);
         return nullptr;
     }
     // Listed before its fields load, so assets that name each other share one instance.
@@ -250,25 +294,42 @@ const ContentFolder::LoadedAsset* ContentFolder::Asset(const std::string& name, 
 void ContentFolder::LoadAsset(const std::string& name, LoadedAsset& asset) {
     ContentReport report(Label("assets/" + name + ".json"));
     JsonFile file;
-    if (file.Load(Resolve("assets/" + name + ".json"), report)) {
+    if (LoadJsonFile("assets/" + name + ".json", report, file)) {
         const json& root = file.Root();
         auto type = root.is_object() ? root.find("type") : root.end();
         if (!root.is_object() || type == root.end() || !type->is_string()) {
             report.Error("", "expected an object {\"type\": \"RecordType\", ...fields}");
         } else if (const AssetRegistry::Entry* entry = AssetRegistry::ByName(type->get<std::string>());
                    !entry) {
-            report.Error("type", "unknown asset type \"" + type->get<std::string>() +
-                                     "\" (register it with SNIPER_ASSET)");
+            report.Error("type", "unknown asset type " + ContentReport::Quote(type->get<std::string>()) +
+                                     " (register it with SNIPER_ASSET)");
         } else {
             asset.entry = entry;
             asset.instance = entry->create();
             FieldLoader loader(*this, file, report, nullptr);
             loader.Load(root, [&](FieldVisitor& v) { entry->visitFields(asset.instance.get(), v); },
                         {"type"});
+            if (entry->check)
+                entry->check(asset.instance.get(), [&](const std::string& field, const std::string& message) {
+                    report.Error(field, message);
+                });
         }
         file.ReportRemaining(report);
     }
     asset.errors = report.Lines();
+}
+
+void ContentFolder::LoadRecordFile(const std::string& relative,
+                                   const std::function<void(FieldVisitor&)>& visit,
+                                   std::initializer_list<std::string_view> reserved, ContentReport& report,
+                                   JsonFile& parsed) {
+    if (!LoadJsonFile(relative, report, parsed)) return;
+    if (!parsed.Root().is_object()) {
+        report.Error("", "expected a JSON object of fields, found " + FieldLoader::Describe(parsed.Root()));
+        return;
+    }
+    FieldLoader loader(*this, parsed, report, nullptr);
+    loader.Load(parsed.Root(), visit, reserved);
 }
 
 // --- Pictures and sounds ---
@@ -276,7 +337,8 @@ void ContentFolder::LoadAsset(const std::string& name, LoadedAsset& asset) {
 std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {
     std::string name;
     if (!MediaName(given, "pictures", name)) {
-        error = "picture name \"" + given + "\" is not a plain name (\"pictures/name\" or \"name\")";
+        error = "picture name " + ContentReport::Quote(given) +
+                " is not a plain name (\"pictures/name\" or \"name\")";
         return nullptr;
     }
     auto [it, fresh] = pictures_.try_emplace(name);
@@ -284,13 +346,13 @@ std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std
         auto picture = std::make_shared<Picture>();
         picture->name = name;
         picture->path = "pictures/" + name + ".png";
-        const fs::path file = Resolve(picture->path);
-        std::error_code ec;
+        fs::path file;
         std::string why;
-        if (file.empty() || !fs::is_regular_file(file, ec))
-            it->second.error = "no picture \"" + name + "\" (" + Label(picture->path) + " does not exist)";
+        if (const Lookup how = Locate(picture->path, file); how != Lookup::File)
+            it->second.error = NotFound("picture", name, picture->path, how);
         else if (!MediaHeaders::ReadPng(file, *picture, why))
-            it->second.error = "picture \"" + name + "\": " + Label(picture->path) + " is " + why;
+            it->second.error =
+                "picture " + ContentReport::Quote(name) + ": " + Label(picture->path) + " is " + why;
         else
             it->second.value = std::move(picture);
     }
@@ -301,7 +363,8 @@ std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std
 std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std::string& error) {
     std::string name;
     if (!MediaName(given, "sounds", name)) {
-        error = "sound name \"" + given + "\" is not a plain name (\"sounds/name\" or \"name\")";
+        error = "sound name " + ContentReport::Quote(given) +
+                " is not a plain name (\"sounds/name\" or \"name\")";
         return nullptr;
     }
     auto [it, fresh] = clips_.try_emplace(name);
@@ -309,13 +372,13 @@ std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std:
         auto clip = std::make_shared<AudioClip>();
         clip->name = name;
         clip->path = "sounds/" + name + ".wav";
-        const fs::path file = Resolve(clip->path);
-        std::error_code ec;
+        fs::path file;
         std::string why;
-        if (file.empty() || !fs::is_regular_file(file, ec))
-            it->second.error = "no sound \"" + name + "\" (" + Label(clip->path) + " does not exist)";
+        if (const Lookup how = Locate(clip->path, file); how != Lookup::File)
+            it->second.error = NotFound("sound", name, clip->path, how);
         else if (!MediaHeaders::ReadWav(file, *clip, why))
-            it->second.error = "sound \"" + name + "\": " + Label(clip->path) + " is " + why;
+            it->second.error =
+                "sound " + ContentReport::Quote(name) + ": " + Label(clip->path) + " is " + why;
         else
             it->second.value = std::move(clip);
     }
@@ -354,7 +417,8 @@ std::vector<std::string> ContentFolder::FileNames(const char* folder, const char
 }
 
 std::vector<std::string> ContentFolder::CheckAll() {
-    std::vector<std::string> out, seen, lines;
+    std::vector<std::string> out, lines;
+    std::unordered_set<std::string> seen;
     QuietLog quiet;
     // Assets built here hold references into the throw-away engine: keep them apart.
     std::unordered_map<std::string, LoadedAsset> gameAssets;

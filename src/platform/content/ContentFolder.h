@@ -1,7 +1,10 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -34,12 +37,22 @@ public:
     bool HasScene(const std::string& name) const override;
     bool HasTemplate(const std::string& name) const;
     bool HasAsset(const std::string& name) const;
+    // Whether a scene field may name `name`; false with the reason in `error`.
+    bool CheckSceneName(const std::string& name, std::string& error) const;
 
     bool BuildScene(const std::string& name, Scene& staging, std::string& error) override;
     GameObject* BuildTemplate(const std::string& name, Scene& store, std::string& error) override;
     // The same, with one line per content error.
     bool BuildScene(const std::string& name, Scene& staging, std::vector<std::string>& errors);
     GameObject* BuildTemplate(const std::string& name, Scene& store, std::vector<std::string>& errors);
+
+    // Reads `relative`, a JSON object whose keys are the fields `visit` declares (keys in
+    // `reserved` are the caller's), into those fields, with every error in `report`. The
+    // file stays in `parsed` for the caller's own checks (its root is null when the file
+    // cannot be read or parsed).
+    void LoadRecordFile(const std::string& relative, const std::function<void(FieldVisitor&)>& visit,
+                        std::initializer_list<std::string_view> reserved, ContentReport& report,
+                        JsonFile& parsed);
 
     // Loads every scene, template, asset, picture and sound of the folder in a throw-away
     // engine and returns every content error found (empty when all is well).
@@ -63,12 +76,19 @@ public:
     std::shared_ptr<AudioClip> ClipFor(const std::string& name, std::string& error);
 
 private:
+    enum class Lookup { File, Missing, NotAFile, Outside };
     template <class T>
     struct Cached {
         std::shared_ptr<T> value;
         std::string error;
     };
-    std::filesystem::path FileOf(const char* folder, const std::string& name) const;
+    // Where `relative` leads; `full` is its path when it stays inside the folder.
+    Lookup Locate(const std::string& relative, std::filesystem::path& full) const;
+    bool IsFile(const std::string& relative) const;
+    // Why a field's `kind` ("picture") called `name` at `relative` cannot be used.
+    std::string NotFound(const char* kind, const std::string& name, const std::string& relative,
+                         Lookup how) const;
+    bool LoadJsonFile(const std::string& relative, ContentReport& report, JsonFile& file) const;
     bool LoadObjectFile(const std::string& relative, const char* rootKey, ContentReport& report,
                         JsonFile& file);
     void LoadAsset(const std::string& name, LoadedAsset& asset);

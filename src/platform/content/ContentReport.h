@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
@@ -22,6 +23,11 @@ public:
     // A line that is already complete (an error of another file this one depends on).
     void AddLine(const std::string& line);
     void AddLines(const std::vector<std::string>& lines);
+
+    // Authored text as a message shows it: control bytes escaped, and cut to a readable
+    // length (a content string may be megabytes long). Quote adds the double quotes.
+    static std::string Shorten(std::string_view text, size_t shown = 80);
+    static std::string Quote(std::string_view text);
 
     bool Ok() const { return lines_.empty(); }
     const std::vector<std::string>& Lines() const { return lines_; }

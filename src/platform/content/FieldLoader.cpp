@@ -32,7 +32,7 @@ std::string RecordTypeName(const RecordAccess& record) {
                                                                    : full.substr(open + 1, close - open - 1);
 }
 
-std::string Quoted(std::string_view s) { return "\"" + std::string(s) + "\""; }
+std::string Quoted(std::string_view s) { return ContentReport::Quote(s); }
 
 std::string NameList(const EnumNameList& names) {
     std::string out;
@@ -247,7 +247,8 @@ void FieldLoader::Value(const char* name, Quat& v) {
 bool FieldLoader::ReadColor(const json& n, Color& out) {
     if (n.is_string()) {
         if (ParseHexColor(n.get<std::string>(), out)) return true;
-        Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"" + n.get<std::string>() + "\"");
+        Fail("expected a colour \"#rrggbb\" or \"#rrggbbaa\", found " +
+             Quoted(n.get_ref<const std::string&>()));
         return false;
     }
     float f[4] = {1, 1, 1, 1};
@@ -294,6 +295,16 @@ void FieldLoader::Value(const char* name, std::shared_ptr<AudioClip>& v) {
     v = std::move(clip);
 }
 
+void FieldLoader::Value(const char* name, SceneName& v) {
+    const json* n = Take(name);
+    if (!n) return;
+    FieldScope scope(*this, name);
+    if (!n->is_string()) return Fail("expected a scene name, found " + Describe(*n));
+    std::string error;
+    if (!folder_.CheckSceneName(n->get_ref<const std::string&>(), error)) return Fail(error);
+    v.name = n->get<std::string>();
+}
+
 void FieldLoader::EnumValue(const char* name, int32_t& v, EnumNameList names) {
     const json* n = Take(name);
     if (!n) return;
@@ -305,7 +316,7 @@ void FieldLoader::EnumValue(const char* name, int32_t& v, EnumNameList names) {
             v = int32_t(i);
             return;
         }
-    Fail("expected one of " + NameList(names) + ", found \"" + s + "\"");
+    Fail("expected one of " + NameList(names) + ", found " + Quoted(s));
 }
 
 // --- References ---
@@ -320,7 +331,7 @@ bool FieldLoader::ReadRefTarget(const json& n, bool allowComponent, RefTarget& o
         return false;
     }
     for (const auto& key : file_.TakeDuplicates(n))
-        Fail("reference key \"" + key + "\" given more than once");
+        Fail("reference key " + Quoted(key) + " given more than once");
     bool ok = true;
     for (auto it = n.begin(); it != n.end(); ++it) {
         std::string* slot = it.key() == "object"                        ? &out.object
@@ -328,10 +339,10 @@ bool FieldLoader::ReadRefTarget(const json& n, bool allowComponent, RefTarget& o
                             : allowComponent && it.key() == "component" ? &out.component
                                                                         : nullptr;
         if (!slot) {
-            Fail("unknown reference key \"" + it.key() + "\"; expected " + shape);
+            Fail("unknown reference key " + Quoted(it.key()) + "; expected " + shape);
             ok = false;
         } else if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
-            Fail("reference key \"" + it.key() + "\" needs a name, found " + Describe(*it));
+            Fail("reference key " + Quoted(it.key()) + " needs a name, found " + Describe(*it));
             ok = false;
         } else {
             *slot = it->get<std::string>();
@@ -356,17 +367,18 @@ GameObject* FieldLoader::ResolveObject(const RefTarget& target) {
         return root;
     }
     if (!objects_) {
-        Fail("no object \"" + target.object + "\": an asset file holds no objects (name a template instead)");
+        Fail("no object " + Quoted(target.object) +
+             ": an asset file holds no objects (name a template instead)");
         return nullptr;
     }
     auto it = objects_->find(target.object);
     if (it == objects_->end()) {
-        Fail("no object \"" + target.object +
-             "\" in this file (paths start at the file's roots: \"Root/Child\")");
+        Fail("no object " + Quoted(target.object) +
+             " in this file (paths start at the file's roots: \"Root/Child\")");
         return nullptr;
     }
     if (!it->second)
-        Fail("the path \"" + target.object + "\" names more than one object; give them distinct names");
+        Fail("the path " + Quoted(target.object) + " names more than one object; give them distinct names");
     return it->second;
 }
 
@@ -389,25 +401,32 @@ void FieldLoader::ComponentRef(const char* name, ComponentRefAccess& v) {
     if (!ReadRefTarget(*n, true, target)) return;
     GameObject* go = ResolveObject(target);
     if (!go) return;
-    const std::string fieldType = Demangled(v.TypeName());
-    const std::string where = target.object.empty() ? "template \"" + target.templateName + "\""
-                                                    : "object \"" + target.object + "\"";
+    const std::string where =
+        target.object.empty() ? "template " + Quoted(target.templateName) : "object " + Quoted(target.object);
     if (target.component.empty()) {
-        if (!v.BindOn(go)) Fail(where + " has no " + fieldType + " component");
+        auto [first, fresh] = firstOfFieldType_.try_emplace({go, v.TypeName()});
+        if (fresh) {
+            v.BindOn(go);
+            first->second = v.GetSlot();
+        } else {
+            v.SetSlot(first->second);
+        }
+        if (!first->second) Fail(where + " has no " + Demangled(v.TypeName()) + " component");
         return;
     }
     if (!ComponentRegistry::ByName(target.component))
-        return Fail("unknown component type \"" + target.component + "\"");
-    const Component* named = nullptr;
-    for (const auto& c : go->Components())
-        if (std::strcmp(c->TypeName(), target.component.c_str()) == 0) {
-            named = c.get();
-            break;
-        }
-    if (!named) return Fail(where + " has no \"" + target.component + "\" component");
-    if (v.Accepts(named)) return v.SetSlot(named->Slot());
+        return Fail("unknown component type " + Quoted(target.component));
+    auto [named, fresh] = firstNamed_.try_emplace({go, target.component});
+    if (fresh)
+        for (const auto& c : go->Components())
+            if (std::strcmp(c->TypeName(), target.component.c_str()) == 0) {
+                named->second = c.get();
+                break;
+            }
+    if (!named->second) return Fail(where + " has no " + Quoted(target.component) + " component");
+    if (v.Accepts(named->second)) return v.SetSlot(named->second->Slot());
     v.SetSlot(nullptr);
-    Fail("component \"" + target.component + "\" on " + where + " is not a " + fieldType);
+    Fail("component " + Quoted(target.component) + " on " + where + " is not a " + Demangled(v.TypeName()));
 }
 
 void FieldLoader::AssetRef(const char* name, AssetAccess& v) {
@@ -427,7 +446,7 @@ void FieldLoader::AssetRef(const char* name, AssetAccess& v) {
     if (!asset->entry) return;  // its own errors say why
     RecordAccess* probe = v.Create();
     if (std::type_index(typeid(*probe)) != asset->entry->recordType)
-        return Fail("asset \"" + assetName + "\" is a " + asset->entry->name + ", not a " +
+        return Fail("asset " + Quoted(assetName) + " is a " + asset->entry->name + ", not a " +
                     RecordTypeName(*probe));
     v.Name() = assetName;
     v.Bind(asset->instance);

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
@@ -40,6 +41,7 @@ public:
     void Value(const char* name, Color& v) override;
     void Value(const char* name, std::shared_ptr<Picture>& v) override;
     void Value(const char* name, std::shared_ptr<AudioClip>& v) override;
+    void Value(const char* name, SceneName& v) override;
     void EnumValue(const char* name, int32_t& v, EnumNameList names) override;
     void ObjectRef(const char* name, Ref<GameObject>& v) override;
     void ComponentRef(const char* name, ComponentRefAccess& v) override;
@@ -79,4 +81,9 @@ private:
     size_t depth_ = 0;
     const nlohmann::json* element_ = nullptr;  // the array element being visited
     std::vector<std::string> path_;            // field path segments ("levels", "[2]", "count")
+    // Component lookups on an object, by field type or by registered name, kept for the
+    // file: many references into one object of many components would rescan them all.
+    using Lookup = std::pair<const GameObject*, std::string>;
+    std::map<Lookup, std::shared_ptr<RefSlot>> firstOfFieldType_;
+    std::map<Lookup, const Component*> firstNamed_;
 };

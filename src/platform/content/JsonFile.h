@@ -9,9 +9,10 @@
 #include "platform/content/ContentReport.h"
 
 // One parsed content file. Parsing is stricter than the JSON library alone: nesting is
-// capped (deep documents crash the library later on copy or dump) and duplicate keys,
-// which the library resolves silently to the last one, are recorded so the loader can
-// report them where it meets the object that holds them.
+// capped (deep documents crash the library later on copy or dump), a number too large
+// for a double is refused with the path of its member, and duplicate keys, which the
+// library resolves silently to the last one, are recorded so the loader can report them
+// where it meets the object that holds them.
 class JsonFile {
 public:
     static constexpr int maxDepth = 64;
@@ -27,8 +28,10 @@ public:
     std::vector<std::string> TakeDuplicates(const nlohmann::json& object);
     void ReportRemaining(ContentReport& report);
 
+    // Keyed by the object's own key table, whose address survives moves of the values.
+    using DuplicateKeys = std::unordered_map<const nlohmann::json::object_t*, std::vector<std::string>>;
+
 private:
     nlohmann::json root_;
-    // Keyed by the object's own key table, whose address survives moves of the values.
-    std::unordered_map<const nlohmann::json::object_t*, std::vector<std::string>> duplicates_;
+    DuplicateKeys duplicates_;
 };

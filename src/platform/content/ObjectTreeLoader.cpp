@@ -8,6 +8,9 @@ using nlohmann::json;
 namespace {
 
 constexpr int32_t layerCount = 32;
+// Every error and reference of an object and of its descendants carries its path, so a
+// name of megabytes would be copied into each of them.
+constexpr size_t maxNameLength = 256;
 
 // The keys of an object entry other than its components and children.
 struct ObjectHeader {
@@ -30,12 +33,20 @@ struct ObjectHeader {
     }
 };
 
+// The entry's "name" when it can stand in a path: a string of at most maxNameLength bytes.
+const std::string* PathName(const json& node) {
+    if (!node.is_object()) return nullptr;
+    auto it = node.find("name");
+    if (it == node.end() || !it->is_string() || it->get_ref<const std::string&>().size() > maxNameLength)
+        return nullptr;
+    return &it->get_ref<const std::string&>();
+}
+
 }  // namespace
 
 std::string ObjectTreeLoader::ChildPath(const std::string& parentPath, const json& node, size_t index) const {
-    std::string name = "(unnamed #" + std::to_string(index) + ")";
-    if (node.is_object())
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) name = it->get<std::string>();
+    const std::string* given = PathName(node);
+    const std::string name = given ? *given : "(unnamed #" + std::to_string(index) + ")";
     return parentPath.empty() ? name : parentPath + "/" + name;
 }
 
@@ -49,10 +60,8 @@ void ObjectTreeLoader::CreateRoots(const json& list, Scene& scene) {
 }
 
 GameObject* ObjectTreeLoader::CreateRoot(const json& node, Scene& scene, const std::string& defaultName) {
-    std::string path = defaultName;
-    if (node.is_object())
-        if (auto it = node.find("name"); it != node.end() && it->is_string()) path = it->get<std::string>();
-    return CreateObject(node, &scene, nullptr, path, false);
+    const std::string* given = PathName(node);
+    return CreateObject(node, &scene, nullptr, given ? *given : defaultName, false);
 }
 
 GameObject* ObjectTreeLoader::CreateObject(const json& node, Scene* scene, GameObject* parent,
@@ -73,8 +82,13 @@ GameObject* ObjectTreeLoader::CreateObject(const json& node, Scene* scene, GameO
         else if (given->is_string())
             report_.Error("name", "is empty: every object needs a name");
         h.name = "GameObject";
+    } else if (h.name.size() > maxNameLength) {
+        report_.Error("name", "is " + std::to_string(h.name.size()) +
+                                  " bytes long; an object name has at most " + std::to_string(maxNameLength));
+        h.name = "GameObject";
     } else if (h.name.find('/') != std::string::npos) {
-        report_.Error("name", "\"" + h.name + "\" holds a '/', which separates the names of an object path");
+        report_.Error("name", ContentReport::Quote(h.name) +
+                                  " holds a '/', which separates the names of an object path");
     }
     if (h.layer < 0 || h.layer >= layerCount) {
         report_.Error("layer", "expected a layer 0..31, found " + std::to_string(h.layer));

@@ -29,6 +29,7 @@ public:
     void Value(const char*, Color&) override {}
     void Value(const char*, std::shared_ptr<Picture>&) override {}
     void Value(const char*, std::shared_ptr<AudioClip>&) override {}
+    void Value(const char*, SceneName&) override {}
     void EnumValue(const char*, int32_t&, EnumNameList) override {}
     void ObjectRef(const char*, Ref<GameObject>& v) override {
         if (auto it = map_.find(v.Slot().get()); it != map_.end()) v.SetSlot(it->second);

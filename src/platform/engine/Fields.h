@@ -4,6 +4,7 @@
 // declaration loads content, checks it, and remaps references when a template is copied.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -46,6 +47,20 @@ struct Asset {
     T& operator*() const { return *data; }
     explicit operator bool() const { return data != nullptr; }
 };
+
+// The name of a scene of the content folder ("Menu"), authored as a string. Declared as a
+// scene so the content check refuses a name that no scene file answers to; set like a
+// string in code (`backSceneName = "Menu"`).
+struct SceneName {
+    std::string name;
+    SceneName() = default;
+    SceneName(std::string n) : name(std::move(n)) {}
+    SceneName(const char* n) : name(n) {}
+};
+
+// How a record reports what its fields cannot show one by one (a name that must match an
+// entry of another field): the field's path, such as "transitions[0].from", and the message.
+using FieldProblem = std::function<void(const std::string& field, const std::string& message)>;
 
 // Type-erased access to a vector field, so visitors need not know the element type.
 class ArrayAccess {
@@ -104,6 +119,7 @@ public:
     virtual void Value(const char* name, Color& v) = 0;
     virtual void Value(const char* name, std::shared_ptr<Picture>& v) = 0;
     virtual void Value(const char* name, std::shared_ptr<AudioClip>& v) = 0;
+    virtual void Value(const char* name, SceneName& v) = 0;
     virtual void EnumValue(const char* name, int32_t& v, EnumNameList names) = 0;
     // An object in the same file, or a template (spawnable object tree).
     virtual void ObjectRef(const char* name, Ref<GameObject>& v) = 0;
@@ -200,7 +216,7 @@ void FieldVisitor::Field(const char* name, T& value) {
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                   std::is_same_v<T, Quat> || std::is_same_v<T, Color> ||
                   std::is_same_v<T, std::shared_ptr<Picture>> ||
-                  std::is_same_v<T, std::shared_ptr<AudioClip>>) {
+                  std::is_same_v<T, std::shared_ptr<AudioClip>> || std::is_same_v<T, SceneName>) {
         Value(name, value);
     } else if constexpr (std::is_enum_v<T>) {
         int32_t raw = static_cast<int32_t>(value);

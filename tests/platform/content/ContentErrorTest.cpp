@@ -13,6 +13,12 @@ std::string HeroScene(const std::string& type, const std::string& members) {
            type + "\"" + (members.empty() ? "" : ", " + members) + "}]}]}";
 }
 
+std::string Repeated(const std::string& s, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += s;
+    return out;
+}
+
 struct ErrorCase {
     const char* label;
     std::string scene;
@@ -62,8 +68,7 @@ const ErrorCase errorCases[] = {
      heroField + "\"targetComponent\": object \"Hero\" has no \"CtTarget\" component"},
     {"NamedComponentOfAnotherType",
      HeroScene("CtEverything", R"("targetComponent": {"object": "Hero", "component": "CtEverything"})"),
-     heroField +
-         "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
+     heroField + "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
     {"MalformedReference", HeroScene("CtEverything", R"("target": "Hero/Gun")"),
      heroField +
          "\"target\": expected a reference {\"object\": \"Path/To/Object\"}, {\"template\": \"Name\"} or "
@@ -80,6 +85,10 @@ const ErrorCase errorCases[] = {
      heroField + "\"icon\": no picture \"nope\" (content/pictures/nope.png does not exist)"},
     {"BrokenPicture", HeroScene("CtEverything", R"("icon": "broken")"),
      heroField + "\"icon\": picture \"broken\": content/pictures/broken.png is not a PNG file"},
+    {"DanglingSceneName", HeroScene("CtEverything", R"("nextScene": "Nowhere")"),
+     heroField + "\"nextScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
+    {"SceneNameNotAString", HeroScene("CtEverything", R"("nextScene": null)"),
+     heroField + "\"nextScene\": expected a scene name, found null"},
     {"MissingClip", HeroScene("CtEverything", R"("sound": "nope")"),
      heroField + "\"sound\": no sound \"nope\" (content/sounds/nope.wav does not exist)"},
     {"DuplicateKeyInComponent", HeroScene("CtEverything", R"("count": 1, "count": 2)"),
@@ -102,6 +111,13 @@ const ErrorCase errorCases[] = {
      "scenes/S.json: object \"B\", component \"CtEverything\", field \"target\": the path \"A\" names more "
      "than one "
      "object; give them distinct names"},
+    // Paths stand in every error and reference below an object: a huge name stays out of them.
+    {"OverlongObjectName",
+     R"({"objects": [{"name": ")" + std::string(300, 'a') +
+         R"(", "children": [{"name": "C", "layer": 40}]}]})",
+     "scenes/S.json: object \"(unnamed #0)\", field \"name\": is 300 bytes long; an object name has at most "
+     "256\n"
+     "scenes/S.json: object \"(unnamed #0)/C\", field \"layer\": expected a layer 0..31, found 40"},
     {"UnknownTopLevelKey", R"({"objects": [], "object": []})",
      "scenes/S.json: field \"object\": unknown key (the file holds \"objects\")"},
     {"NotAnObjectFile", R"([1, 2])", "scenes/S.json: expected an object with \"objects\""},
@@ -109,7 +125,7 @@ const ErrorCase errorCases[] = {
      "scenes/S.json: malformed JSON: parse error at line 1, column 14: syntax error while parsing value - "
      "unexpected '}'; expected '[', '{', or a literal"},
     {"NestingTooDeep", "{\"objects\": " + std::string(70, '[') + std::string(70, ']') + "}",
-     "scenes/S.json: nesting deeper than 64 levels"},
+     "scenes/S.json: field \"objects" + Repeated("[0]", 63) + "\": nesting deeper than 64 levels"},
     {"ErrorInsideAnAsset", HeroScene("CtEverything", R"("catalogue": "Broken")"),
      "assets/Broken.json: field \"names\": expected an array, found a number"},
     {"ErrorInsideATemplate", HeroScene("CtEverything", R"("prefab": {"template": "BadBullet"})"),
@@ -182,7 +198,13 @@ TEST(ContentErrors, NestingIsCappedAtSixtyFourLevels) {
     EXPECT_TRUE(ok.Ok());
     ContentReport deep("f.json");
     EXPECT_FALSE(file.Parse(nested(65), deep));
-    EXPECT_EQ(JoinedLines(deep.Lines()), "f.json: nesting deeper than 64 levels\n");
+    EXPECT_EQ(JoinedLines(deep.Lines()),
+              "f.json: field \"" + Repeated("[0]", 64) + "\": nesting deeper than 64 levels\n");
+    // The error names the member at which the cap is crossed, by key and index.
+    ContentReport named("f.json");
+    EXPECT_FALSE(file.Parse(R"({"a": 1, "waves": [{}, {"tags": )" + nested(62) + "}]}", named));
+    EXPECT_EQ(JoinedLines(named.Lines()),
+              "f.json: field \"waves[1].tags" + Repeated("[0]", 61) + "\": nesting deeper than 64 levels\n");
     // Far deeper than the stack would take if the library built it.
     ContentReport huge("f.json");
     EXPECT_FALSE(file.Parse(nested(200000), huge));
@@ -238,6 +260,67 @@ TEST(ContentErrors, AFailedTemplateLeavesNothingInTheStore) {
     EXPECT_EQ(error,
               "content/templates/T.json: object \"T/C\", field \"layer\": expected a layer 0..31, found 99");
     EXPECT_TRUE(store.roots.empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentErrors, EveryGameFieldThatNamesASceneIsCheckedAgainstTheScenes) {
+    TempContent files;
+    files.Write("scenes/Menu.json", R"({"objects": []})");
+    Engine engine;
+    const std::pair<const char*, const char*> sceneFields[] = {{"PanelManager", "homeSceneName"},
+                                                               {"CharacterSelectionHandler", "backSceneName"},
+                                                               {"CharacterSelectionHandler", "nextSceneName"},
+                                                               {"LevelManagerHandler", "backSceneName"},
+                                                               {"LevelManagerHandler", "nextSceneName"},
+                                                               {"MenuController", "nextSceneName"},
+                                                               {"SplashController", "nextSceneName"},
+                                                               {"Loading", "nextSceneName"}};
+    for (const auto& [type, field] : sceneFields) {
+        for (const char* scene : {"Menu", "Nowhere"}) {
+            files.Write("templates/T.json",
+                        std::string(R"({"root": {"name": "T", "components": [{"type": ")") + type + "\", \"" +
+                            field + "\": \"" + scene + "\"}]}}");
+            ContentFolder fresh;  // a folder keeps what it has built
+            files.Open(fresh);
+            engine.SetContent(&fresh);
+            Scene store("Templates", Scene::Kind::Templates);
+            std::vector<std::string> errors;
+            fresh.BuildTemplate("T", store, errors);
+            const std::string expected =
+                std::string(scene) == "Menu"
+                    ? ""
+                    : "content/templates/T.json: object \"T\", component \"" + std::string(type) +
+                          "\", field \"" + field +
+                          "\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)\n";
+            EXPECT_EQ(JoinedLines(errors), expected) << type << "." << field << " = " << scene;
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ContentErrors, AnAnimatorNamesOnlyItsOwnStatesAndParameters) {
+    TempContent files;
+    files.Write("assets/Fade.json", R"({"type": "AnimatorController", "defaultState": "Idle",
+        "parameters": [{"name": "Speed", "type": "Float"}],
+        "states": [{"name": "Clear"}, {"name": "FadeScreen"}],
+        "transitions": [{"from": "FadeScreen", "to": "Clear"}, {"to": "Clear"},
+                        {"from": "Fade", "to": "Gone", "conditions": [{"parameter": "Speed", "mode": "Greater"},
+                                                                      {"parameter": "Sped", "mode": "Less"}]}]})");
+    ContentFolder folder;
+    files.Open(folder);
+    EXPECT_EQ(
+        JoinedLines(folder.CheckAll()),
+        "content/assets/Fade.json: field \"defaultState\": no state \"Idle\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].from\": no state \"Fade\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].to\": no state \"Gone\" in \"states\"\n"
+        "content/assets/Fade.json: field \"transitions[2].conditions[1].parameter\": no parameter \"Sped\" "
+        "in \"parameters\"\n");
 }
 
 }  // namespace

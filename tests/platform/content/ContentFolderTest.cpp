@@ -21,7 +21,7 @@ const char* const everythingScene = R"({"objects": [
      "waves": [{"count": 1}, {"count": 2, "tags": ["c"]}],
      "numbers": [1, 2, 3], "flags": [true, false, true], "grid": [[1, 2], [3]],
      "refs": [{"object": "Enemy"}, null, {"template": "Bullet"}],
-     "catalogue": "Catalogue"}]},
+     "catalogue": "Catalogue", "nextScene": "Arena"}]},
   {"name": "Enemy", "active": false, "children": [
     {"name": "Head", "components": [{"type": "CtTarget", "hp": 40}]}]},
   {"name": "Other", "components": [{"type": "CtEverything", "tint": [0.5, 0.25, 1], "catalogue": "Catalogue",
@@ -127,6 +127,7 @@ TEST_F(ContentFolderTest, EveryFieldKindLoads) {
     EXPECT_EQ(e->catalogue.name, "Catalogue");
     EXPECT_EQ(e->catalogue->names, (std::vector<std::string>{"M1", "K9"}));
     EXPECT_EQ(e->catalogue->model.Get(), engine.Template("Bullet"));
+    EXPECT_EQ(e->nextScene.name, "Arena");
 }
 
 TEST_F(ContentFolderTest, AssetsPicturesAndSoundsAreSharedPerName) {
@@ -235,6 +236,67 @@ TEST_F(ContentFolderTest, NamesOutsideTheFolderAreRefused) {
     EXPECT_EQ(folder.PictureFor("pictures/../splash", error), nullptr);
     EXPECT_EQ(folder.ClipFor("/etc/shot", error), nullptr);
     EXPECT_NE(folder.PictureFor("pictures/splash", error), nullptr);
+}
+
+TEST_F(ContentFolderTest, AFileThatIsALinkOutOfTheFolderIsRefusedAsSuch) {
+    const std::filesystem::path outside = files.Dir().parent_path() / "outside";
+    files.WritePng("../outside/leak.png", 4, 4);
+    files.WriteWav("../outside/leak.wav", 1, 8000, 10);
+    std::ofstream(outside / "Leak.json") << R"({"objects": []})";
+    for (const char* link : {"pictures/leak.png", "sounds/leak.wav"})
+        std::filesystem::create_symlink(outside / std::filesystem::path(link).filename(), files.Dir() / link);
+    for (const char* folderName : {"scenes", "templates", "assets"})
+        std::filesystem::create_symlink(outside / "Leak.json", files.Dir() / folderName / "Leak.json");
+    std::filesystem::create_directories(files.Dir() / "pictures/folder.png");
+
+    const std::string leads = " is a link that leads outside the content folder";
+    std::string error;
+    std::vector<std::string> unused;
+    EXPECT_EQ(folder.PictureFor("leak", error), nullptr);
+    EXPECT_EQ(error, "picture \"leak\": content/pictures/leak.png" + leads);
+    EXPECT_EQ(folder.ClipFor("sounds/leak", error), nullptr);
+    EXPECT_EQ(error, "sound \"leak\": content/sounds/leak.wav" + leads);
+    EXPECT_EQ(folder.TemplateFor("Leak", error, unused), nullptr);
+    EXPECT_EQ(error, "template \"Leak\": content/templates/Leak.json" + leads);
+    EXPECT_EQ(folder.Asset("Leak", error), nullptr);
+    EXPECT_EQ(error, "asset \"Leak\": content/assets/Leak.json" + leads);
+    EXPECT_FALSE(folder.CheckSceneName("Leak", error));
+    EXPECT_EQ(error, "scene \"Leak\": content/scenes/Leak.json" + leads);
+    Scene staging("Leak", Scene::Kind::Templates);
+    std::vector<std::string> errors;
+    EXPECT_FALSE(folder.BuildScene("Leak", staging, errors));
+    EXPECT_EQ(JoinedLines(errors), "content/scenes/Leak.json:" + leads + "\n");
+    EXPECT_EQ(folder.PictureFor("folder", error), nullptr);
+    EXPECT_EQ(error, "picture \"folder\": content/pictures/folder.png is not a file");
+}
+
+// Loading stays linear in the length of an array and in the references into one object
+// (see bench/ContentBench.cpp); this checks the result of the widest template the engine
+// is meant to take. Every component refers to the one CtTarget, which comes last.
+TEST_F(ContentFolderTest, ATemplateWithAHundredThousandComponentsAndChildrenLoads) {
+    constexpr int count = 100000;
+    std::string components, children;
+    for (int i = 0; i < count; ++i) {
+        components +=
+            i % 2
+                ? R"({"type": "CtEverything", "targetComponent": {"object": "Wide"}},)"
+                : R"({"type": "CtEverything", "targetComponent": {"object": "Wide", "component": "CtTarget"}},)";
+        children += std::string(i ? "," : "") + R"({"name": "c)" + std::to_string(i) + "\"}";
+    }
+    components += R"({"type": "CtTarget", "hp": 1})";
+    files.Write("templates/Wide.json", R"({"root": {"name": "Wide", "components": [)" + components +
+                                           "], \"children\": [" + children + "]}}");
+    Scene store("Templates", Scene::Kind::Templates);
+    std::vector<std::string> errors;
+    GameObject* root = folder.BuildTemplate("Wide", store, errors);
+    ASSERT_NE(root, nullptr) << JoinedLines(errors);
+    ASSERT_EQ(root->Components().size(), size_t(count + 1));
+    const auto* target = root->GetComponent<CtTarget>();
+    for (int i : {0, 1, count - 1})
+        EXPECT_EQ(static_cast<CtEverything*>(root->Components()[i].get())->targetComponent.Get(), target)
+            << i;
+    EXPECT_EQ(root->transform().childCount(), size_t(count));
+    EXPECT_EQ(root->transform().GetChild(count - 1)->gameObject()->name, "c99999");
 }
 
 TEST_F(ContentFolderTest, OpenRefusesAMissingFolder) {

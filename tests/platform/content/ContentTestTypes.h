@@ -70,6 +70,7 @@ public:
     std::vector<std::vector<float>> grid;
     std::vector<Ref<GameObject>> refs;
     Asset<CtCatalogue> catalogue;
+    SceneName nextScene;
 
     int createdCount = 0;
     int countAtCreate = -1;
@@ -100,6 +101,7 @@ public:
         v.Field("grid", grid);
         v.Field("refs", refs);
         v.Field("catalogue", catalogue);
+        v.Field("nextScene", nextScene);
     }
 };
 
