@@ -5,10 +5,12 @@
 namespace {
 void Report(benchmark::State& state, const CrowdWorkload& w) {
     const CrowdWorkload::Counters& c = w.counters();
-    state.counters["rays"] = static_cast<double>(c.rays);
-    state.counters["queries"] = static_cast<double>(c.queries);
-    state.counters["hostiles"] = static_cast<double>(c.hostilesFound);
-    state.counters["paths"] = static_cast<double>(c.pathRequests);
+    if (w.kind() == CrowdWorkload::Kind::Wanderers) {  // the hunters' AI keeps its own counts
+        state.counters["rays"] = static_cast<double>(c.rays);
+        state.counters["queries"] = static_cast<double>(c.queries);
+        state.counters["hostiles"] = static_cast<double>(c.hostilesFound);
+        state.counters["paths"] = static_cast<double>(c.pathRequests);
+    }
     state.counters["metres"] = c.metresWalked;
     state.counters["heap_per_character"] = w.heapPerCharacter();
     state.counters["per_character"] =

@@ -44,7 +44,7 @@ void Block(Vec3 position, Vec3 size) {
 size_t HeapInUse() { return mallinfo2().uordblks; }
 }  // namespace
 
-CrowdWorkload::CrowdWorkload(int characters, Kind kind, uint32_t seed) : random_(seed) {
+CrowdWorkload::CrowdWorkload(int characters, Kind kind, uint32_t seed) : kind_(kind), random_(seed) {
     std::string error;
     if (!content_.Open(SNIPER_SOURCE_CONTENT, error)) Log::Warning(error);
     engine_.SetContent(&content_);

@@ -47,6 +47,7 @@ public:
     // Heap growth while the characters were made and set up, per character (bytes).
     double heapPerCharacter() const { return heapPerCharacter_; }
     int characters() const { return static_cast<int>(bodies_.size()); }
+    Kind kind() const { return kind_; }
 
 private:
     struct Walker {
@@ -65,6 +66,7 @@ private:
 
     ContentFolder content_;
     Engine engine_;
+    Kind kind_;
     std::minstd_rand random_;
     NpcRegistry* registry_ = nullptr;
     GameObject* holder_ = nullptr;

@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::printf("%s characters %d\n", kind == CrowdWorkload::Kind::Hunters ? "hunting" : "wandering",
                 w.characters());
     std::printf("frames %llu\n", static_cast<unsigned long long>(c.frames));
-    if (kind == CrowdWorkload::Kind::Wanderers)  // the hunters' AI keeps its own counts
+    if (w.kind() == CrowdWorkload::Kind::Wanderers)  // the hunters' AI keeps its own counts
         std::printf("rays %llu\nregistry queries %llu\nhostiles found %llu\npath requests %llu\n",
                     static_cast<unsigned long long>(c.rays), static_cast<unsigned long long>(c.queries),
                     static_cast<unsigned long long>(c.hostilesFound),

@@ -36,7 +36,7 @@ struct CrowdTier {
 constexpr CrowdTier kTiers[] = {
     {32, 12, 4, 5, 2},
     {256, 8, 8, 5, 1},
-    {INT32_MAX, 6, 16, 4, 1},
+    {INT32_MAX, 6, 16, 5, 1},
 };
 
 int TierOf(int movingAgents) {
