@@ -32,33 +32,6 @@ namespace {
 
 class MissionPlayTest : public MissionBoot {
 protected:
-    // The live object at `path` ("Root/Child/..."), or null.
-    GameObject* At(const std::string& path) {
-        const std::string root = path.substr(0, path.find('/'));
-        GameObject* found = nullptr;
-        app.engine().ForEachObject(
-            [&](GameObject& go) {
-                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
-                return found == nullptr;
-            },
-            true);
-        if (!found || root == path) return found;
-        Transform* t = found->transform().Find(path.substr(root.size() + 1));
-        return t ? t->gameObject() : nullptr;
-    }
-    bool Shown(const std::string& path) {
-        GameObject* go = At(path);
-        return go && go->activeInHierarchy();
-    }
-    std::string Label(const std::string& path) {
-        GameObject* go = At(path);
-        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "<no label " + path + ">";
-    }
-    bool Click(const std::string& path) {
-        GameObject* go = At(path);
-        return go && go->GetComponent<Button>() && go->GetComponent<Button>()->Click();
-    }
-
     // The briefing of the first mission sits over the intro flight; its start button
     // releases the waves.
     void StartMission() {

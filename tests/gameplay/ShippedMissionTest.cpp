@@ -26,20 +26,6 @@ protected:
     static constexpr float kCoarseFrame = 1.0f / 20;
     static constexpr float kLimit = 180;  // seconds of game time
 
-    GameObject* Live(const std::string& root) {
-        GameObject* found = nullptr;
-        app.engine().ForEachObject(
-            [&](GameObject& go) {
-                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
-                return found == nullptr;
-            },
-            true);
-        return found;
-    }
-    bool Shown(const std::string& root) {
-        GameObject* go = Live(root);
-        return go && go->activeInHierarchy();
-    }
     void Coarse(float seconds) {
         for (int n = static_cast<int>(seconds / kCoarseFrame + 0.5f); n > 0; --n) {
             app.engine().Step(kCoarseFrame);
@@ -67,10 +53,7 @@ protected:
                     Coarse(0.2f);
                     GameObject* player = GameManager::Instance()->player.Get();
                     for (float waited = 0; waited < 15 && !player->activeInHierarchy(); waited += 0.25f) {
-                        GameObject* briefing = Live("WinInstructions");
-                        Transform* start = briefing ? briefing->transform().Find("Panel/btnStart") : nullptr;
-                        if (start && start->gameObject()->activeInHierarchy())
-                            start->gameObject()->GetComponent<Button>()->Click();
+                        if (Shown("WinInstructions/Panel/btnStart")) Click("WinInstructions/Panel/btnStart");
                         Coarse(0.25f);
                     }
                     ASSERT_TRUE(player->activeInHierarchy()) << "the mission did not start";

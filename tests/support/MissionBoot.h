@@ -12,6 +12,8 @@
 #include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
 
 // The real game on the shipped content from a fresh install, booted in this process:
@@ -71,6 +73,33 @@ protected:
         Step();
         Input::SetButton(button, false);
         Step();
+    }
+
+    // The live object at `path` ("Root/Child/..."), active or not, or null.
+    GameObject* At(const std::string& path) {
+        const std::string root = path.substr(0, path.find('/'));
+        GameObject* found = nullptr;
+        app.engine().ForEachObject(
+            [&](GameObject& go) {
+                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
+                return found == nullptr;
+            },
+            true);
+        if (!found || root == path) return found;
+        Transform* t = found->transform().Find(path.substr(root.size() + 1));
+        return t ? t->gameObject() : nullptr;
+    }
+    bool Shown(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->activeInHierarchy();
+    }
+    std::string Label(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->GetComponent<Text>() ? go->GetComponent<Text>()->text : "<no label " + path + ">";
+    }
+    bool Click(const std::string& path) {
+        GameObject* go = At(path);
+        return go && go->GetComponent<Button>() && go->GetComponent<Button>()->Click();
     }
 
     App app;
