@@ -65,7 +65,8 @@ protected:
     void Fight(Until until, float limit = 180) {
         for (float t = 0; t < limit && !until(); t += 0.5f) {
             for (AI* ai : FindObjectsOfType<AI>())
-                if (auto* enemy = ai->gameObject()->GetComponent<CharacterDamage>(); enemy && enemy->hitPoints > 0)
+                if (auto* enemy = ai->gameObject()->GetComponent<CharacterDamage>();
+                    enemy && enemy->hitPoints > 0)
                     enemy->ApplyDamage(10000, DamageInfo{});
             Coarse(0.5f);
         }
