@@ -110,7 +110,8 @@ def controller(records):
          "stars": [gameplay.ref(f"{rate}/Stars/Star{i}/On") for i in range(1, 6)],
          "hand": gameplay.ref(f"{rate}/Hand"),
          "btnSubmit": gameplay.ref(f"{rate}/btnSubmit"),
-         "audioVictory": "levelUpMusic"}]}
+         "audioVictory": "levelUpMusic"},
+        {"type": "PauseKey"}]}
 
 
 def player():

@@ -137,4 +137,17 @@ TEST_F(WaveLevelsTest, TheDefeatWindowsVideoPaysItsReward) {
     EXPECT_EQ(GlobalValue::TotalCash(), before + 500);
 }
 
+// Escape pauses a wave level as the HUD's pause button does, and resumes it.
+TEST_F(WaveLevelsTest, TheBackKeyPausesAndResumesAWaveLevel) {
+    OpenLevelList();
+    ASSERT_NE(PlayHighlighted(), nullptr);
+    Coarse(2);
+    Press("Back");
+    Coarse(0.2f);
+    EXPECT_TRUE(Up("WinPause/Panel/btnResume"));
+    Press("Back");
+    Coarse(0.2f);
+    EXPECT_FALSE(Up("WinPause/Panel/btnResume"));
+}
+
 }  // namespace
