@@ -7,7 +7,8 @@ its main camera and the scope on each of its rifles, and the in-mission panels t
 mission controller shows and hides (HUD, instructions, victory, defeat, fade, rating
 prompt). Around them it adds what only the scene has: the sun, the mission controller
 with the bullet camera (which replays the shot that kills the last enemy) and the pause
-key, the intro camera, the scope overlay with its zoom slider and the controls strip.
+key, the intro camera, the scope overlay with its zoom slider, the controls strip and the
+controls tutorial of the first mission.
 The mission's place, enemies and waves come with the active group's content, which the
 controller spawns. Run it again after changing any of those templates:
 
@@ -126,6 +127,64 @@ def controls():
     ]}
 
 
+def text(name, rect_, value, size, color="#ffffff", alignment="Center"):
+    return {"name": name, "components": [rect_, {"type": "Text", "text": value, "fontSize": size, "color": color,
+                                                  "alignment": alignment}]}
+
+
+# The controls tutorial of the campaign's first mission: a short briefing (the dialogue,
+# advanced with NEXT), then one hint per control, each shown three seconds after the
+# player first uses the one before; the hints stay up as a checklist. The controller shows
+# it when the first mission starts until it has been played to its end. Right of the
+# medium rectangle's place and below the top banner.
+TUTORIAL_STEPS = [
+    ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse (hold the right button)"),
+    ("Scope", "LookTrack", "Zoom", "SCOPE: right button or Z"),
+    ("Zoom", "LookTrack", "Mouse Scroll Wheel", "ZOOM: mouse wheel"),
+    ("Fire", "FireBtn", "Fire", "FIRE: left button"),
+    ("Reload", "Reload", "Reload", "RELOAD: R"),
+    ("Change weapon", "GunChange", "GunChange", "CHANGE WEAPON: Q"),
+]
+TUTORIAL_LINES = [
+    ("Sergeant", "Welcome to the roof. Walkers are on their way; use the time for a quick drill."),
+    ("Sergeant", "Each control comes up on the right once you have used the one before. Ready?"),
+]
+
+
+def tutorial():
+    window = {"name": "Window", "components": [
+        rect((0.5, 0), (0.5, 0), offset=(150, 130), size=(820, 220), pivot=(0.5, 0)),
+        {"type": "Image", "picture": "frontend/panel"}], "children": [
+        text("txtSpeaker", rect((0, 1), (1, 1), offset=(0, -34), size=(-60, 40)), "", 30, "#ffd36a", "Left"),
+        text("txtLine", rect((0, 0.5), (1, 0.5), offset=(0, 10), size=(-60, 90)), "", 26, "#ffffff", "Left"),
+        {"name": "btnNext", "components": [
+            rect((1, 0), (1, 0), offset=(-30, 20), size=(200, 64), pivot=(1, 0)),
+            {"type": "Image", "picture": "frontend/button_green"}, {"type": "Button"}], "children": [
+            text("Label", rect((0, 0), (1, 1)), "NEXT", 34)]},
+    ]}
+    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(560, 300),
+                                                  pivot=(1, 1))], "children": [
+        {"name": name, "active": False, "components": [
+            rect((0, 1), (1, 1), offset=(0, -24 - 44 * i), size=(0, 40)),
+            {"type": "Text", "text": f"{i + 1}. {hint}", "fontSize": 26, "color": "#ffe9a8", "alignment": "Right"},
+            {"type": "TutorialInfo", "tutorialButtons": button, "AxixString": control}]}
+        for i, (name, button, control, hint) in enumerate(TUTORIAL_STEPS)]}
+    return {"name": "Tutorial", "active": False, "components": [
+        {"type": "Canvas", "sortOrder": 9},
+        {"type": "TutorialManager",
+         "tutorials": [{"name": name, "obj": ref(f"Tutorial/Hints/{name}"), "tutorialButtons": button}
+                       for name, button, _, _ in TUTORIAL_STEPS],
+         "winControls": ref("WinControls"),
+         "winTutorial": ref("Tutorial/Window")},
+        {"type": "DialogueUI",
+         "lines": [{"speaker": who, "text": line} for who, line in TUTORIAL_LINES],
+         "txtSpeaker": ref("Tutorial/Window/txtSpeaker", "Text"),
+         "txtLine": ref("Tutorial/Window/txtLine", "Text"),
+         "btnNext": ref("Tutorial/Window/btnNext", "Button"),
+         "onEnd": [{"target": ref("Tutorial"), "component": "TutorialManager", "handler": "InitTutorial"}]},
+    ], "children": [window, hints]}
+
+
 def game_manager():
     rate = "WinRateUs/Panel"
     return {"name": "GameManager", "components": [
@@ -144,6 +203,7 @@ def game_manager():
          "missionTxt": ref("WinInstructions/Panel/txtObjective", "Text"),
          "lerpCam": ref("Intro Camera"),
          "lerpSpeed": 1.5,
+         "tutorial": ref("Tutorial"),
          "stars": [ref(f"{rate}/Stars/Star{i}/On") for i in range(1, 6)],
          "hand": ref(f"{rate}/Hand"),
          "btnSubmit": ref(f"{rate}/btnSubmit"),
@@ -185,6 +245,7 @@ def scene():
         player(),
         scope_canvas(),
         controls(),
+        tutorial(),
     ]
     objects += [hud()] + [template(name) for name in PANELS[1:]]
     return {"objects": objects}

@@ -251,7 +251,9 @@ void AdMobManager::HandleUserEarnedReward(const AdReward& reward) {
 
 void AdMobManager::HandleRewardedAdClosed() { Log::Info("HandleRewardedAdClosed event received"); }
 
-void AdMobManager::OnVideoAdFinish(const std::string&, ShowResult result) {
+// Only the rewarded placement pays: an interstitial video watched to its end must not
+// pay a reward left pending by an earlier rewarded video that was skipped.
+void AdMobManager::OnVideoAdFinish(const std::string& placement, ShowResult result) {
     switch (result) {
         case ShowResult::Failed:
             Log::Warning("The ad did not finish due to an error.");
@@ -261,7 +263,7 @@ void AdMobManager::OnVideoAdFinish(const std::string&, ShowResult result) {
             break;
         case ShowResult::Finished:
             Log::Info("Vidora Rewarded Ad Finished.");
-            RewardGiven();
+            if (placement == rewardedVideoPlacement) RewardGiven();
             break;
     }
 }

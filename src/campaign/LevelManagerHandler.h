@@ -7,6 +7,7 @@
 #include "audio/SoundManager.h"
 #include "campaign/LevelButtonHandler.h"
 #include "campaign/LevelListSource.h"
+#include "core/GlobalValue.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -48,7 +49,7 @@ public:
     void PlayClick();
     void BackClick();
 
-    static std::string LevelKey(int32_t index) { return "Level" + std::to_string(index); }
+    static std::string LevelKey(int32_t index) { return GlobalValue::LevelKey(index); }
 
 private:
     void SpawnLevelButton(int32_t a);

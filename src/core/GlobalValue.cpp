@@ -35,6 +35,8 @@ void GlobalValue::SetSoundHandler(int32_t v) { WriteInt(SoundString, v); }
 
 int32_t GlobalValue::GameRated() { return ReadInt(GameRatedString); }
 void GlobalValue::SetGameRated(int32_t v) { WriteInt(GameRatedString, v); }
+int32_t GlobalValue::TutorialDone() { return ReadInt(TutorialDoneString); }
+void GlobalValue::SetTutorialDone(int32_t v) { WriteInt(TutorialDoneString, v); }
 
 int32_t GlobalValue::CurrentLevel() { return ReadInt(CurrentLevelString); }
 void GlobalValue::SetCurrentLevel(int32_t v) { WriteInt(CurrentLevelString, v); }

@@ -25,6 +25,8 @@
 //   SaveMapData       "SaveMapData"             string SaveMapData()       SetSaveMapData(s)
 //   SaveWeaponsData   "SaveWeaponsData"         string SaveWeaponsData()   SetSaveWeaponsData(s)
 //   AutoFire          "AutoFire"                bool   AutoFire()          SetAutoFire(b)  (stored 1 / 0)
+//   TutorialDone      "TutorialDone"            int    TutorialDone()      SetTutorialDone(v)
+//   stand-alone level n open: LevelKey(n) = "Level<n>", 1 when open
 //
 // Links (build settings from content/settings.json, never saved in the store):
 //   AboutUsString(), CommunityString(), MoreGamesString()  <- links.developerPage
@@ -48,6 +50,7 @@ public:
     static constexpr const char* SaveMapDataString = "SaveMapData";
     static constexpr const char* SaveWeaponsDataString = "SaveWeaponsData";
     static constexpr const char* AutoFireString = "AutoFire";
+    static constexpr const char* TutorialDoneString = "TutorialDone";
     // Prefix of the character ownership keys: the key is the bare character index ("0", "1", ...).
     static constexpr const char* UnlockWeaponString = "";
 
@@ -85,6 +88,10 @@ public:
     // True exactly when the stored value is 1; anything else (absent, 2, -1) reads false.
     static bool AutoFire();
     static void SetAutoFire(bool on);
+    // 1 once the controls tutorial has been played to its last step.
+    static int32_t TutorialDone();
+    static void SetTutorialDone(int32_t v);
+    static std::string LevelKey(int32_t n) { return "Level" + std::to_string(n); }
 
     // Link settings: the developer's store page (all three the same) and the privacy policy.
     static std::string AboutUsString();

@@ -1,5 +1,8 @@
 #include "frontend/MainMenu.h"
 
+#include "ads/AdMobManager.h"
+#include "platform/engine/Engine.h"
+
 #include "platform/ui/HandlerArgument.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -32,6 +35,8 @@ bool MainMenu::CallHandler(std::string_view handler, const std::string& argument
         OnWeaponStoreClick();
     else if (handler == "OnEventClick")
         OnEventClick();
+    else if (handler == "OnModeClick")
+        OnModeClick(argument);
     else if (handler == "OtherGameAd")
         OtherGameAd(argument);
     else if (handler == "Dispose")
@@ -71,6 +76,12 @@ void MainMenu::OnWeaponStoreClick() {
 void MainMenu::OnEventClick() {
     ClickSound();
     if (winEvents) GameObject::Spawn(*winEvents);
+}
+
+void MainMenu::OnModeClick(const std::string& sceneName) {
+    ClickSound();
+    AdMobManager::Instance()->HideAdMobBanner();
+    Engine::Get().LoadScene(sceneName);
 }
 
 void MainMenu::OtherGameAd(const std::string& gameUrl) { Services::OpenURL(gameUrl); }

@@ -9,7 +9,8 @@
 namespace Game {
 
 // The main menu whose handlers the window template binds to its buttons: the
-// adventure window, the weapon store, the events window and cross-promotion links.
+// adventure window, the weapon store, the events window, cross-promotion links and the
+// mode button that leaves the front end for another flow's first scene.
 // Before its first frame it restores time, starts the menu music and sets the screen.
 class MainMenu : public Singleton<MainMenu> {
 public:
@@ -26,6 +27,8 @@ public:
     void OnAdventureClick();
     void OnWeaponStoreClick();
     void OnEventClick();
+    // Leaves for the scene `sceneName` (the stand-alone levels' "CharacterSelection").
+    void OnModeClick(const std::string& sceneName);
     void OtherGameAd(const std::string& gameUrl);
     void TimeScaleHandler(float val);
     void Dispose();

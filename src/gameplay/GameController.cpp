@@ -10,6 +10,8 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/fps/NpcRegistry.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -21,6 +23,7 @@ SNIPER_COMPONENT(GameController)
 void GameController::Fields(FieldVisitor& v) {
     v.Field("levels", levels);
     v.Field("currentLevel", currentLevel);
+    v.Field("levelFromList", levelFromList);
     v.Field("player", player);
     v.Field("mainCam", mainCam);
     v.Field("lerpCam", lerpCam);
@@ -88,6 +91,10 @@ const Levels* GameController::level() const {
     return &levels[static_cast<size_t>(currentLevel)];
 }
 
+std::string GameController::LevelName(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].name : std::string();
+}
+
 void GameController::OnCreate() {
     Instance = this;
     AdMobManager* ads = AdMobManager::Instance();
@@ -100,6 +107,8 @@ void GameController::OnCreate() {
 void GameController::OnStart() {
     Time::SetTimeScale(1);
     if (btnPause) btnPause->AddListener(this, [this] { PauseClick(); });
+    if (levelFromList) TakeLevelFromList();
+    ListenForKills();
     enemyCount = 0;
     waveCount = 0;
     for (const Levels& l : levels)
@@ -114,6 +123,33 @@ void GameController::OnStart() {
     }
     if (lv->levelObj) lv->levelObj->SetActive(true);
     OnInstructionStartClick();
+}
+
+// A saved index the list cannot have written (a hand-edited save, a shorter list since)
+// plays the first level rather than none.
+void GameController::TakeLevelFromList() {
+    const int32_t chosen = GlobalValue::CurrentLevel();
+    if (chosen >= 0 && chosen < LevelCount()) {
+        currentLevel = chosen;
+        return;
+    }
+    Log::Warning("GameController on '" + gameObject()->name + "': the saved CurrentLevel " +
+                 std::to_string(chosen) + " names no level (there are " + std::to_string(levels.size()) +
+                 "); playing level 0");
+    currentLevel = 0;
+}
+
+void GameController::ListenForKills() {
+    if (NpcRegistry* registry = NpcRegistry::Find())
+        registry->npcDied.Add(this, [this](CharacterDamage&) { OnEnemyDie(); });
+}
+
+void GameController::OpenNextLevel() {
+    if (!levelFromList) return;
+    const int32_t next = currentLevel + 1;
+    if (next >= LevelCount()) return;
+    Preferences::Store().SetInt(GlobalValue::LevelKey(next), 1);
+    GlobalValue::SetCurrentLevel(next);
 }
 
 void GameController::OnInstructionStartClick() {
@@ -146,6 +182,7 @@ Routine GameController::CreateWave(float delay) {
     if (waveCount != count) co_return;
     co_await Wait::Seconds(WaveRules::VictoryWait);
     isComplete = true;
+    OpenNextLevel();
     if (audioVictory) {
         Camera* cam = Camera::main();
         AudioSource::PlayClipAtPoint(audioVictory,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "audio/SoundManager.h"
+#include "campaign/LevelListSource.h"
 #include "gameplay/Levels.h"
 #include "platform/engine/Component.h"
 
@@ -18,9 +19,15 @@ class Text;
 // `currentLevel` as waves (the wave director's rules, without hiding a coming wave
 // first), counts kills per wave, and presents victory with the rate-the-game prompt
 // and defeat with its own panels and windows. Reads no campaign, pays nothing, saves
-// nothing. The scene binds OnEnemyDie to each enemy death, ShowLevelUp to the victory
-// panel, MissionFailed to the defeat panel and PlayerController to the player's death.
-class GameController : public Component {
+// nothing. The scene binds OnEnemyDie to each enemy death (or loads an NPC registry,
+// whose deaths are counted), ShowLevelUp to the victory panel, MissionFailed to the
+// defeat panel and PlayerController to the player's death.
+//
+// With levelFromList the level played is the one the level list highlighted
+// ("CurrentLevel"), and a win opens the next level ("Level<n+1>") and highlights it, so
+// the list's Play (or a replay through "Loading") goes on from there. The level list
+// reads the levels' names through LevelListSource.
+class GameController : public Component, public LevelListSource {
 public:
     static constexpr float LevelUpWait = 1;        // seconds of game time before the prompt or window
     static constexpr float FailWait = 2;           // seconds of game time before the defeat window
@@ -34,6 +41,7 @@ public:
 
     std::vector<Levels> levels;
     int32_t currentLevel = 0;
+    bool levelFromList = false;
     Ref<GameObject> player;
     Ref<GameObject> mainCam;
     Ref<GameObject> lerpCam;
@@ -86,7 +94,13 @@ public:
     // The level being played, or null when currentLevel names none.
     const Levels* level() const;
 
+    int32_t LevelCount() const override { return static_cast<int32_t>(levels.size()); }
+    std::string LevelName(int32_t index) const override;
+
 private:
+    void TakeLevelFromList();
+    void ListenForKills();
+    void OpenNextLevel();
     Routine CreateWave(float delay);
     Routine LevelUp();
     Routine Failed();

@@ -38,6 +38,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("lerpCam", lerpCam);
     v.Field("lerpSpeed", lerpSpeed);
     v.Field("lerpCamTarget", lerpCamTarget);
+    v.Field("tutorial", tutorial);
     v.Field("stars", stars);
     v.Field("hand", hand);
     v.Field("btnSubmit", btnSubmit);
@@ -165,6 +166,18 @@ void GameManager::FlyIntroCamera() {
         isStartLerpCam = false;
         Time::SetTimeScale(0);
     }
+}
+
+void GameManager::OfferTutorial() {
+    if (TutorialDue()) tutorial->SetActive(true);
+}
+
+bool GameManager::TutorialDue() const {
+    if (!tutorial || GlobalValue::TutorialDone() == 1 || !levelMngr) return false;
+    const Maps* map = levelMngr->ActiveMap();
+    const MissionGroups* group = levelMngr->ActiveMissionGroup();
+    const Missions* mission = levelMngr->ActiveMission();
+    return map && group && mission && map->Id == 0 && group->Id == 0 && mission->Id == 0;
 }
 
 // The director comes with the mission content; without content there is nothing to start.

@@ -52,6 +52,7 @@ public:
     Ref<GameObject> lerpCam;                    // the intro camera rig
     float lerpSpeed = 1;                        // share of the remaining way per second
     Ref<GameObject> lerpCamTarget;              // where the intro flight ends
+    Ref<GameObject> tutorial;                   // controls tutorial, shown on the first mission until done
     std::vector<Ref<GameObject>> stars;         // the prompt's star images, first star first
     Ref<GameObject> hand;                       // hint hand, hidden at the first star click
     Ref<GameObject> btnSubmit;                  // shown at the first star click
@@ -72,6 +73,8 @@ public:
     void OnUpdate() override;
 
     void StartGame();
+    // Called as the waves start: the controls tutorial comes up when it is due.
+    void OfferTutorial();
     void BtnPause();
     void ShowVictory();
     void LevelComplete();
@@ -88,6 +91,8 @@ protected:
     void OnSingletonCreate() override;
 
 private:
+    // The campaign's very first mission, before its tutorial has been played to the end.
+    bool TutorialDue() const;
     enum class Outcome { None, Victory, Defeat };
 
     void FindManagers();

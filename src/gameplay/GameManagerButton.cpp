@@ -1,5 +1,6 @@
 #include "gameplay/GameManagerButton.h"
 
+#include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -24,16 +25,19 @@ void GameManagerButton::OnEnable() {
 
 void GameManagerButton::OnDisable() { CancelInvoke("Forward"); }
 
-// Found at the click, not kept: the panel may outlive one mission controller.
+// Found at the click, not kept: the panel may outlive one mission controller. A campaign
+// mission has its GameManager; a stand-alone wave level its GameController.
 void GameManagerButton::Forward() {
     CancelInvoke("Forward");  // a panel moves on once, by a tap or by itself
-    GameManager* manager = FindObjectOfType<GameManager>();
-    if (!manager) {
+    Component* controller = FindObjectOfType<GameManager>();
+    if (!controller) controller = FindObjectOfType<GameController>();
+    if (!controller) {
         Log::Warning("GameManagerButton on '" + gameObject()->name +
-                     "': no GameManager is loaded for handler '" + handler + "'.");
+                     "': no GameManager or GameController is loaded for handler '" + handler + "'.");
         return;
     }
-    if (!manager->CallHandler(handler, argument))
-        Log::Warning("GameManagerButton on '" + gameObject()->name + "': GameManager has no handler '" +
-                     handler + "'.");
+    if (!controller->CallHandler(handler, argument))
+        Log::Warning("GameManagerButton on '" + gameObject()->name + "': " +
+                     (dynamic_cast<GameManager*>(controller) ? "GameManager" : "GameController") +
+                     " has no handler '" + handler + "'.");
 }

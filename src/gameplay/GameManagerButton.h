@@ -4,7 +4,8 @@
 #include "platform/engine/Component.h"
 
 // Lets a panel authored apart from the gameplay scene (a template) call the live mission
-// controller: a click on the button of this object calls GameManager's handler `handler`
+// controller (the GameManager of a campaign mission, else a stand-alone level's
+// GameController): a click on the button of this object calls its handler `handler`
 // with `argument`; with autoClickAfter above 0 the same happens on its own that many game
 // seconds after the object is shown (a panel that moves on by itself).
 class GameManagerButton : public Component {
@@ -18,6 +19,6 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // Calls the handler on the live GameManager; warns when there is none.
+    // Calls the handler on the live controller; warns when there is none.
     void Forward();
 };

@@ -97,6 +97,7 @@ void LevelManager::StartGame() {
     SetShown(game->winControls, true);
     SetShown(game->player, true);
     SetShown(game->winMain, true);
+    game->OfferTutorial();
     if (lv->showCutScene && game->cutSceneStorage) GameObject::Destroy(game->cutSceneStorage.Get());
     SetShown(game->winInstructions, false);
     SetShown(lv->levelObj, true);

@@ -1,9 +1,11 @@
 #include "gameplay/PauseKey.h"
 
+#include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/PauseManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Canvas.h"
 
 SNIPER_COMPONENT(PauseKey)
 
@@ -14,9 +16,17 @@ void PauseKey::OnUpdate() {
         open->OnResumeClick();
         return;
     }
-    GameManager* game = GameManager::Instance();
-    if (Shown(game->winMain) && !Shown(game->winVictory) && !Shown(game->winDefeat)) game->BtnPause();
+    if (GameManager* game = FindObjectOfType<GameManager>()) {
+        if (Shown(game->winMain.Get()) && !Shown(game->winVictory.Get()) && !Shown(game->winDefeat.Get()))
+            game->BtnPause();
+        return;
+    }
+    // A stand-alone wave level: its controller, whose HUD is a canvas.
+    GameController* level = GameController::Instance.Get();
+    if (level && level->winMain && Shown(level->winMain->gameObject()) && !Shown(level->winVictory.Get()) &&
+        !Shown(level->winDefeat.Get()))
+        level->PauseClick();
 }
 
 // An outcome panel stays up under its follow-up windows, so it marks the mission as over.
-bool PauseKey::Shown(const Ref<GameObject>& object) { return object && object->activeInHierarchy(); }
+bool PauseKey::Shown(const GameObject* object) { return object && object->activeInHierarchy(); }

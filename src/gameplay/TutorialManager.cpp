@@ -1,5 +1,6 @@
 #include "gameplay/TutorialManager.h"
 
+#include "core/GlobalValue.h"
 #include "platform/dialogue/DialogueUI.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
@@ -55,8 +56,10 @@ void TutorialManager::UpdateControlsUI(TutorialButtons value) {
     }
 }
 
+// Going past the last step the first time finishes the tutorial for good.
 void TutorialManager::ControlUI() {
     currIndex += 1;
+    if (currIndex == static_cast<int32_t>(tutorials.size())) GlobalValue::SetTutorialDone(1);
     if (currIndex < 0 || currIndex >= static_cast<int32_t>(tutorials.size())) return;
     if (const Ref<GameObject>& hint = tutorials[static_cast<size_t>(currIndex)].obj) hint->SetActive(true);
 }

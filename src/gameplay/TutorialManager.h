@@ -32,6 +32,7 @@ public:
     void InitTutorial();
     // A step's control was used: the next hint follows.
     void UpdateControlsUI(TutorialButtons value);
-    // Shows the next step's hint; past the last step nothing happens.
+    // Shows the next step's hint. Going past the last step saves TutorialDone = 1 (the
+    // tutorial is not offered again); beyond that nothing happens.
     void ControlUI();
 };

@@ -213,6 +213,36 @@ TEST_F(AdRewardTest, UnfinishedVideosPayNothingAndKeepTheRewardPending) {
     }
 }
 
+// A reward left pending by a skipped video stays pending through an interstitial video
+// watched to its end, and is paid by the next rewarded video that finishes.
+TEST_F(AdRewardTest, FinishedInterstitialVideoNeverPaysAPendingReward) {
+    StartWithCounters({{"videoNetwork", {{"results", {"Skipped", "Finished", "Finished"}}}},
+                       {"mobileNetwork", {{"interstitial", {{"pattern", "F"}}}}}});
+    watch->WatchADClick(250);
+    Run(3.2f);  // played, and the next video ready
+    ASSERT_TRUE(AdMobManager::isCash);
+    AdMobManager::Instance()->ShowInterstitial();  // falls back to the video placement
+    Run(3.2f);  // played, and the next video ready
+    EXPECT_EQ(Count("Vidora Rewarded Ad Finished."), 1);
+    EXPECT_TRUE(AdMobManager::isCash);
+    EXPECT_EQ(coins->Coin(), 100);
+    watch->WatchADClick(250);
+    Run(3.2f);  // played, and the next video ready
+    EXPECT_FALSE(AdMobManager::isCash);
+    EXPECT_EQ(coins->Coin(), 350);
+}
+
+// The button binding's argument is the amount; a text that is no amount starts nothing.
+TEST_F(AdRewardTest, WatchButtonBindingPaysItsArgument) {
+    StartWithCounters(nlohmann::json::object());
+    EXPECT_TRUE(watch->CallHandler("WatchADClick", "lots"));
+    Run(1.2f);
+    EXPECT_FALSE(AdMobManager::isCash);
+    EXPECT_TRUE(watch->CallHandler("WatchADClick", "75"));
+    Run(1.2f);
+    EXPECT_EQ(coins->Coin(), 175);
+}
+
 TEST_F(AdRewardTest, SkippedMobileRewardedAdPaysNothing) {
     StartWithCounters({{"videoNetwork", {{"ready", false}}}});
     watch->WatchADClick(40);

@@ -1,6 +1,7 @@
 #include <filesystem>
 
 #include "FrontEndFixture.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/content/ContentFolder.h"
@@ -144,6 +145,34 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     Run(GameManager::levelFailDelay + 0.5f);
     ASSERT_NE(GameObject::Find("WinLevelFail/Panel/btnHome"), nullptr);
     ExpectClearOfAds("mission failed window");
+}
+
+TEST_F(AdPlacementTest, WaveLevelWindowsKeepTheirControlsClearOfTheAds) {
+    Start();
+    Press("WinMainMenu/btnWaveLevels");
+    Run(1);
+    Press("WinCharacterSelection/Panel/btnSelect");
+    ASSERT_NE(GameObject::Find("WinLevelList/btnPlay"), nullptr);
+    ExpectClearOfAds("level list");
+    Play("WaveLevel");
+    Run(2);
+    ExpectClearOfAds("wave level HUD");
+    Press("WinObjective/btnPause");
+    ExpectClearOfAds("wave level pause");
+    Press("WinPause/Panel/btnResume");
+    GameController* controller = GameController::Instance.Get();
+    ASSERT_NE(controller, nullptr);
+    controller->MissionSuccess();
+    Run(0.5f);
+    ASSERT_NE(GameObject::Find("WinWaveComplete/Panel/btnReplay"), nullptr);
+    ExpectClearOfAds("level cleared window");
+    Play("WaveLevel");
+    controller = GameController::Instance.Get();
+    controller->SetIsComplete(true);
+    controller->MissionFailed();
+    Run(GameController::FailWait + 0.5f);
+    ASSERT_NE(GameObject::Find("WinWaveFail/Panel/btnVideo"), nullptr);
+    ExpectClearOfAds("level failed window");
 }
 
 }  // namespace

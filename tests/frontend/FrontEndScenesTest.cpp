@@ -45,7 +45,7 @@ TEST_F(FrontEndScenesTest, LoadingScenesEndWhereTheyLead) {
         float seconds;
     };
     for (Case c :
-         {Case{"Splash", "Menu", 2.5f}, Case{"MainMenu", "Menu", 1}, Case{"Loading", "GamePlay", 2}}) {
+         {Case{"Splash", "Menu", 2.5f}, Case{"MainMenu", "Menu", 1}, Case{"Loading", "WaveLevel", 2}}) {
         Play(c.scene, c.seconds);
         EXPECT_EQ(engine.ActiveSceneName(), c.next) << c.scene;
     }

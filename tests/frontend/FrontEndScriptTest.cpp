@@ -55,4 +55,9 @@ TEST_F(FrontEndScriptTest, FreshInstallWalksTheWholeFrontEndAndASecondRunSeesIts
     EXPECT_EQ(second.exitCode, 0) << second.output;
 }
 
+TEST_F(FrontEndScriptTest, FreshInstallReachesAWaveLevelAndIsPaidForAVideo) {
+    const GameRun run = PlayScript(data, "wave-levels-walk.txt");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
 }  // namespace

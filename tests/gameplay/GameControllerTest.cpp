@@ -25,11 +25,12 @@ protected:
         engine.RegisterTemplate("WinMissionFail", [](GameObject&) {});
     }
 
-    GameController* Build(int currentLevel) {
+    GameController* Build(int currentLevel, bool levelFromList = false) {
         GameObject* go = GameObject::Create("GameController");
         go->SetActive(false);
         c = go->AddComponent<GameController>();
         c->currentLevel = currentLevel;
+        c->levelFromList = levelFromList;
         c->player = Hidden("Player");
         c->winVictory = Hidden("winVictory");
         c->winDefeat = Hidden("winDefeat");
@@ -82,6 +83,14 @@ protected:
             .enemies[static_cast<size_t>(i)]
             ->GetComponent<CharacterDamage>()
             ->ApplyDamage(5, DamageInfo{});
+    }
+    void WinLevel() {
+        Advance(1.6f);
+        Kill(0, 0);
+        Kill(0, 1);
+        Advance(3.6f);
+        Kill(1, 0);
+        Advance(2.6f);
     }
     bool Shown(int w, int i) const {
         return c->level()->waves[static_cast<size_t>(w)].enemies[static_cast<size_t>(i)]->activeSelf();
@@ -196,6 +205,50 @@ TEST_F(GameControllerTest, RatingPromptOpensTheStorePageOnlyForGoodRatings) {
         engine.Step(Frame);
     }
     Settings::Install(nlohmann::json::object());
+}
+
+// A scene played from the level list plays the level saved as highlighted, whatever it
+// authored; a saved index the list cannot have written plays the first level, with a warning.
+TEST_F(GameControllerTest, FromTheListTheHighlightedLevelIsPlayed) {
+    struct Case {
+        int saved;
+        int played;
+        bool warned;
+    } cases[] = {{2, 2, false}, {0, 0, false}, {7, 0, true}, {-1, 0, true}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("CurrentLevel " + std::to_string(k.saved));
+        GlobalValue::SetCurrentLevel(k.saved);
+        LogCapture log;
+        Build(1, true);
+        EXPECT_EQ(c->currentLevel, k.played);
+        EXPECT_TRUE(c->levels[static_cast<size_t>(k.played)].levelObj->activeSelf());
+        EXPECT_EQ(log.Contains("the saved CurrentLevel " + std::to_string(k.saved) + " names no level"), k.warned);
+        GameObject::Destroy(c->gameObject());
+        engine.Step(Frame);
+    }
+}
+
+// A win from the list opens the next level ("Level<n+1>") and highlights it; the last
+// level opens nothing, and a scene not played from the list touches neither key.
+TEST_F(GameControllerTest, AWinFromTheListOpensAndHighlightsTheNextLevel) {
+    struct Case {
+        int level;
+        bool fromList;
+        int opened;  // "Level<level+1>" afterwards
+        int highlighted;
+    } cases[] = {{0, true, 1, 1}, {2, true, 0, 2}, {0, false, 0, 0}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE("level " + std::to_string(k.level) + (k.fromList ? " from the list" : " authored"));
+        Preferences::ResetMemoryStore();
+        GlobalValue::SetCurrentLevel(k.level);
+        Build(k.level, k.fromList);
+        WinLevel();
+        ASSERT_TRUE(c->winVictory->activeSelf());
+        EXPECT_EQ(Preferences::Store().GetInt(GlobalValue::LevelKey(k.level + 1)), k.opened);
+        EXPECT_EQ(GlobalValue::CurrentLevel(), k.highlighted);
+        GameObject::Destroy(c->gameObject());
+        engine.Step(Frame);
+    }
 }
 
 TEST_F(GameControllerTest, ALevelThatIsNotThereIsReported) {

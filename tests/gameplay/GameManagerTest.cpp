@@ -166,7 +166,7 @@ TEST_F(MissionTest, APanelButtonWithoutAControllerSaysSo) {
     GameObject* panel = Spawn("WinVictory");
     panel->SetActive(true);
     ASSERT_TRUE(Path(panel, "btnContinue")->GetComponent<Button>()->Click());
-    EXPECT_TRUE(log.Contains("no GameManager is loaded for handler 'LevelComplete'"));
+    EXPECT_TRUE(log.Contains("no GameManager or GameController is loaded for handler 'LevelComplete'"));
 }
 
 }  // namespace

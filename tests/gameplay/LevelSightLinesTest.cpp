@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "ai/AI.h"
+#include "gameplay/GameController.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/SpawnNPC.h"
 #include "platform/content/ContentFolder.h"
@@ -80,9 +81,9 @@ protected:
     }
 
     // Spawn points of every wave, and the waypoints of spawners' routes.
-    static std::vector<Spot> Spots(const LevelsHandler& record) {
+    static std::vector<Spot> Spots(const std::vector<Wave>& waves) {
         std::vector<Spot> out;
-        for (const Wave& wave : record.waves)
+        for (const Wave& wave : waves)
             for (const Ref<GameObject>& point : wave.enemies) {
                 if (!point) continue;
                 const GameObject* role = RoleOf(*point);
@@ -109,6 +110,69 @@ protected:
         return out;
     }
 
+    // Every place of one level's waves, against the level's layout shown alone, with the
+    // player's post at `start`.
+    void CheckLevel(const std::string& where, const GameObject& start, const std::vector<Wave>& waves) {
+        const Vec3 post = start.transform().position();
+        const Vec3 eye = post + Vec3(0, eyeAbove, 0);
+        const Vec3 aim = post + Vec3(0, aimAbove, 0);
+        for (const Spot& spot : Spots(waves)) {
+            SCOPED_TRACE(where + ", " + spot.name);
+            ASSERT_NE(spot.role, nullptr) << "places no enemy";
+            const AI* ai = spot.role->GetComponent<AI>();
+            const Transform* head = spot.role->transform().Find("Head");
+            ASSERT_TRUE(ai && head);
+            const Vec3 headPoint = spot.position + Vec3(0, head->localPosition().y, 0);
+            const Vec3 chestPoint = spot.position + Vec3(0, Chest, 0);
+            EXPECT_TRUE(Reaches(eye, headPoint) || Reaches(eye, chestPoint)) << "hidden from the post";
+            const Vec3 down = chestPoint - eye;
+            const float pitch = Math::Rad2Deg * std::atan2(down.y, std::hypot(down.x, down.z));
+            EXPECT_GE(pitch, lowestPitch) << "below the view's pitch range";
+
+            NavMeshHit onMesh;
+            ASSERT_TRUE(NavMesh::SamplePosition(spot.position, onMesh, 0.6f)) << "off the navigation mesh";
+            if (ai->huntPlayer) {
+                std::vector<Vec3> corners;
+                EXPECT_TRUE(NavMesh::CalculatePath(spot.position, post, corners)) << "no way up to the post";
+                if (!corners.empty()) {
+                    EXPECT_LT(Math::Distance(corners.back(), post), ai->shootRange + 1)
+                        << "the way ends out of striking reach";
+                    for (Vec3 p : LastMetres(corners, 4))
+                        EXPECT_TRUE(Reaches(eye, p + Vec3(0, head->localPosition().y, 0)) ||
+                                    Reaches(eye, p + Vec3(0, Chest, 0)))
+                            << "the last metres of the way are hidden from the post at " << p.x << ", " << p.y
+                            << ", " << p.z;
+                }
+                continue;
+            }
+            // Armed: the place is a firing position within the role's ranges.
+            const Vec3 npcEye = spot.position + Vec3(0, ai->eyeHeight, 0);
+            EXPECT_TRUE(Reaches(npcEye, aim)) << "does not see the post";
+            const float range = Math::Distance(npcEye, aim);
+            EXPECT_LT(range, ai->shootRange) << "beyond shooting range";
+            EXPECT_LT(Math::Distance(spot.position, post), ai->shootRange) << "beyond shooting range";
+            EXPECT_LT(range, ai->attackRange) << "beyond sight";
+            EXPECT_LT(range, ai->listenRange) << "beyond hearing: it could stand unaware of the shots";
+            const NpcAttack* gun = spot.role->GetComponent<NpcAttack>();
+            ASSERT_NE(gun, nullptr);
+            EXPECT_LT(range, gun->range) << "beyond the gun's reach";
+        }
+        // Every route's waypoints are joined on foot.
+        for (const Wave& wave : waves)
+            for (const Ref<GameObject>& point : wave.enemies) {
+                const auto* spawner = point ? point->GetComponent<NpcSpawner>() : nullptr;
+                if (!spawner || !spawner->waypointGroup) continue;
+                const WaypointGroup& route = *spawner->waypointGroup;
+                Vec3 from = point->transform().position();
+                for (size_t i = 0; i < route.Count(); ++i) {
+                    std::vector<Vec3> corners;
+                    EXPECT_TRUE(NavMesh::CalculatePath(from, route.Waypoint(i)->position(), corners))
+                        << where << ", " << point->name << " to waypoint " << i + 1;
+                    from = route.Waypoint(i)->position();
+                }
+            }
+    }
+
     bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, Level); }
 
     ContentFolder folder;
@@ -129,69 +193,32 @@ TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt
                 break;
             }
             ++levels;
-            const Vec3 post = record->startPos->transform().position();
-            const Vec3 eye = post + Vec3(0, eyeAbove, 0);
-            const Vec3 aim = post + Vec3(0, aimAbove, 0);
-            for (const Spot& spot : Spots(*record)) {
-                SCOPED_TRACE("group " + std::to_string(g) + ", " + record->name + ", " + spot.name);
-                ASSERT_NE(spot.role, nullptr) << "places no enemy";
-                const AI* ai = spot.role->GetComponent<AI>();
-                const Transform* head = spot.role->transform().Find("Head");
-                ASSERT_TRUE(ai && head);
-                const Vec3 headPoint = spot.position + Vec3(0, head->localPosition().y, 0);
-                const Vec3 chestPoint = spot.position + Vec3(0, Chest, 0);
-                EXPECT_TRUE(Reaches(eye, headPoint) || Reaches(eye, chestPoint)) << "hidden from the post";
-                const Vec3 down = chestPoint - eye;
-                const float pitch = Math::Rad2Deg * std::atan2(down.y, std::hypot(down.x, down.z));
-                EXPECT_GE(pitch, lowestPitch) << "below the view's pitch range";
-
-                NavMeshHit onMesh;
-                ASSERT_TRUE(NavMesh::SamplePosition(spot.position, onMesh, 0.6f)) << "off the navigation mesh";
-                if (ai->huntPlayer) {
-                    std::vector<Vec3> corners;
-                    EXPECT_TRUE(NavMesh::CalculatePath(spot.position, post, corners)) << "no way up to the post";
-                    if (!corners.empty()) {
-                        EXPECT_LT(Math::Distance(corners.back(), post), ai->shootRange + 1)
-                            << "the way ends out of striking reach";
-                        for (Vec3 p : LastMetres(corners, 4))
-                            EXPECT_TRUE(Reaches(eye, p + Vec3(0, head->localPosition().y, 0)) ||
-                                        Reaches(eye, p + Vec3(0, Chest, 0)))
-                                << "the last metres of the way are hidden from the post at " << p.x << ", " << p.y
-                                << ", " << p.z;
-                    }
-                    continue;
-                }
-                // Armed: the place is a firing position within the role's ranges.
-                const Vec3 npcEye = spot.position + Vec3(0, ai->eyeHeight, 0);
-                EXPECT_TRUE(Reaches(npcEye, aim)) << "does not see the post";
-                const float range = Math::Distance(npcEye, aim);
-                EXPECT_LT(range, ai->shootRange) << "beyond shooting range";
-                EXPECT_LT(Math::Distance(spot.position, post), ai->shootRange) << "beyond shooting range";
-                EXPECT_LT(range, ai->attackRange) << "beyond sight";
-                EXPECT_LT(range, ai->listenRange) << "beyond hearing: it could stand unaware of the shots";
-                const NpcAttack* gun = spot.role->GetComponent<NpcAttack>();
-                ASSERT_NE(gun, nullptr);
-                EXPECT_LT(range, gun->range) << "beyond the gun's reach";
-            }
-            // Every route's waypoints are joined on foot.
-            for (const Wave& wave : record->waves)
-                for (const Ref<GameObject>& point : wave.enemies) {
-                    const auto* spawner = point ? point->GetComponent<NpcSpawner>() : nullptr;
-                    if (!spawner || !spawner->waypointGroup) continue;
-                    const WaypointGroup& route = *spawner->waypointGroup;
-                    Vec3 from = point->transform().position();
-                    for (size_t i = 0; i < route.Count(); ++i) {
-                        std::vector<Vec3> corners;
-                        EXPECT_TRUE(NavMesh::CalculatePath(from, route.Waypoint(i)->position(), corners))
-                            << record->name << ", " << point->name << " to waypoint " << i + 1;
-                        from = route.Waypoint(i)->position();
-                    }
-                }
+            CheckLevel("group " + std::to_string(g) + ", " + record->name, *record->startPos, record->waves);
             GameObject::Destroy(level);
             GameObject::Destroy(holder);
             engine.Step(1.0f / 30);
         }
     EXPECT_EQ(levels, 25);
+}
+
+// The stand-alone wave levels, each shown alone in their scene: the controller is gone
+// before its first wave comes, so only the layout stands in the way.
+TEST_F(LevelSightLinesTest, EveryWaveLevelPlaceCanBeHitFromThePostAndReachesOrSeesIt) {
+    ASSERT_TRUE(engine.LoadScene("WaveLevel"));
+    engine.Step(1.0f / 30);
+    GameController* controller = GameController::Instance.Get();
+    ASSERT_NE(controller, nullptr);
+    const std::vector<Levels> levels = controller->levels;
+    GameObject::Destroy(controller->gameObject());
+    ASSERT_GE(levels.size(), 10u);
+    for (const Levels& lv : levels) lv.levelObj->SetActive(false);
+    for (const Levels& lv : levels) {
+        lv.levelObj->SetActive(true);
+        engine.Step(1.0f / 30);
+        CheckLevel("wave " + lv.name, *lv.levelStartPos, lv.waves);
+        lv.levelObj->SetActive(false);
+        engine.Step(1.0f / 30);
+    }
 }
 
 }  // namespace

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "core/GlobalValue.h"
 #include "gameplay/TutorialInfo.h"
 #include "gameplay/TutorialManager.h"
 #include "platform/dialogue/DialogueUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "support/LogCapture.h"
 
 namespace {
@@ -15,7 +17,10 @@ constexpr float Frame = 1.0f / 20;
 // tutorial window, the touch controls, and three hints: look, change weapon, reload.
 class TutorialTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
+    void SetUp() override {
+        Input::Reset();
+        Preferences::ResetMemoryStore();
+    }
     void TearDown() override { Input::Reset(); }
 
     void Build(bool reloadClicked = false) {
@@ -114,6 +119,18 @@ TEST_F(TutorialTest, PastTheLastStepNothingHappens) {
     EXPECT_TRUE(HintShown(0) && HintShown(1) && HintShown(2));
     manager->UpdateControlsUI(static_cast<TutorialButtons>(9));
     EXPECT_EQ(manager->currIndex, 4) << "an unknown step is ignored";
+}
+
+// Going past the last step finishes the tutorial for good; showing the last hint does not.
+TEST_F(TutorialTest, OnlyFinishingTheLastStepSavesTheTutorialAsDone) {
+    Build();
+    EndDialogue();
+    manager->ControlUI();
+    manager->ControlUI();
+    ASSERT_TRUE(HintShown(2));
+    EXPECT_EQ(GlobalValue::TutorialDone(), 0);
+    manager->ControlUI();
+    EXPECT_EQ(GlobalValue::TutorialDone(), 1);
 }
 
 TEST_F(TutorialTest, AStepAuthoredClickedStaysShown) {

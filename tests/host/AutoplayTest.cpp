@@ -100,6 +100,11 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
     EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
     EXPECT_NE(first.output.find("game s per wall s"), std::string::npos) << first.output;
+    size_t steps = 0;
+    for (size_t at = first.output.find("Update Click"); at != std::string::npos;
+         at = first.output.find("Update Click", at + 1))
+        ++steps;
+    EXPECT_EQ(steps, 6u) << "each tutorial step once";
     {
         const PreferenceStore store = Saved();
         using Flags = std::vector<std::string>;
@@ -112,6 +117,8 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
         // Nothing was left for a rifle once the character was paid: the first one stays equipped.
         EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
         EXPECT_EQ(store.GetInt("CurrentWeaponList"), 0);
+        // The first mission's controls tutorial was played to its last step.
+        EXPECT_EQ(store.GetInt("TutorialDone"), 1);
     }
 
     const int coinsAfterFirst = Saved().GetInt("TotalCash");

@@ -6,6 +6,7 @@
 #include "core/GlobalValue.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
+#include "gameplay/TutorialInfo.h"
 #include "host/headless/LaunchOptions.h"
 #include "host/headless/Widgets.h"
 #include "platform/ads/AdOverlay.h"
@@ -141,7 +142,7 @@ void AutoplayBot::ThinkMission() {
         if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
     } else if (Press("WinRateUs/Panel/btnNo") || Press("WinVictory/btnContinue") ||
                Press("WinDefeat/btnContinue") || Press("WinPopup/Panel/btnResume") ||
-               Press("WinPause/Panel/btnResume")) {
+               Press("WinPause/Panel/btnResume") || Press("Tutorial/Window/btnNext")) {
     } else if (Widgets::Pressable("WinInstructions/Panel/btnStart")) {
         if (!try_) BeginTry();
         Press("WinInstructions/Panel/btnStart");
@@ -155,6 +156,18 @@ void AutoplayBot::ThinkMission() {
         lastProgress_ = Time::realtimeAsDouble();
     }
     if (try_ && !outcomeSeen_) WatchProgress();
+    if (shooting_) PractiseTutorial();
+}
+
+// The tutorial's newest hint names the control it waits for; the marksman uses it once.
+void AutoplayBot::PractiseTutorial() {
+    GameObject* hints = GameObject::Find("Tutorial/Hints");
+    if (!hints) return;
+    for (size_t i = 0; i < hints->transform().childCount(); ++i) {
+        GameObject* hint = hints->transform().GetChild(i)->gameObject();
+        auto* info = hint->activeSelf() ? hint->GetComponent<TutorialInfo>() : nullptr;
+        if (info && !info->isDone) return marksman_.Practise(info->AxixString);
+    }
 }
 
 void AutoplayBot::BeginTry() {

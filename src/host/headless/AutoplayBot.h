@@ -61,6 +61,7 @@ private:
     bool Press(const std::string& path);
     void BeginTry();
     void StartShooting();
+    void PractiseTutorial();
     void EndTry(bool won);
     // Puts the try under way on the report and closes it.
     AutoplayTry RecordTry(bool won);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -27,6 +28,8 @@ constexpr float kScopeField = 8;       // metres across the scope's view at the 
 constexpr float kHeadAimFrom = 0.5f;   // skill from which the head is the aim point
 constexpr float kMaxWobble = 0.6f;     // metres of hand wobble at the target at skill 0
 constexpr float kExactRadius = 0.06f;  // metres of aim error a skill-1 shot allows
+constexpr float kDrillHoldFire = 35;   // metres: while drilling, only nearer enemies are shot
+constexpr float kDrillFor = 1;         // game seconds a drill request holds the fire
 
 float Degrees(float radians) { return radians * Math::Rad2Deg; }
 
@@ -63,18 +66,20 @@ void Marksman::Begin(PlayerCharacter* player) {
 
 void Marksman::End() {
     if (fireHeld_) Input::SetButton("Fire", false);
-    if (tapped_) Input::SetButton(tapped_, false);
+    if (!tapped_.empty()) Input::SetButton(tapped_, false);
     fireHeld_ = false;
-    tapped_ = nullptr;
+    tapped_.clear();
+    practise_.clear();
+    drillUntil_ = 0;
     target_ = nullptr;
     player_ = nullptr;
 }
 
 void Marksman::Frame() {
     // Presses last one frame: the edge is seen, then the control is let go.
-    if (tapped_) Input::SetButton(tapped_, false);
+    if (!tapped_.empty()) Input::SetButton(tapped_, false);
     if (fireHeld_) Input::SetButton("Fire", false);
-    tapped_ = nullptr;
+    tapped_.clear();
     fireHeld_ = false;
     PlayerCharacter* player = player_.Get();
     if (!player) return;
@@ -83,6 +88,9 @@ void Marksman::Frame() {
     const float now = Time::time();
     if (now >= nextLook_) Look(now);
     if (Idle(now)) return;
+    if (!practise_.empty()) UseControl(std::exchange(practise_, std::string()));
+    // A player doing the drill lets far enemies come on a little.
+    if (now < drillUntil_ && nearest_ > kDrillHoldFire) return;
     Housekeeping(now);
     if (!target_) return;
     const Vec3 origin = ShotView()->position();
@@ -292,8 +300,21 @@ bool Marksman::FartherWeapon() const {
     return false;
 }
 
-void Marksman::Tap(const char* button) {
-    if (tapped_) return;
+void Marksman::Practise(const std::string& control) {
+    practise_ = control;
+    drillUntil_ = Time::time() + kDrillFor;
+}
+
+// The look and zoom axes take a small nudge; anything else is a button.
+void Marksman::UseControl(const std::string& control) {
+    if (control == "Mouse X" || control == "Mouse Y" || control == "Mouse Scroll Wheel")
+        Input::AddAxisDelta(control, 0.5f);
+    else
+        Tap(control);
+}
+
+void Marksman::Tap(const std::string& button) {
+    if (!tapped_.empty()) return;
     Input::SetButton(button, true);
     tapped_ = button;
     nextTap_ = Time::time() + kTapGap;

@@ -1,5 +1,6 @@
 #pragma once
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/engine/Ref.h"
@@ -33,6 +34,9 @@ public:
     void End();
     // Before every frame of the try: reads what the last frame left, sets this frame's input.
     void Frame();
+    // Uses `control` once at the next frame it acts (an axis nudged, a button tapped), as a
+    // player does when the tutorial asks for it; meanwhile only near enemies are engaged.
+    void Practise(const std::string& control);
 
     const Tally& tally() const { return tally_; }
     // A living enemy stood in sight at the last look.
@@ -64,7 +68,8 @@ private:
     void Housekeeping(float now);
     // The player owns a weapon that reaches further than the current one.
     bool FartherWeapon() const;
-    void Tap(const char* button);
+    void Tap(const std::string& button);
+    void UseControl(const std::string& control);
     WeaponBehavior* Weapon() const;
 
     float skill_;
@@ -81,8 +86,10 @@ private:
     float nextTap_ = 0;  // no second press of a control before this
     float wobblePhase_[4] = {0, 0, 0, 0};
     bool fireHeld_ = false;
-    const char* tapped_ = nullptr;  // a button held down for one frame
-    Target* target_ = nullptr;       // &current_ while one is in sight
+    std::string tapped_;        // a button held down for one frame
+    std::string practise_;      // a control the tutorial asks for, used at the next frame
+    float drillUntil_ = 0;      // game time until which the tutorial's drill holds the fire
+    Target* target_ = nullptr;  // &current_ while one is in sight
     Target current_;
     bool outOfReach_ = false;  // an enemy in sight stood beyond the weapon's reach at the last look
     int living_ = 0;

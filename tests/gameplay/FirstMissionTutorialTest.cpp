@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "campaign/EventHandlerMaps.h"
+#include "core/GlobalValue.h"
+#include "platform/ui/Button.h"
+#include "support/MissionBoot.h"
+
+namespace {
+
+// The shipped mission scene from a fresh install: the controls tutorial comes with the
+// campaign's first mission until it has been played to its end, and with no other.
+class FirstMissionTutorialTest : public MissionBoot {
+protected:
+    // The object at `path` in the scene that is live, not one a scene load is ending.
+    GameObject* Live(const std::string& path) {
+        const size_t slash = path.find('/');
+        const std::string root = path.substr(0, slash);
+        GameObject* found = nullptr;
+        app.engine().ForEachObject(
+            [&](GameObject& go) {
+                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
+                return found == nullptr;
+            },
+            true);
+        if (!found || slash == std::string::npos) return found;
+        Transform* child = found->transform().Find(path.substr(slash + 1));
+        return child ? child->gameObject() : nullptr;
+    }
+    // Loads the mission scene for mission `m` of the first group and presses START.
+    bool TutorialShownOn(int m) {
+        EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
+        MissionGroups& group = navigator->mapsData->maps[0].missionGroups[0];
+        navigator->SetActiveMission(&group.missions[static_cast<size_t>(m)]);
+        GameManager::isStartLerpCam = false;
+        Time::SetTimeScale(1);
+        app.engine().LoadScene("GamePlay");
+        Advance(0.5f);  // the mission content is spawned and started
+        for (float waited = 0; waited < 15; waited += 0.25f) {
+            GameObject* start = Live("WinInstructions/Panel/btnStart");
+            if (start && start->activeInHierarchy()) {
+                start->GetComponent<Button>()->Click();
+                Advance(0.25f);
+                break;
+            }
+            Advance(0.25f);
+        }
+        GameObject* tutorial = Live("Tutorial");
+        return tutorial && tutorial->activeInHierarchy();
+    }
+};
+
+TEST_F(FirstMissionTutorialTest, ComesWithTheFirstMissionUntilFinished) {
+    struct Case {
+        int mission;
+        int done;
+        bool shown;
+    } cases[] = {{0, 0, true}, {1, 0, false}, {0, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("mission " + std::to_string(c.mission) + ", TutorialDone " + std::to_string(c.done));
+        GlobalValue::SetTutorialDone(c.done);
+        EXPECT_EQ(TutorialShownOn(c.mission), c.shown);
+    }
+}
+
+// The first hint follows the briefing's last NEXT, and the controls strip is back.
+TEST_F(FirstMissionTutorialTest, TheBriefingEndsIntoTheFirstHint) {
+    ASSERT_TRUE(TutorialShownOn(0));
+    for (int line = 0; line < 2; ++line) {
+        Live("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
+        Step();
+    }
+    EXPECT_TRUE(Live("Tutorial/Hints/Look")->activeSelf());
+    EXPECT_FALSE(Live("Tutorial/Hints/Scope")->activeSelf());
+    EXPECT_FALSE(Live("Tutorial/Window")->activeSelf());
+    EXPECT_TRUE(Live("WinControls")->activeSelf());
+}
+
+}  // namespace
