@@ -34,6 +34,8 @@ DataFolderLock::Result DataFolderLock::Acquire(const fs::path& dir) {
     const fs::path path = dir / fileName;
     // Never through a link planted in the folder; the file's content is never read.
     int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A folder that went read-only still locks through the file an earlier run left.
+    if (handle < 0) handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (handle < 0) {
         return {Result::unavailable, path.string() + " cannot be opened: " +
                                          std::error_code(errno, std::generic_category()).message()};
