@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
-# Usage: scripts/deps.sh [test]   ("test" adds the window-test packages: Xvfb, Mesa)
+# Usage: scripts/deps.sh [test]   ("test" adds the window-test packages, Xvfb and Mesa, and
+#                                    Python for the reliability probes)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -9,7 +10,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0)
+  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3)
 fi
 
 missing=()

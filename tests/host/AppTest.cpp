@@ -168,3 +168,30 @@ TEST_F(AppTest, BinaryBadFlagExitsTwo) {
 
 }  // namespace
 
+
+TEST_F(AppTest, SecondCopyOnTheSameDataFolderIsRefusedAndSavesNothing) {
+    ASSERT_EQ(RunCountingGame(3), 0);
+    App first;
+    ASSERT_EQ(first.Open(options), 0);
+    Preferences::Store().SetInt("Runs", 7);
+    first.Flush();
+    const std::string saved = Read(data / "prefs.json");
+
+    Process second = RunSniper(Args() + " --frames 5");
+    EXPECT_EQ(second.exitCode, kExitDataFolderBusy) << second.output;
+    EXPECT_EQ(std::count(second.output.begin(), second.output.end(), '\n'), 1) << second.output;
+    EXPECT_NE(second.output.find("another copy of the game is running on the data folder " + data.string()),
+              std::string::npos)
+        << second.output;
+    EXPECT_EQ(Read(data / "prefs.json"), saved);
+
+    App inProcess;
+    EXPECT_EQ(inProcess.Open(options), kExitDataFolderBusy);
+}
+
+TEST_F(AppTest, DataFolderIsFreeAgainWhenTheGameEnds) {
+    ASSERT_EQ(RunCountingGame(3), 0);
+    EXPECT_EQ(RunSniper(Args() + " --frames 5").exitCode, 0);
+    EXPECT_EQ(RunCountingGame(3), 0);
+    EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 2"), std::string::npos) << Read(data / "prefs.json");
+}

@@ -115,7 +115,7 @@ int App::Open(const LaunchOptions& options) {
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
     Input::Reset();
-    OpenPreferences(options);
+    if (int rc = OpenPreferences(options)) return rc;
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
     engine_ = std::make_unique<Engine>();
@@ -124,12 +124,23 @@ int App::Open(const LaunchOptions& options) {
     return kExitOk;
 }
 
-void App::OpenPreferences(const LaunchOptions& options) {
+int App::OpenPreferences(const LaunchOptions& options) {
     const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
+    // Two copies saving into one folder would each write their own progress over the other's.
+    const DataFolderLock::Result lock = dataLock_.Acquire(dir);
+    if (lock.kind == DataFolderLock::Result::busy) {
+        PrintError("sniper: " + lock.problem + "; close it first (or give another --data-dir)");
+        return kExitDataFolderBusy;
+    }
+    if (lock.kind == DataFolderLock::Result::unavailable) {
+        Log::Warning("The data folder cannot be locked (" + lock.problem +
+                     "); a second copy of the game would not be stopped.");
+    }
     reading_ = "the saved preferences in " + dir.string();
     store_ = PreferenceStore::Open(dir);
     Preferences::Install(&*store_);
     LogPreferenceWarnings();
+    return kExitOk;
 }
 
 void App::LogPreferenceWarnings() {

@@ -9,6 +9,7 @@
 #include "host/headless/LaunchOptions.h"
 #include "host/headless/Script.h"
 #include "platform/content/ContentFolder.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PreferenceStore.h"
 
 class Engine;
@@ -60,13 +61,15 @@ private:
     static std::vector<std::string> Validate(ContentFolder& content, const std::filesystem::path& dir,
                                              nlohmann::json& settings);
     static int CheckContentDirExists(const LaunchOptions& options, const std::filesystem::path& dir);
-    void OpenPreferences(const LaunchOptions& options);
+    // Locks the data folder, then opens the store; kExitDataFolderBusy when another copy holds it.
+    int OpenPreferences(const LaunchOptions& options);
     void LogPreferenceWarnings();
     static int EscapedJsonError(const std::string& reading, const std::exception& e);
 
     std::string reading_;  // what the app is reading now, for the message of Guarded
 
     ContentFolder content_;
+    DataFolderLock dataLock_;  // held while the store may write
     std::optional<PreferenceStore> store_;
     std::optional<Script> script_;
     uint32_t seed_ = 0;

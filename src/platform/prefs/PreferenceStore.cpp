@@ -98,10 +98,10 @@ FileRead ReadWithRetries(PreferenceDisk& disk, const fs::path& path, std::string
     return read;
 }
 
-std::string WriteAll(int fd, const std::string& text) {
+std::string WriteAll(PreferenceDisk& disk, int fd, const std::string& text) {
     size_t done = 0;
     while (done < text.size()) {
-        ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        ssize_t n = disk.Write(fd, text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return ErrnoText("write failed");
         done += static_cast<size_t>(n);
@@ -401,7 +401,7 @@ std::string PreferenceStore::WriteDurably(const std::string& text) {
     fs::path temp;
     FileDescriptor file(CreateExclusive(dir, "prefs.json.tmp-", temp));
     if (file.Get() < 0) return ErrnoText("cannot create a temporary file in " + dir.string());
-    std::string failure = WriteAll(file.Get(), text);
+    std::string failure = WriteAll(*disk, file.Get(), text);
     if (failure.empty() && ::fsync(file.Get()) != 0) failure = ErrnoText("sync failed");
     if (failure.empty() && !file.Close()) failure = ErrnoText("close failed");
     if (failure.empty() && std::rename(temp.c_str(), FilePath().c_str()) != 0) {

@@ -34,7 +34,7 @@ public:
 
     // Loads <dir>/prefs.json (creating dir and its parents if missing). Never fails: any
     // problem leaves an empty or partial store plus warnings, and Flush() retries the disk.
-    // `disk` is what reads the file (the system's when null).
+    // `disk` is what reads the file and writes its new copy (the system's when null).
     static PreferenceStore Open(const std::filesystem::path& dir, std::shared_ptr<PreferenceDisk> disk = nullptr);
 
     // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise

@@ -301,16 +301,19 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
     EXPECT_EQ(PreferenceStore::Open(blocker / "data").GetInt("TotalCash"), 9);
 }
 
-// Fails the next `failures` opens or reads of the file with `error`, as a failing disk does.
+// Fails the next `failures` opens, reads or writes with `error`, as a failing or full disk does.
 class FlakyDisk : public PreferenceDisk {
 public:
-    enum Step { open, read };
+    enum Step { open, read, write };
     FlakyDisk(Step step, int error, int failures) : step(step), error(error), failures(failures) {}
     int Open(const char* path, int flags) override {
         return step == open && Fail() ? -1 : PreferenceDisk::Open(path, flags);
     }
     ssize_t Read(int fd, void* buffer, size_t size) override {
         return step == read && Fail() ? -1 : PreferenceDisk::Read(fd, buffer, size);
+    }
+    ssize_t Write(int fd, const void* data, size_t size) override {
+        return step == write && Fail() ? -1 : PreferenceDisk::Write(fd, data, size);
     }
 
     Step step;
@@ -405,6 +408,44 @@ INSTANTIATE_TEST_SUITE_P(PreferenceStore, ReadFaultTest,
                                            ReadFaultCase{"OpenDenied", FlakyDisk::open, EACCES},
                                            ReadFaultCase{"OpenOutOfMemory", FlakyDisk::open, ENOMEM},
                                            ReadFaultCase{"ReadIoError", FlakyDisk::read, EIO}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WriteFaultCase {
+    const char* name;
+    int error;
+};
+
+class WriteFaultTest : public PreferenceStoreTest, public ::testing::WithParamInterface<WriteFaultCase> {};
+
+TEST_P(WriteFaultTest, FailedWriteLeavesTheOldFileAndSavesOnceTheDiskRecovers) {
+    const std::string saved = "{\n  \"ints\": {\n    \"TotalCash\": 40\n  },\n  \"strings\": {}\n}\n";
+    WriteFile(File(), saved);
+    auto disk = std::make_shared<FlakyDisk>(FlakyDisk::write, GetParam().error, 1000);
+    PreferenceStore store = PreferenceStore::Open(dir, disk);
+    ASSERT_TRUE(store.TakeWarnings().empty());
+
+    store.SetInt("TotalCash", 41);
+    for (int frame = 0; frame < 3; ++frame) EXPECT_FALSE(store.Flush());
+    std::vector<std::string> warnings = store.TakeWarnings();
+    ASSERT_EQ(warnings.size(), 1u) << Joined(warnings);
+    EXPECT_EQ(warnings[0].find('\n'), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[0].find(std::strerror(GetParam().error)), std::string::npos) << warnings[0];
+    EXPECT_TRUE(store.Failing());
+    EXPECT_EQ(store.GetInt("TotalCash"), 41);
+    EXPECT_EQ(ReadFile(File()), saved) << "the old file is untouched";
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+
+    disk->failures = 0;
+    EXPECT_TRUE(store.Flush());
+    EXPECT_FALSE(store.Failing());
+    EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
+}
+
+INSTANTIATE_TEST_SUITE_P(PreferenceStore, WriteFaultTest,
+                         ::testing::Values(WriteFaultCase{"DiskFull", ENOSPC},
+                                           WriteFaultCase{"QuotaExceeded", EDQUOT},
+                                           WriteFaultCase{"IoError", EIO}, WriteFaultCase{"ReadOnly", EROFS}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(PreferenceStoreTest, NamedPipeIsRefusedWithoutWaitingForAWriter) {

@@ -1,0 +1,54 @@
+#include "platform/prefs/DataFolderLock.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+#include <utility>
+
+namespace fs = std::filesystem;
+
+DataFolderLock::~DataFolderLock() { Release(); }
+
+DataFolderLock::DataFolderLock(DataFolderLock&& other) noexcept : fd(std::exchange(other.fd, -1)) {}
+
+DataFolderLock& DataFolderLock::operator=(DataFolderLock&& other) noexcept {
+    if (this != &other) {
+        Release();
+        fd = std::exchange(other.fd, -1);
+    }
+    return *this;
+}
+
+void DataFolderLock::Release() {
+    if (fd >= 0) ::close(fd);
+    fd = -1;
+}
+
+DataFolderLock::Result DataFolderLock::Acquire(const fs::path& dir) {
+    Release();
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const fs::path path = dir / fileName;
+    // Never through a link planted in the folder; the file's content is never read.
+    int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // A folder that went read-only still locks through the file an earlier run left.
+    if (handle < 0) handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) {
+        return {Result::unavailable, path.string() + " cannot be opened: " +
+                                         std::error_code(errno, std::generic_category()).message()};
+    }
+    if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(handle);
+        if (error == EWOULDBLOCK) {
+            return {Result::busy, "another copy of the game is running on the data folder " + dir.string()};
+        }
+        return {Result::unavailable, path.string() + " cannot be locked: " +
+                                         std::error_code(error, std::generic_category()).message()};
+    }
+    fd = handle;
+    return {};
+}
