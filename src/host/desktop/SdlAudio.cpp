@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/desktop/StderrCapture.h"
 #include "host/desktop/WavLoader.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -16,7 +17,26 @@ constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;
 }  // namespace
 
+namespace {
+// The first line of what a back end printed, for a one-line message.
+std::string FirstLine(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return "";
+    const size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+}  // namespace
+
 SdlAudio::SdlAudio(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
+    // The back ends (ALSA, PulseAudio, ...) print their own complaints while SDL tries
+    // them; they are held here and said once through the log.
+    StderrCapture capture;
+    Open();
+    const std::string said = FirstLine(capture.Finish());
+    if (!said.empty()) backEndSaid_ = said;
+}
+
+void SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;

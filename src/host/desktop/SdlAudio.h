@@ -24,6 +24,8 @@ public:
     // False (with `error()`) when no audio device could be opened.
     bool ok() const { return device_ != 0; }
     const std::string& error() const { return error_; }
+    // The first line the sound system's back end printed while opening; empty if none.
+    const std::string& backEndSaid() const { return backEndSaid_; }
 
     void VoiceStarted(const AudioSource& source, const AudioVoice& voice) override;
     void VoiceStopped(const AudioSource& source, const AudioVoice& voice) override;
@@ -45,6 +47,7 @@ private:
         Vec2 current{0, 0};         // ramped towards gain each buffer, so changes do not click
         bool done = false;
     };
+    void Open();
     static void Callback(void* self, Uint8* stream, int bytes);
     void MixInto(float* out, int frames);
     bool EnsureLoaded(AudioClip& clip);
@@ -55,5 +58,6 @@ private:
     SDL_AudioDeviceID device_ = 0;
     int deviceRate_ = 48000;
     std::string error_;
+    std::string backEndSaid_;
     std::vector<Mix> voices_;  // guarded by the device lock
 };
