@@ -1,5 +1,6 @@
 #include "host/desktop/ClientLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/desktop/OffscreenTarget.h"
@@ -11,9 +12,13 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/IronSights.h"
+#include "platform/fps/MouseLook.h"
 #include "platform/input/Input.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "shooting/ScopeHandler.h"
 
 namespace {
 Window::Options WindowOptions(const LaunchOptions& o) {
@@ -62,11 +67,16 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     } else {
         audio_ = std::make_unique<SdlAudio>(App::ContentDir(options));
         if (!audio_->ok()) {
-            Log::Warning("No sound: " + audio_->error());
+            const std::string& said = audio_->backEndSaid();
+            Log::Warning("No sound: " + audio_->error() + (said.empty() ? "" : " (" + said + ")"));
             audio_.reset();
+        } else if (!audio_->backEndSaid().empty()) {
+            Log::Warning("Sound: " + audio_->backEndSaid());
         }
     }
-    if (app_.script()) script_.emplace(*app_.script(), app_.engine());
+    if (app_.script())
+        script_.emplace(*app_.script(), app_.engine(),
+                        screenshot_ ? ScriptRunner::Clock::FixedSteps : ScriptRunner::Clock::RealTime);
     if (options.autoplay) bot_.emplace(AutoplayBot::FromOptions(options, app.seed()), app.engine());
 }
 
@@ -131,7 +141,27 @@ bool ClientLoop::Frame() {
         return false;
     }
     if (!RunBot()) return false;
+    UpdateLook();
     return Advance();
+}
+
+void ClientLoop::UpdateLook() {
+    const Camera* view = Camera::main();
+    // In play the view follows the mouse; the open windows slow or stop the scene behind
+    // them, and then the pointer is back for their buttons. The bot's runs leave it alone.
+    const bool inPlay = !screenshot_ && !bot_ && view && view->gameObject()->GetComponentInParent<MouseLook>() &&
+                        Time::timeScale() >= kPlayTimeScale;
+    input_->SetViewFollowsMouse(inPlay);
+    input_->SetLookScale(view ? LookScale(*view) : 1.0f);
+}
+
+float ClientLoop::LookScale(const Camera& view) const {
+    if (!widgets_->scopeShown()) return 1.0f;
+    // Through the scope a count turns the view by the same share of what the scope shows.
+    const ScopeHandler* scope = ScopeHandler::ins.Get();
+    const IronSights* sights = scope ? scope->sightsComponent.Get() : nullptr;
+    if (!sights || sights->defaultFOV <= 0) return 1.0f;
+    return std::clamp(view.fieldOfView / sights->defaultFOV, 0.01f, 1.0f);
 }
 
 bool ClientLoop::Advance() {
@@ -146,9 +176,12 @@ bool ClientLoop::Advance() {
         if (width > 0 && height > 0)
             Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
     }
-    engine.Step(NextStep());
+    const float step = NextStep();
+    engine.Step(step);
     Input::EndFrame();
     ++frames_;
+    stepped_ += step;
+    if (script_) script_->Stepped(step);
     if (audio_) audio_->Update();
     if (screenshot_) {
         if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
@@ -157,8 +190,7 @@ bool ClientLoop::Advance() {
     }
     Present();
     if (engine.QuitRequested()) return false;
-    const std::optional<int64_t> limit = options_.FrameLimit();
-    return !(limit && frames_ >= *limit);
+    return !options_.LimitReached(frames_, stepped_);
 }
 
 void ClientLoop::Present() {

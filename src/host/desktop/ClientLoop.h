@@ -18,17 +18,21 @@
 struct LaunchOptions;
 class App;
 class AudioBackend;
+class Camera;
 class OffscreenTarget;
 class SdlAudio;
 
 // The window client: one frame = input, script, engine step, audio, drawing.
-// Frame times are the real ones, capped at 1/3 s so a stall does not teleport the world;
-// screenshot runs step a fixed 1/60 s so the picture is the same on any machine.
+// Frame times are the real ones, capped at 1/3 s so a stall does not teleport the world,
+// and --seconds and a script's times count them; screenshot runs step a fixed 1/60 s so
+// the picture is the same on any machine.
 class ClientLoop {
 public:
     static constexpr float kMaxFrameStep = 1.0f / 3;
     static constexpr float kScreenshotStep = 1.0f / 60;
     static constexpr Uint32 kMinimisedSleepMs = 10;
+    // Below this time scale a window is open over the scene (pause, results, popups).
+    static constexpr float kPlayTimeScale = 0.5f;
 
     ClientLoop(const LaunchOptions& options, App& app);
     ~ClientLoop();
@@ -49,6 +53,9 @@ private:
     bool RunScript();
     // The autoplay bot's turn; false when its run is over (exitCode_ set).
     bool RunBot();
+    // Whether the view follows the mouse this frame, and how far a count turns it.
+    void UpdateLook();
+    float LookScale(const Camera& view) const;
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
     void Present();
@@ -76,6 +83,7 @@ private:
     FrameStats stats_;
     std::string error_;
     int64_t frames_ = 0;
+    double stepped_ = 0;  // seconds of steps so far, for --seconds
     int64_t screenshotFrame_ = 0;
     uint64_t lastCounter_ = 0;
     int exitCode_ = 0;

@@ -28,7 +28,12 @@ KeyBindings KeyBindings::Defaults() {
                    {"Zoom", SDLK_z, 0},
                    {"Reload", SDLK_r, 0},
                    {"GunChange", SDLK_q, 0},
-                   {"Back", SDLK_ESCAPE, 0}};
+                   {"Back", SDLK_ESCAPE, 0},
+                   {"MoveForward", SDLK_w, 0},
+                   {"MoveBack", SDLK_s, 0},
+                   {"MoveLeft", SDLK_a, 0},
+                   {"MoveRight", SDLK_d, 0},
+                   {"ToggleCamera", SDLK_v, 0}};
     return k;
 }
 

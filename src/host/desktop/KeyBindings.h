@@ -9,7 +9,9 @@
 // "keyBindings" object of settings.json: a virtual button name to a list of inputs, each
 // an SDL key name ("Z", "Escape", "Left Shift") or "Mouse Left" / "Mouse Right" /
 // "Mouse Middle". Buttons the file does not name keep their defaults:
-// "Fire" = Mouse Left, "Zoom" = Mouse Right or Z, "Reload" = R, "GunChange" = Q, "Back" = Escape.
+// "Fire" = Mouse Left, "Zoom" = Mouse Right or Z, "Reload" = R, "GunChange" = Q, "Back" = Escape,
+// "MoveForward" / "MoveBack" / "MoveLeft" / "MoveRight" = W / S / A / D (the input mapper
+// turns them into the movement axes), "ToggleCamera" = V (third-person view).
 class KeyBindings {
 public:
     struct Binding {
