@@ -238,10 +238,14 @@ TEST_F(InputMapperTest, OpposedMoveKeysCancelAndReleasingOneMovesTheOtherWay) {
 
 TEST_F(InputMapperTest, WhileTheViewFollowsTheMouseEveryMotionLooksAndPressesSkipTheWidgets) {
     mapper_->SetViewFollowsMouse(true);
-    mapper_->SetLookScale(0.5f);
+    mapper_->SetLook(0.5f, false);
     Move(100, 100, 10, -20);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * 0.5f * InputMapper::kMouseAxisPerPixel);
     EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 20 * 0.5f * InputMapper::kMouseAxisPerPixel);
+    NextFrame();
+    mapper_->SetLook(1, true);
+    Move(100, 100, 0, -20);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -20 * InputMapper::kMouseAxisPerPixel) << "inverted";
     NextFrame();
     // The hidden pointer may rest over the button: the click still fires the gun.
     Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);

@@ -15,27 +15,29 @@
 #include "platform/engine/Time.h"
 #include "platform/fps/IronSights.h"
 #include "platform/fps/MouseLook.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "shooting/ScopeHandler.h"
 
 namespace {
-Window::Options WindowOptions(const LaunchOptions& o) {
+// The command line goes over the saved options.
+Window::Options WindowOptions(const LaunchOptions& o, const DesktopOptions::Values& saved) {
     Window::Options w;
-    w.width = o.width.value_or(1280);
-    w.height = o.height.value_or(720);
-    w.fullscreen = o.fullscreen && !o.windowed;
-    w.vsync = o.vsync.value_or(true);
+    w.width = o.width.value_or(o.screenshot ? 1280 : saved.width);
+    w.height = o.height.value_or(o.screenshot ? 720 : saved.height);
+    w.fullscreen = !o.windowed && (o.fullscreen || saved.fullscreen);
+    w.vsync = o.vsync.value_or(saved.vsync);
     w.hidden = o.screenshot.has_value();
     return w;
 }
 
-KeyBindings LoadBindings() {
-    std::vector<std::string> warnings;
-    KeyBindings bindings = KeyBindings::FromSettings(Settings::Find("keyBindings"), warnings);
-    for (const std::string& w : warnings) Log::Warning(w);
-    return bindings;
+DesktopOptions OpenOptions(const LaunchOptions& o) {
+    const std::filesystem::path& dir = Preferences::Store().DataDir();
+    if (o.screenshot || dir.empty()) return DesktopOptions();
+    return DesktopOptions::Open(dir);
 }
 }  // namespace
 
@@ -43,7 +45,9 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     : options_(options),
       app_(app),
       screenshot_(options.screenshot.has_value()),
-      window_(WindowOptions(options)) {
+      desktop_(OpenOptions(options)),
+      window_(WindowOptions(options, desktop_.values())) {
+    LogOptionWarnings();
     if (!window_.ok()) {
         error_ = window_.error();
         return;
@@ -58,7 +62,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());
     saveNotice_.emplace(imgui_->fonts());
-    input_.emplace(LoadBindings(), *widgets_);
+    input_.emplace(Bindings(), *widgets_);
     if (screenshot_) {
         offscreen_ =
             std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
@@ -74,6 +78,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
             Log::Warning("Sound: " + audio_->backEndSaid());
         }
     }
+    ApplyOptions();
     if (app_.script())
         script_.emplace(*app_.script(), app_.engine(),
                         screenshot_ ? ScriptRunner::Clock::FixedSteps : ScriptRunner::Clock::RealTime);
@@ -81,6 +86,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
 }
 
 ClientLoop::~ClientLoop() {
+    Services::SetOptionsHandler(nullptr);
     if (!screenshot_ && window_.ok()) SDL_DelEventWatch(&ClientLoop::OnWindowEvent, this);
     if (audio_) AudioSystem::Install(previousAudio_);
 }
@@ -94,9 +100,12 @@ int ClientLoop::Run() {
     }
     // Resizing can hold the event loop (a modal loop on some platforms): keep drawing from there.
     if (!screenshot_) SDL_AddEventWatch(&ClientLoop::OnWindowEvent, this);
+    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values()); });
     lastCounter_ = SDL_GetPerformanceCounter();
     while (Frame()) {
     }
+    desktop_.Flush();
+    LogOptionWarnings();
     if (bot_ && !botFinished_) exitCode_ = bot_->Finish(options_.autoplayReport,
                                  screenshot_ ? "the screenshot was taken" : "the window was closed");
     app_.Flush();
@@ -149,19 +158,63 @@ void ClientLoop::UpdateLook() {
     const Camera* view = Camera::main();
     // In play the view follows the mouse; the open windows slow or stop the scene behind
     // them, and then the pointer is back for their buttons. The bot's runs leave it alone.
-    const bool inPlay = !screenshot_ && !bot_ && view && view->gameObject()->GetComponentInParent<MouseLook>() &&
-                        Time::timeScale() >= kPlayTimeScale;
+    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && view &&
+                        view->gameObject()->GetComponentInParent<MouseLook>() && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
-    input_->SetLookScale(view ? LookScale(*view) : 1.0f);
+    input_->SetLook(view ? LookScale(*view) : 1.0f, desktop_.values().invertY);
 }
 
 float ClientLoop::LookScale(const Camera& view) const {
-    if (!widgets_->scopeShown()) return 1.0f;
+    const DesktopOptions::Values& o = desktop_.values();
+    if (!widgets_->scopeShown()) return o.lookSensitivity;
     // Through the scope a count turns the view by the same share of what the scope shows.
     const ScopeHandler* scope = ScopeHandler::ins.Get();
     const IronSights* sights = scope ? scope->sightsComponent.Get() : nullptr;
-    if (!sights || sights->defaultFOV <= 0) return 1.0f;
-    return std::clamp(view.fieldOfView / sights->defaultFOV, 0.01f, 1.0f);
+    if (!sights || sights->defaultFOV <= 0) return o.scopedSensitivity;
+    return o.scopedSensitivity * std::clamp(view.fieldOfView / sights->defaultFOV, 0.01f, 1.0f);
+}
+
+KeyBindings ClientLoop::Bindings() {
+    std::vector<std::string> warnings;
+    KeyBindings bindings = KeyBindings::FromSettings(Settings::Find("keyBindings"), warnings);
+    bindings.Override(&desktop_.values().keys, std::string(DesktopOptions::kFileName) + ": keys", warnings);
+    for (const std::string& w : warnings) Log::Warning(w);
+    return bindings;
+}
+
+void ClientLoop::ApplyOptions() {
+    const DesktopOptions::Values& o = desktop_.values();
+    PlayerInput::holdToZoom = o.holdToScope;
+    bindings_ = Bindings();
+    input_->SetBindings(bindings_);
+    if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+}
+
+void ClientLoop::DrawOptions() {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(18))) {
+        const DesktopOptions::Values before = desktop_.values();
+        desktop_.Set(optionsWindow_.values());
+        const DesktopOptions::Values& o = desktop_.values();
+        if (o.keys != before.keys) {
+            bindings_ = Bindings();
+            input_->SetBindings(bindings_);
+        }
+        PlayerInput::holdToZoom = o.holdToScope;
+        if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+        if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
+                             o.height != before.height || o.vsync != before.vsync))
+            window_.Apply(o.fullscreen, o.width, o.height, o.vsync);
+    }
+    // Saved when the window closes (and at exit), not at every step of a slider.
+    if (optionsShown_ && !optionsWindow_.open()) {
+        desktop_.Flush();
+        LogOptionWarnings();
+    }
+    optionsShown_ = optionsWindow_.open();
+}
+
+void ClientLoop::LogOptionWarnings() {
+    for (const std::string& w : desktop_.TakeWarnings()) Log::Warning(w);
 }
 
 bool ClientLoop::Advance() {
@@ -224,8 +277,16 @@ void ClientLoop::PollEvents() {
     SDL_GetWindowSize(window_.handle(), &points, &unused);
     const float pointScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
     while (SDL_PollEvent(&event)) {
-        imgui_->ProcessEvent(event);
         if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (optionsWindow_.open()) {
+            // The options window has the keyboard and the mouse to itself while it is up.
+            if (optionsWindow_.Capture(event)) continue;
+            imgui_->ProcessEvent(event);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) optionsWindow_.Close();
+            if (event.type == SDL_WINDOWEVENT) input_->Handle(event, Vec2(width, height), pointScale);
+            continue;
+        }
+        imgui_->ProcessEvent(event);
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;
@@ -267,6 +328,7 @@ void ClientLoop::Draw(int width, int height) {
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     ads_->Draw(imgui_->OverlayList(), screen);
     if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
+    DrawOptions();
     imgui_->EndFrame();
     input_->RefreshHover();
     input_->SetScopeUp(widgets_->scopeShown());

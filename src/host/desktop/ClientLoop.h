@@ -4,9 +4,11 @@
 #include <string>
 
 #include "host/desktop/AdOverlayView.h"
+#include "host/desktop/DesktopOptions.h"
 #include "host/desktop/FrameStats.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
+#include "host/desktop/OptionsWindow.h"
 #include "host/desktop/SaveNotice.h"
 #include "host/desktop/SceneRenderer.h"
 #include "host/desktop/TextureCache.h"
@@ -56,6 +58,12 @@ private:
     // Whether the view follows the mouse this frame, and how far a count turns it.
     void UpdateLook();
     float LookScale(const Camera& view) const;
+    // The player's bindings: settings.json's, then the options' own keys.
+    KeyBindings Bindings();
+    // Puts the options to work (look, scope button, keys, sound, window).
+    void ApplyOptions();
+    void DrawOptions();
+    void LogOptionWarnings();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
     void Present();
@@ -66,7 +74,11 @@ private:
     const LaunchOptions& options_;
     App& app_;
     bool screenshot_;
+    // Screenshot runs keep to the defaults, so the picture is the same for everyone.
+    DesktopOptions desktop_;
     Window window_;
+    OptionsWindow optionsWindow_;
+    KeyBindings bindings_;
     std::optional<TextureCache> textures_;
     std::optional<SceneRenderer> scene_;
     std::optional<ImGuiLayer> imgui_;
@@ -90,4 +102,5 @@ private:
     bool polling_ = false;
     bool inWatchFrame_ = false;
     bool closeRequested_ = false;
+    bool optionsShown_ = false;
 };

@@ -11,11 +11,15 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 
-InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets)
-    : bindings_(std::move(bindings)), widgets_(widgets) {
-    for (const KeyBindings::Binding& b : bindings_.bindings())
-        if (std::none_of(held_.begin(), held_.end(), [&](const auto& h) { return h.first == b.button; }))
-            held_.emplace_back(b.button, 0);
+InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets) : widgets_(widgets) {
+    SetBindings(std::move(bindings));
+}
+
+void InputMapper::SetBindings(KeyBindings bindings) {
+    ReleaseAll();
+    bindings_ = std::move(bindings);
+    held_.clear();
+    for (const std::string& button : bindings_.Buttons()) held_.emplace_back(button, 0);
 }
 
 Vec2 InputMapper::ToScreen(int x, int y) const {
@@ -129,7 +133,7 @@ void InputMapper::OnMotion(const SDL_MouseMotionEvent& motion, Vec2 point) {
     if ((viewFollows_ || mouseLook_ || scopeUp_) && motion.which != SDL_TOUCH_MOUSEID) {
         const float perCount = kMouseAxisPerPixel * lookScale_;
         Input::AddAxisDelta("Mouse X", static_cast<float>(motion.xrel) * perCount);
-        Input::AddAxisDelta("Mouse Y", -static_cast<float>(motion.yrel) * perCount);
+        Input::AddAxisDelta("Mouse Y", (invertY_ ? 1.0f : -1.0f) * static_cast<float>(motion.yrel) * perCount);
     }
     // In relative mode the cursor stays where it was hidden.
     if (mouseLook_ || viewFollows_) return;

@@ -36,8 +36,14 @@ public:
     // In play with no window open: the pointer hides and every motion turns the view;
     // presses go to the bound buttons, not to widgets under a pointer nobody sees.
     void SetViewFollowsMouse(bool on);
-    // Look axis units per count of mouse motion are kMouseAxisPerPixel times this.
-    void SetLookScale(float scale) { lookScale_ = scale; }
+    // Look axis units per count of mouse motion are kMouseAxisPerPixel times `scale`;
+    // `invertY` turns the view down for a push away.
+    void SetLook(float scale, bool invertY) {
+        lookScale_ = scale;
+        invertY_ = invertY;
+    }
+    // New bindings (the player rebound a key); everything held is let go first.
+    void SetBindings(KeyBindings bindings);
     // Releases everything held (focus lost, scene gone), so nothing sticks down.
     void ReleaseAll();
     // The widget under the pointer as last seen (for hover looks); null over the scene.
@@ -68,6 +74,7 @@ private:
     bool mouseLook_ = false;  // right button held over the scene
     bool viewFollows_ = false;
     float lookScale_ = 1;
+    bool invertY_ = false;
     // Mouse buttons whose press went to the virtual buttons (not to a widget).
     std::array<bool, 8> boundPress_{};
     // Mouse buttons whose press the ads took; their release goes to the ads too.

@@ -5,6 +5,7 @@
 
 #include "host/desktop/StderrCapture.h"
 #include "host/desktop/WavLoader.h"
+#include "audio/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -106,8 +107,14 @@ Vec2 SdlAudio::Gains(const AudioSource& source, const AudioVoice& voice, Vec3 li
     return {gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan)};
 }
 
+void SdlAudio::SetVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void SdlAudio::Retarget(Mix& mix, Vec3 listener, Vec3 right) const {
-    mix.gain = Gains(*mix.source, mix.voice, listener, right);
+    const bool music = mix.source->gameObject()->name == SoundManager::musicObjectName;
+    mix.gain = Gains(*mix.source, mix.voice, listener, right) * (music ? musicVolume_ : effectsVolume_);
     const float clipRate = static_cast<float>(mix.voice.clip->sampleRate);
     mix.rate = std::max(mix.source->pitch, 0.0f) * clipRate / static_cast<float>(deviceRate_);
 }

@@ -30,6 +30,8 @@ public:
     void VoiceStarted(const AudioSource& source, const AudioVoice& voice) override;
     void VoiceStopped(const AudioSource& source, const AudioVoice& voice) override;
     void SourceChanged(const AudioSource& source) override;
+    // The options' volumes, 0..1: the background music's and every other sound's.
+    void SetVolumes(float music, float effects);
     // Follows moving sources and the listener; once per frame.
     void Update();
 
@@ -59,5 +61,6 @@ private:
     int deviceRate_ = 48000;
     std::string error_;
     std::string backEndSaid_;
+    float musicVolume_ = 1, effectsVolume_ = 1;
     std::vector<Mix> voices_;  // guarded by the device lock
 };
