@@ -22,6 +22,23 @@ TEST(DisplayCheckTest, ServerNamedByEitherVariable) {
             << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)");
 }
 
+TEST(DisplayCheckTest, OnlyTheNamedServersAreTried) {
+    EXPECT_STREQ(DisplayCheck::DriversFor(":0", nullptr), "x11");
+    EXPECT_STREQ(DisplayCheck::DriversFor(nullptr, "wayland-0"), "wayland");
+    EXPECT_STREQ(DisplayCheck::DriversFor(":0", "wayland-0"), "wayland,x11");
+    EXPECT_EQ(DisplayCheck::DriversFor("", ""), nullptr);
+}
+
+TEST(DisplayCheckTest, AServerThatIsNotThereRunsHeadlessQuietly) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("sniper-deaddisplay-" + std::to_string(getpid()));
+    const ScopedEnv display("DISPLAY", ":9876"), wayland("WAYLAND_DISPLAY", std::nullopt);
+    const SniperProcess p = SniperProcess::Run("--frames 3 --data-dir '" + data.string() + "'");
+    std::filesystem::remove_all(data);
+    EXPECT_EQ(p.exitCode, 0) << p.output;
+    EXPECT_EQ(p.output, "No display available: running headless.\n");
+}
+
 TEST(DisplayCheckTest, OffScreenDriversDrawNowhere) {
     for (const char* driver : {"offscreen", "dummy"}) EXPECT_TRUE(DisplayCheck::DrawsNowhere(driver)) << driver;
     EXPECT_TRUE(DisplayCheck::DrawsNowhere(nullptr));

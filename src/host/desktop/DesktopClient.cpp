@@ -10,7 +10,12 @@
 
 int RunDesktop(const LaunchOptions& options, App& app) {
     // Checked before SDL starts: its off-screen fallback prints its own errors on the way.
-    if (!DisplayCheck::ServerNamed(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"))) return kNoDisplay;
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!DisplayCheck::ServerNamed(display, wayland)) return kNoDisplay;
+    // A driver the player chose stays chosen.
+    const char* drivers = DisplayCheck::DriversFor(display, wayland);
+    if (drivers && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return kNoDisplay;
     if (DisplayCheck::DrawsNowhere(SDL_GetCurrentVideoDriver())) {
         SDL_Quit();
