@@ -261,4 +261,15 @@ TEST_F(InputMapperTest, WhileTheViewFollowsTheMouseEveryMotionLooksAndPressesSki
     EXPECT_EQ(clicks_, 1);
 }
 
+// The d-pad's steps between buttons (screen pixels from the bottom-left corner).
+TEST_F(InputMapperTest, NextButtonFindsTheButtonInTheDirectionAsked) {
+    Vec2 centre;
+    ASSERT_TRUE(widgets_->NextButton({100, 360}, {1, 0}, centre));
+    EXPECT_FLOAT_EQ(centre.x, 640);
+    EXPECT_FLOAT_EQ(centre.y, 360);
+    EXPECT_FALSE(widgets_->NextButton({640, 360}, {-1, 0}, centre)) << "nothing to the left";
+    button_->interactable = false;
+    EXPECT_FALSE(widgets_->NextButton({100, 360}, {1, 0}, centre)) << "a disabled button is skipped";
+}
+
 }  // namespace

@@ -69,6 +69,9 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         if (!offscreen_->ok()) error_ = "cannot create an off-screen framebuffer for the screenshot";
         screenshotFrame_ = static_cast<int64_t>(options.at.value_or(0) / kScreenshotStep + 0.5);
     } else {
+        // Controllers plugged in arrive as events, the ones already there too.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("No game controllers: ") + SDL_GetError());
         audio_ = std::make_unique<SdlAudio>(App::ContentDir(options));
         if (!audio_->ok()) {
             const std::string& said = audio_->backEndSaid();
@@ -161,7 +164,9 @@ void ClientLoop::UpdateLook() {
     const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && view &&
                         view->gameObject()->GetComponentInParent<MouseLook>() && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
-    input_->SetLook(view ? LookScale(*view) : 1.0f, desktop_.values().invertY);
+    const float scale = view ? LookScale(*view) : 1.0f;
+    input_->SetLook(scale, desktop_.values().invertY);
+    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale, desktop_.values().invertY);
 }
 
 float ClientLoop::LookScale(const Camera& view) const {
@@ -230,6 +235,7 @@ bool ClientLoop::Advance() {
             Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
     }
     const float step = NextStep();
+    lastStep_ = step;
     engine.Step(step);
     Input::EndFrame();
     ++frames_;
@@ -287,6 +293,8 @@ void ClientLoop::PollEvents() {
             continue;
         }
         imgui_->ProcessEvent(event);
+        if (gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale)) continue;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gamepad_.ReleaseAll();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;

@@ -6,6 +6,7 @@
 #include "host/desktop/AdOverlayView.h"
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/FrameStats.h"
+#include "host/desktop/Gamepad.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
 #include "host/desktop/OptionsWindow.h"
@@ -86,6 +87,8 @@ private:
     std::optional<AdOverlayView> ads_;
     std::optional<SaveNotice> saveNotice_;
     std::optional<InputMapper> input_;
+    Gamepad gamepad_;
+    float lastStep_ = kScreenshotStep;
     std::unique_ptr<OffscreenTarget> offscreen_;
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;
