@@ -62,7 +62,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());
     saveNotice_.emplace(imgui_->fonts());
-    input_.emplace(Bindings(), *widgets_);
+    input_.emplace(KeyBindings(), *widgets_);  // the bindings come with the options below
     if (screenshot_) {
         offscreen_ =
             std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
