@@ -192,6 +192,7 @@ TEST_F(ScriptRun, GameQuittingMidScriptFails) {
 // The window steps real frame times: a script's seconds are stepped time, whatever the
 // frame rate, while "frames N" and presses still count frames.
 struct RealTimeCase {
+    const char* name;
     double step;  // seconds per frame
     std::string script;
     int frames;      // stepped before the runner finished
@@ -220,12 +221,15 @@ TEST_P(ScriptRealTime, TimesAreSteppedSeconds) {
 
 INSTANTIATE_TEST_SUITE_P(
     FrameRates, ScriptRealTime,
-    testing::Values(RealTimeCase{1.0 / 60, "wait 1\n", 60, 0}, RealTimeCase{1.0 / 144, "wait 1\n", 144, 0},
-                    RealTimeCase{1.0 / 30, "wait 1\n", 30, 0}, RealTimeCase{0.3, "wait 1\n", 4, 0},
-                    RealTimeCase{1.0 / 30, "hold Fire 0.5\n", 16, 15},
-                    RealTimeCase{1.0 / 144, "hold Fire 0.5\n", 73, 72},
-                    RealTimeCase{1.0 / 30, "frames 5\npress Fire\n", 7, 1},
-                    RealTimeCase{1.0 / 30, "wait 0\nexpect-scene Menu\n", 0, 0}));
+    testing::Values(RealTimeCase{"Wait60", 1.0 / 60, "wait 1\n", 60, 0},
+                    RealTimeCase{"Wait144", 1.0 / 144, "wait 1\n", 144, 0},
+                    RealTimeCase{"Wait30", 1.0 / 30, "wait 1\n", 30, 0},
+                    RealTimeCase{"WaitSlowFrames", 0.3, "wait 1\n", 4, 0},
+                    RealTimeCase{"Hold30", 1.0 / 30, "hold Fire 0.5\n", 16, 15},
+                    RealTimeCase{"Hold144", 1.0 / 144, "hold Fire 0.5\n", 73, 72},
+                    RealTimeCase{"FramesAndPressCountFrames", 1.0 / 30, "frames 5\npress Fire\n", 7, 1},
+                    RealTimeCase{"WaitZero", 1.0 / 30, "wait 0\nexpect-scene Menu\n", 0, 0}),
+    [](const testing::TestParamInfo<RealTimeCase>& info) { return std::string(info.param.name); });
 
 TEST_F(ScriptRun, HeadlessTimesStayFixedFrames) {
     Script script;
