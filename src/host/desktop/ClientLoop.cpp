@@ -15,6 +15,7 @@
 #include "platform/engine/Time.h"
 #include "platform/fps/IronSights.h"
 #include "platform/fps/MouseLook.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
@@ -160,9 +161,13 @@ bool ClientLoop::Frame() {
 void ClientLoop::UpdateLook() {
     const Camera* view = Camera::main();
     // In play the view follows the mouse; the open windows slow or stop the scene behind
-    // them, and then the pointer is back for their buttons. The bot's runs leave it alone.
-    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && view &&
-                        view->gameObject()->GetComponentInParent<MouseLook>() && Time::timeScale() >= kPlayTimeScale;
+    // them (and a dead player has no controls), and then the pointer is back for their
+    // buttons. The bot's runs leave it alone.
+    const MouseLook* look = view ? view->gameObject()->GetComponentInParent<MouseLook>() : nullptr;
+    const PlayerCharacter* player = look ? look->player.Get() : nullptr;
+    const PlayerInput* controls = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
+    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && look &&
+                        (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
     const float scale = view ? LookScale(*view) : 1.0f;
     input_->SetLook(scale, desktop_.values().invertY);
