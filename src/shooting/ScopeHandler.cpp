@@ -5,6 +5,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/fps/IronSights.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Slider.h"
@@ -46,7 +47,9 @@ void ScopeHandler::OnUpdate() {
 }
 
 void ScopeHandler::ZoomFunc() {
-    if (!showScope || !Input::GetButtonDown("Zoom")) return;
+    // Held: up exactly while the button is down (again after a reload dropped it).
+    const bool flip = PlayerInput::holdToZoom ? Input::GetButton("Zoom") != toggleZoom : Input::GetButtonDown("Zoom");
+    if (!showScope || !flip) return;
     toggleZoom = !toggleZoom;
     temp = toggleZoom;
     if (toggleZoom) {

@@ -179,4 +179,97 @@ TEST_F(InputMapperTest, LosingFocusReleasesEverythingHeld) {
     EXPECT_FALSE(Input::pointerHeld());
 }
 
+// Every default key and mouse button, and what it does in the input layer.
+TEST_F(InputMapperTest, DefaultBindingsPressTheirButtonsAndMoveAxes) {
+    struct Case {
+        SDL_Keycode key;   // SDLK_UNKNOWN for a mouse button
+        int mouseButton;
+        const char* button;
+        const char* axis;  // set while held, or null
+        float value;
+    };
+    const Case cases[] = {
+        {SDLK_UNKNOWN, SDL_BUTTON_LEFT, "Fire", nullptr, 0},
+        {SDLK_UNKNOWN, SDL_BUTTON_RIGHT, "Zoom", nullptr, 0},
+        {SDLK_z, 0, "Zoom", nullptr, 0},
+        {SDLK_r, 0, "Reload", nullptr, 0},
+        {SDLK_q, 0, "GunChange", nullptr, 0},
+        {SDLK_ESCAPE, 0, "Back", nullptr, 0},
+        {SDLK_v, 0, "ToggleCamera", nullptr, 0},
+        {SDLK_w, 0, "MoveForward", "Vertical", 1},
+        {SDLK_s, 0, "MoveBack", "Vertical", -1},
+        {SDLK_a, 0, "MoveLeft", "Horizontal", -1},
+        {SDLK_d, 0, "MoveRight", "Horizontal", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        auto input = [&](bool down) {
+            if (c.mouseButton)
+                Mouse(down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP, c.mouseButton, 100, 100);
+            else
+                Key(down ? SDL_KEYDOWN : SDL_KEYUP, c.key);
+        };
+        input(true);
+        EXPECT_TRUE(Input::GetButtonDown(c.button));
+        if (c.axis) EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        NextFrame();
+        input(false);
+        EXPECT_TRUE(Input::GetButtonUp(c.button));
+        if (c.axis) EXPECT_EQ(Input::GetAxis(c.axis), 0);
+        NextFrame();
+    }
+}
+
+TEST_F(InputMapperTest, OpposedMoveKeysCancelAndReleasingOneMovesTheOtherWay) {
+    Key(SDL_KEYDOWN, SDLK_a);
+    Key(SDL_KEYDOWN, SDLK_d);
+    Key(SDL_KEYDOWN, SDLK_w);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0);
+    EXPECT_EQ(Input::GetAxis("Vertical"), 1);
+    Key(SDL_KEYUP, SDLK_a);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 1);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    mapper_->Handle(e, kScreen, 1);
+    EXPECT_EQ(Input::GetAxis("Horizontal"), 0) << "nothing walks on after the window lost focus";
+    EXPECT_EQ(Input::GetAxis("Vertical"), 0);
+}
+
+TEST_F(InputMapperTest, WhileTheViewFollowsTheMouseEveryMotionLooksAndPressesSkipTheWidgets) {
+    mapper_->SetViewFollowsMouse(true);
+    mapper_->SetLook(0.5f, false);
+    Move(100, 100, 10, -20);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 10 * 0.5f * InputMapper::kMouseAxisPerPixel);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), 20 * 0.5f * InputMapper::kMouseAxisPerPixel);
+    NextFrame();
+    mapper_->SetLook(1, true);
+    Move(100, 100, 0, -20);
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse Y"), -20 * InputMapper::kMouseAxisPerPixel) << "inverted";
+    NextFrame();
+    // The hidden pointer may rest over the button: the click still fires the gun.
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_TRUE(Input::GetButtonDown("Fire"));
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_EQ(clicks_, 0);
+    NextFrame();
+    mapper_->SetViewFollowsMouse(false);
+    Move(110, 100, 10, 0);
+    EXPECT_EQ(Input::GetAxis("Mouse X"), 0) << "a window is open: the pointer is back";
+    Mouse(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 640, 360);
+    Mouse(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, 640, 360);
+    EXPECT_EQ(clicks_, 1);
+}
+
+// The d-pad's steps between buttons (screen pixels from the bottom-left corner).
+TEST_F(InputMapperTest, NextButtonFindsTheButtonInTheDirectionAsked) {
+    Vec2 centre;
+    ASSERT_TRUE(widgets_->NextButton({100, 360}, {1, 0}, centre));
+    EXPECT_FLOAT_EQ(centre.x, 640);
+    EXPECT_FLOAT_EQ(centre.y, 360);
+    EXPECT_FALSE(widgets_->NextButton({640, 360}, {-1, 0}, centre)) << "nothing to the left";
+    button_->interactable = false;
+    EXPECT_FALSE(widgets_->NextButton({100, 360}, {1, 0}, centre)) << "a disabled button is skipped";
+}
+
 }  // namespace

@@ -61,3 +61,33 @@ TEST(KeyBindingsTest, UnusableEntriesWarnAndKeepTheirDefaults) {
 }
 
 }  // namespace
+
+namespace {
+// The player's own keys (options.json) go over the shipped table, and an input given to
+// two buttons shows as a conflict, named as the tables name it.
+TEST(KeyBindingsTest, PlayerKeysOverrideTheShippedOnesAndConflictsAreNamed) {
+    const auto shipped = nlohmann::json::parse(R"({"Zoom": ["Mouse Right", "Z"]})");
+    const auto player = nlohmann::json::parse(R"({"Reload": ["Z"], "MoveForward": ["Up"], "Fire": ["Nope"]})");
+    std::vector<std::string> warnings;
+    KeyBindings k = KeyBindings::FromSettings(&shipped, warnings);
+    k.Override(&player, "options.json: keys", warnings);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_EQ(warnings[0].rfind("options.json: keys.Fire: ", 0), 0u) << warnings[0];
+    EXPECT_EQ(k.InputsOf("Reload"), std::vector<std::string>{"Z"});
+    EXPECT_EQ(k.InputsOf("MoveForward"), std::vector<std::string>{"Up"});
+    EXPECT_EQ(k.InputsOf("Zoom"), (std::vector<std::string>{"Mouse Right", "Z"}));
+    EXPECT_EQ(k.InputsOf("Fire"), std::vector<std::string>{"Mouse Left"}) << "a bad entry keeps its keys";
+    const std::vector<KeyBindings::Conflict> conflicts = k.Conflicts();
+    ASSERT_EQ(conflicts.size(), 1u);
+    EXPECT_EQ(conflicts[0].input, "Z");
+    EXPECT_EQ((std::vector<std::string>{conflicts[0].first, conflicts[0].second}),
+              (std::vector<std::string>{"Zoom", "Reload"}));
+    for (const std::string& button : KeyBindings::Defaults().Buttons())
+        for (const std::string& name : KeyBindings::Defaults().InputsOf(button)) {
+            const auto table = nlohmann::json{{button, {name}}};
+            std::vector<std::string> none;
+            KeyBindings::FromSettings(&table, none);
+            EXPECT_TRUE(none.empty()) << button << ": \"" << name << "\" does not read back";
+        }
+}
+}  // namespace

@@ -71,6 +71,28 @@ TEST(CommandLine, SecondsBecomeSixtyFramesEach) {
         << "no limit: run until the game quits";
 }
 
+// The window steps real frame times: --seconds is stepped time there, --frames a count.
+TEST(CommandLine, WindowLimitIsSteppedSecondsOrFrames) {
+    struct Case {
+        std::vector<std::string> args;
+        int64_t frames;
+        double seconds;
+        bool reached;
+    };
+    const Case cases[] = {
+        {{"--seconds", "2"}, 40, 1.99, false},      {{"--seconds", "2"}, 40, 2.0, true},
+        {{"--seconds", "2"}, 400, 1.5, false},      {{"--frames", "10"}, 10, 0.01, true},
+        {{"--frames", "10"}, 9, 100, false},        {{}, 1000000, 1e6, false},
+        {{"--seconds", "0.5"}, 30, 30 * (1.0f / 60), true},
+    };
+    for (const Case& c : cases) {
+        const CommandLine::Result r = CommandLine::Parse(c.args);
+        ASSERT_FALSE(r.exitCode) << r.output;
+        EXPECT_EQ(r.options.LimitReached(c.frames, c.seconds), c.reached)
+            << testing::PrintToString(c.args) << " after " << c.frames << " frames, " << c.seconds << " s";
+    }
+}
+
 TEST(CommandLine, CheckContentTakesAnOptionalFolder) {
     CommandLine::Result bare = CommandLine::Parse({"--check-content"});
     ASSERT_FALSE(bare.exitCode) << bare.output;

@@ -189,4 +189,55 @@ TEST_F(ScriptRun, GameQuittingMidScriptFails) {
               "expected the script to run to its end, found the game quit after 1 frame");
 }
 
+// The window steps real frame times: a script's seconds are stepped time, whatever the
+// frame rate, while "frames N" and presses still count frames.
+struct RealTimeCase {
+    const char* name;
+    double step;  // seconds per frame
+    std::string script;
+    int frames;      // stepped before the runner finished
+    int heldFrames;  // of "Fire"
+};
+
+class ScriptRealTime : public ScriptRun, public testing::WithParamInterface<RealTimeCase> {};
+
+TEST_P(ScriptRealTime, TimesAreSteppedSeconds) {
+    const RealTimeCase& c = GetParam();
+    Script script;
+    std::string error;
+    ASSERT_TRUE(Script::Parse(c.script, "play.txt", script, error)) << error;
+    ScriptRunner runner(std::move(script), engine, ScriptRunner::Clock::RealTime);
+    int frames = 0;
+    while (runner.BeforeFrame() == ScriptRunner::Status::Running && frames < 10000) {
+        engine.Step(static_cast<float>(c.step));
+        Input::EndFrame();
+        runner.Stepped(c.step);
+        ++frames;
+    }
+    EXPECT_EQ(runner.BeforeFrame(), ScriptRunner::Status::Finished) << runner.failure();
+    EXPECT_EQ(frames, c.frames);
+    EXPECT_EQ(Probe().heldFrames, c.heldFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FrameRates, ScriptRealTime,
+    testing::Values(RealTimeCase{"Wait60", 1.0 / 60, "wait 1\n", 60, 0},
+                    RealTimeCase{"Wait144", 1.0 / 144, "wait 1\n", 144, 0},
+                    RealTimeCase{"Wait30", 1.0 / 30, "wait 1\n", 30, 0},
+                    RealTimeCase{"WaitSlowFrames", 0.3, "wait 1\n", 4, 0},
+                    RealTimeCase{"Hold30", 1.0 / 30, "hold Fire 0.5\n", 16, 15},
+                    RealTimeCase{"Hold144", 1.0 / 144, "hold Fire 0.5\n", 73, 72},
+                    RealTimeCase{"FramesAndPressCountFrames", 1.0 / 30, "frames 5\npress Fire\n", 7, 1},
+                    RealTimeCase{"WaitZero", 1.0 / 30, "wait 0\nexpect-scene Menu\n", 0, 0}),
+    [](const testing::TestParamInfo<RealTimeCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ScriptRun, HeadlessTimesStayFixedFrames) {
+    Script script;
+    std::string error;
+    ASSERT_TRUE(Script::Parse("wait 0.5\n", "play.txt", script, error)) << error;
+    ASSERT_EQ(script.steps().size(), 1u);
+    EXPECT_EQ(script.steps()[0].frames, 30);
+    EXPECT_DOUBLE_EQ(script.steps()[0].seconds, 0.5);
+}
+
 }  // namespace

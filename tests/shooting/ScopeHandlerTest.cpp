@@ -39,6 +39,22 @@ TEST_F(ScopeHandlerTest, ZoomTogglesOverlayAndWeaponCameraAndResetsTheSlider) {
     EXPECT_FLOAT_EQ(rig.rifle->zoomFOV, ScopeHandler::ResetFov);
 }
 
+TEST_F(ScopeHandlerTest, HeldZoomKeepsTheScopeUpUntilReleased) {
+    PlayerInput::holdToZoom = true;
+    Frame(engine);
+    Input::SetButton("Zoom", true);
+    Frame(engine);
+    ExpectScope(true, "pressed");
+    Frame(engine, 10);
+    ExpectScope(true, "still held");
+    EXPECT_TRUE(rig.main->zoomed);
+    Input::SetButton("Zoom", false);
+    Frame(engine);
+    ExpectScope(false, "released");
+    EXPECT_FALSE(rig.main->zoomed) << "the player stops aiming with the scope";
+    PlayerInput::holdToZoom = false;
+}
+
 TEST_F(ScopeHandlerTest, WheelZoomsTheScopeWithinTheSliderRange) {
     struct Case {
         std::vector<float> wheel;  // one frame each

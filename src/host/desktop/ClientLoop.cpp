@@ -1,5 +1,6 @@
 #include "host/desktop/ClientLoop.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "host/desktop/OffscreenTarget.h"
@@ -11,26 +12,33 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/IronSights.h"
+#include "platform/fps/MouseLook.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "shooting/ScopeHandler.h"
 
 namespace {
-Window::Options WindowOptions(const LaunchOptions& o) {
+// The command line goes over the saved options.
+Window::Options WindowOptions(const LaunchOptions& o, const DesktopOptions::Values& saved) {
     Window::Options w;
-    w.width = o.width.value_or(1280);
-    w.height = o.height.value_or(720);
-    w.fullscreen = o.fullscreen && !o.windowed;
-    w.vsync = o.vsync.value_or(true);
+    w.width = o.width.value_or(o.screenshot ? 1280 : saved.width);
+    w.height = o.height.value_or(o.screenshot ? 720 : saved.height);
+    w.fullscreen = !o.windowed && (o.fullscreen || saved.fullscreen);
+    w.vsync = o.vsync.value_or(saved.vsync);
     w.hidden = o.screenshot.has_value();
     return w;
 }
 
-KeyBindings LoadBindings() {
-    std::vector<std::string> warnings;
-    KeyBindings bindings = KeyBindings::FromSettings(Settings::Find("keyBindings"), warnings);
-    for (const std::string& w : warnings) Log::Warning(w);
-    return bindings;
+DesktopOptions OpenOptions(const LaunchOptions& o) {
+    const std::filesystem::path& dir = Preferences::Store().DataDir();
+    if (o.screenshot || dir.empty()) return DesktopOptions();
+    return DesktopOptions::Open(dir);
 }
 }  // namespace
 
@@ -38,7 +46,9 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     : options_(options),
       app_(app),
       screenshot_(options.screenshot.has_value()),
-      window_(WindowOptions(options)) {
+      desktop_(OpenOptions(options)),
+      window_(WindowOptions(options, desktop_.values())) {
+    LogOptionWarnings();
     if (!window_.ok()) {
         error_ = window_.error();
         return;
@@ -53,24 +63,34 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());
     saveNotice_.emplace(imgui_->fonts());
-    input_.emplace(LoadBindings(), *widgets_);
+    input_.emplace(KeyBindings(), *widgets_);  // the bindings come with the options below
     if (screenshot_) {
         offscreen_ =
             std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
         if (!offscreen_->ok()) error_ = "cannot create an off-screen framebuffer for the screenshot";
         screenshotFrame_ = static_cast<int64_t>(options.at.value_or(0) / kScreenshotStep + 0.5);
     } else {
+        // Controllers plugged in arrive as events, the ones already there too.
+        if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+            Log::Warning(std::string("No game controllers: ") + SDL_GetError());
         audio_ = std::make_unique<SdlAudio>(App::ContentDir(options));
         if (!audio_->ok()) {
-            Log::Warning("No sound: " + audio_->error());
+            const std::string& said = audio_->backEndSaid();
+            Log::Warning("No sound: " + audio_->error() + (said.empty() ? "" : " (" + said + ")"));
             audio_.reset();
+        } else if (!audio_->backEndSaid().empty()) {
+            Log::Warning("Sound: " + audio_->backEndSaid());
         }
     }
-    if (app_.script()) script_.emplace(*app_.script(), app_.engine());
+    ApplyOptions();
+    if (app_.script())
+        script_.emplace(*app_.script(), app_.engine(),
+                        screenshot_ ? ScriptRunner::Clock::FixedSteps : ScriptRunner::Clock::RealTime);
     if (options.autoplay) bot_.emplace(AutoplayBot::FromOptions(options, app.seed()), app.engine());
 }
 
 ClientLoop::~ClientLoop() {
+    Services::SetOptionsHandler(nullptr);
     if (!screenshot_ && window_.ok()) SDL_DelEventWatch(&ClientLoop::OnWindowEvent, this);
     if (audio_) AudioSystem::Install(previousAudio_);
 }
@@ -84,9 +104,12 @@ int ClientLoop::Run() {
     }
     // Resizing can hold the event loop (a modal loop on some platforms): keep drawing from there.
     if (!screenshot_) SDL_AddEventWatch(&ClientLoop::OnWindowEvent, this);
+    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values()); });
     lastCounter_ = SDL_GetPerformanceCounter();
     while (Frame()) {
     }
+    desktop_.Flush();
+    LogOptionWarnings();
     if (bot_ && !botFinished_) exitCode_ = bot_->Finish(options_.autoplayReport,
                                  screenshot_ ? "the screenshot was taken" : "the window was closed");
     app_.Flush();
@@ -131,7 +154,77 @@ bool ClientLoop::Frame() {
         return false;
     }
     if (!RunBot()) return false;
+    UpdateLook();
     return Advance();
+}
+
+void ClientLoop::UpdateLook() {
+    const Camera* view = Camera::main();
+    // In play the view follows the mouse; the open windows slow or stop the scene behind
+    // them (and a dead player has no controls), and then the pointer is back for their
+    // buttons. The bot's runs leave it alone.
+    const MouseLook* look = view ? view->gameObject()->GetComponentInParent<MouseLook>() : nullptr;
+    const PlayerCharacter* player = look ? look->player.Get() : nullptr;
+    const PlayerInput* controls = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
+    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && look &&
+                        (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
+    input_->SetViewFollowsMouse(inPlay);
+    const float scale = view ? LookScale(*view) : 1.0f;
+    input_->SetLook(scale, desktop_.values().invertY);
+    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale, desktop_.values().invertY);
+}
+
+float ClientLoop::LookScale(const Camera& view) const {
+    const DesktopOptions::Values& o = desktop_.values();
+    if (!widgets_->scopeShown()) return o.lookSensitivity;
+    // Through the scope a count turns the view by the same share of what the scope shows.
+    const ScopeHandler* scope = ScopeHandler::ins.Get();
+    const IronSights* sights = scope ? scope->sightsComponent.Get() : nullptr;
+    if (!sights || sights->defaultFOV <= 0) return o.scopedSensitivity;
+    return o.scopedSensitivity * std::clamp(view.fieldOfView / sights->defaultFOV, 0.01f, 1.0f);
+}
+
+KeyBindings ClientLoop::Bindings() {
+    std::vector<std::string> warnings;
+    KeyBindings bindings = KeyBindings::FromSettings(Settings::Find("keyBindings"), warnings);
+    bindings.Override(&desktop_.values().keys, std::string(DesktopOptions::kFileName) + ": keys", warnings);
+    for (const std::string& w : warnings) Log::Warning(w);
+    return bindings;
+}
+
+void ClientLoop::ApplyOptions() {
+    const DesktopOptions::Values& o = desktop_.values();
+    PlayerInput::holdToZoom = o.holdToScope;
+    bindings_ = Bindings();
+    input_->SetBindings(bindings_);
+    if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+}
+
+void ClientLoop::DrawOptions() {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(18))) {
+        const DesktopOptions::Values before = desktop_.values();
+        desktop_.Set(optionsWindow_.values());
+        const DesktopOptions::Values& o = desktop_.values();
+        if (o.keys != before.keys) {
+            bindings_ = Bindings();
+            input_->SetBindings(bindings_);
+        }
+        PlayerInput::holdToZoom = o.holdToScope;
+        if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+        if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
+                             o.height != before.height || o.vsync != before.vsync))
+            window_.Apply(o.fullscreen, o.width, o.height, o.vsync);
+    }
+    // Saved when the window closes (and at exit), not at every step of a slider.
+    if (optionsShown_ && !optionsWindow_.open()) {
+        desktop_.Flush();
+        LogOptionWarnings();
+    }
+    optionsShown_ = optionsWindow_.open();
+}
+
+void ClientLoop::LogOptionWarnings() {
+    for (const std::string& w : desktop_.TakeWarnings()) Log::Warning(w);
 }
 
 bool ClientLoop::Advance() {
@@ -146,9 +239,13 @@ bool ClientLoop::Advance() {
         if (width > 0 && height > 0)
             Camera::SetScreenSize(static_cast<float>(width), static_cast<float>(height));
     }
-    engine.Step(NextStep());
+    const float step = NextStep();
+    lastStep_ = step;
+    engine.Step(step);
     Input::EndFrame();
     ++frames_;
+    stepped_ += step;
+    if (script_) script_->Stepped(step);
     if (audio_) audio_->Update();
     if (screenshot_) {
         if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
@@ -157,8 +254,7 @@ bool ClientLoop::Advance() {
     }
     Present();
     if (engine.QuitRequested()) return false;
-    const std::optional<int64_t> limit = options_.FrameLimit();
-    return !(limit && frames_ >= *limit);
+    return !options_.LimitReached(frames_, stepped_);
 }
 
 void ClientLoop::Present() {
@@ -192,8 +288,18 @@ void ClientLoop::PollEvents() {
     SDL_GetWindowSize(window_.handle(), &points, &unused);
     const float pointScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
     while (SDL_PollEvent(&event)) {
-        imgui_->ProcessEvent(event);
         if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (optionsWindow_.open()) {
+            // The options window has the keyboard and the mouse to itself while it is up.
+            if (optionsWindow_.Capture(event)) continue;
+            imgui_->ProcessEvent(event);
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) optionsWindow_.Close();
+            if (event.type == SDL_WINDOWEVENT) input_->Handle(event, Vec2(width, height), pointScale);
+            continue;
+        }
+        imgui_->ProcessEvent(event);
+        if (gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale)) continue;
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gamepad_.ReleaseAll();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;
@@ -235,6 +341,7 @@ void ClientLoop::Draw(int width, int height) {
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     ads_->Draw(imgui_->OverlayList(), screen);
     if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
+    DrawOptions();
     imgui_->EndFrame();
     input_->RefreshHover();
     input_->SetScopeUp(widgets_->scopeShown());

@@ -4,9 +4,12 @@
 #include <string>
 
 #include "host/desktop/AdOverlayView.h"
+#include "host/desktop/DesktopOptions.h"
 #include "host/desktop/FrameStats.h"
+#include "host/desktop/Gamepad.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
+#include "host/desktop/OptionsWindow.h"
 #include "host/desktop/SaveNotice.h"
 #include "host/desktop/SceneRenderer.h"
 #include "host/desktop/TextureCache.h"
@@ -18,17 +21,21 @@
 struct LaunchOptions;
 class App;
 class AudioBackend;
+class Camera;
 class OffscreenTarget;
 class SdlAudio;
 
 // The window client: one frame = input, script, engine step, audio, drawing.
-// Frame times are the real ones, capped at 1/3 s so a stall does not teleport the world;
-// screenshot runs step a fixed 1/60 s so the picture is the same on any machine.
+// Frame times are the real ones, capped at 1/3 s so a stall does not teleport the world,
+// and --seconds and a script's times count them; screenshot runs step a fixed 1/60 s so
+// the picture is the same on any machine.
 class ClientLoop {
 public:
     static constexpr float kMaxFrameStep = 1.0f / 3;
     static constexpr float kScreenshotStep = 1.0f / 60;
     static constexpr Uint32 kMinimisedSleepMs = 10;
+    // Below this time scale a window is open over the scene (pause, results, popups).
+    static constexpr float kPlayTimeScale = 0.5f;
 
     ClientLoop(const LaunchOptions& options, App& app);
     ~ClientLoop();
@@ -49,6 +56,15 @@ private:
     bool RunScript();
     // The autoplay bot's turn; false when its run is over (exitCode_ set).
     bool RunBot();
+    // Whether the view follows the mouse this frame, and how far a count turns it.
+    void UpdateLook();
+    float LookScale(const Camera& view) const;
+    // The player's bindings: settings.json's, then the options' own keys.
+    KeyBindings Bindings();
+    // Puts the options to work (look, scope button, keys, sound, window).
+    void ApplyOptions();
+    void DrawOptions();
+    void LogOptionWarnings();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
     void Present();
@@ -59,7 +75,11 @@ private:
     const LaunchOptions& options_;
     App& app_;
     bool screenshot_;
+    // Screenshot runs keep to the defaults, so the picture is the same for everyone.
+    DesktopOptions desktop_;
     Window window_;
+    OptionsWindow optionsWindow_;
+    KeyBindings bindings_;
     std::optional<TextureCache> textures_;
     std::optional<SceneRenderer> scene_;
     std::optional<ImGuiLayer> imgui_;
@@ -67,6 +87,8 @@ private:
     std::optional<AdOverlayView> ads_;
     std::optional<SaveNotice> saveNotice_;
     std::optional<InputMapper> input_;
+    Gamepad gamepad_;
+    float lastStep_ = kScreenshotStep;
     std::unique_ptr<OffscreenTarget> offscreen_;
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;
@@ -76,10 +98,12 @@ private:
     FrameStats stats_;
     std::string error_;
     int64_t frames_ = 0;
+    double stepped_ = 0;  // seconds of steps so far, for --seconds
     int64_t screenshotFrame_ = 0;
     uint64_t lastCounter_ = 0;
     int exitCode_ = 0;
     bool polling_ = false;
     bool inWatchFrame_ = false;
     bool closeRequested_ = false;
+    bool optionsShown_ = false;
 };

@@ -2,11 +2,25 @@
 
 #include <SDL.h>
 
+#include <cstdlib>
+
 #include "host/desktop/ClientLoop.h"
+#include "host/desktop/DisplayCheck.h"
 #include "platform/engine/Log.h"
 
 int RunDesktop(const LaunchOptions& options, App& app) {
+    // Checked before SDL starts: its off-screen fallback prints its own errors on the way.
+    const char* display = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!DisplayCheck::ServerNamed(display, wayland)) return kNoDisplay;
+    // A driver the player chose stays chosen.
+    const char* drivers = DisplayCheck::DriversFor(display, wayland);
+    if (drivers && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers);
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return kNoDisplay;
+    if (DisplayCheck::DrawsNowhere(SDL_GetCurrentVideoDriver())) {
+        SDL_Quit();
+        return kNoDisplay;
+    }
     int rc = kNoDisplay;
     {
         ClientLoop client(options, app);

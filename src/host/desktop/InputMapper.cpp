@@ -11,11 +11,15 @@
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Slider.h"
 
-InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets)
-    : bindings_(std::move(bindings)), widgets_(widgets) {
-    for (const KeyBindings::Binding& b : bindings_.bindings())
-        if (std::none_of(held_.begin(), held_.end(), [&](const auto& h) { return h.first == b.button; }))
-            held_.emplace_back(b.button, 0);
+InputMapper::InputMapper(KeyBindings bindings, const WidgetRenderer& widgets) : widgets_(widgets) {
+    SetBindings(std::move(bindings));
+}
+
+void InputMapper::SetBindings(KeyBindings bindings) {
+    ReleaseAll();
+    bindings_ = std::move(bindings);
+    held_.clear();
+    for (const std::string& button : bindings_.Buttons()) held_.emplace_back(button, 0);
 }
 
 Vec2 InputMapper::ToScreen(int x, int y) const {
@@ -57,14 +61,32 @@ void InputMapper::Handle(const SDL_Event& event, Vec2 drawable, float pointScale
     }
 }
 
+namespace {
+constexpr const char* kMoveButtons[] = {"MoveForward", "MoveBack", "MoveLeft", "MoveRight"};
+}  // namespace
+
 void InputMapper::Press(const std::string& button, bool down) {
     for (auto& [name, count] : held_) {
         if (name != button) continue;
         const int before = count;
         count = std::max(0, count + (down ? 1 : -1));
         if ((before == 0) != (count == 0)) Input::SetButton(name, count > 0);
+        if (std::find(std::begin(kMoveButtons), std::end(kMoveButtons), name) != std::end(kMoveButtons))
+            UpdateMoveAxes();
         return;
     }
+}
+
+int InputMapper::HeldCount(const std::string& button) const {
+    for (const auto& [name, count] : held_)
+        if (name == button) return count;
+    return 0;
+}
+
+void InputMapper::UpdateMoveAxes() {
+    auto held = [&](const char* button) { return HeldCount(button) > 0 ? 1.0f : 0.0f; };
+    Input::SetAxis("Vertical", held("MoveForward") - held("MoveBack"));
+    Input::SetAxis("Horizontal", held("MoveRight") - held("MoveLeft"));
 }
 
 void InputMapper::OnKey(SDL_Keycode key, bool down) {
@@ -84,9 +106,9 @@ void InputMapper::OnButton(int mouseButton, bool down, Vec2 point) {
         adPress_[index] = false;
         return;
     }
-    GameObject* widget = widgets_.HitTest(point);
+    GameObject* widget = viewFollows_ ? nullptr : widgets_.HitTest(point);
     if (mouseButton == SDL_BUTTON_LEFT) {
-        GameObject* target = widget ? widget : SceneTarget(point);
+        GameObject* target = widget ? widget : viewFollows_ ? nullptr : SceneTarget(point);
         if (down) {
             Input::PressPointer(point, target);
             Slider* slider = widget ? widget->GetComponentInParent<Slider>() : nullptr;
@@ -108,12 +130,13 @@ void InputMapper::OnButton(int mouseButton, bool down, Vec2 point) {
 }
 
 void InputMapper::OnMotion(const SDL_MouseMotionEvent& motion, Vec2 point) {
-    if ((mouseLook_ || scopeUp_) && motion.which != SDL_TOUCH_MOUSEID) {
-        Input::AddAxisDelta("Mouse X", static_cast<float>(motion.xrel) * kMouseAxisPerPixel);
-        Input::AddAxisDelta("Mouse Y", -static_cast<float>(motion.yrel) * kMouseAxisPerPixel);
+    if ((viewFollows_ || mouseLook_ || scopeUp_) && motion.which != SDL_TOUCH_MOUSEID) {
+        const float perCount = kMouseAxisPerPixel * lookScale_;
+        Input::AddAxisDelta("Mouse X", static_cast<float>(motion.xrel) * perCount);
+        Input::AddAxisDelta("Mouse Y", (invertY_ ? 1.0f : -1.0f) * static_cast<float>(motion.yrel) * perCount);
     }
     // In relative mode the cursor stays where it was hidden.
-    if (mouseLook_) return;
+    if (mouseLook_ || viewFollows_) return;
     pointer_ = point;
     Input::MovePointer(point);
     DragSlider(point);
@@ -128,7 +151,17 @@ void InputMapper::DragSlider(Vec2 point) {
 
 void InputMapper::SetMouseLook(bool on) {
     mouseLook_ = on;
-    SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE);
+    UpdateRelativeMode();
+}
+
+void InputMapper::SetViewFollowsMouse(bool on) {
+    if (on == viewFollows_) return;
+    viewFollows_ = on;
+    UpdateRelativeMode();
+}
+
+void InputMapper::UpdateRelativeMode() const {
+    SDL_SetRelativeMouseMode(mouseLook_ || viewFollows_ ? SDL_TRUE : SDL_FALSE);
 }
 
 GameObject* InputMapper::SceneTarget(Vec2 point) const {
@@ -148,7 +181,7 @@ GameObject* InputMapper::SceneTarget(Vec2 point) const {
 }
 
 void InputMapper::RefreshHover() {
-    hovered_ = Ref<GameObject>(mouseLook_ ? nullptr : widgets_.HitTest(pointer_));
+    hovered_ = Ref<GameObject>(mouseLook_ || viewFollows_ ? nullptr : widgets_.HitTest(pointer_));
 }
 
 void InputMapper::ReleaseAll() {
@@ -157,6 +190,7 @@ void InputMapper::ReleaseAll() {
             count = 0;
             Input::SetButton(name, false);
         }
+    UpdateMoveAxes();
     boundPress_.fill(false);
     adPress_.fill(false);
     if (mouseLook_) SetMouseLook(false);

@@ -28,7 +28,12 @@ KeyBindings KeyBindings::Defaults() {
                    {"Zoom", SDLK_z, 0},
                    {"Reload", SDLK_r, 0},
                    {"GunChange", SDLK_q, 0},
-                   {"Back", SDLK_ESCAPE, 0}};
+                   {"Back", SDLK_ESCAPE, 0},
+                   {"MoveForward", SDLK_w, 0},
+                   {"MoveBack", SDLK_s, 0},
+                   {"MoveLeft", SDLK_a, 0},
+                   {"MoveRight", SDLK_d, 0},
+                   {"ToggleCamera", SDLK_v, 0}};
     return k;
 }
 
@@ -39,15 +44,55 @@ void KeyBindings::Replace(const std::string& button, std::vector<Binding> inputs
 
 KeyBindings KeyBindings::FromSettings(const nlohmann::json* table, std::vector<std::string>& warnings) {
     KeyBindings k = Defaults();
-    if (!table) return k;
-    if (!table->is_object()) {
+    if (table && !table->is_object()) {
         warnings.push_back(
             "settings.json: \"keyBindings\" must be an object of button names to lists of keys; "
             "using the default keys");
         return k;
     }
+    k.Override(table, "settings.json: keyBindings", warnings);
+    return k;
+}
+
+std::vector<std::string> KeyBindings::Buttons() const {
+    std::vector<std::string> out;
+    for (const Binding& b : bindings_)
+        if (std::find(out.begin(), out.end(), b.button) == out.end()) out.push_back(b.button);
+    return out;
+}
+
+std::string KeyBindings::InputName(const Binding& binding) {
+    for (const auto& m : kMouseButtons)
+        if (binding.mouseButton == m.button) return m.name;
+    if (binding.mouseButton != 0) return "";
+    return SDL_GetKeyName(binding.key);
+}
+
+std::vector<std::string> KeyBindings::InputsOf(const std::string& button) const {
+    std::vector<std::string> out;
+    for (const Binding& b : bindings_)
+        if (b.button == button) out.push_back(InputName(b));
+    return out;
+}
+
+std::vector<KeyBindings::Conflict> KeyBindings::Conflicts() const {
+    std::vector<Conflict> out;
+    for (size_t i = 0; i < bindings_.size(); ++i)
+        for (size_t j = i + 1; j < bindings_.size(); ++j) {
+            const Binding& a = bindings_[i];
+            const Binding& b = bindings_[j];
+            if (a.button != b.button && a.key == b.key && a.mouseButton == b.mouseButton)
+                out.push_back({InputName(a), a.button, b.button});
+        }
+    return out;
+}
+
+void KeyBindings::Override(const nlohmann::json* table, const std::string& source,
+                           std::vector<std::string>& warnings) {
+    if (!table || !table->is_object()) return;
+    KeyBindings& k = *this;
     for (const auto& [button, inputs] : table->items()) {
-        const std::string where = "settings.json: keyBindings." + button;
+        const std::string where = source + "." + button;
         if (!inputs.is_array()) {
             warnings.push_back(
                 where +
@@ -68,5 +113,4 @@ KeyBindings KeyBindings::FromSettings(const nlohmann::json* table, std::vector<s
         }
         if (ok) k.Replace(button, std::move(parsed));
     }
-    return k;
 }

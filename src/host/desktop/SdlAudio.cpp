@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/desktop/StderrCapture.h"
 #include "host/desktop/WavLoader.h"
+#include "audio/SoundManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -16,7 +18,26 @@ constexpr int kChannels = 2;
 constexpr Uint16 kBufferFrames = 1024;
 }  // namespace
 
+namespace {
+// The first line of what a back end printed, for a one-line message.
+std::string FirstLine(const std::string& text) {
+    const size_t start = text.find_first_not_of(" \t\r\n");
+    if (start == std::string::npos) return "";
+    const size_t end = text.find_first_of("\r\n", start);
+    return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
+}
+}  // namespace
+
 SdlAudio::SdlAudio(std::filesystem::path contentRoot) : root_(std::move(contentRoot)) {
+    // The back ends (ALSA, PulseAudio, ...) print their own complaints while SDL tries
+    // them; they are held here and said once through the log.
+    StderrCapture capture;
+    Open();
+    const std::string said = FirstLine(capture.Finish());
+    if (!said.empty()) backEndSaid_ = said;
+}
+
+void SdlAudio::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error_ = SDL_GetError();
         return;
@@ -86,8 +107,14 @@ Vec2 SdlAudio::Gains(const AudioSource& source, const AudioVoice& voice, Vec3 li
     return {gain * std::min(1.0f, 1 - pan), gain * std::min(1.0f, 1 + pan)};
 }
 
+void SdlAudio::SetVolumes(float music, float effects) {
+    musicVolume_ = std::clamp(music, 0.0f, 1.0f);
+    effectsVolume_ = std::clamp(effects, 0.0f, 1.0f);
+}
+
 void SdlAudio::Retarget(Mix& mix, Vec3 listener, Vec3 right) const {
-    mix.gain = Gains(*mix.source, mix.voice, listener, right);
+    const bool music = mix.source->gameObject()->name == SoundManager::musicObjectName;
+    mix.gain = Gains(*mix.source, mix.voice, listener, right) * (music ? musicVolume_ : effectsVolume_);
     const float clipRate = static_cast<float>(mix.voice.clip->sampleRate);
     mix.rate = std::max(mix.source->pitch, 0.0f) * clipRate / static_cast<float>(deviceRate_);
 }

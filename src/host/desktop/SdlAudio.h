@@ -24,10 +24,14 @@ public:
     // False (with `error()`) when no audio device could be opened.
     bool ok() const { return device_ != 0; }
     const std::string& error() const { return error_; }
+    // The first line the sound system's back end printed while opening; empty if none.
+    const std::string& backEndSaid() const { return backEndSaid_; }
 
     void VoiceStarted(const AudioSource& source, const AudioVoice& voice) override;
     void VoiceStopped(const AudioSource& source, const AudioVoice& voice) override;
     void SourceChanged(const AudioSource& source) override;
+    // The options' volumes, 0..1: the background music's and every other sound's.
+    void SetVolumes(float music, float effects);
     // Follows moving sources and the listener; once per frame.
     void Update();
 
@@ -45,6 +49,7 @@ private:
         Vec2 current{0, 0};         // ramped towards gain each buffer, so changes do not click
         bool done = false;
     };
+    void Open();
     static void Callback(void* self, Uint8* stream, int bytes);
     void MixInto(float* out, int frames);
     bool EnsureLoaded(AudioClip& clip);
@@ -55,5 +60,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     int deviceRate_ = 48000;
     std::string error_;
+    std::string backEndSaid_;
+    float musicVolume_ = 1, effectsVolume_ = 1;
     std::vector<Mix> voices_;  // guarded by the device lock
 };

@@ -59,6 +59,28 @@ GameObject* WidgetRenderer::HitTest(Vec2 point) const {
     return nullptr;
 }
 
+bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
+    float best = 0;
+    bool found = false;
+    for (const Target& t : targets_) {
+        const Button* button = t.object->GetComponent<Button>();
+        if (!button || !button->interactable) continue;
+        const Vec2 c(t.rect.x + t.rect.width / 2, t.rect.y + t.rect.height / 2);
+        if (HitTest(c) != t.object) continue;
+        const Vec2 d = c - from;
+        const float along = glm::dot(d, direction);
+        if (along < 1) continue;
+        // Straight ahead beats nearer but off to the side.
+        const float score = along + 2 * std::abs(d.x * direction.y - d.y * direction.x);
+        if (!found || score < best) {
+            best = score;
+            centre = c;
+            found = true;
+        }
+    }
+    return found;
+}
+
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
     const Rect root{0, 0, screen_.x / scale_, RectLayout::referenceHeight};
     DrawNode(*canvas.gameObject(), root, true);

@@ -30,6 +30,9 @@ public:
     void Draw(ImDrawList& list, Vec2 screenSize, const GameObject* hovered);
     // The topmost widget object under `point` as last drawn, or null.
     GameObject* HitTest(Vec2 point) const;
+    // The centre of the interactable button, among those last drawn and not covered,
+    // nearest to `from` in the direction `direction` (screen pixels); false when none.
+    bool NextButton(Vec2 from, Vec2 direction, Vec2& centre) const;
     // Whether the last Draw drew the scope overlay.
     bool scopeShown() const { return scopeShown_; }
 

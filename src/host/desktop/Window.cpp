@@ -38,3 +38,9 @@ void Window::ToggleFullscreen() {
     fullscreen_ = !fullscreen_;
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
+
+void Window::Apply(bool fullscreen, int width, int height, bool vsync) {
+    if (fullscreen != fullscreen_) ToggleFullscreen();
+    if (!fullscreen_) SDL_SetWindowSize(window_, width, height);
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+}

@@ -30,6 +30,8 @@ public:
     // Drawable size in pixels (can differ from the window size on high-density screens).
     void DrawableSize(int& width, int& height) const;
     void ToggleFullscreen();
+    // The options window's choices, at once: full screen or a window of width x height.
+    void Apply(bool fullscreen, int width, int height, bool vsync);
     void Swap() { SDL_GL_SwapWindow(window_); }
 
 private:

@@ -37,9 +37,17 @@ App::~App() {
 }
 
 std::filesystem::path App::ContentDir(const LaunchOptions& options) {
+    namespace fs = std::filesystem;
     if (options.content) return *options.content;
     std::error_code ec;
-    if (std::filesystem::is_directory("content", ec)) return "content";
+    if (fs::is_directory("content", ec)) return "content";
+    // An installed game: bin/sniper beside content/, or under PREFIX with share/sniper.
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        const fs::path bin = exe.parent_path();
+        for (const fs::path& dir : {bin / "content", bin.parent_path() / "share" / "sniper"})
+            if (fs::is_regular_file(dir / settingsFile, ec)) return dir;
+    }
     return SNIPER_SOURCE_CONTENT;
 }
 

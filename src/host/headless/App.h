@@ -53,7 +53,8 @@ public:
 
     // --check-content [DIR]: validates every content file. Returns 0, or 3 with every error printed.
     static int CheckContent(const LaunchOptions& options);
-    // --content DIR, else ./content when it exists, else the source tree's content folder.
+    // --content DIR, else ./content when it exists, else content/ beside the binary or
+    // ../share/sniper from it (an installed game), else the source tree's content folder.
     static std::filesystem::path ContentDir(const LaunchOptions& options);
 
 private:

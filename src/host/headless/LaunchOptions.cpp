@@ -9,3 +9,10 @@ std::optional<int64_t> LaunchOptions::FrameLimit() const {
     if (seconds) return static_cast<int64_t>(std::llround(*seconds * HeadlessRunner::framesPerSecond));
     return std::nullopt;
 }
+
+bool LaunchOptions::LimitReached(int64_t framesRun, double secondsStepped) const {
+    // Steps do not add up to decimal seconds exactly: 60 steps of 1/60 s make one second.
+    constexpr double slack = 1e-6;
+    if (frames && framesRun >= *frames) return true;
+    return seconds && secondsStepped >= *seconds - slack;
+}

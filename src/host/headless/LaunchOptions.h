@@ -9,7 +9,7 @@
 struct LaunchOptions {
     bool headless = false;
     std::optional<int64_t> frames;  // stop after this many frames
-    std::optional<double> seconds;  // stop after this much game-step time (seconds x 60 frames)
+    std::optional<double> seconds;  // stop after this much stepped time (headless: seconds x 60 frames)
     std::optional<std::filesystem::path> dataDir;
     std::optional<uint32_t> seed;
     std::optional<std::filesystem::path> script;
@@ -35,6 +35,9 @@ struct LaunchOptions {
     std::optional<double> at;                         // seconds of game time before the screenshot
     bool stats = false;
 
-    // Frames the run is limited to, when --frames or --seconds was given.
+    // Frames a fixed-step run is limited to, when --frames or --seconds was given.
     std::optional<int64_t> FrameLimit() const;
+    // For runs with real frame times (the window): true once --frames frames ran, or the
+    // frames' steps add up to --seconds.
+    bool LimitReached(int64_t framesRun, double secondsStepped) const;
 };

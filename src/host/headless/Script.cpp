@@ -75,15 +75,17 @@ private:
     std::string rest_;
 };
 
-int64_t ToFrames(const std::string& text, const char* what) {
+double ToSeconds(const std::string& text, const char* what) {
     double s = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
         s > maxSeconds)
         throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + Script::Shown(text) +
                          "\""};
-    return std::llround(s * HeadlessRunner::framesPerSecond);
+    return s;
 }
+
+int64_t ToFrames(double seconds) { return std::llround(seconds * HeadlessRunner::framesPerSecond); }
 
 int64_t ToCount(const std::string& text) {
     int64_t n = 0;
@@ -142,6 +144,11 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         out.push_back(std::move(s));
     };
     auto frames = [&](int64_t n) { add({.op = Op::Frames, .frames = n}); };
+    // A time: whole frames for fixed steps, and the seconds themselves for real-time runs.
+    auto time = [&](const std::string& text, const char* what, int64_t minFrames) {
+        const double s = ToSeconds(text, what);
+        add({.op = Op::Frames, .frames = std::max(minFrames, ToFrames(s)), .seconds = s});
+    };
     auto button = [&](const std::string& name, bool down) {
         add({.op = Op::SetButton, .name = name, .down = down});
     };
@@ -149,7 +156,7 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
     if (command == "wait") {
         std::string s = Required(args.TakeWord(), "wait SECONDS");
         NoMore(args, "wait SECONDS");
-        frames(ToFrames(s, "SECONDS"));
+        time(s, "SECONDS", 0);
     } else if (command == "frames") {
         std::string n = Required(args.TakeWord(), "frames N");
         NoMore(args, "frames N");
@@ -167,7 +174,7 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         std::string s = args.TakeLastWord();
         std::string name = Required(args.TakeRest(), "hold BUTTON SECONDS");
         button(name, true);
-        frames(std::max<int64_t>(1, ToFrames(s, "SECONDS")));
+        time(s, "SECONDS", 1);
         button(name, false);
         frames(1);
     } else if (command == "axis") {
@@ -175,7 +182,7 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         std::string v = args.TakeLastWord();
         std::string name = Required(args.TakeRest(), "axis NAME VALUE SECONDS");
         add({.op = Op::SetAxis, .name = name, .axis = ToAxisValue(v)});
-        frames(std::max<int64_t>(1, ToFrames(s, "SECONDS")));
+        time(s, "SECONDS", 1);
         add({.op = Op::SetAxis, .name = name, .axis = 0});
     } else if (command == "expect-scene") {
         std::string name = Required(args.TakeWord(), "expect-scene NAME");

@@ -34,6 +34,7 @@ public:
         float axis = 0;       // SetAxis value
         bool down = false;    // SetButton
         int64_t frames = 0;
+        double seconds = 0;  // Frames from a time in the script (wait, hold, axis); 0 for counts
         int line = 0;  // 1-based line of the command
     };
 

@@ -21,7 +21,14 @@ bool ParseInt32(const std::string& text, int32_t& out) {
 
 }  // namespace
 
-ScriptRunner::ScriptRunner(Script script, Engine& engine) : script_(std::move(script)), engine_(engine) {}
+namespace {
+// Frame times do not add up to a script's decimal seconds exactly: 60 steps of 1/60 s
+// end a one-second wait rather than running a 61st frame.
+constexpr double kTimeSlack = 1e-6;
+}  // namespace
+
+ScriptRunner::ScriptRunner(Script script, Engine& engine, Clock clock)
+    : script_(std::move(script)), engine_(engine), clock_(clock) {}
 
 ScriptRunner::Status ScriptRunner::BeforeFrame() {
     if (!failure_.empty()) return Status::Failed;
@@ -30,6 +37,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
             --framesLeft_;
             return Status::Running;
         }
+        if (secondsLeft_ > kTimeSlack) return Status::Running;
         if (quit_ || next_ == script_.steps().size()) return Status::Finished;
         const Script::Step& step = script_.steps()[next_++];
         if (!Execute(step)) return Status::Failed;
@@ -38,7 +46,7 @@ ScriptRunner::Status ScriptRunner::BeforeFrame() {
 
 std::string ScriptRunner::Position() const {
     const auto& steps = script_.steps();
-    size_t at = framesLeft_ > 0 ? next_ - 1 : next_;
+    size_t at = framesLeft_ > 0 || secondsLeft_ > kTimeSlack ? next_ - 1 : next_;
     if (quit_ || at >= steps.size()) return "";
     return script_.Where(steps[at].line);
 }
@@ -53,7 +61,10 @@ bool ScriptRunner::Execute(const Script::Step& step) {
             Input::SetAxis(step.name, step.axis);
             return true;
         case Op::Frames:
-            framesLeft_ = step.frames;
+            if (clock_ == Clock::RealTime && step.seconds > 0)
+                secondsLeft_ = step.seconds;
+            else
+                framesLeft_ = step.frames;
             return true;
         case Op::Click:
             return Click(step);

@@ -7,18 +7,24 @@ class Engine;
 
 // Plays a Script against the running game. The host calls BeforeFrame() before every
 // frame: it runs the commands that are due (input, clicks, checks) and says whether to
-// step a frame. Waits, presses and holds advance frames; checks take none.
+// step a frame. Waits, presses and holds advance frames; checks take none. With fixed
+// steps a time in the script is a count of 1/60 s frames; with real frame times (the
+// window) it lasts until the frames stepped add up to it, so a script plays the same at
+// any frame rate. "frames N" and presses count frames either way.
 class ScriptRunner {
 public:
+    enum class Clock { FixedSteps, RealTime };
     enum class Status {
         Running,   // step a frame, then call again
         Finished,  // every command ran (QuitCommanded() tells whether the last was quit)
         Failed,    // a check or click failed: see failure()
     };
 
-    ScriptRunner(Script script, Engine& engine);
+    ScriptRunner(Script script, Engine& engine, Clock clock = Clock::FixedSteps);
 
     Status BeforeFrame();
+    // After each frame of a RealTime run: the seconds that frame stepped.
+    void Stepped(double seconds) { secondsLeft_ -= seconds; }
 
     bool QuitCommanded() const { return quit_; }
     // "script FILE:LINE: <the line>\nexpected ..., found ..." after a failure.
@@ -38,7 +44,9 @@ private:
     Script script_;
     Engine& engine_;
     size_t next_ = 0;         // next step to run
+    Clock clock_;
     int64_t framesLeft_ = 0;  // of the running Frames step (next_ - 1)
+    double secondsLeft_ = 0;  // of the running timed step in a RealTime run
     bool quit_ = false;
     std::string failure_;
 };

@@ -54,7 +54,7 @@ void PlayerCharacter::Use() {
     if (auto* npc = hit.gameObject()->GetComponentInParent<NpcBrain>()) npc->CommandNPC();
 }
 
-// "Zoom" toggles aiming with a weapon that can aim; reloading and weapons that cannot aim
+// "Zoom" toggles aiming with a weapon that can aim (or aims while held, as the player chose); reloading and weapons that cannot aim
 // drop it. A switch between two aiming weapons keeps it, as the scope overlay stays up.
 void PlayerCharacter::UpdateZoom() {
     PlayerWeapons* weapons = Weapons();
@@ -65,6 +65,8 @@ void PlayerCharacter::UpdateZoom() {
         weapon && weapon->canZoom && weapon->meleeSwingDelay == 0 && !(sights && sights->reloading);
     if (!canAim)
         zoomed = false;
+    else if (input && PlayerInput::holdToZoom)
+        zoomed = input->zoomHold;
     else if (input && input->zoomPress)
         zoomed = !zoomed;
 }

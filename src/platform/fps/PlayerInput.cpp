@@ -6,9 +6,11 @@
 
 SNIPER_COMPONENT(PlayerInput)
 
+bool PlayerInput::holdToZoom = false;
+
 void PlayerInput::Read() {
     if (!inputEnabled) {
-        fireHold = firePress = fireRelease = reloadPress = gunChangePress = zoomPress = false;
+        fireHold = firePress = fireRelease = reloadPress = gunChangePress = zoomPress = zoomHold = false;
         jumpPress = crouchPress = pronePress = sprintHold = leanLeftHold = leanRightHold = false;
         usePress = meleePress = grenadeHold = toggleCameraDown = toggleCameraHold = false;
         moveX = moveY = lookX = lookY = 0;
@@ -24,6 +26,7 @@ void PlayerInput::Read() {
     reloadPress = Input::GetButtonDown("Reload");
     gunChangePress = Input::GetButtonDown("GunChange");
     zoomPress = Input::GetButtonDown("Zoom");
+    zoomHold = Input::GetButton("Zoom");
     jumpPress = Input::GetButtonDown("Jump");
     crouchPress = Input::GetButtonDown("Crouch");
     pronePress = Input::GetButtonDown("Prone");

@@ -13,7 +13,7 @@ public:
     bool fireHold = false, firePress = false, fireRelease = false;
     bool reloadPress = false;
     bool gunChangePress = false;
-    bool zoomPress = false;
+    bool zoomPress = false, zoomHold = false;
     bool jumpPress = false, crouchPress = false, pronePress = false;
     bool sprintHold = false;
     bool leanLeftHold = false, leanRightHold = false;
@@ -21,6 +21,8 @@ public:
     bool toggleCameraDown = false, toggleCameraHold = false;
     // While false every value reads as released (the player is dead or in a cut-scene).
     bool inputEnabled = true;
+    // The player's option, for the whole run: "Zoom" aims while held instead of toggling.
+    static bool holdToZoom;
 
     void OnUpdate() override { Read(); }
     // Takes this frame's values now (the update does it; tests may call it directly).

@@ -153,11 +153,15 @@ std::string LocalTimestamp() {
 
 }  // namespace
 
-PreferenceStore::PreferenceStore(fs::path dir, std::shared_ptr<PreferenceDisk> disk)
-    : dir(std::move(dir)), disk(disk ? std::move(disk) : PreferenceDisk::System()), onDisk(true) {}
+PreferenceStore::PreferenceStore(fs::path dir, std::shared_ptr<PreferenceDisk> disk, std::string fileName)
+    : dir(std::move(dir)),
+      fileName(std::move(fileName)),
+      disk(disk ? std::move(disk) : PreferenceDisk::System()),
+      onDisk(true) {}
 
-PreferenceStore PreferenceStore::Open(const fs::path& dir, std::shared_ptr<PreferenceDisk> disk) {
-    PreferenceStore store(dir, std::move(disk));
+PreferenceStore PreferenceStore::Open(const fs::path& dir, std::shared_ptr<PreferenceDisk> disk,
+                                      std::string fileName) {
+    PreferenceStore store(dir, std::move(disk), std::move(fileName));
     store.Load();
     return store;
 }
@@ -226,7 +230,7 @@ bool PreferenceStore::Flush() {
 
 std::vector<std::string> PreferenceStore::TakeWarnings() { return std::exchange(warnings, {}); }
 
-fs::path PreferenceStore::FilePath() const { return dir / "prefs.json"; }
+fs::path PreferenceStore::FilePath() const { return dir / fileName; }
 
 void PreferenceStore::Load() {
     std::error_code ec;
@@ -306,7 +310,7 @@ void PreferenceStore::RemoveLeftoverTemps() {
     // used the one name prefs.json.tmp. unlink never follows a link, so this is safe.
     std::error_code ec;
     for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().starts_with("prefs.json.tmp")) ::unlink(entry.path().c_str());
+        if (entry.path().filename().string().starts_with(fileName + ".tmp")) ::unlink(entry.path().c_str());
     }
 }
 
@@ -399,7 +403,7 @@ std::string PreferenceStore::Serialize() {
 std::string PreferenceStore::WriteDurably(const std::string& text) {
     // A crash at any point leaves either the old prefs.json or the new one, never half of one.
     fs::path temp;
-    FileDescriptor file(CreateExclusive(dir, "prefs.json.tmp-", temp));
+    FileDescriptor file(CreateExclusive(dir, fileName + ".tmp-", temp));
     if (file.Get() < 0) return ErrnoText("cannot create a temporary file in " + dir.string());
     std::string failure = WriteAll(*disk, file.Get(), text);
     if (failure.empty() && ::fsync(file.Get()) != 0) failure = ErrnoText("sync failed");

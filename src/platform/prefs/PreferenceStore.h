@@ -35,7 +35,9 @@ public:
     // Loads <dir>/prefs.json (creating dir and its parents if missing). Never fails: any
     // problem leaves an empty or partial store plus warnings, and Flush() retries the disk.
     // `disk` is what reads the file and writes its new copy (the system's when null).
-    static PreferenceStore Open(const std::filesystem::path& dir, std::shared_ptr<PreferenceDisk> disk = nullptr);
+    // `fileName` names another file of the same kind in that folder (the desktop options).
+    static PreferenceStore Open(const std::filesystem::path& dir, std::shared_ptr<PreferenceDisk> disk = nullptr,
+                                std::string fileName = "prefs.json");
 
     // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise
     // $HOME/.local/share/sniper when HOME is set and non-empty; otherwise ./sniper-data.
@@ -72,7 +74,7 @@ public:
     static constexpr int readAttempts = 3;
 
 private:
-    PreferenceStore(std::filesystem::path dir, std::shared_ptr<PreferenceDisk> disk);
+    PreferenceStore(std::filesystem::path dir, std::shared_ptr<PreferenceDisk> disk, std::string fileName);
 
     std::filesystem::path FilePath() const;
     void Load();
@@ -89,6 +91,7 @@ private:
     void FlushFailed(const std::string& why);
 
     std::filesystem::path dir;
+    std::string fileName = "prefs.json";
     std::shared_ptr<PreferenceDisk> disk;
     bool onDisk = false;
     // The file is there but the disk would not read it at start: it must be read (and be

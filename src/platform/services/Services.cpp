@@ -13,6 +13,7 @@ struct State {
     Services::Mode mode = Services::Mode::Headless;
     Services::LinkHandler linkHandler;
     Services::ShareHandler shareHandler;
+    Services::OptionsHandler optionsHandler;
 };
 
 State& Current() {
@@ -27,6 +28,15 @@ void Services::SetMode(Mode mode) { Current().mode = mode; }
 Services::Mode Services::GetMode() { return Current().mode; }
 void Services::SetLinkHandler(LinkHandler handler) { Current().linkHandler = std::move(handler); }
 void Services::SetShareHandler(ShareHandler handler) { Current().shareHandler = std::move(handler); }
+void Services::SetOptionsHandler(OptionsHandler handler) { Current().optionsHandler = std::move(handler); }
+
+void Services::OpenOptions() {
+    if (Current().mode == Mode::Desktop && Current().optionsHandler) {
+        Current().optionsHandler();
+        return;
+    }
+    Log::Info("Options: mouse, keys, volumes and the window are set in the desktop client");
+}
 
 bool Services::IsWebLink(const std::string& link) {
     // Whitespace and control characters have no place in a link and could smuggle a second

@@ -1,0 +1,123 @@
+#include "host/desktop/DesktopOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <sstream>
+
+namespace {
+// Kept to thousandths, so what is in memory reads back the same from the file.
+float Rounded(float value) { return std::round(value * 1000) / 1000; }
+
+std::string Decimal(float value) {
+    std::ostringstream out;
+    out << value;
+    return out.str();
+}
+}  // namespace
+
+DesktopOptions::DesktopOptions(PreferenceStore store) : store_(std::move(store)) {}
+
+DesktopOptions DesktopOptions::Open(const std::filesystem::path& dataDir) {
+    DesktopOptions options(PreferenceStore::Open(dataDir, nullptr, kFileName));
+    options.Read();
+    return options;
+}
+
+void DesktopOptions::Warn(const std::string& key, const std::string& value, const std::string& expected) {
+    warnings_.push_back(std::string(kFileName) + ": " + key + ": \"" + value + "\" is not " + expected +
+                        "; using the default");
+}
+
+float DesktopOptions::Number(const char* key, float min, float max, float fallback) {
+    const std::string text = store_.GetString(key);
+    if (text.empty()) return fallback;
+    float value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value >= min &&
+        value <= max)
+        return value;
+    Warn(key, text, "a number from " + Decimal(min) + " to " + Decimal(max));
+    return fallback;
+}
+
+bool DesktopOptions::Switch(const char* key, const char* on, const char* off, bool fallback) {
+    const std::string text = store_.GetString(key);
+    if (text.empty()) return fallback;
+    if (text == on) return true;
+    if (text == off) return false;
+    Warn(key, text, std::string("\"") + on + "\" or \"" + off + "\"");
+    return fallback;
+}
+
+void DesktopOptions::Resolution() {
+    const std::string text = store_.GetString("resolution");
+    if (text.empty()) return;
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    const char* last = begin + text.size();
+    auto [x, ec1] = std::from_chars(begin, last, w);
+    if (ec1 == std::errc() && x < last && *x == 'x') {
+        auto [end, ec2] = std::from_chars(x + 1, last, h);
+        if (ec2 == std::errc() && end == last && w >= kMinSize && w <= kMaxSize && h >= kMinSize &&
+            h <= kMaxSize) {
+            values_.width = w;
+            values_.height = h;
+            return;
+        }
+    }
+    Warn("resolution", text,
+         "WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize));
+}
+
+void DesktopOptions::Keys() {
+    const std::string text = store_.GetString("keys");
+    if (text.empty()) return;
+    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (table.is_object()) {
+        values_.keys = std::move(table);
+        return;
+    }
+    Warn("keys", text, "a JSON object of button names to lists of keys");
+}
+
+void DesktopOptions::Read() {
+    for (const std::string& w : store_.TakeWarnings()) warnings_.push_back(w);
+    const Values defaults;
+    values_.lookSensitivity = Number("lookSensitivity", kMinSensitivity, kMaxSensitivity, defaults.lookSensitivity);
+    values_.scopedSensitivity =
+        Number("scopedSensitivity", kMinSensitivity, kMaxSensitivity, defaults.scopedSensitivity);
+    values_.invertY = Switch("invertY", "on", "off", defaults.invertY);
+    values_.holdToScope = Switch("scopeButton", "hold", "toggle", defaults.holdToScope);
+    values_.musicVolume = Number("musicVolume", 0, 1, defaults.musicVolume);
+    values_.effectsVolume = Number("effectsVolume", 0, 1, defaults.effectsVolume);
+    values_.fullscreen = Switch("windowMode", "fullscreen", "windowed", defaults.fullscreen);
+    Resolution();
+    values_.vsync = Switch("vsync", "on", "off", defaults.vsync);
+    Keys();
+}
+
+void DesktopOptions::Set(const Values& given) {
+    Values values = given;
+    for (float* v : {&values.lookSensitivity, &values.scopedSensitivity, &values.musicVolume, &values.effectsVolume})
+        *v = Rounded(*v);
+    if (values == values_) return;
+    values_ = values;
+    store_.SetString("lookSensitivity", Decimal(values.lookSensitivity));
+    store_.SetString("scopedSensitivity", Decimal(values.scopedSensitivity));
+    store_.SetString("invertY", values.invertY ? "on" : "off");
+    store_.SetString("scopeButton", values.holdToScope ? "hold" : "toggle");
+    store_.SetString("musicVolume", Decimal(values.musicVolume));
+    store_.SetString("effectsVolume", Decimal(values.effectsVolume));
+    store_.SetString("windowMode", values.fullscreen ? "fullscreen" : "windowed");
+    store_.SetString("resolution", std::to_string(values.width) + "x" + std::to_string(values.height));
+    store_.SetString("vsync", values.vsync ? "on" : "off");
+    store_.SetString("keys", values.keys.dump());
+}
+
+bool DesktopOptions::Flush() {
+    const bool ok = store_.Flush();
+    for (const std::string& w : store_.TakeWarnings()) warnings_.push_back(w);
+    return ok;
+}
+
+std::vector<std::string> DesktopOptions::TakeWarnings() { return std::exchange(warnings_, {}); }

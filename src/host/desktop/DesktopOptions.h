@@ -1,0 +1,63 @@
+#pragma once
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "platform/prefs/PreferenceStore.h"
+
+// The player's desktop options: how the mouse turns the view, the scope button, key
+// bindings, volumes and the window. Kept in options.json beside prefs.json through the
+// same durable store (temporary file, fsync, rename; a broken file is moved aside), apart
+// from the game's saved keys. A value the file holds that is out of range or not
+// understood is reported and reads as its default.
+class DesktopOptions {
+public:
+    static constexpr const char* kFileName = "options.json";
+
+    struct Values {
+        float lookSensitivity = 1;    // times the default turn per mouse count, 0.1..10
+        float scopedSensitivity = 1;  // through the scope, on top of the zoom scaling, 0.1..10
+        bool invertY = false;
+        bool holdToScope = false;      // the scope is up while its button is held
+        float musicVolume = 1;         // 0..1, under the saved music switch
+        float effectsVolume = 1;       // 0..1, under the saved sound switch
+        bool fullscreen = false;
+        int width = 1280, height = 720;  // the window's size when not full screen
+        bool vsync = true;
+        // Buttons the player rebound: a virtual button name to input names, as in
+        // settings.json "keyBindings".
+        nlohmann::json keys = nlohmann::json::object();
+
+        bool operator==(const Values&) const = default;
+    };
+
+    static constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10;
+    static constexpr int kMinSize = 320, kMaxSize = 16384;
+
+    // Memory only: nothing is read or written.
+    DesktopOptions() = default;
+    // Reads <dataDir>/options.json (a missing file is all defaults).
+    static DesktopOptions Open(const std::filesystem::path& dataDir);
+
+    const Values& values() const { return values_; }
+    // Takes new values; Flush writes them.
+    void Set(const Values& values);
+    // Writes when changed; false (with a warning) when the disk refused.
+    bool Flush();
+    // Problems met since the last call, one line each, for the log.
+    std::vector<std::string> TakeWarnings();
+
+private:
+    explicit DesktopOptions(PreferenceStore store);
+    void Read();
+    float Number(const char* key, float min, float max, float fallback);
+    bool Switch(const char* key, const char* on, const char* off, bool fallback);
+    void Resolution();
+    void Keys();
+    void Warn(const std::string& key, const std::string& value, const std::string& expected);
+
+    PreferenceStore store_;
+    Values values_;
+    std::vector<std::string> warnings_;
+};
