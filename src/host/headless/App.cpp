@@ -46,7 +46,7 @@ std::filesystem::path App::ContentDir(const LaunchOptions& options) {
     if (!ec) {
         const fs::path bin = exe.parent_path();
         for (const fs::path& dir : {bin / "content", bin.parent_path() / "share" / "sniper"})
-            if (fs::is_regular_file(dir / settingsFile, ec)) return dir;
+            if (fs::is_regular_file(dir / "settings.json", ec)) return dir;
     }
     return SNIPER_SOURCE_CONTENT;
 }
