@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/SavedJson.h"
 
 namespace fs = std::filesystem;
 
@@ -59,5 +60,23 @@ void BM_PrefsGetInt200Keys(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(store.GetInt(key));
 }
 BENCHMARK(BM_PrefsGetInt200Keys);
+
+// A saved campaign text of n missions, read the way the game reads saves: linear in its
+// length (the depth cap must not cost a rescan per element).
+void BM_SavedJsonCampaignText(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    std::string text = "{\"Maps\":[{\"unlock\":\"true\",\"MissionGroups\":[{\"Missions\":[";
+    for (int i = 0; i < n; ++i)
+        text += std::string(i ? "," : "") + "{\"unlock\":\"true\",\"selected\":\"false\",\"Completed\":\"false\"}";
+    text += "]}]}]}";
+    for (auto _ : state) benchmark::DoNotOptimize(SavedJson::Parse(text, 16));
+    state.SetComplexityN(n);
+    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(text.size()));
+}
+BENCHMARK(BM_SavedJsonCampaignText)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

@@ -252,6 +252,10 @@ void PreferenceStore::Load() {
         return;
     }
     std::string problem = read.kind == FileRead::unusable ? read.problem : Parse(text);
+    if (problem.empty() && !badEntries.empty()) {
+        WarnBadEntries();
+        return;
+    }
     if (problem.empty()) {
         if (!extras.empty()) {
             std::string names;
@@ -264,6 +268,7 @@ void PreferenceStore::Load() {
     ints.clear();
     strings.clear();
     extras = json::object();
+    badEntries.clear();
     corruptReason = problem;
     mustMoveAside = true;
     std::string failure = MoveAside();
@@ -287,7 +292,8 @@ bool PreferenceStore::ReadLate() {
         return true;
     }
     PreferenceStore fromFile;
-    const std::string problem = read.kind == FileRead::unusable ? read.problem : fromFile.Parse(text);
+    std::string problem = read.kind == FileRead::unusable ? read.problem : fromFile.Parse(text);
+    if (problem.empty() && !fromFile.badEntries.empty()) problem = fromFile.badEntries.front();
     if (!problem.empty()) {
         // Broken after all: kept aside as at start, then what the game did on defaults is saved.
         unread = Unread::no;
@@ -345,13 +351,19 @@ std::string PreferenceStore::ParseInts(const json& values) {
     for (const auto& item : values.items()) {
         const json& v = item.value();
         std::string entry = "\"ints\" entry " + Quoted(item.key());
-        if (!v.is_number_integer()) return entry + " is " + v.type_name() + ", not a whole number";
+        if (!v.is_number_integer()) {
+            badEntries.push_back(entry + " is " + v.type_name() + ", not a whole number");
+            continue;
+        }
         // The library would wrap a wider number silently; a wrapped coin balance is worse than none.
         constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
         constexpr int64_t highest = std::numeric_limits<int32_t>::max();
         bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(highest)
                                               : v.get<int64_t>() >= lowest && v.get<int64_t>() <= highest;
-        if (!inRange) return entry + " = " + v.dump() + " is outside the 32-bit integer range";
+        if (!inRange) {
+            badEntries.push_back(entry + " = " + v.dump() + " is outside the 32-bit integer range");
+            continue;
+        }
         ints[item.key()] = static_cast<int32_t>(v.get<int64_t>());
     }
     return "";
@@ -361,8 +373,9 @@ std::string PreferenceStore::ParseStrings(const json& values) {
     if (!values.is_object()) return std::string("\"strings\" is ") + values.type_name() + ", not an object";
     for (const auto& item : values.items()) {
         if (!item.value().is_string()) {
-            return "\"strings\" entry " + Quoted(item.key()) + " is " + item.value().type_name() +
-                   ", not text";
+            badEntries.push_back("\"strings\" entry " + Quoted(item.key()) + " is " + item.value().type_name() +
+                                 ", not text");
+            continue;
         }
         strings[item.key()] = item.value().get<std::string>();
     }
@@ -382,9 +395,29 @@ std::string PreferenceStore::MoveAside() {
         keptAs = base + "-" + std::to_string(suffix);
     }
     mustMoveAside = false;
-    Warn("Saved preferences " + FilePath().string() + " cannot be used (" + corruptReason + "); kept it as " +
-         keptAs.string() + " and started from defaults.");
+    if (!badEntries.empty()) {
+        Warn("Saved preferences " + FilePath().string() + " had entries that cannot be used; kept the file as " +
+             keptAs.string() + " and loaded its other entries.");
+    } else {
+        Warn("Saved preferences " + FilePath().string() + " cannot be used (" + corruptReason + "); kept it as " +
+             keptAs.string() + " and started from defaults.");
+    }
+    badEntries.clear();
     return "";
+}
+
+// A hand edit or a damaged byte spoils one entry, not the save: the others load, the file
+// is kept aside as it was (the next save writes a whole one), and each bad entry is named.
+void PreferenceStore::WarnBadEntries() {
+    for (const std::string& entry : badEntries)
+        Warn("Saved preferences " + FilePath().string() + ": " + entry + "; it is left at its default.");
+    corruptReason = badEntries.front();
+    mustMoveAside = true;
+    if (std::string failure = MoveAside(); !failure.empty()) {
+        lastFlushFailure = failure;
+        Warn("Saved preferences " + FilePath().string() + " could not be kept aside (" + failure +
+             "); it will not be saved over until it can be moved.");
+    }
 }
 
 std::string PreferenceStore::Serialize() {

@@ -81,9 +81,12 @@ private:
     bool ReadLate();  // true when the file may be written over now
     void RemoveLeftoverTemps();
     static std::string UnreadFailure(const std::string& problem);
-    std::string Parse(const std::string& text);  // "" on success, else why the file is unusable
+    // "" when the file's shape is sound, else why it is unusable. Entries of the wrong type
+    // or range are left out and listed in badEntries; the others load.
+    std::string Parse(const std::string& text);
     std::string ParseInts(const nlohmann::json& ints);
     std::string ParseStrings(const nlohmann::json& strings);
+    void WarnBadEntries();
     std::string MoveAside();  // "" on success (or nothing left to move), else what failed
     std::string Serialize();
     std::string WriteDurably(const std::string& text);  // "" on success, else what failed
@@ -101,6 +104,7 @@ private:
     // The broken file could not be moved aside yet; it must be before we write over it.
     bool mustMoveAside = false;
     std::string corruptReason;
+    std::vector<std::string> badEntries;  // of the file read at start
     std::string lastFlushFailure;  // so a failure repeated every frame is reported once
     std::map<std::string, int32_t, std::less<>> ints;
     std::map<std::string, std::string, std::less<>> strings;

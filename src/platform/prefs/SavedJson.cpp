@@ -1,27 +1,47 @@
 #include "platform/prefs/SavedJson.h"
 
+#include <algorithm>
+
 using nlohmann::json;
+
+namespace {
+
+// The deepest nesting of the text's containers, read in one pass (strings skipped). The
+// library's parse callback would give it too, but rescans each array at every element's
+// end: quadratic in a long array, seconds for a few megabytes.
+int Depth(std::string_view text) {
+    int open = 0, deepest = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\') ++i;
+            else if (c == '"') inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++open);
+        } else if (c == ']' || c == '}') {
+            --open;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
 
 SavedJson::Result SavedJson::Parse(std::string_view text, int maxDepth) {
     Result result;
-    bool tooDeep = false;
-    // The callback sees a container's depth before entering it; stop building past the cap.
-    const auto depthGuard = [&](int depth, json::parse_event_t event, json&) {
-        const bool opens = event == json::parse_event_t::object_start || event == json::parse_event_t::array_start;
-        if (opens && depth >= maxDepth) tooDeep = true;
-        return !tooDeep;
-    };
+    if (Depth(text) > maxDepth) {
+        result.problem = Problem::tooDeep;
+        return result;
+    }
     try {
-        result.doc = json::parse(text.begin(), text.end(), depthGuard);
+        result.doc = json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
         // Not only parse errors: a number beyond a double's range is out_of_range.
         result.problem = Problem::malformed;
         result.detail = e.what();
-        result.doc = nullptr;
-        return result;
-    }
-    if (tooDeep) {
-        result.problem = Problem::tooDeep;
         result.doc = nullptr;
     }
     return result;

@@ -231,6 +231,43 @@ INSTANTIATE_TEST_SUITE_P(
                                   "nested deeper"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
+// One spoilt entry costs that entry only: the rest of the progress loads, each bad entry
+// is named once, and the file is kept aside exactly as it was.
+TEST_F(PreferenceStoreTest, ValidEntriesLoadBesideBadOnes) {
+    const std::string content =
+        R"({"ints": {"TotalCash": "12", "TotalGold": 3000000000, "FirstRun": 1, "WelcomeGiftGiven": 1},)"
+        R"( "strings": {"SaveMapData": "{}", "Broken": 5}, "future": [1]})";
+    WriteFile(File(), content);
+
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("FirstRun"), 1);
+    EXPECT_EQ(store.GetInt("WelcomeGiftGiven"), 1);
+    EXPECT_EQ(store.GetString("SaveMapData"), "{}");
+    EXPECT_EQ(store.GetInt("TotalCash"), 0);
+    EXPECT_EQ(store.GetInt("TotalGold"), 0);
+    EXPECT_EQ(store.GetString("Broken"), "");
+
+    std::vector<fs::path> kept = KeptAside(dir);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(ReadFile(kept[0]), content);
+    const std::vector<std::string> warnings = store.TakeWarnings();
+    for (const char* entry : {"\"TotalCash\"", "\"TotalGold\"", "\"Broken\""})
+        EXPECT_EQ(std::count_if(warnings.begin(), warnings.end(),
+                                [&](const std::string& w) { return w.find(entry) != std::string::npos; }),
+                  1)
+            << entry << " in " << Joined(warnings);
+    EXPECT_NE(Joined(warnings).find(kept[0].string()), std::string::npos);
+
+    // The next save writes a whole file with what loaded, the unknown key kept.
+    store.SetInt("TotalCash", 7);
+    ASSERT_TRUE(store.Flush());
+    PreferenceStore again = PreferenceStore::Open(dir);
+    EXPECT_EQ(again.GetInt("TotalCash"), 7);
+    EXPECT_EQ(again.GetInt("WelcomeGiftGiven"), 1);
+    EXPECT_TRUE(again.TakeWarnings().size() == 1) << "only the unknown key is mentioned";
+    EXPECT_EQ(KeptAside(dir).size(), 1u);
+}
+
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
     // Root object plus the nested arrays reach exactly the cap.
     WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::maxDepth - 1) + "}");
