@@ -132,10 +132,14 @@ TEST_F(AppTest, BinaryChecksContent) {
     EXPECT_EQ(broken.exitCode, 3) << broken.output;
     EXPECT_NE(broken.output.find("Broken.json"), std::string::npos) << broken.output;
     EXPECT_NE(broken.output.find("NoSuchComponent"), std::string::npos) << broken.output;
+    // The lines name the folder by its name; the last says where it is.
+    const std::string where = " in " + fs::absolute(content).lexically_normal().string();
+    EXPECT_NE(broken.output.find("1 content error" + where), std::string::npos) << broken.output;
 
     Process refused = RunSniper(Args() + " --frames 1");
     EXPECT_EQ(refused.exitCode, 3) << "the game refuses to start on broken content";
     EXPECT_NE(refused.output.find("NoSuchComponent"), std::string::npos) << refused.output;
+    EXPECT_NE(refused.output.find("the content" + where), std::string::npos) << refused.output;
 }
 
 TEST_F(AppTest, BrokenSettingsAreAContentError) {

@@ -86,7 +86,12 @@ int App::CheckContent(const LaunchOptions& options) {
         return EscapedJsonError("the content folder " + dir.string(), e);
     }
     for (const std::string& e : errors) PrintError(e);
-    if (!errors.empty()) return kExitContentError;
+    // The lines name files by the folder's own name; this one says where that folder is.
+    if (!errors.empty()) {
+        PrintError("sniper: " + std::to_string(errors.size()) + " content error" + (errors.size() == 1 ? "" : "s") +
+                   " in " + std::filesystem::absolute(dir).lexically_normal().string());
+        return kExitContentError;
+    }
     std::printf("Content OK: %s\n", dir.string().c_str());
     return kExitOk;
 }
@@ -115,7 +120,8 @@ int App::Open(const LaunchOptions& options) {
     std::vector<std::string> errors = Validate(content_, dir, settings);
     if (!errors.empty()) {
         for (const std::string& e : errors) PrintError(e);
-        PrintError("sniper: the content has errors: fix them and start again");
+        PrintError("sniper: the content in " + std::filesystem::absolute(dir).lexically_normal().string() +
+                   " has errors: fix them and start again");
         return kExitContentError;
     }
     Settings::Install(std::move(settings));
