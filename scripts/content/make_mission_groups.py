@@ -61,11 +61,23 @@ def part(name, shape, position, scale, color, rotation=None):
     return p
 
 
+def legs(width, height, depth, color):
+    """Two legs side by side under the hips, a gap between them so the stance reads."""
+    leg = width * 0.4
+    return [part(f"Leg {side}", "Box", [x * (width - leg) / 2, height / 2, 0], [leg, height, depth], color)
+            for side, x in (("L", -1), ("R", 1))]
+
+
+def rifle_arms(sleeve, grip_y):
+    """Arms holding a rifle on the right side: the left reaches across to the fore-end."""
+    return [part("Arm L", "Box", [-0.09, grip_y + 0.05, 0.22], [0.11, 0.11, 0.6], sleeve, [8, 40, 0]),
+            part("Arm R", "Box", [0.26, grip_y + 0.03, 0.12], [0.11, 0.11, 0.34], sleeve)]
+
 def looks(role):
     """The primitives each role is drawn with, under its model object; feet at 0."""
     if role == "Walker":  # grey-green skin, torn brown clothes, arms reaching forward
         skin, cloth = [0.46, 0.56, 0.42], [0.38, 0.3, 0.22]
-        return [part("Legs", "Box", [0, 0.45, 0], [0.42, 0.9, 0.26], [0.25, 0.24, 0.22]),
+        return [*legs(0.42, 0.9, 0.26, [0.25, 0.24, 0.22]),
                 part("Torso", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], cloth),
                 part("Torn Hem", "Box", [0.08, 0.84, 0.02], [0.36, 0.1, 0.31], [0.3, 0.22, 0.16]),
                 part("Arm L", "Box", [-0.3, 1.35, 0.3], [0.12, 0.12, 0.6], skin),
@@ -73,14 +85,14 @@ def looks(role):
                 part("Face", "Sphere", [0, 1.62, 0.04], [0.3, 0.32, 0.3], skin)]
     if role == "Runner":  # lean and pale, red shirt, arms swept back
         skin = [0.88, 0.86, 0.8]
-        return [part("Legs", "Box", [0, 0.45, 0], [0.3, 0.9, 0.2], [0.2, 0.2, 0.24]),
+        return [*legs(0.3, 0.9, 0.2, [0.2, 0.2, 0.24]),
                 part("Shirt", "Box", [0, 1.15, 0], [0.36, 0.58, 0.22], [0.78, 0.1, 0.1]),
                 part("Arm L", "Box", [-0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
                 part("Arm R", "Box", [0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
                 part("Face", "Sphere", [0, 1.62, 0.03], [0.27, 0.3, 0.27], skin)]
     if role == "Brute":  # big, dark rotten skin, steel plates on chest and shoulders
         dark, steel = [0.2, 0.24, 0.15], [0.55, 0.56, 0.6]
-        return [part("Legs", "Box", [0, 0.55, 0], [0.7, 1.1, 0.45], dark),
+        return [*legs(0.7, 1.1, 0.45, dark),
                 part("Torso", "Box", [0, 1.5, 0], [0.95, 0.8, 0.55], dark),
                 part("Chest Plate", "Box", [0, 1.55, 0.3], [0.75, 0.55, 0.08], steel),
                 part("Shoulder L", "Box", [-0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
@@ -90,16 +102,18 @@ def looks(role):
                 part("Face", "Sphere", [0, 2.2, 0.05], [0.36, 0.36, 0.36], [0.35, 0.3, 0.28])]
     if role == "Rifleman":  # khaki uniform, olive helmet, rifle held across
         khaki = [0.62, 0.56, 0.36]
-        return [part("Legs", "Box", [0, 0.45, 0], [0.42, 0.9, 0.26], [0.5, 0.45, 0.3]),
+        return [*legs(0.42, 0.9, 0.26, [0.5, 0.45, 0.3]),
                 part("Jacket", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], khaki),
                 part("Vest", "Box", [0, 1.2, 0.16], [0.44, 0.4, 0.06], [0.4, 0.38, 0.25]),
+                *rifle_arms(khaki, 1.25),
                 part("Face", "Sphere", [0, 1.62, 0.03], [0.28, 0.3, 0.28], [0.8, 0.65, 0.5]),
                 part("Helmet", "Sphere", [0, 1.72, 0], [0.36, 0.2, 0.38], [0.32, 0.36, 0.22]),
                 part("Rifle", "Box", [0.15, 1.25, 0.35], [0.07, 0.1, 0.8], [0.15, 0.13, 0.12])]
     # Marksman: dark long coat, hood, long rifle with a scope
     coat = [0.12, 0.12, 0.15]
-    return [part("Legs", "Box", [0, 0.45, 0], [0.4, 0.9, 0.26], [0.1, 0.1, 0.1]),
+    return [*legs(0.4, 0.9, 0.26, [0.1, 0.1, 0.1]),
             part("Coat", "Box", [0, 1.0, 0], [0.52, 0.95, 0.32], coat),
+            *rifle_arms(coat, 1.3),
             part("Face", "Sphere", [0, 1.62, 0.03], [0.28, 0.3, 0.28], [0.75, 0.6, 0.48]),
             part("Hood", "Sphere", [0, 1.68, -0.03], [0.34, 0.3, 0.34], [0.08, 0.08, 0.1]),
             part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
@@ -110,7 +124,9 @@ def enemy_template(role, tier):
     r = ROLES[role]
     t = tier - 1
     name = f"{role}{tier}"
-    head_y = r["height"] - 0.12
+    model = looks(role)
+    # The head a shot must meet is the drawn head: the face sphere's centre and its widest radius.
+    face = next(p for p in model if p["name"] == "Face")
     hunter = r["hunter"]
     attack = {"type": "NpcAttack", "damage": r["damage"][t], "fireRate": r["fireRate"]}
     ai = {"type": "AI", "objectWithAnims": {"object": f"{name}/Model"}, "factionNum": 2, "eyeHeight": r["eye"],
@@ -141,9 +157,9 @@ def enemy_template(role, tier):
                 {"type": "Animation", "playOnStart": "idle", "clips": [
                     {"name": "idle", "length": 2.0}, {"name": "walk", "length": 1.2},
                     {"name": "run", "length": 0.7}, {"name": "shoot", "length": 0.5, "wrapMode": "Once"}]}],
-             "children": looks(role)},
-            {"name": "Head", "tag": "Head", "layer": 10, "position": [0, head_y, 0],
-             "components": [{"type": "SphereCollider", "radius": 0.2 if role == "Brute" else 0.17}]}]}}
+             "children": model},
+            {"name": "Head", "tag": "Head", "layer": 10, "position": face["position"],
+             "components": [{"type": "SphereCollider", "radius": max(face["scale"]) / 2}]}]}}
 
 
 # --- Places --------------------------------------------------------------------------------
