@@ -157,7 +157,14 @@ TEST_F(CombatLookScreenshotTest, TheFiguresHeadBodyAndLegsAreDrawnWhereItsCollid
     const float chest = capsule["center"][1].get<float>() + capsule["height"].get<float>() / 4;
     EXPECT_TRUE(Warm(OnFigure(json{0, chest, 0}))) << "the body capsule shows no body";
     const json model = Child(root, "Model");
-    for (const char* leg : {"Leg L", "Leg R"}) EXPECT_TRUE(Warm(OnFigure(Child(model, leg)["position"]))) << leg;
+    for (const char* side : {"L", "R"}) {
+        // The leg's middle: its hip joint plus its place below the joint.
+        const json hip = Child(model, std::string("Hip ") + side);
+        const json leg = Child(hip, std::string("Leg ") + side);
+        json middle = json::array();
+        for (int i = 0; i < 3; ++i) middle.push_back(hip["position"][i].get<float>() + leg["position"][i].get<float>());
+        EXPECT_TRUE(Warm(OnFigure(middle))) << "leg " << side;
+    }
     EXPECT_TRUE(Background(OnFigure(json{0, 0.25, 0}))) << "the legs run together";
 }
 

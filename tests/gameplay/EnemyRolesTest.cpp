@@ -51,7 +51,7 @@ TEST(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
 
 // A shot that meets the drawn head scores a head shot, and one that misses it does not:
 // the head collider sits on the face sphere with its radius. Each figure is a person with
-// two arms and two legs, so the roles read as people through the scope.
+// two arms and two legs, hung from the joints its clips swing.
 TEST(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
     Preferences::ResetMemoryStore();
     Engine engine;
@@ -72,7 +72,7 @@ TEST(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
             const Vec3 drawn = face->lossyScale() / 2.0f;
             EXPECT_LT(glm::distance(head->position(), face->position()), 0.01f) << name;
             EXPECT_NEAR(collider->radius(), std::max({drawn.x, drawn.y, drawn.z}), 0.01f) << name;
-            for (const char* limb : {"Model/Arm L", "Model/Arm R", "Model/Leg L", "Model/Leg R"})
+            for (const char* limb : {"Model/Shoulder L/Arm L", "Model/Shoulder R/Arm R", "Model/Hip L/Leg L", "Model/Hip R/Leg R"})
                 EXPECT_NE(enemy->transform().Find(limb), nullptr) << name << " " << limb;
         }
 }
