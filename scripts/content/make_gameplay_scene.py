@@ -64,8 +64,9 @@ def image(color, picture=None):
 
 
 # Every weapon of the player that can aim (each character's rifle) looks through the scope,
-# and each round it fires shows: a tracer from the centre of the view and a flash at its
-# muzzle (its final-bullet effect, bound to the weapon's fire event).
+# and each round it fires shows: a tracer from the centre of the view, a flash at its
+# muzzle and a puff where it lands, blood on a wounded character (its final-bullet effect,
+# bound to the weapon's fire event).
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
@@ -85,6 +86,8 @@ def player():
              "LifeTimeBullet": 1,
              "MuzzlePoint": ref(path + "/Muzzle"),
              "MuzzleFX": {"template": "MuzzleFlash"},
+             "ImpactFX": {"template": "ImpactDust"},
+             "BloodFX": {"template": "BloodPuff"},
              "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
              "Spread": 2},
         ]
