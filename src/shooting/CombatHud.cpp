@@ -20,7 +20,7 @@
 SNIPER_COMPONENT(CombatHud)
 
 namespace {
-void Show(const Ref<GameObject>& object, bool shown) {
+void Show(GameObject* object, bool shown) {
     if (object && object->activeSelf() != shown) object->SetActive(shown);
 }
 
@@ -49,7 +49,7 @@ void CombatHud::Fields(FieldVisitor& v) {
 void CombatHud::OnStart() {
     if (!player) {
         Log::Warning("CombatHud on '" + gameObject()->name + "': no player set; the combat read-outs stay hidden");
-        Show(panel, false);
+        Show(panel.Get(), false);
         return;
     }
     player->shotFired.Add(this, [this](const ShotInfo& shot) { OnShot(shot); });
@@ -76,13 +76,13 @@ bool CombatHud::Shown() const {
 
 void CombatHud::OnUpdate() {
     const bool shown = Shown();
-    Show(panel, shown);
+    Show(panel.Get(), shown);
     if (!shown) return;
     const float now = Time::time();
-    Show(crosshair, !player->zoomed && !ScopeHandler::toggleZoom);
+    Show(crosshair.Get(), !player->zoomed && !ScopeHandler::toggleZoom);
     ShowWeapon();
     ShowHitMarker(now);
-    Show(headShotCallout, now - headShotTime_ < calloutTime);
+    Show(headShotCallout.Get(), now - headShotTime_ < calloutTime);
     ShowVignette(now);
 }
 
@@ -91,7 +91,7 @@ void CombatHud::ShowWeapon() {
     const PlayerWeapons* weapons = player->Weapons();
     const WeaponBehavior* weapon = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
     const bool gun = weapon && weapon->meleeSwingDelay == 0;
-    Show(reloadNotice, gun && weapon->reloading());
+    Show(reloadNotice.Get(), gun && weapon->reloading());
     if (!ammoText) return;
     const int magazine = gun ? weapon->bulletsLeft : -1;
     const int reserve = gun ? weapon->ammo : -1;
@@ -104,7 +104,7 @@ void CombatHud::ShowWeapon() {
 void CombatHud::ShowHitMarker(float now) {
     if (!hitMarker) return;
     const float alpha = Fade(now, shotHitTime_, markerTime);
-    Show(Ref<GameObject>(hitMarker->gameObject()), alpha > 0);
+    Show(hitMarker->gameObject(), alpha > 0);
     hitMarker->color = shotKilled_ ? Color{1, 0.2f, 0.15f, alpha} : Color{1, 1, 1, alpha};
 }
 
@@ -136,6 +136,6 @@ void CombatHud::ShowVignette(float now) {
         if (!vignette[i]) continue;
         const float alpha = Math::Clamp01(wounded + flash * flashAlpha * (0.25f + 0.75f * weights[i]));
         SetAlpha(*vignette[i], alpha);
-        Show(Ref<GameObject>(vignette[i]->gameObject()), alpha > 0.003f);
+        Show(vignette[i]->gameObject(), alpha > 0.003f);
     }
 }
