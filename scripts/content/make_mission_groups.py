@@ -224,6 +224,11 @@ def enemy_template(role, tier):
             {"name": "Model", "components": [
                 {"type": "Animation", "playOnStart": "idle", "clips": clips(role)}],
              "children": model},
+            # A soft dark disc on the ground under the feet: the sun casts no shadows, and
+            # without one a figure seems to float over the ground at a distance.
+            {"name": "Shadow", "position": [0, 0.03, 0], "scale": [r["radius"] * 2.6, 0.005, r["radius"] * 2.6],
+             "components": [{"type": "MeshRenderer", "shape": "Cylinder", "castShadows": False,
+                             "material": {"color": [0, 0, 0, 0.4]}}]},
             {"name": "Head", "tag": "Head", "layer": 10, "position": face["position"],
              "components": [{"type": "SphereCollider", "radius": max(face["scale"]) / 2}]}]}}
 

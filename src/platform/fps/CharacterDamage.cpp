@@ -43,8 +43,10 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
         if (wasAlive && model && model->State(HitClip)) model->CrossFade(HitClip, 0.05f);
         return false;
     }
-    // The body goes down limp: no clip keeps walking it on the ground.
+    // The body goes down limp: no clip keeps walking it on the ground, and the shadow
+    // under its feet would stand on edge as it tips.
     if (model) model->Stop();
+    if (Transform* shadow = transform().Find(ShadowChild)) shadow->gameObject()->SetActive(false);
     Die(brain, info);
     return true;
 }

@@ -8,7 +8,7 @@
 namespace {
 
 // A walking character's model flinches on a hit it survives, over the walk, and goes limp
-// at death; a model without a flinch clip takes hits quietly.
+// at death, its ground shadow hidden; a model without a flinch clip takes hits quietly.
 TEST(CharacterDamageClipsTest, AHitFlinchesOverTheWalkAndDeathStopsEveryClip) {
     Engine engine;
     for (const bool hasFlinch : {true, false}) {
@@ -17,6 +17,7 @@ TEST(CharacterDamageClipsTest, AHitFlinchesOverTheWalkAndDeathStopsEveryClip) {
         auto* damage = body->AddComponent<CharacterDamage>();
         damage->hitPoints = 100;
         damage->fallTime = 0;
+        GameObject* shadow = GameObject::Create(CharacterDamage::ShadowChild, &body->transform());
         auto* anim = GameObject::Create("Model", &body->transform())->AddComponent<Animation>();
         anim->AddClip({"walk", 1.0f, WrapMode::Loop, 0, 1});
         if (hasFlinch) anim->AddClip({CharacterDamage::HitClip, 0.3f, WrapMode::Once, 1, 1});
@@ -28,6 +29,7 @@ TEST(CharacterDamageClipsTest, AHitFlinchesOverTheWalkAndDeathStopsEveryClip) {
         EXPECT_TRUE(log.warnings.empty());
         EXPECT_TRUE(damage->ApplyDamage(100, DamageInfo{}));
         EXPECT_FALSE(anim->isPlaying());
+        EXPECT_FALSE(shadow->activeSelf());
         GameObject::Destroy(body);
         engine.Step(0.1f);
     }
