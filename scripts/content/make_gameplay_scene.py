@@ -135,10 +135,10 @@ def controls():
 # so the count and the flash show through it.
 def combat_hud():
     centre = (0.5, 0.5)
-    edges = {"Top": rect((0, 1), (1, 1), size=(0, 200), pivot=(0.5, 1)),
-             "Right": rect((1, 0), (1, 1), size=(260, 0), pivot=(1, 0.5)),
-             "Bottom": rect((0, 0), (1, 0), size=(0, 200), pivot=(0.5, 0)),
-             "Left": rect((0, 0), (0, 1), size=(260, 0), pivot=(0, 0.5))}
+    edges = {"Top": rect((0, 1), (1, 1), size=(0, 150), pivot=(0.5, 1)),
+             "Right": rect((1, 0), (1, 1), size=(190, 0), pivot=(1, 0.5)),
+             "Bottom": rect((0, 0), (1, 0), size=(0, 150), pivot=(0.5, 0)),
+             "Left": rect((0, 0), (0, 1), size=(190, 0), pivot=(0, 0.5))}
     vignette = [{"name": "Vignette " + edge, "active": False,
                  "components": [layout, image("#ffffff00", "mission/vignette_" + edge.lower())]}
                 for edge, layout in edges.items()]
