@@ -65,8 +65,9 @@ def image(color, picture=None):
 
 
 # Every weapon of the player that can aim (each character's rifle) looks through the scope,
-# and each round it fires shows: a tracer from the centre of the view and a flash at its
-# muzzle (its final-bullet effect, bound to the weapon's fire event).
+# and each round it fires shows: a tracer from the centre of the view, a flash at its
+# muzzle and a puff where it lands, blood on a wounded character (its final-bullet effect,
+# bound to the weapon's fire event).
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
@@ -86,6 +87,8 @@ def player():
              "LifeTimeBullet": 1,
              "MuzzlePoint": ref(path + "/Muzzle"),
              "MuzzleFX": {"template": "MuzzleFlash"},
+             "ImpactFX": {"template": "ImpactDust"},
+             "BloodFX": {"template": "BloodPuff"},
              "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
              "Spread": 2},
         ]
@@ -185,6 +188,44 @@ def tutorial():
     ], "children": [window, hints]}
 
 
+
+# The player's combat read-outs (the CombatHud on the canvas drives them): a crosshair and
+# hit marker at the aim point, a head-shot callout under it, the rounds left at the bottom
+# right with the reload notice above, and the damage vignette's four edges. Above the scope
+# so the count and the flash show through it.
+def combat_hud():
+    centre = (0.5, 0.5)
+    edges = {"Top": rect((0, 1), (1, 1), size=(0, 150), pivot=(0.5, 1)),
+             "Right": rect((1, 0), (1, 1), size=(190, 0), pivot=(1, 0.5)),
+             "Bottom": rect((0, 0), (1, 0), size=(0, 150), pivot=(0.5, 0)),
+             "Left": rect((0, 0), (0, 1), size=(190, 0), pivot=(0, 0.5))}
+    vignette = [{"name": "Vignette " + edge, "active": False,
+                 "components": [layout, image("#ffffff00", "mission/vignette_" + edge.lower())]}
+                for edge, layout in edges.items()]
+    panel = "CombatHud/Panel"
+    return {"name": "CombatHud", "components": [
+        {"type": "Canvas", "sortOrder": 6},
+        {"type": "CombatHud", "player": ref("Player", "PlayerCharacter"), "panel": ref(panel),
+         "crosshair": ref(panel + "/Crosshair"), "ammoText": ref(panel + "/Ammo", "Text"),
+         "reloadNotice": ref(panel + "/Reloading"), "hitMarker": ref(panel + "/Hit Marker", "Image"),
+         "headShotCallout": ref(panel + "/Head Shot"),
+         "vignette": [ref(panel + "/" + v["name"], "Image") for v in vignette]}],
+        "children": [{"name": "Panel", "active": False, "components": [rect((0, 0), (1, 1))], "children": vignette + [
+            {"name": "Crosshair", "components": [rect(centre, centre, size=(32, 32)),
+                                                 image("#ffffff", "mission/crosshair")]},
+            {"name": "Hit Marker", "active": False, "components": [rect(centre, centre, size=(48, 48)),
+                                                                   image("#ffffff00", "mission/hit_marker")]},
+            {"name": "Head Shot", "active": False, "components": [
+                rect(centre, centre, offset=(0, -72), size=(360, 40)),
+                {"type": "Text", "text": "HEAD SHOT", "fontSize": 30, "color": "#ffd24a", "alignment": "Center"}]},
+            {"name": "Ammo", "components": [
+                rect((1, 0), (1, 0), offset=(-40, 60), size=(240, 44), pivot=(1, 0)),
+                {"type": "Text", "text": "", "fontSize": 34, "color": "#ffffff", "alignment": "Right"}]},
+            {"name": "Reloading", "active": False, "components": [
+                rect((1, 0), (1, 0), offset=(-40, 106), size=(240, 30), pivot=(1, 0)),
+                {"type": "Text", "text": "RELOADING", "fontSize": 22, "color": "#ffb347", "alignment": "Right"}]},
+        ]}]}
+
 def game_manager():
     rate = "WinRateUs/Panel"
     return {"name": "GameManager", "components": [
@@ -244,6 +285,7 @@ def scene():
              "cullingMask": WORLD_LAYERS}]},
         player(),
         scope_canvas(),
+        combat_hud(),
         controls(),
         tutorial(),
     ]

@@ -85,6 +85,42 @@ def headshot_icon():
     return c
 
 
+def crosshair():
+    """The hip-fire sight: four short ticks round a gap and a centre dot, dark-edged to read on sky and ground."""
+    c = Canvas(32, 32)
+    for ink, grow in (((0, 0, 0, 160), 1), ((255, 255, 255, 235), 0)):
+        c.rect(15 - grow, 2 - grow, 2 + 2 * grow, 9 + 2 * grow, ink)
+        c.rect(15 - grow, 21 - grow, 2 + 2 * grow, 9 + 2 * grow, ink)
+        c.rect(2 - grow, 15 - grow, 9 + 2 * grow, 2 + 2 * grow, ink)
+        c.rect(21 - grow, 15 - grow, 9 + 2 * grow, 2 + 2 * grow, ink)
+        c.circle(16, 16, 1.5 + grow, ink)
+    return c
+
+
+def hit_marker():
+    """Four diagonal strokes round the aim point; tinted when shown (white a hit, red a kill)."""
+    c = Canvas(48, 48)
+    for x0, y0, x1, y1 in ((6, 6, 17, 17), (42, 6, 31, 17), (6, 42, 17, 31), (42, 42, 31, 31)):
+        c.line(x0, y0, x1, y1, 4, (255, 255, 255, 255))
+    return c
+
+
+def vignette_edge(edge):
+    """Red fading in from one screen edge: the damage flash is built of the four edges."""
+    long, deep = 64, 64
+    horizontal = edge in ("top", "bottom")
+    c = Canvas(long if horizontal else deep, deep if horizontal else long)
+    for i in range(deep):
+        t = 1 - i / (deep - 1)  # 1 at the edge
+        color = (170, 0, 0, int(255 * t * t))
+        at = i if edge in ("top", "left") else deep - 1 - i
+        if horizontal:
+            c.rect(0, at, long, 1, color)
+        else:
+            c.rect(at, 0, 1, long, color)
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -97,6 +133,9 @@ def main():
         "wave_glow": wave_marker((120, 240, 110, 255)),
         "pause": pause_icon(),
         "headshot": headshot_icon(),
+        "crosshair": crosshair(),
+        "hit_marker": hit_marker(),
+        **{f"vignette_{edge}": vignette_edge(edge) for edge in ("top", "right", "bottom", "left")},
     }
     for name, canvas in pictures.items():
         canvas.save(os.path.join(OUT, name + ".png"))

@@ -5,12 +5,14 @@
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
+#include "platform/fps/PlayerCharacter.h"
 
 SNIPER_COMPONENT(LastBullet)
 
 namespace {
 constexpr float kFlashLife = 3;  // seconds
 constexpr float kSpreadUnit = 0.001f;
+constexpr float kPuffLift = 0.1f;  // metres
 }  // namespace
 
 void LastBullet::Fields(FieldVisitor& v) {
@@ -18,6 +20,8 @@ void LastBullet::Fields(FieldVisitor& v) {
     v.Field("LifeTimeBullet", LifeTimeBullet);
     v.Field("MuzzlePoint", MuzzlePoint);
     v.Field("MuzzleFX", MuzzleFX);
+    v.Field("ImpactFX", ImpactFX);
+    v.Field("BloodFX", BloodFX);
     v.Field("NormalCamera", NormalCamera);
     v.Field("Spread", Spread);
     v.Field("Offset", Offset);
@@ -39,6 +43,7 @@ void LastBullet::FinalBullet() {
     shot->transform().SetForward(view.forward() + SpreadDirection());
     GameObject::Destroy(shot, LifeTimeBullet);
     MuzzleFlash();
+    Impact();
 }
 
 Vec3 LastBullet::SpreadDirection() const {
@@ -54,4 +59,15 @@ void LastBullet::MuzzleFlash() {
     Transform& point = MuzzlePoint->transform();
     GameObject* flash = GameObject::Spawn(*MuzzleFX, point.position(), point.rotation(), &point);
     GameObject::Destroy(flash, kFlashLife);
+}
+
+void LastBullet::Impact() {
+    const auto* player = gameObject()->GetComponentInParent<PlayerCharacter>();
+    if (!player) return;
+    const ShotInfo& shot = player->lastShot();
+    const Ref<GameObject>& puff = shot.damaged ? BloodFX : ImpactFX;
+    if (!shot.hit || !puff) return;
+    // Just short of the surface, so the puff is not buried in it.
+    GameObject* spawned = GameObject::Spawn(*puff, shot.hitPoint - shot.direction * kPuffLift, Quat(1, 0, 0, 0));
+    GameObject::Destroy(spawned, kFlashLife);
 }

@@ -4,13 +4,17 @@
 class Camera;
 
 // Fires a projectile from the centre of the player's view with a small random spread and
-// a muzzle flash. FinalBullet is meant to be bound to a control or an animation event.
+// a muzzle flash, and puffs where the player's shot landed: blood on a character it
+// wounded, dust on anything else. FinalBullet is meant to be bound to a weapon's fire
+// event (the shot is cast by then) or a control.
 class LastBullet : public Component {
 public:
     Ref<GameObject> Bullets;      // template of the projectile; nothing is fired without it
     float LifeTimeBullet = 5;     // seconds of game time each projectile lives
     Ref<GameObject> MuzzlePoint;  // where the flash appears
     Ref<GameObject> MuzzleFX;     // template of the flash
+    Ref<GameObject> ImpactFX;     // template of the puff on a wall or the ground
+    Ref<GameObject> BloodFX;      // template of the puff on a wounded character
     Ref<Camera> NormalCamera;     // the player's view
     int32_t Spread = 0;           // random spread, thousandths of a unit added to the forward vector
     Vec2 Offset{0, 0};            // fixed aim offset, same unit, world x and y
@@ -23,4 +27,5 @@ public:
 private:
     Vec3 SpreadDirection() const;
     void MuzzleFlash();
+    void Impact();
 };

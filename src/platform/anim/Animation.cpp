@@ -7,6 +7,8 @@
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/engine/Transform.h"
+#include "platform/math/Math.h"
 
 SNIPER_COMPONENT(Animation)
 SNIPER_ASSET(AnimationClipSet)
@@ -39,6 +41,7 @@ void Animation::Insert(const AnimationClip& clip) const {
     if (clip.length <= 0)
         Log::Warning("Animation on '" + gameObject()->name + "': clip '" + clip.name +
                      "' has no positive length; it will end as soon as it starts.");
+    posesBound_ = false;
     for (AnimationState& s : states_)
         if (s.name == clip.name) {
             s = AnimationState(clip);
@@ -50,6 +53,46 @@ void Animation::Insert(const AnimationClip& clip) const {
 void Animation::OnUpdate() {
     const float dt = Time::deltaTime();
     for (AnimationState& s : states_) s.Advance(dt);
+    ApplyPoses();
+}
+
+// A part keeps the rotation it had when first bound as its rest, so binding again after
+// a clip is added does not take a swung pose for the rest.
+void Animation::BindPoses() {
+    EnsureStates();
+    posesBound_ = true;
+    poseBindings_.clear();
+    for (size_t s = 0; s < states_.size(); ++s)
+        for (size_t t = 0; t < states_[s].poses.size(); ++t) {
+            const std::string& path = states_[s].poses[t].part;
+            Transform* part = transform().Find(path);
+            if (!part) {
+                Log::Warning("Animation on '" + gameObject()->name + "': clip '" + states_[s].name +
+                             "' swings '" + path + "', which is not below it.");
+                continue;
+            }
+            auto known = std::find_if(posedParts_.begin(), posedParts_.end(),
+                                      [part](const PosedPart& p) { return p.transform == part; });
+            if (known == posedParts_.end()) {
+                posedParts_.push_back({part, part->localRotation()});
+                known = posedParts_.end() - 1;
+            }
+            poseBindings_.push_back({static_cast<size_t>(known - posedParts_.begin()), s, t});
+        }
+    swings_.assign(posedParts_.size(), Vec3(0));
+}
+
+void Animation::ApplyPoses() {
+    if (!posesBound_) BindPoses();
+    if (poseBindings_.empty()) return;
+    std::fill(swings_.begin(), swings_.end(), Vec3(0));
+    for (const PoseBinding& b : poseBindings_) {
+        const AnimationState& s = states_[b.state];
+        if (s.enabled && s.weight > 0)
+            swings_[b.part] += s.weight * s.poses[b.track].Sample(s.normalizedTime(), s.wrapMode == WrapMode::Loop);
+    }
+    for (size_t i = 0; i < posedParts_.size(); ++i)
+        posedParts_[i].transform->SetLocalRotation(posedParts_[i].rest * Math::Euler(swings_[i]));
 }
 
 const AnimationState* Animation::Find(const std::string& name) const {

@@ -7,7 +7,10 @@
 #include "platform/engine/Component.h"
 
 // Clip player: plays named clips on game time, one main clip per layer, with
-// cross-fades between them. Clips come from a shared clip set asset and/or the
+// cross-fades between them. Clips with poses swing the named parts below this object:
+// each part turns by the weighted sum of the swings of the clips playing (so a fade blends
+// poses, and a clip of another layer, such as a flinch, adds to the main one), and rests
+// at its own rotation when none plays. Clips come from a shared clip set asset and/or the
 // component's own list (an own clip replaces a set clip of the same name). The clips are
 // authored data, there from the moment the fields are: a parent whose set-up runs before
 // this component is created (parents come to life before their children) finds them,
@@ -48,6 +51,17 @@ public:
     float ClipLength(const std::string& name) const;
 
 private:
+    // Where each pose track of each clip acts: the part it turns, found once.
+    struct PoseBinding {
+        size_t part, state, track;
+    };
+    struct PosedPart {
+        Transform* transform;
+        Quat rest;
+    };
+    void BindPoses();
+    void ApplyPoses();
+
     void EnsureStates() const;
     void Insert(const AnimationClip& clip) const;
     const AnimationState* Find(const std::string& name) const;
@@ -57,4 +71,8 @@ private:
     mutable std::vector<AnimationState> states_;
     mutable bool statesBuilt_ = false;
     std::vector<std::string> warned_;  // unknown names already reported, so logs do not flood
+    std::vector<PosedPart> posedParts_;
+    std::vector<PoseBinding> poseBindings_;
+    std::vector<Vec3> swings_;  // per posed part, reused every frame
+    mutable bool posesBound_ = false;
 };

@@ -1,20 +1,23 @@
 #pragma once
 #include <string>
+#include <vector>
 
+#include "platform/anim/PoseTrack.h"
 #include "platform/engine/Fields.h"
 
 // How a clip behaves at its end: Loop starts again, Once stops playing.
 enum class WrapMode { Loop, Once };
 SNIPER_ENUM_NAMES(WrapMode, "Loop", "Once")
 
-// One authored clip: a name and a length. The engine draws no skeletons, so a clip
-// carries time only; what it stands for (a walk, a fade) is up to whoever reads it.
+// One authored clip: a name and a length, and the poses it swings the model's parts
+// through (none: the clip carries time only, for whoever reads it).
 struct AnimationClip {
     std::string name;
     float length = 1;  // seconds at speed 1; a length <= 0 ends at once
     WrapMode wrapMode = WrapMode::Loop;
     int32_t layer = 0;  // cross-fades and Play only affect clips of the same layer
     float speed = 1;    // playback rate; negative plays backwards
+    std::vector<PoseTrack> poses{};
 
     void Fields(FieldVisitor& v) {
         v.Field("name", name);
@@ -22,5 +25,6 @@ struct AnimationClip {
         v.Field("wrapMode", wrapMode);
         v.Field("layer", layer);
         v.Field("speed", speed);
+        v.Field("poses", poses);
     }
 };

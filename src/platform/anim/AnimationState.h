@@ -12,13 +12,15 @@ public:
           length(clip.length),
           wrapMode(clip.wrapMode),
           layer(clip.layer),
-          speed(clip.speed) {}
+          speed(clip.speed),
+          poses(clip.poses) {}
 
     std::string name;
     float length;
     WrapMode wrapMode;
     int32_t layer;
     float speed;
+    std::vector<PoseTrack> poses;
 
     float time = 0;    // seconds into the clip, in [0, length]
     float weight = 0;  // 0..1; moves toward its goal during a cross-fade

@@ -1,5 +1,6 @@
 #include "platform/fps/CharacterDamage.h"
 
+#include "platform/anim/Animation.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -37,7 +38,15 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
     }
     const bool wasAlive = hitPoints > 0;
     hitPoints -= damage;
-    if (!wasAlive || hitPoints > 0) return false;
+    Animation* model = gameObject()->GetComponentInChildren<Animation>();
+    if (!wasAlive || hitPoints > 0) {
+        if (wasAlive && model && model->State(HitClip)) model->CrossFade(HitClip, 0.05f);
+        return false;
+    }
+    // The body goes down limp: no clip keeps walking it on the ground, and the shadow
+    // under its feet would stand on edge as it tips.
+    if (model) model->Stop();
+    if (Transform* shadow = transform().Find(ShadowChild)) shadow->gameObject()->SetActive(false);
     Die(brain, info);
     return true;
 }

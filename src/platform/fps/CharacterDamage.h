@@ -13,11 +13,15 @@ class NpcBrain;
 // every routine stop, its brain is switched off, its death event fires (authored handlers,
 // then code listeners) and then the registry's death notification. The body topples over,
 // away from the attacker, and is removed `bodyRemoveDelay` seconds later (hidden instead
-// of destroyed when the brain recycles its object).
+// of destroyed when the brain recycles its object). A hit that does not kill plays the
+// model's "hit" clip when it has one (a flinch over whatever it is doing); death stops
+// every clip, so the body falls limp, and hides its ground shadow (child "Shadow").
 class CharacterDamage : public Component {
 public:
     static constexpr float MeleeBackstabFactor = 32;  // a melee hit from behind
     static constexpr float TurnBelowHealth = 0.65f;   // of the initial hit points
+    static constexpr const char* HitClip = "hit";
+    static constexpr const char* ShadowChild = "Shadow";  // hidden at death
 
     float hitPoints = 100;
     float bodyRemoveDelay = 10;  // seconds after death; below 0: never

@@ -71,11 +71,11 @@ void PlayerCharacter::UpdateZoom() {
         zoomed = !zoomed;
 }
 
-bool PlayerCharacter::ApplyDamage(float damage, GameObject*) {
+bool PlayerCharacter::ApplyDamage(float damage, GameObject* attacker) {
     if (dead_ || damage <= 0) return false;
-    hitPoints -= damage;
+    hitPoints = std::max(0.0f, hitPoints - damage);
+    damaged.Notify(damage, attacker);
     if (hitPoints > 0) return false;
-    hitPoints = 0;
     Die();
     return true;
 }

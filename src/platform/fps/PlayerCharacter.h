@@ -30,6 +30,8 @@ public:
     ListenerList<> deathEvent;
     // After every shot of the player's weapons.
     ListenerList<const ShotInfo&> shotFired;
+    // After every hit the player takes: the damage and who dealt it (null for none).
+    ListenerList<float, GameObject*> damaged;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -10,6 +10,7 @@ struct ShotInfo {
     Vec3 hitPoint{0, 0, 0};     // what the ray met, or the end of the weapon's range
     Vec3 direction{0, 0, 1};    // unit vector of the ray
     bool hit = false;
+    bool damaged = false;  // the hit dealt damage to a living character
     bool headShot = false;
     bool killed = false;
     Ref<GameObject> hitObject;  // the collider's object; null for a miss

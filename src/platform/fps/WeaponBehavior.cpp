@@ -108,6 +108,7 @@ ShotInfo WeaponBehavior::CastShot(PlayerCharacter& player, float reach, bool mel
     CharacterDamage* target = struck->GetComponentInParent<CharacterDamage>();
     if (!target || target->dead()) return shot;
     const bool head = struck->CompareTag(HeadTag);
+    shot.damaged = true;
     shot.headShot = head;
     shot.killed = target->ApplyDamage(damage * (head ? headShotMultiplier : 1.0f),
                                       DamageInfo{player.gameObject(), melee, false, head});

@@ -1,0 +1,141 @@
+#include "shooting/CombatHud.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Log.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/fps/WeaponBehavior.h"
+#include "platform/math/Math.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "shooting/ScopeHandler.h"
+#include "shooting/ShootBullet.h"
+
+SNIPER_COMPONENT(CombatHud)
+
+namespace {
+void Show(GameObject* object, bool shown) {
+    if (object && object->activeSelf() != shown) object->SetActive(shown);
+}
+
+// 1 at `since`, falling to 0 over `span` seconds.
+float Fade(float now, float since, float span) { return span > 0 ? Math::Clamp01(1 - (now - since) / span) : 0; }
+
+void SetAlpha(Image& image, float alpha) { image.color.a = alpha; }
+}  // namespace
+
+void CombatHud::Fields(FieldVisitor& v) {
+    v.Field("player", player);
+    v.Field("panel", panel);
+    v.Field("crosshair", crosshair);
+    v.Field("ammoText", ammoText);
+    v.Field("reloadNotice", reloadNotice);
+    v.Field("hitMarker", hitMarker);
+    v.Field("headShotCallout", headShotCallout);
+    v.Field("vignette", vignette);
+    v.Field("markerTime", markerTime);
+    v.Field("calloutTime", calloutTime);
+    v.Field("flashTime", flashTime);
+    v.Field("flashAlpha", flashAlpha);
+    v.Field("woundedAlpha", woundedAlpha);
+}
+
+void CombatHud::OnStart() {
+    if (!player) {
+        Log::Warning("CombatHud on '" + gameObject()->name + "': no player set; the combat read-outs stay hidden");
+        Show(panel.Get(), false);
+        return;
+    }
+    player->shotFired.Add(this, [this](const ShotInfo& shot) { OnShot(shot); });
+    player->damaged.Add(this, [this](float, GameObject* attacker) { OnHit(attacker); });
+}
+
+void CombatHud::OnShot(const ShotInfo& shot) {
+    if (!shot.damaged) return;
+    shotHitTime_ = Time::time();
+    shotKilled_ = shot.killed;
+    if (shot.headShot) headShotTime_ = shotHitTime_;
+}
+
+void CombatHud::OnHit(GameObject* attacker) {
+    hurtTime_ = Time::time();
+    attackerKnown_ = attacker != nullptr;
+    if (attacker) attackerPosition_ = attacker->transform().position();
+}
+
+bool CombatHud::Shown() const {
+    const bool bulletCamera = ShootBullet::ins && ShootBullet::ins->frozen();
+    return player && player->gameObject()->activeInHierarchy() && !player->dead() && !bulletCamera;
+}
+
+void CombatHud::OnUpdate() {
+    const bool shown = Shown();
+    Show(panel.Get(), shown);
+    if (!shown) return;
+    const float now = Time::time();
+    Show(crosshair.Get(), !player->zoomed && !ScopeHandler::toggleZoom);
+    ShowWeapon();
+    ShowHitMarker(now);
+    Show(headShotCallout.Get(), now - headShotTime_ < calloutTime);
+    ShowVignette(now);
+}
+
+// The text changes only when a count does, so a steady frame builds no string.
+void CombatHud::ShowWeapon() {
+    const PlayerWeapons* weapons = player->Weapons();
+    const WeaponBehavior* weapon = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+    const bool gun = weapon && weapon->meleeSwingDelay == 0;
+    Show(reloadNotice.Get(), gun && weapon->reloading());
+    if (!ammoText) return;
+    const int magazine = gun ? weapon->bulletsLeft : -1;
+    const int reserve = gun ? weapon->ammo : -1;
+    if (magazine == shownMagazine_ && reserve == shownReserve_) return;
+    shownMagazine_ = magazine;
+    shownReserve_ = reserve;
+    ammoText->text = gun ? std::to_string(magazine) + " / " + std::to_string(reserve) : std::string();
+}
+
+void CombatHud::ShowHitMarker(float now) {
+    if (!hitMarker) return;
+    const float alpha = Fade(now, shotHitTime_, markerTime);
+    Show(hitMarker->gameObject(), alpha > 0);
+    hitMarker->color = shotKilled_ ? Color{1, 0.2f, 0.15f, alpha} : Color{1, 1, 1, alpha};
+}
+
+void CombatHud::AttackerWeights(float weights[4]) const {
+    const Transform* view = player->viewCamera ? &player->viewCamera->transform() : &player->transform();
+    const Vec3 local = view->InverseTransformDirection(attackerPosition_ - view->position());
+    const float length = std::hypot(local.x, local.z);
+    if (!attackerKnown_ || length < 0.01f) {
+        for (int i = 0; i < 4; ++i) weights[i] = 1;
+        return;
+    }
+    const float right = local.x / length, ahead = local.z / length;
+    weights[0] = std::max(0.0f, ahead);
+    weights[1] = std::max(0.0f, right);
+    weights[2] = std::max(0.0f, -ahead);
+    weights[3] = std::max(0.0f, -right);
+}
+
+// Every edge reddens a little with each hit so any hit is seen; the edge toward the
+// attacker most, and it follows the attacker as the player turns.
+void CombatHud::ShowVignette(float now) {
+    if (vignette.empty()) return;
+    const float flash = Fade(now, hurtTime_, flashTime);
+    const float health = player->maximumHitPoints > 0 ? player->hitPoints / player->maximumHitPoints : 1;
+    const float wounded = woundedAlpha * Math::Clamp01(1 - health);
+    float weights[4] = {0, 0, 0, 0};
+    if (flash > 0) AttackerWeights(weights);
+    for (size_t i = 0; i < vignette.size() && i < 4; ++i) {
+        if (!vignette[i]) continue;
+        const float alpha = Math::Clamp01(wounded + flash * flashAlpha * (0.25f + 0.75f * weights[i]));
+        SetAlpha(*vignette[i], alpha);
+        Show(vignette[i]->gameObject(), alpha > 0.003f);
+    }
+}
