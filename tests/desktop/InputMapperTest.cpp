@@ -211,11 +211,15 @@ TEST_F(InputMapperTest, DefaultBindingsPressTheirButtonsAndMoveAxes) {
         };
         input(true);
         EXPECT_TRUE(Input::GetButtonDown(c.button));
-        if (c.axis) EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        if (c.axis) {
+            EXPECT_EQ(Input::GetAxis(c.axis), c.value);
+        }
         NextFrame();
         input(false);
         EXPECT_TRUE(Input::GetButtonUp(c.button));
-        if (c.axis) EXPECT_EQ(Input::GetAxis(c.axis), 0);
+        if (c.axis) {
+            EXPECT_EQ(Input::GetAxis(c.axis), 0);
+        }
         NextFrame();
     }
 }

@@ -240,8 +240,9 @@ TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
         // The window opens on the saved choice.
         for (int i = Preferences::Store().GetInt("SelectedWeapon"); i != c.character; i = (i + 1) % 4)
             ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnRight"));
-        if (Shown("WinCharacterSelection/Panel/btnBuy"))
+        if (Shown("WinCharacterSelection/Panel/btnBuy")) {
             ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnBuy"));
+        }
         ASSERT_TRUE(Click("WinCharacterSelection/Panel/btnSelect"));
         Advance(0.1f);
         EXPECT_EQ(Preferences::Store().GetInt("SelectedWeapon"), c.character);
@@ -280,8 +281,9 @@ TEST_F(MissionPlayTest, EveryShippedMissionStartsWithoutAWarning) {
                 LogCapture log;
                 app.engine().LoadScene("GamePlay");
                 Advance(8);
-                if (Shown("WinInstructions/Panel/btnStart"))
+                if (Shown("WinInstructions/Panel/btnStart")) {
                     ASSERT_TRUE(Click("WinInstructions/Panel/btnStart"));
+                }
                 Advance(3);
                 EXPECT_FALSE(LiveEnemies().empty()) << "the first wave is out";
                 EXPECT_EQ(log.warnings, std::vector<std::string>{});

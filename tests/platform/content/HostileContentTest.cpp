@@ -36,7 +36,7 @@ struct HostileCase {
     const char* label;
     std::string members;
     std::string expected;                            // every error line; empty when the scene loads
-    std::function<void(const CtEverything&)> check;  // what a scene that loads holds
+    std::function<void(const CtEverything&)> check = {};  // what a scene that loads holds
 };
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }

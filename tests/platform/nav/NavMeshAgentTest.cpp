@@ -86,7 +86,9 @@ TEST_F(NavMeshAgentTest, OrderedToTheSamePointEveryFrameItWalksAsIfOrderedOnce) 
     ASSERT_TRUE(once->SetDestination({-3, 0, 5}));
     int onceFrames = 0, chaserFrames = 0;
     for (int i = 0; i < 30 * 60 && (once->hasPath() || chaser->hasPath()); ++i) {
-        if (chaser->hasPath() || i == 0) ASSERT_TRUE(chaser->SetDestination({3, 0, 5}));
+        if (chaser->hasPath() || i == 0) {
+            ASSERT_TRUE(chaser->SetDestination({3, 0, 5}));
+        }
         engine.Step(kDt);
         onceFrames += once->hasPath();
         chaserFrames += chaser->hasPath();

@@ -80,7 +80,9 @@ TEST_P(SettingsFileTest, IsCheckedLikeContent) {
     files.Open(folder);
     nlohmann::json settings;
     EXPECT_EQ(JoinedLines(SettingsFile::Read(folder, settings)), c.expected.empty() ? "" : c.expected + "\n");
-    if (c.expected.empty()) EXPECT_EQ(settings.value("bootScene", ""), "Boot");
+    if (c.expected.empty()) {
+        EXPECT_EQ(settings.value("bootScene", ""), "Boot");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, ::testing::ValuesIn(settingsCases),
