@@ -141,7 +141,7 @@ def text(name, rect_, value, size, color="#ffffff", alignment="Center"):
 # it when the first mission starts until it has been played to its end. Right of the
 # medium rectangle's place and below the top banner.
 TUTORIAL_STEPS = [
-    ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse (hold the right button)"),
+    ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse"),
     ("Scope", "LookTrack", "Zoom", "SCOPE: right button or Z"),
     ("Zoom", "LookTrack", "Mouse Scroll Wheel", "ZOOM: mouse wheel"),
     ("Fire", "FireBtn", "Fire", "FIRE: left button"),
