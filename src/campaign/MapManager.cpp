@@ -42,7 +42,9 @@ const HandlerTable& MapManager::Handlers() {
         {"PreviousMission", &MapManager::PreviousMission},
         {"NextMission", &MapManager::NextMission},
         HandlerTable::With<MapManager>("PanelHandler", HandlerArg::Text,
-                                  [](MapManager& c, const HandlerValue& v) { c.PanelHandler(*v.text == "true" || *v.text == "1"); }),
+                                       [](MapManager& c, const HandlerValue& v) {
+                                           c.PanelHandler(*v.text == "true" || *v.text == "1");
+                                       }),
         {"Dispose", &MapManager::Dispose},
     };
     return table;

@@ -50,7 +50,9 @@ const HandlerTable& GameController::Handlers() {
         {"OnEnemyDie", &GameController::OnEnemyDie},
         {"PauseClick", &GameController::PauseClick},
         HandlerTable::With<GameController>("SetIsComplete", HandlerArg::Text,
-                                  [](GameController& c, const HandlerValue& v) { c.SetIsComplete(*v.text == "true" || *v.text == "1"); }),
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.SetIsComplete(*v.text == "true" || *v.text == "1");
+                                           }),
         {"ShowVictory", &GameController::ShowVictory},
         {"ShowLevelUp", &GameController::ShowLevelUp},
         {"MissionSuccess", &GameController::MissionSuccess},
@@ -61,9 +63,13 @@ const HandlerTable& GameController::Handlers() {
         {"RateStarClick", &GameController::RateStarClick},
         {"SubmitRating", &GameController::SubmitRating},
         HandlerTable::With<GameController>("DisableControls", HandlerArg::Text,
-                                  [](GameController& c, const HandlerValue& v) { c.DisableControls(*v.text == "true" || *v.text == "1"); }),
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.DisableControls(*v.text == "true" || *v.text == "1");
+                                           }),
         HandlerTable::With<GameController>("DisableCameras", HandlerArg::Text,
-                                  [](GameController& c, const HandlerValue& v) { c.DisableCameras(*v.text == "true" || *v.text == "1"); }),
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.DisableCameras(*v.text == "true" || *v.text == "1");
+                                           }),
         {"OnInstructionStartClick", &GameController::OnInstructionStartClick},
         {"InitPlayer", &GameController::InitPlayer},
     };

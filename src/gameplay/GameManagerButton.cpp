@@ -18,7 +18,8 @@ void GameManagerButton::Fields(FieldVisitor& v) {
 void GameManagerButton::Check(const FieldProblem& problem) const {
     const HandlerTable::Entry* entry = GameManager::Handlers().Find(handler);
     if (!entry) entry = GameController::Handlers().Find(handler);
-    if (!entry) return problem("handler", "neither GameManager nor GameController has handler \"" + handler + "\"");
+    if (!entry)
+        return problem("handler", "neither GameManager nor GameController has handler \"" + handler + "\"");
     HandlerTable::CheckArgument(*entry, argument, problem);
 }
 

@@ -28,7 +28,9 @@ const HandlerTable& LevelManager::Handlers() {
         {"StartGame", &LevelManager::StartGame},
         {"OnEnemyDie", &LevelManager::OnEnemyDie},
         HandlerTable::With<LevelManager>("SetIsComplete", HandlerArg::Text,
-                                  [](LevelManager& c, const HandlerValue& v) { c.SetIsComplete(*v.text == "true" || *v.text == "1"); }),
+                                         [](LevelManager& c, const HandlerValue& v) {
+                                             c.SetIsComplete(*v.text == "true" || *v.text == "1");
+                                         }),
         {"LevelCompleted", &LevelManager::LevelCompleted},
     };
     return table;

@@ -44,13 +44,16 @@ const HandlerTable& WeaponStore::Handlers() {
     static const HandlerTable table{
         {"WeaponCategoryClick", &WeaponStore::WeaponCategoryClick},
         {"WeaponListClick", &WeaponStore::WeaponListClick},
-        HandlerTable::With<WeaponStore>("BuyWithCashClick", HandlerArg::None,
-                                  [](WeaponStore& c, const HandlerValue&) { c.BuyWithCashClick(c.currentCatId, c.currentListId); }),
-        HandlerTable::With<WeaponStore>("BuyWithGoldClick", HandlerArg::None,
-                                  [](WeaponStore& c, const HandlerValue&) { c.BuyWithGoldClick(c.currentCatId, c.currentListId); }),
+        HandlerTable::With<WeaponStore>(
+            "BuyWithCashClick", HandlerArg::None,
+            [](WeaponStore& c, const HandlerValue&) { c.BuyWithCashClick(c.currentCatId, c.currentListId); }),
+        HandlerTable::With<WeaponStore>(
+            "BuyWithGoldClick", HandlerArg::None,
+            [](WeaponStore& c, const HandlerValue&) { c.BuyWithGoldClick(c.currentCatId, c.currentListId); }),
         {"EquipeClick", &WeaponStore::EquipeClick},
-        HandlerTable::With<WeaponStore>("OpenCustomizationPanel", HandlerArg::Text,
-                                  [](WeaponStore& c, const HandlerValue& v) { c.OpenCustomizationPanel(*v.text != "false"); }),
+        HandlerTable::With<WeaponStore>(
+            "OpenCustomizationPanel", HandlerArg::Text,
+            [](WeaponStore& c, const HandlerValue& v) { c.OpenCustomizationPanel(*v.text != "false"); }),
         {"CloseWindow", &WeaponStore::CloseWindow},
         {"NextClick", &WeaponStore::NextClick},
     };

@@ -58,8 +58,9 @@ void mu_Loadout::OnStart() {
 
 const HandlerTable& mu_Loadout::Handlers() {
     static const HandlerTable table{
-        HandlerTable::With<mu_Loadout>("CanvasHandler", HandlerArg::Text,
-                                  [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
+        HandlerTable::With<mu_Loadout>(
+            "CanvasHandler", HandlerArg::Text,
+            [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
         {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
         {"Dispose", &mu_Loadout::Dispose},
     };

@@ -93,7 +93,8 @@ public:
     const char* TypeName() const override { return typeid(T).name(); }
     bool Accepts(const Component* component) const override { return dynamic_cast<const T*>(component); }
     bool BindOn(GameObject* object) override {
-        Component* c = FirstComponentOn(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        Component* c =
+            FirstComponentOn(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         ref_ = Ref<T>(dynamic_cast<T*>(c));
         return c != nullptr;
     }

@@ -53,11 +53,12 @@ std::string HandlerTable::Names() const {
     return out;
 }
 
-void HandlerTable::CheckArgument(const Entry& entry, const std::string& argument, const FieldProblem& problem) {
+void HandlerTable::CheckArgument(const Entry& entry, const std::string& argument,
+                                 const FieldProblem& problem) {
     HandlerValue value;
     if (entry.kind == HandlerArg::None ? !argument.empty() : !Read(entry.kind, argument, value))
-        problem("argument", "handler " + std::string(entry.name) + " takes " + Expected(entry.kind) + ", got \"" +
-                                argument + "\"");
+        problem("argument", "handler " + std::string(entry.name) + " takes " + Expected(entry.kind) +
+                                ", got \"" + argument + "\"");
 }
 
 bool HandlerTable::Read(HandlerArg kind, const std::string& argument, HandlerValue& out) {

@@ -35,26 +35,30 @@ public:
 
         Entry(std::string_view n, HandlerArg k, Call c) : name(n), kind(k), call(std::move(c)) {}
         template <class T>
-        Entry(std::string_view n, void (T::*m)()) : Entry(n, HandlerArg::None, [m](Component& c, const HandlerValue&) {
-              (static_cast<T&>(c).*m)();
-          }) {}
+        Entry(std::string_view n, void (T::*m)())
+            : Entry(n, HandlerArg::None,
+                    [m](Component& c, const HandlerValue&) { (static_cast<T&>(c).*m)(); }) {}
         template <class T>
         Entry(std::string_view n, void (T::*m)(int))
-            : Entry(n, HandlerArg::Index, [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(v.first); }) {}
+            : Entry(n, HandlerArg::Index,
+                    [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(v.first); }) {}
         template <class T>
         Entry(std::string_view n, void (T::*m)(int, int))
-            : Entry(n, HandlerArg::IndexPair,
-                    [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(v.first, v.second); }) {}
+            : Entry(n, HandlerArg::IndexPair, [m](Component& c, const HandlerValue& v) {
+                  (static_cast<T&>(c).*m)(v.first, v.second);
+              }) {}
         template <class T>
         Entry(std::string_view n, void (T::*m)(float))
             : Entry(n, HandlerArg::Number,
                     [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(v.number); }) {}
         template <class T>
         Entry(std::string_view n, void (T::*m)(const std::string&))
-            : Entry(n, HandlerArg::Text, [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(*v.text); }) {}
+            : Entry(n, HandlerArg::Text,
+                    [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(*v.text); }) {}
         template <class T>
         Entry(std::string_view n, void (T::*m)(std::string))
-            : Entry(n, HandlerArg::Text, [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(*v.text); }) {}
+            : Entry(n, HandlerArg::Text,
+                    [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(*v.text); }) {}
     };
 
     HandlerTable(std::initializer_list<Entry> entries) : entries_(entries) {}

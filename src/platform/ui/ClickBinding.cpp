@@ -19,7 +19,8 @@ void ClickBinding::Check(const FieldProblem& problem) const {
 void ClickBinding::Invoke(const GameObject& source) const {
     GameObject* object = target.Get();
     if (!object) {
-        Log::Warning("Handler binding on '" + source.name + "': the target of handler '" + handler + "' is gone.");
+        Log::Warning("Handler binding on '" + source.name + "': the target of handler '" + handler +
+                     "' is gone.");
         return;
     }
     for (const auto& c : object->Components()) {
