@@ -11,14 +11,13 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 # Quick forms of the reliability probes (the long forms are run by hand: see scripts/probes).
-# A binding to an unknown handler is not caught by the content check yet: skipped until it is.
 scripts/probes/kill_loop.py build/sniper --kills 10 --max-delay 1.5
 scripts/probes/full_disk.py build/sniper --rounds 1
-scripts/probes/broken_content.py build/sniper --every 5 --skip "unknown handler"
+scripts/probes/broken_content.py build/sniper --every 5
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSNIPER_SANITIZE=ON -DSNIPER_BENCH=OFF -DSNIPER_WINDOW=OFF >/dev/null
 cmake --build build-asan -j"$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
-ASAN_OPTIONS=detect_leaks=1 scripts/probes/broken_content.py build-asan/sniper --every 16 --skip "unknown handler"
+ASAN_OPTIONS=detect_leaks=1 scripts/probes/broken_content.py build-asan/sniper --every 16
 echo "All tests passed."

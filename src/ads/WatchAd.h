@@ -10,6 +10,6 @@
 // amount as its argument.
 class WatchAd : public Component {
 public:
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void WatchADClick(int32_t reward);
 };

@@ -23,18 +23,14 @@ void AdventureManager::Fields(FieldVisitor& v) {
     v.Field("ClipSideSlider", ClipSideSlider);
 }
 
-bool AdventureManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnNextClick")
-        OnNextClick();
-    else if (handler == "OnWeaponStoreClick")
-        OnWeaponStoreClick();
-    else if (handler == "OnRateUs")
-        OnRateUs();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& AdventureManager::Handlers() {
+    static const HandlerTable table{
+        {"OnNextClick", &AdventureManager::OnNextClick},
+        {"OnWeaponStoreClick", &AdventureManager::OnWeaponStoreClick},
+        {"OnRateUs", &AdventureManager::OnRateUs},
+        {"Dispose", &AdventureManager::Dispose},
+    };
+    return table;
 }
 
 void AdventureManager::OnSingletonCreate() {

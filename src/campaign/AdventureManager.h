@@ -30,7 +30,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Shows the statistics of weapon l_id of category c_id (nothing for a weapon the
     // catalogue does not hold).

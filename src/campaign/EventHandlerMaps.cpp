@@ -17,30 +17,16 @@ void EventHandlerMaps::Fields(FieldVisitor& v) {
     v.Field("weaponsAsset", weaponsAsset);
 }
 
-bool EventHandlerMaps::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "NextMission")
-        NextMission();
-    else if (handler == "PreviousMission")
-        PreviousMission();
-    else if (handler == "NextMap")
-        NextMap();
-    else if (handler == "PreviousMap")
-        PreviousMap();
-    else if (handler == "UpdateSelectedMission")
-        UpdateSelectedMission();
-    else if (handler == "ChangeMissionGroup") {
-        int32_t id = 0;
-        const char* end = argument.data() + argument.size();
-        auto [ptr, ec] = std::from_chars(argument.data(), end, id);
-        if (ec != std::errc() || ptr != end) {
-            Log::Warning("EventHandlerMaps on '" + gameObject()->name +
-                         "': ChangeMissionGroup needs a whole-number group index, not \"" + argument + "\"");
-            return true;
-        }
-        ChangeMissionGroup(id);
-    } else
-        return false;
-    return true;
+const HandlerTable& EventHandlerMaps::Handlers() {
+    static const HandlerTable table{
+        {"NextMission", &EventHandlerMaps::NextMission},
+        {"PreviousMission", &EventHandlerMaps::PreviousMission},
+        {"NextMap", &EventHandlerMaps::NextMap},
+        {"PreviousMap", &EventHandlerMaps::PreviousMap},
+        {"UpdateSelectedMission", &EventHandlerMaps::UpdateSelectedMission},
+        {"ChangeMissionGroup", &EventHandlerMaps::ChangeMissionGroup},
+    };
+    return table;
 }
 
 void EventHandlerMaps::OnSingletonCreate() {

@@ -29,7 +29,7 @@ public:
     std::string SavedLevelDataJson;  // the stored progress text as last read
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     Maps* ActiveMap() const { return _activeMap; }
     void SetActiveMap(Maps* map);

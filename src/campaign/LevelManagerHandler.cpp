@@ -24,23 +24,13 @@ void LevelManagerHandler::Fields(FieldVisitor& v) {
     v.Field("backSceneName", backSceneName);
 }
 
-bool LevelManagerHandler::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "PlayClick")
-        PlayClick();
-    else if (handler == "BackClick")
-        BackClick();
-    else if (handler == "LevelButtonClick") {
-        int32_t index = 0;
-        const char* end = argument.data() + argument.size();
-        auto [ptr, ec] = std::from_chars(argument.data(), end, index);
-        if (ec != std::errc() || ptr != end)
-            Log::Warning("LevelManagerHandler on '" + gameObject()->name +
-                         "': LevelButtonClick needs a whole-number level index, not \"" + argument + "\"");
-        else
-            LevelButtonClick(index);
-    } else
-        return false;
-    return true;
+const HandlerTable& LevelManagerHandler::Handlers() {
+    static const HandlerTable table{
+        {"PlayClick", &LevelManagerHandler::PlayClick},
+        {"BackClick", &LevelManagerHandler::BackClick},
+        {"LevelButtonClick", &LevelManagerHandler::LevelButtonClick},
+    };
+    return table;
 }
 
 void LevelManagerHandler::OnCreate() {

@@ -42,7 +42,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Highlights level `index` and remembers it; no lock check.
     void LevelButtonClick(int32_t index);

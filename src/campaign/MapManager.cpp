@@ -34,24 +34,20 @@ void MapManager::Fields(FieldVisitor& v) {
     v.Field("MapSelect", MapSelect);
 }
 
-bool MapManager::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "OnPlayClick")
-        OnPlayClick();
-    else if (handler == "PreviousMap")
-        PreviousMap();
-    else if (handler == "NextMap")
-        NextMap();
-    else if (handler == "PreviousMission")
-        PreviousMission();
-    else if (handler == "NextMission")
-        NextMission();
-    else if (handler == "PanelHandler")
-        PanelHandler(argument == "true" || argument == "1");
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& MapManager::Handlers() {
+    static const HandlerTable table{
+        {"OnPlayClick", &MapManager::OnPlayClick},
+        {"PreviousMap", &MapManager::PreviousMap},
+        {"NextMap", &MapManager::NextMap},
+        {"PreviousMission", &MapManager::PreviousMission},
+        {"NextMission", &MapManager::NextMission},
+        HandlerTable::With<MapManager>("PanelHandler", HandlerArg::Text,
+                                       [](MapManager& c, const HandlerValue& v) {
+                                           c.PanelHandler(*v.text == "true" || *v.text == "1");
+                                       }),
+        {"Dispose", &MapManager::Dispose},
+    };
+    return table;
 }
 
 void MapManager::OnSingletonCreate() {

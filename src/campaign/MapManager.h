@@ -56,7 +56,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
     void OnDestroy() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void UpdateMap(Maps* map);
     void UpdateMissionGroup(MissionGroups* missionGroup);

@@ -19,29 +19,16 @@ void ModeHandler::Fields(FieldVisitor& v) {
 
 void ModeHandler::OnCreate() { ins = this; }
 
-bool ModeHandler::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "ModeButtonClick") {
-        int32_t id = 0;
-        const char* end = argument.data() + argument.size();
-        auto [ptr, ec] = std::from_chars(argument.data(), end, id);
-        if (ec != std::errc() || ptr != end)
-            Log::Warning("ModeHandler on '" + gameObject()->name +
-                         "': ModeButtonClick needs a whole-number mode id, not \"" + argument + "\"");
-        else
-            ModeButtonClick(id);
-    } else if (handler == "FreeCash")
-        FreeCash();
-    else if (handler == "ButtonClickSound")
-        ButtonClickSound();
-    else if (handler == "ButtonClickSimpleSound")
-        ButtonClickSimpleSound();
-    else if (handler == "SelectClickSound")
-        SelectClickSound();
-    else if (handler == "SwapClickSound")
-        SwapClickSound();
-    else
-        return false;
-    return true;
+const HandlerTable& ModeHandler::Handlers() {
+    static const HandlerTable table{
+        {"ModeButtonClick", &ModeHandler::ModeButtonClick},
+        {"FreeCash", &ModeHandler::FreeCash},
+        {"ButtonClickSound", &ModeHandler::ButtonClickSound},
+        {"ButtonClickSimpleSound", &ModeHandler::ButtonClickSimpleSound},
+        {"SelectClickSound", &ModeHandler::SelectClickSound},
+        {"SwapClickSound", &ModeHandler::SwapClickSound},
+    };
+    return table;
 }
 
 void ModeHandler::ModeButtonClick(int32_t ID) { GlobalValue::SetCurrentModeIndex(ID); }

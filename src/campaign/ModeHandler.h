@@ -21,7 +21,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void ModeButtonClick(int32_t ID);
     // Makes sure the ad manager exists; nothing else.

@@ -9,10 +9,11 @@ void DestroySOund::OnEnable() {
     Invoke("Des", lifetime, [this] { Des(); });
 }
 
-bool DestroySOund::CallHandler(std::string_view handler, const std::string&) {
-    if (handler != "Des") return false;
-    Des();
-    return true;
+const HandlerTable& DestroySOund::Handlers() {
+    static const HandlerTable table{
+        {"Des", &DestroySOund::Des},
+    };
+    return table;
 }
 
 void DestroySOund::Des() { GameObject::Destroy(gameObject()); }

@@ -8,6 +8,6 @@ public:
     static constexpr float lifetime = 2;
 
     void OnEnable() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void Des();
 };

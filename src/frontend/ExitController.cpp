@@ -20,14 +20,12 @@ void ExitController::OnCreate() {
     ads->ShowInterstitial();
 }
 
-bool ExitController::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "YesClick")
-        YesClick();
-    else if (handler == "NoClick")
-        NoClick();
-    else
-        return false;
-    return true;
+const HandlerTable& ExitController::Handlers() {
+    static const HandlerTable table{
+        {"YesClick", &ExitController::YesClick},
+        {"NoClick", &ExitController::NoClick},
+    };
+    return table;
 }
 
 void ExitController::YesClick() { Services::Quit(); }

@@ -11,7 +11,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void YesClick();
     void NoClick();

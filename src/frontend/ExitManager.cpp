@@ -13,14 +13,12 @@ void ExitManager::OnStart() {
     ads->ShowInterstitial();
 }
 
-bool ExitManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "YesExit")
-        YesExit();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& ExitManager::Handlers() {
+    static const HandlerTable table{
+        {"YesExit", &ExitManager::YesExit},
+        {"Dispose", &ExitManager::Dispose},
+    };
+    return table;
 }
 
 void ExitManager::YesExit() { Services::Quit(); }

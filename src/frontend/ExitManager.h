@@ -7,7 +7,7 @@
 class ExitManager : public Singleton<ExitManager> {
 public:
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void YesExit();
     void Dispose();

@@ -3,7 +3,6 @@
 #include "ads/AdMobManager.h"
 #include "platform/engine/Engine.h"
 
-#include "platform/ui/HandlerArgument.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
@@ -28,32 +27,20 @@ void MainMenu::OnStart() {
     screenManager->screens = Screens::Menu;
 }
 
-bool MainMenu::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "OnAdventureClick")
-        OnAdventureClick();
-    else if (handler == "OnWeaponStoreClick")
-        OnWeaponStoreClick();
-    else if (handler == "OnEventClick")
-        OnEventClick();
-    else if (handler == "OnModeClick")
-        OnModeClick(argument);
-    else if (handler == "OtherGameAd")
-        OtherGameAd(argument);
-    else if (handler == "Dispose")
-        Dispose();
-    else if (handler == "ButtonClickSound")
-        ButtonClickSound();
-    else if (handler == "ButtonClickSimpleSound")
-        ButtonClickSimpleSound();
-    else if (handler == "SelectClickSound")
-        SelectClickSound();
-    else if (handler == "TimeScaleHandler") {
-        float val = 1;
-        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
-    } else {
-        return false;
-    }
-    return true;
+const HandlerTable& MainMenu::Handlers() {
+    static const HandlerTable table{
+        {"OnAdventureClick", &MainMenu::OnAdventureClick},
+        {"OnWeaponStoreClick", &MainMenu::OnWeaponStoreClick},
+        {"OnEventClick", &MainMenu::OnEventClick},
+        {"OnModeClick", &MainMenu::OnModeClick},
+        {"OtherGameAd", &MainMenu::OtherGameAd},
+        {"Dispose", &MainMenu::Dispose},
+        {"ButtonClickSound", &MainMenu::ButtonClickSound},
+        {"ButtonClickSimpleSound", &MainMenu::ButtonClickSimpleSound},
+        {"SelectClickSound", &MainMenu::SelectClickSound},
+        {"TimeScaleHandler", &MainMenu::TimeScaleHandler},
+    };
+    return table;
 }
 
 // Every handler plays it; only a scene without a sound manager stays silent.

@@ -2,7 +2,6 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "platform/ui/HandlerArgument.h"
 #include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -58,28 +57,18 @@ void MenuController::OnStart() {
     screenManager->screens = Screens::Menu;
 }
 
-bool MenuController::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "PlayClick")
-        PlayClick();
-    else if (handler == "ShareClick")
-        ShareClick();
-    else if (handler == "RateUsClick")
-        RateUsClick();
-    else if (handler == "MoreGamesClick")
-        MoreGamesClick();
-    else if (handler == "ExitClick")
-        ExitClick();
-    else if (handler == "SettingsClick")
-        SettingsClick();
-    else if (handler == "Dispose")
-        Dispose();
-    else if (handler == "TimeScaleHandler") {
-        float val = 1;
-        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
-    } else {
-        return false;
-    }
-    return true;
+const HandlerTable& MenuController::Handlers() {
+    static const HandlerTable table{
+        {"PlayClick", &MenuController::PlayClick},
+        {"ShareClick", &MenuController::ShareClick},
+        {"RateUsClick", &MenuController::RateUsClick},
+        {"MoreGamesClick", &MenuController::MoreGamesClick},
+        {"ExitClick", &MenuController::ExitClick},
+        {"SettingsClick", &MenuController::SettingsClick},
+        {"Dispose", &MenuController::Dispose},
+        {"TimeScaleHandler", &MenuController::TimeScaleHandler},
+    };
+    return table;
 }
 
 void MenuController::ClickSound() {

@@ -29,7 +29,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void PlayClick();
     void ShareClick();

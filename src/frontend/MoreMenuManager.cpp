@@ -7,20 +7,15 @@
 
 SNIPER_COMPONENT(MoreMenuManager)
 
-bool MoreMenuManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "RateUs")
-        RateUs();
-    else if (handler == "MoreGames")
-        MoreGames();
-    else if (handler == "Share")
-        Share();
-    else if (handler == "PrivacyPolicy")
-        PrivacyPolicy();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& MoreMenuManager::Handlers() {
+    static const HandlerTable table{
+        {"RateUs", &MoreMenuManager::RateUs},
+        {"MoreGames", &MoreMenuManager::MoreGames},
+        {"Share", &MoreMenuManager::Share},
+        {"PrivacyPolicy", &MoreMenuManager::PrivacyPolicy},
+        {"Dispose", &MoreMenuManager::Dispose},
+    };
+    return table;
 }
 
 void MoreMenuManager::RateUs() { Services::OpenURL(StoreLinks::RatePage()); }

@@ -5,7 +5,7 @@
 // Its share button does nothing.
 class MoreMenuManager : public Singleton<MoreMenuManager> {
 public:
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void RateUs();
     void MoreGames();

@@ -5,10 +5,11 @@
 
 SNIPER_COMPONENT(OtherGameAD)
 
-bool OtherGameAD::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler != "OtherGameADOnClick") return false;
-    OtherGameADOnClick(argument);
-    return true;
+const HandlerTable& OtherGameAD::Handlers() {
+    static const HandlerTable table{
+        {"OtherGameADOnClick", &OtherGameAD::OtherGameADOnClick},
+    };
+    return table;
 }
 
 void OtherGameAD::OtherGameADOnClick(const std::string& url) { Services::OpenURL(url); }

@@ -4,6 +4,6 @@
 // A cross-promotion button: opens the store page given as the binding's argument.
 class OtherGameAD : public Component {
 public:
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OtherGameADOnClick(const std::string& url);
 };

@@ -6,10 +6,11 @@
 
 SNIPER_COMPONENT(OtherGameAdScript)
 
-bool OtherGameAdScript::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler != "OtherGameAd") return false;
-    OtherGameAd(argument);
-    return true;
+const HandlerTable& OtherGameAdScript::Handlers() {
+    static const HandlerTable table{
+        {"OtherGameAd", &OtherGameAdScript::OtherGameAd},
+    };
+    return table;
 }
 
 void OtherGameAdScript::OtherGameAd(const std::string& gameUrl) {

@@ -5,6 +5,6 @@
 // store page given as the binding's argument.
 class OtherGameAdScript : public Component {
 public:
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OtherGameAd(const std::string& gameUrl);
 };

@@ -1,7 +1,6 @@
 #include "frontend/PanelManager.h"
 
 #include "core/GlobalValue.h"
-#include "platform/ui/HandlerArgument.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -22,28 +21,18 @@ void PanelManager::OnEnable() {
 
 void PanelManager::OnDisable() { DestroyPanel(); }
 
-bool PanelManager::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "Resume")
-        Resume();
-    else if (handler == "Home")
-        Home();
-    else if (handler == "Restart")
-        Restart();
-    else if (handler == "ButtonClickSound")
-        ButtonClickSound();
-    else if (handler == "ButtonClickSimpleSound")
-        ButtonClickSimpleSound();
-    else if (handler == "SelectClickSound")
-        SelectClickSound();
-    else if (handler == "SwapClickSound")
-        SwapClickSound();
-    else if (handler == "TimeScaleHandler") {
-        float val = 1;
-        if (HandlerArgument::Float(argument, val, *this, handler)) TimeScaleHandler(val);
-    } else {
-        return false;
-    }
-    return true;
+const HandlerTable& PanelManager::Handlers() {
+    static const HandlerTable table{
+        {"Resume", &PanelManager::Resume},
+        {"Home", &PanelManager::Home},
+        {"Restart", &PanelManager::Restart},
+        {"ButtonClickSound", &PanelManager::ButtonClickSound},
+        {"ButtonClickSimpleSound", &PanelManager::ButtonClickSimpleSound},
+        {"SelectClickSound", &PanelManager::SelectClickSound},
+        {"SwapClickSound", &PanelManager::SwapClickSound},
+        {"TimeScaleHandler", &PanelManager::TimeScaleHandler},
+    };
+    return table;
 }
 
 void PanelManager::Resume() {

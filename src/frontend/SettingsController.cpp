@@ -23,18 +23,14 @@ void SettingsController::OnCreate() {
 
 void SettingsController::OnStart() { InitSoundAndMusic(); }
 
-bool SettingsController::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "SoundClick")
-        SoundClick();
-    else if (handler == "MusicClick")
-        MusicClick();
-    else if (handler == "InitSoundAndMusic")
-        InitSoundAndMusic();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& SettingsController::Handlers() {
+    static const HandlerTable table{
+        {"SoundClick", &SettingsController::SoundClick},
+        {"MusicClick", &SettingsController::MusicClick},
+        {"InitSoundAndMusic", &SettingsController::InitSoundAndMusic},
+        {"Dispose", &SettingsController::Dispose},
+    };
+    return table;
 }
 
 void SettingsController::InitSoundAndMusic() {

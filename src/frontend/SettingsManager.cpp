@@ -25,26 +25,18 @@ void SettingsManager::OnStart() {
 
 void SettingsManager::OnDisable() { Dispose(); }
 
-bool SettingsManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "MusicHandler")
-        MusicHandler();
-    else if (handler == "SoundHandler")
-        SoundHandler();
-    else if (handler == "AdoutUs")
-        AdoutUs();
-    else if (handler == "PrivacyAndTerms")
-        PrivacyAndTerms();
-    else if (handler == "Community")
-        Community();
-    else if (handler == "Forum")
-        Forum();
-    else if (handler == "InitSoundAndMusic")
-        InitSoundAndMusic();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& SettingsManager::Handlers() {
+    static const HandlerTable table{
+        {"MusicHandler", &SettingsManager::MusicHandler},
+        {"SoundHandler", &SettingsManager::SoundHandler},
+        {"AdoutUs", &SettingsManager::AdoutUs},
+        {"PrivacyAndTerms", &SettingsManager::PrivacyAndTerms},
+        {"Community", &SettingsManager::Community},
+        {"Forum", &SettingsManager::Forum},
+        {"InitSoundAndMusic", &SettingsManager::InitSoundAndMusic},
+        {"Dispose", &SettingsManager::Dispose},
+    };
+    return table;
 }
 
 void SettingsManager::InitSoundAndMusic() {

@@ -14,7 +14,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
     void OnDisable() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void MusicHandler();
     void SoundHandler();

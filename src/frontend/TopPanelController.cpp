@@ -56,18 +56,14 @@ void TopPanelController::OnDestroy() {
     if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, diamondHandler);
 }
 
-bool TopPanelController::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnSettingsClick")
-        OnSettingsClick();
-    else if (handler == "OnMoreMenuClick")
-        OnMoreMenuClick();
-    else if (handler == "OnBackButtonClick")
-        OnBackButtonClick();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& TopPanelController::Handlers() {
+    static const HandlerTable table{
+        {"OnSettingsClick", &TopPanelController::OnSettingsClick},
+        {"OnMoreMenuClick", &TopPanelController::OnMoreMenuClick},
+        {"OnBackButtonClick", &TopPanelController::OnBackButtonClick},
+        {"Dispose", &TopPanelController::Dispose},
+    };
+    return table;
 }
 
 void TopPanelController::CoinChanged(int32_t coin) { ShowCoins(coin); }

@@ -24,7 +24,7 @@ public:
     void OnStart() override;
     void OnUpdate() override;
     void OnDestroy() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void CoinChanged(int32_t coin);
     void DiamondChanged(int32_t diamond);

@@ -16,7 +16,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/HandlerArgument.h"
 
 SNIPER_COMPONENT(GameController)
 
@@ -46,44 +45,35 @@ void GameController::Fields(FieldVisitor& v) {
     v.Field("audioVictory", audioVictory);
 }
 
-bool GameController::CallHandler(std::string_view handler, const std::string& argument) {
-    const bool flag = argument == "true" || argument == "1";
-    if (handler == "OnEnemyDie")
-        OnEnemyDie();
-    else if (handler == "PauseClick")
-        PauseClick();
-    else if (handler == "SetIsComplete")
-        SetIsComplete(flag);
-    else if (handler == "ShowVictory")
-        ShowVictory();
-    else if (handler == "ShowLevelUp")
-        ShowLevelUp();
-    else if (handler == "MissionSuccess")
-        MissionSuccess();
-    else if (handler == "ShowDefeat")
-        ShowDefeat();
-    else if (handler == "MissionFailed")
-        MissionFailed();
-    else if (handler == "RateNo")
-        RateNo();
-    else if (handler == "RateYes")
-        RateYes();
-    else if (handler == "RateStarClick") {
-        int val = 0;
-        if (HandlerArgument::Index(argument, val, *this, handler)) RateStarClick(val);
-    } else if (handler == "SubmitRating")
-        SubmitRating();
-    else if (handler == "DisableControls")
-        DisableControls(flag);
-    else if (handler == "DisableCameras")
-        DisableCameras(flag);
-    else if (handler == "OnInstructionStartClick")
-        OnInstructionStartClick();
-    else if (handler == "InitPlayer")
-        InitPlayer();
-    else
-        return false;
-    return true;
+const HandlerTable& GameController::Handlers() {
+    static const HandlerTable table{
+        {"OnEnemyDie", &GameController::OnEnemyDie},
+        {"PauseClick", &GameController::PauseClick},
+        HandlerTable::With<GameController>("SetIsComplete", HandlerArg::Text,
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.SetIsComplete(*v.text == "true" || *v.text == "1");
+                                           }),
+        {"ShowVictory", &GameController::ShowVictory},
+        {"ShowLevelUp", &GameController::ShowLevelUp},
+        {"MissionSuccess", &GameController::MissionSuccess},
+        {"ShowDefeat", &GameController::ShowDefeat},
+        {"MissionFailed", &GameController::MissionFailed},
+        {"RateNo", &GameController::RateNo},
+        {"RateYes", &GameController::RateYes},
+        {"RateStarClick", &GameController::RateStarClick},
+        {"SubmitRating", &GameController::SubmitRating},
+        HandlerTable::With<GameController>("DisableControls", HandlerArg::Text,
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.DisableControls(*v.text == "true" || *v.text == "1");
+                                           }),
+        HandlerTable::With<GameController>("DisableCameras", HandlerArg::Text,
+                                           [](GameController& c, const HandlerValue& v) {
+                                               c.DisableCameras(*v.text == "true" || *v.text == "1");
+                                           }),
+        {"OnInstructionStartClick", &GameController::OnInstructionStartClick},
+        {"InitPlayer", &GameController::InitPlayer},
+    };
+    return table;
 }
 
 const Levels* GameController::level() const {

@@ -68,7 +68,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void OnEnemyDie();
     void PauseClick();

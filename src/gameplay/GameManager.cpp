@@ -14,7 +14,6 @@
 #include "platform/math/Math.h"
 #include "platform/services/Services.h"
 #include "platform/services/StoreLinks.h"
-#include "platform/ui/HandlerArgument.h"
 #include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(GameManager)
@@ -50,35 +49,22 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("audioVictory", audioVictory);
 }
 
-bool GameManager::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "StartGame")
-        StartGame();
-    else if (handler == "BtnPause")
-        BtnPause();
-    else if (handler == "ShowVictory")
-        ShowVictory();
-    else if (handler == "LevelComplete")
-        LevelComplete();
-    else if (handler == "ShowDefeat")
-        ShowDefeat();
-    else if (handler == "GameOver")
-        GameOver();
-    else if (handler == "FadeScreen")
-        FadeScreen();
-    else if (handler == "RateNo")
-        RateNo();
-    else if (handler == "RateStarClick") {
-        int val = 0;
-        if (HandlerArgument::Index(argument, val, *this, handler)) RateStarClick(val);
-    } else if (handler == "SubmitRating")
-        SubmitRating();
-    else if (handler == "BtnRateGame")
-        BtnRateGame();
-    else if (handler == "OtherGameAd")
-        OtherGameAd(argument);
-    else
-        return false;
-    return true;
+const HandlerTable& GameManager::Handlers() {
+    static const HandlerTable table{
+        {"StartGame", &GameManager::StartGame},
+        {"BtnPause", &GameManager::BtnPause},
+        {"ShowVictory", &GameManager::ShowVictory},
+        {"LevelComplete", &GameManager::LevelComplete},
+        {"ShowDefeat", &GameManager::ShowDefeat},
+        {"GameOver", &GameManager::GameOver},
+        {"FadeScreen", &GameManager::FadeScreen},
+        {"RateNo", &GameManager::RateNo},
+        {"RateStarClick", &GameManager::RateStarClick},
+        {"SubmitRating", &GameManager::SubmitRating},
+        {"BtnRateGame", &GameManager::BtnRateGame},
+        {"OtherGameAd", &GameManager::OtherGameAd},
+    };
+    return table;
 }
 
 // --- Preparing the mission ---

@@ -68,7 +68,7 @@ public:
     std::shared_ptr<AudioClip> audioVictory;
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OnStart() override;
     void OnUpdate() override;
 

@@ -15,6 +15,14 @@ void GameManagerButton::Fields(FieldVisitor& v) {
     v.Field("autoClickAfter", autoClickAfter);
 }
 
+void GameManagerButton::Check(const FieldProblem& problem) const {
+    const HandlerTable::Entry* entry = GameManager::Handlers().Find(handler);
+    if (!entry) entry = GameController::Handlers().Find(handler);
+    if (!entry)
+        return problem("handler", "neither GameManager nor GameController has handler \"" + handler + "\"");
+    HandlerTable::CheckArgument(*entry, argument, problem);
+}
+
 void GameManagerButton::OnCreate() {
     if (auto* button = gameObject()->GetComponent<Button>()) button->AddListener(this, [this] { Forward(); });
 }

@@ -15,6 +15,8 @@ public:
     float autoClickAfter = 0;  // game seconds; 0 = only on a click
 
     void Fields(FieldVisitor& v) override;
+    // Refuses a handler neither controller answers, or an argument it cannot read.
+    void Check(const FieldProblem& problem) const override;
     void OnCreate() override;
     void OnEnable() override;
     void OnDisable() override;

@@ -9,16 +9,13 @@
 
 SNIPER_COMPONENT(GamePlay)
 
-bool GamePlay::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnDieEnemy")
-        OnDieEnemy();
-    else if (handler == "TimeHandler")
-        TimeHandler();
-    else if (handler == "RateYes")
-        RateYes();
-    else
-        return false;
-    return true;
+const HandlerTable& GamePlay::Handlers() {
+    static const HandlerTable table{
+        {"OnDieEnemy", &GamePlay::OnDieEnemy},
+        {"TimeHandler", &GamePlay::TimeHandler},
+        {"RateYes", &GamePlay::RateYes},
+    };
+    return table;
 }
 
 void GamePlay::OnDieEnemy() {

@@ -21,7 +21,7 @@ public:
     void Fields(FieldVisitor& v) override { v.Field("totalenemies", totalenemies); }
     void OnCreate() override { Instance = this; }
     void OnStart() override { enemyDeadCount = 0; }
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void OnDieEnemy();
     // Slow motion; nothing here sets the time scale back.

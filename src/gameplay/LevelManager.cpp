@@ -23,18 +23,17 @@ void LevelManager::Fields(FieldVisitor& v) {
     v.Field("levels", levels);
 }
 
-bool LevelManager::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "StartGame")
-        StartGame();
-    else if (handler == "OnEnemyDie")
-        OnEnemyDie();
-    else if (handler == "SetIsComplete")
-        SetIsComplete(argument == "true" || argument == "1");
-    else if (handler == "LevelCompleted")
-        LevelCompleted();
-    else
-        return false;
-    return true;
+const HandlerTable& LevelManager::Handlers() {
+    static const HandlerTable table{
+        {"StartGame", &LevelManager::StartGame},
+        {"OnEnemyDie", &LevelManager::OnEnemyDie},
+        HandlerTable::With<LevelManager>("SetIsComplete", HandlerArg::Text,
+                                         [](LevelManager& c, const HandlerValue& v) {
+                                             c.SetIsComplete(*v.text == "true" || *v.text == "1");
+                                         }),
+        {"LevelCompleted", &LevelManager::LevelCompleted},
+    };
+    return table;
 }
 
 const LevelsHandler* LevelManager::level() const {

@@ -32,7 +32,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Starts the mission: the HUD and player come up at the level's start and the first
     // wave follows.

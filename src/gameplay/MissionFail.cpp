@@ -16,20 +16,15 @@ void MissionFail::Fields(FieldVisitor& v) {
     v.Field("btnRestart", btnRestart);
 }
 
-bool MissionFail::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnHomeClick")
-        OnHomeClick();
-    else if (handler == "OnRestartClick")
-        OnRestartClick();
-    else if (handler == "OnRateUsClick")
-        OnRateUsClick();
-    else if (handler == "OnShareClick")
-        OnShareClick();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& MissionFail::Handlers() {
+    static const HandlerTable table{
+        {"OnHomeClick", &MissionFail::OnHomeClick},
+        {"OnRestartClick", &MissionFail::OnRestartClick},
+        {"OnRateUsClick", &MissionFail::OnRateUsClick},
+        {"OnShareClick", &MissionFail::OnShareClick},
+        {"Dispose", &MissionFail::Dispose},
+    };
+    return table;
 }
 
 void MissionFail::OnCreate() {

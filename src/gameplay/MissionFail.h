@@ -14,7 +14,7 @@ public:
     Ref<Button> btnRestart;
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OnCreate() override;
     void OnStart() override;
 

@@ -25,18 +25,14 @@ void MissionSuccess::Fields(FieldVisitor& v) {
     v.Field("headShot", headShot);
 }
 
-bool MissionSuccess::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnNextClick")
-        OnNextClick();
-    else if (handler == "OnHomeClick")
-        OnHomeClick();
-    else if (handler == "OnRateUsClick")
-        OnRateUsClick();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& MissionSuccess::Handlers() {
+    static const HandlerTable table{
+        {"OnNextClick", &MissionSuccess::OnNextClick},
+        {"OnHomeClick", &MissionSuccess::OnHomeClick},
+        {"OnRateUsClick", &MissionSuccess::OnRateUsClick},
+        {"Dispose", &MissionSuccess::Dispose},
+    };
+    return table;
 }
 
 void MissionSuccess::OnCreate() {

@@ -31,7 +31,7 @@ public:
     int32_t headShot = 100;  // coins added to every victory
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OnCreate() override;
     void OnStart() override;
 

@@ -18,24 +18,17 @@ void PauseManager::Fields(FieldVisitor& v) {
     v.Field("txtSound", txtSound);
 }
 
-bool PauseManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "OnHomeClick")
-        OnHomeClick();
-    else if (handler == "OnRestartClick")
-        OnRestartClick();
-    else if (handler == "OnResumeClick")
-        OnResumeClick();
-    else if (handler == "MusicHandler")
-        MusicHandler();
-    else if (handler == "SoundHandler")
-        SoundHandler();
-    else if (handler == "InitSoundAndMusic")
-        InitSoundAndMusic();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& PauseManager::Handlers() {
+    static const HandlerTable table{
+        {"OnHomeClick", &PauseManager::OnHomeClick},
+        {"OnRestartClick", &PauseManager::OnRestartClick},
+        {"OnResumeClick", &PauseManager::OnResumeClick},
+        {"MusicHandler", &PauseManager::MusicHandler},
+        {"SoundHandler", &PauseManager::SoundHandler},
+        {"InitSoundAndMusic", &PauseManager::InitSoundAndMusic},
+        {"Dispose", &PauseManager::Dispose},
+    };
+    return table;
 }
 
 void PauseManager::OnCreate() {

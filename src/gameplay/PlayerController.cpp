@@ -5,10 +5,11 @@
 
 SNIPER_COMPONENT(PlayerController)
 
-bool PlayerController::CallHandler(std::string_view handler, const std::string&) {
-    if (handler != "MissionFailed") return false;
-    MissionFailed();
-    return true;
+const HandlerTable& PlayerController::Handlers() {
+    static const HandlerTable table{
+        {"MissionFailed", &PlayerController::MissionFailed},
+    };
+    return table;
 }
 
 void PlayerController::MissionFailed() {

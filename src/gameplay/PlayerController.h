@@ -11,7 +11,7 @@ public:
     static inline Ref<PlayerController> Instance;  // set when created
 
     void OnCreate() override { Instance = this; }
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void MissionFailed();
 };

@@ -25,26 +25,18 @@ void PopupGameplay::Fields(FieldVisitor& v) {
     v.Field("txtTotalScore", txtTotalScore);
 }
 
-bool PopupGameplay::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "BtnResume")
-        BtnResume();
-    else if (handler == "BtnMainMenu")
-        BtnMainMenu();
-    else if (handler == "BtnNext")
-        BtnNext();
-    else if (handler == "BtnReplay")
-        BtnReplay();
-    else if (handler == "BtnRate")
-        BtnRate();
-    else if (handler == "Share")
-        Share();
-    else if (handler == "WatchVideo")
-        WatchVideo();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& PopupGameplay::Handlers() {
+    static const HandlerTable table{
+        {"BtnResume", &PopupGameplay::BtnResume},
+        {"BtnMainMenu", &PopupGameplay::BtnMainMenu},
+        {"BtnNext", &PopupGameplay::BtnNext},
+        {"BtnReplay", &PopupGameplay::BtnReplay},
+        {"BtnRate", &PopupGameplay::BtnRate},
+        {"Share", &PopupGameplay::Share},
+        {"WatchVideo", &PopupGameplay::WatchVideo},
+        {"Dispose", &PopupGameplay::Dispose},
+    };
+    return table;
 }
 
 void PopupGameplay::OnCreate() {

@@ -32,7 +32,7 @@ public:
     Ref<GameObject> mainScripts;  // the kept managers' object
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
     void OnCreate() override;
     void OnStart() override;
 

@@ -13,10 +13,11 @@ void TutorialInfo::Fields(FieldVisitor& v) {
     v.Field("isDone", isDone);
 }
 
-bool TutorialInfo::CallHandler(std::string_view handler, const std::string&) {
-    if (handler != "UpdateClick") return false;
-    UpdateClick();
-    return true;
+const HandlerTable& TutorialInfo::Handlers() {
+    static const HandlerTable table{
+        {"UpdateClick", &TutorialInfo::UpdateClick},
+    };
+    return table;
 }
 
 void TutorialInfo::OnUpdate() {

@@ -21,7 +21,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnUpdate() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Reports this hint's step as done.
     void UpdateClick();

@@ -17,14 +17,12 @@ void TutorialManager::Fields(FieldVisitor& v) {
     v.Field("currIndex", currIndex);
 }
 
-bool TutorialManager::CallHandler(std::string_view handler, const std::string&) {
-    if (handler == "InitTutorial")
-        InitTutorial();
-    else if (handler == "ControlUI")
-        ControlUI();
-    else
-        return false;
-    return true;
+const HandlerTable& TutorialManager::Handlers() {
+    static const HandlerTable table{
+        {"InitTutorial", &TutorialManager::InitTutorial},
+        {"ControlUI", &TutorialManager::ControlUI},
+    };
+    return table;
 }
 
 void TutorialManager::ControlsHandler(bool val) {

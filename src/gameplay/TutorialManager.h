@@ -23,7 +23,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override { ControlsHandler(true); }
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // true: the tutorial window up and the controls hidden; false: the other way round.
     void ControlsHandler(bool val);

@@ -27,10 +27,11 @@ void LastBullet::Fields(FieldVisitor& v) {
     v.Field("Offset", Offset);
 }
 
-bool LastBullet::CallHandler(std::string_view handler, const std::string&) {
-    if (handler != "FinalBullet") return false;
-    FinalBullet();
-    return true;
+const HandlerTable& LastBullet::Handlers() {
+    static const HandlerTable table{
+        {"FinalBullet", &LastBullet::FinalBullet},
+    };
+    return table;
 }
 
 void LastBullet::FinalBullet() {

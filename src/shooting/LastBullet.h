@@ -20,7 +20,7 @@ public:
     Vec2 Offset{0, 0};            // fixed aim offset, same unit, world x and y
 
     void Fields(FieldVisitor& v) override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     void FinalBullet();
 

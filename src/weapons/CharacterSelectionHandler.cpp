@@ -8,7 +8,6 @@
 #include "platform/prefs/Preferences.h"
 #include "weapons/CharacterButton.h"
 #include "weapons/ChildObjects.h"
-#include "platform/ui/HandlerArgument.h"
 #include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(CharacterSelectionHandler)
@@ -59,26 +58,17 @@ void CharacterSelectionHandler::OnStart() {
     InitCharacterButton();
 }
 
-bool CharacterSelectionHandler::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "SelectClick")
-        SelectClick();
-    else if (handler == "LeftClick")
-        LeftClick();
-    else if (handler == "RightClick")
-        RightClick();
-    else if (handler == "BuyClick")
-        BuyClick();
-    else if (handler == "BackClick")
-        BackClick();
-    else if (handler == "Dispose")
-        Dispose();
-    else if (handler == "CharacterButtonClick") {
-        int index = 0;
-        if (HandlerArgument::Index(argument, index, *this, handler)) CharacterButtonClick(index);
-    } else {
-        return false;
-    }
-    return true;
+const HandlerTable& CharacterSelectionHandler::Handlers() {
+    static const HandlerTable table{
+        {"SelectClick", &CharacterSelectionHandler::SelectClick},
+        {"LeftClick", &CharacterSelectionHandler::LeftClick},
+        {"RightClick", &CharacterSelectionHandler::RightClick},
+        {"BuyClick", &CharacterSelectionHandler::BuyClick},
+        {"BackClick", &CharacterSelectionHandler::BackClick},
+        {"Dispose", &CharacterSelectionHandler::Dispose},
+        {"CharacterButtonClick", &CharacterSelectionHandler::CharacterButtonClick},
+    };
+    return table;
 }
 
 std::vector<Characters>* CharacterSelectionHandler::List() const {

@@ -2,7 +2,6 @@
 
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
-#include "platform/ui/HandlerArgument.h"
 #include "weapons/ChildObjects.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
@@ -41,28 +40,24 @@ void WeaponStore::OnStart() {
     BindActionButtons();
 }
 
-bool WeaponStore::CallHandler(std::string_view handler, const std::string& argument) {
-    int a = 0, b = 0;
-    if (handler == "WeaponCategoryClick") {
-        if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) WeaponCategoryClick(a, b);
-    } else if (handler == "WeaponListClick") {
-        if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) WeaponListClick(a, b);
-    } else if (handler == "BuyWithCashClick") {
-        BuyWithCashClick(currentCatId, currentListId);
-    } else if (handler == "BuyWithGoldClick") {
-        BuyWithGoldClick(currentCatId, currentListId);
-    } else if (handler == "EquipeClick") {
-        EquipeClick();
-    } else if (handler == "OpenCustomizationPanel") {
-        OpenCustomizationPanel(argument != "false");
-    } else if (handler == "CloseWindow") {
-        CloseWindow();
-    } else if (handler == "NextClick") {
-        NextClick();
-    } else {
-        return false;
-    }
-    return true;
+const HandlerTable& WeaponStore::Handlers() {
+    static const HandlerTable table{
+        {"WeaponCategoryClick", &WeaponStore::WeaponCategoryClick},
+        {"WeaponListClick", &WeaponStore::WeaponListClick},
+        HandlerTable::With<WeaponStore>(
+            "BuyWithCashClick", HandlerArg::None,
+            [](WeaponStore& c, const HandlerValue&) { c.BuyWithCashClick(c.currentCatId, c.currentListId); }),
+        HandlerTable::With<WeaponStore>(
+            "BuyWithGoldClick", HandlerArg::None,
+            [](WeaponStore& c, const HandlerValue&) { c.BuyWithGoldClick(c.currentCatId, c.currentListId); }),
+        {"EquipeClick", &WeaponStore::EquipeClick},
+        HandlerTable::With<WeaponStore>(
+            "OpenCustomizationPanel", HandlerArg::Text,
+            [](WeaponStore& c, const HandlerValue& v) { c.OpenCustomizationPanel(*v.text != "false"); }),
+        {"CloseWindow", &WeaponStore::CloseWindow},
+        {"NextClick", &WeaponStore::NextClick},
+    };
+    return table;
 }
 
 void WeaponStore::ParseAllWeapons() {

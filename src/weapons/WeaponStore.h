@@ -52,7 +52,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Reads SavedWeaponDataJson into the catalogue's flags and the current indices. An
     // unreadable text changes nothing: it is kept aside in a file, with a warning.

@@ -56,16 +56,15 @@ void mu_Loadout::OnStart() {
     SetScreen(Screens::WeaponCategory);
 }
 
-bool mu_Loadout::CallHandler(std::string_view handler, const std::string& argument) {
-    if (handler == "CanvasHandler")
-        CanvasHandler(argument != "false");
-    else if (handler == "WeaponWindowClose")
-        WeaponWindowClose();
-    else if (handler == "Dispose")
-        Dispose();
-    else
-        return false;
-    return true;
+const HandlerTable& mu_Loadout::Handlers() {
+    static const HandlerTable table{
+        HandlerTable::With<mu_Loadout>(
+            "CanvasHandler", HandlerArg::Text,
+            [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
+        {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
+        {"Dispose", &mu_Loadout::Dispose},
+    };
+    return table;
 }
 
 void mu_Loadout::CanvasHandler(bool val) {

@@ -46,7 +46,7 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnStart() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // true: the category sub-window; false: the weapon list (always exactly one shown).
     void CanvasHandler(bool val);

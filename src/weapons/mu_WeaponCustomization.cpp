@@ -9,7 +9,6 @@
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/ChildObjects.h"
-#include "platform/ui/HandlerArgument.h"
 #include "weapons/StoreWallet.h"
 #include "weapons/WeaponStore.h"
 #include "weapons/mu_CustomizationButton.h"
@@ -93,30 +92,18 @@ void mu_WeaponCustomization::OnUpdate() {
     }
 }
 
-bool mu_WeaponCustomization::CallHandler(std::string_view handler, const std::string& argument) {
-    using Op = void (mu_WeaponCustomization::*)(int, int);
-    static const std::pair<std::string_view, Op> indexed[] = {
+const HandlerTable& mu_WeaponCustomization::Handlers() {
+    static const HandlerTable table{
         {"CustomizationCategoryClick", &mu_WeaponCustomization::CustomizationCategoryClick},
         {"CustomizationListClick", &mu_WeaponCustomization::CustomizationListClick},
         {"BuyClick", &mu_WeaponCustomization::BuyClick},
         {"Equiped", &mu_WeaponCustomization::Equiped},
         {"UnEquiped", &mu_WeaponCustomization::UnEquiped},
+        {"OnStart", &mu_WeaponCustomization::StartCustomization},
+        {"CloseCustomization", &mu_WeaponCustomization::CloseCustomization},
+        {"ActivateCustomData", &mu_WeaponCustomization::ActivateCustomData},
     };
-    for (const auto& [name, op] : indexed)
-        if (handler == name) {
-            int a = 0, b = 0;
-            if (HandlerArgument::IndexPair(argument, a, b, *this, handler)) (this->*op)(a, b);
-            return true;
-        }
-    if (handler == "OnStart")
-        StartCustomization();
-    else if (handler == "CloseCustomization")
-        CloseCustomization();
-    else if (handler == "ActivateCustomData")
-        ActivateCustomData();
-    else
-        return false;
-    return true;
+    return table;
 }
 
 WeaponCustomizationDetail* mu_WeaponCustomization::Option(int catId, int listId) {

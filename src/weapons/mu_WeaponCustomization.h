@@ -48,7 +48,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Puts the saved choices on a freshly spawned preview (and into the options' selected).
     void ActivateCustomData();

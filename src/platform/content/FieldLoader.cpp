@@ -460,6 +460,7 @@ void FieldLoader::Record(const char* name, RecordAccess& v) {
     FieldScope scope(*this, name);
     if (!n->is_object()) return Fail("expected an object with the record's fields, found " + Describe(*n));
     Load(*n, [&](FieldVisitor& visitor) { v.VisitFields(visitor); }, {});
+    v.Check([this](const std::string& field, const std::string& message) { FailAt(field, message); });
 }
 
 void FieldLoader::Array(const char* name, ArrayAccess& v) {

@@ -168,6 +168,8 @@ void ObjectTreeLoader::BindFields() {
                          c.SetEnabled(enabled);
                      },
                      {"type"});
+        c.Check(
+            [this](const std::string& field, const std::string& message) { report_.Error(field, message); });
     }
     report_.SetObject("");
     report_.SetComponent("");

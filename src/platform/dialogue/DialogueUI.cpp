@@ -17,10 +17,11 @@ void DialogueUI::Fields(FieldVisitor& v) {
     v.Field("onEnd", onEnd);
 }
 
-bool DialogueUI::CallHandler(std::string_view handler, const std::string&) {
-    if (handler != "Next") return false;
-    Next();
-    return true;
+const HandlerTable& DialogueUI::Handlers() {
+    static const HandlerTable table{
+        {"Next", &DialogueUI::Next},
+    };
+    return table;
 }
 
 void DialogueUI::OnCreate() {

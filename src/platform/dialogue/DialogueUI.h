@@ -32,7 +32,7 @@ public:
     void OnCreate() override;
     void OnStart() override;
     void OnUpdate() override;
-    bool CallHandler(std::string_view handler, const std::string& argument) override;
+    static const HandlerTable& Handlers();
 
     // Shows the next line, or ends the dialogue after the last one.
     void Next();

@@ -10,6 +10,11 @@ const char* Component::TypeName() const {
     return e ? e->name.c_str() : "";
 }
 
+bool Component::CallHandler(std::string_view handler, const std::string& argument) {
+    const ComponentRegistry::Entry* e = ComponentRegistry::ByType(typeid(*this));
+    return e && e->handlers && e->handlers->Invoke(*this, handler, argument);
+}
+
 Transform& Component::transform() const { return owner_->transform(); }
 
 void Component::SetEnabled(bool enabled) {

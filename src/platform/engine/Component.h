@@ -9,6 +9,7 @@
 #include "platform/engine/Routine.h"
 
 class GameObject;
+class HandlerTable;
 class Transform;
 
 // Base of every behaviour attached to a scene object.
@@ -39,14 +40,12 @@ public:
 
     // Authored fields, for content loading and template copies.
     virtual void Fields(FieldVisitor&) {}
-    // Handlers that authored content calls by name (a button's click bindings), with an
-    // optional authored argument. Returns false when `handler` is not one of this
-    // component's handlers.
-    virtual bool CallHandler(std::string_view handler, const std::string& argument) {
-        (void)handler;
-        (void)argument;
-        return false;
-    }
+    // What the loaded fields cannot show one by one (a name another type must answer).
+    virtual void Check(const FieldProblem&) const {}
+    // Calls a handler that authored content names (a button's click bindings), with its
+    // authored argument, through the type's HandlerTable. Returns false when `handler` is
+    // not one of this component's handlers.
+    bool CallHandler(std::string_view handler, const std::string& argument);
     // Registered type name (see ComponentRegistry); empty for unregistered types.
     const char* TypeName() const;
 
@@ -94,7 +93,8 @@ public:
     const char* TypeName() const override { return typeid(T).name(); }
     bool Accepts(const Component* component) const override { return dynamic_cast<const T*>(component); }
     bool BindOn(GameObject* object) override {
-        Component* c = FirstComponentOn(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+        Component* c =
+            FirstComponentOn(object, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
         ref_ = Ref<T>(dynamic_cast<T*>(c));
         return c != nullptr;
     }

@@ -77,6 +77,9 @@ class RecordAccess {
 public:
     virtual ~RecordAccess() = default;
     virtual void VisitFields(FieldVisitor& v) = 0;
+    // What the loaded fields cannot show one by one, for a record with
+    // `void Check(const FieldProblem&) const`.
+    virtual void Check(const FieldProblem&) const {}
 };
 
 // A reference field to a component type: lets a visitor check and bind the target.
@@ -159,6 +162,9 @@ class RecordOf final : public RecordAccess {
 public:
     explicit RecordOf(T& r) : r_(r) {}
     void VisitFields(FieldVisitor& v) override { r_.Fields(v); }
+    void Check(const FieldProblem& problem) const override {
+        if constexpr (requires(const T& t) { t.Check(problem); }) r_.Check(problem);
+    }
 
 private:
     T& r_;

@@ -2,13 +2,25 @@
 
 #include <cstring>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
+
+void ClickBinding::Check(const FieldProblem& problem) const {
+    const ComponentRegistry::Entry* type = ComponentRegistry::ByName(component);
+    if (!type) return problem("component", "unknown component type \"" + component + "\"");
+    const HandlerTable::Entry* entry = type->handlers ? type->handlers->Find(handler) : nullptr;
+    if (!entry)
+        return problem("handler", component + " has no handler \"" + handler + "\" (its handlers: " +
+                                      (type->handlers ? type->handlers->Names() : std::string("none")) + ")");
+    HandlerTable::CheckArgument(*entry, argument, problem);
+}
 
 void ClickBinding::Invoke(const GameObject& source) const {
     GameObject* object = target.Get();
     if (!object) {
-        Log::Warning("Handler binding on '" + source.name + "': the target of handler '" + handler + "' is gone.");
+        Log::Warning("Handler binding on '" + source.name + "': the target of handler '" + handler +
+                     "' is gone.");
         return;
     }
     for (const auto& c : object->Components()) {

@@ -13,6 +13,14 @@ std::string HeroScene(const std::string& type, const std::string& members) {
            type + "\"" + (members.empty() ? "" : ", " + members) + "}]}]}";
 }
 
+// A button on "Hero" whose one click binding, with the given members, targets "Hero".
+std::string ClickScene(const std::string& binding) {
+    return R"({"objects": [{"name": "Hero", "components": [{"type": "CtTarget"}, {"type": "Button", "onClick": [{"target": {"object": "Hero"}, )" +
+           binding + "}]}]}]}";
+}
+
+const std::string clickField = "scenes/S.json: object \"Hero\", component \"Button\", field ";
+
 std::string Repeated(const std::string& s, int times) {
     std::string out;
     for (int i = 0; i < times; ++i) out += s;
@@ -58,6 +66,25 @@ const ErrorCase errorCases[] = {
      heroField + "\"waves[1].tags[0]\": expected a string, found a number"},
     {"UnknownNestedField", HeroScene("CtEverything", R"("wave": {"cnt": 1})"),
      heroField + "\"wave.cnt\": unknown field (fields: count, delay, tags)"},
+    {"BindingToUnknownComponent", ClickScene(R"("component": "CtTargt", "handler": "Heal", "argument": "2")"),
+     clickField + "\"onClick[0].component\": unknown component type \"CtTargt\""},
+    {"BindingToUnknownHandler", ClickScene(R"("component": "CtTarget", "handler": "Heel", "argument": "2")"),
+     clickField + "\"onClick[0].handler\": CtTarget has no handler \"Heel\" (its handlers: Heal, Reset)"},
+    {"BindingArgumentOfWrongKind",
+     ClickScene(R"("component": "CtTarget", "handler": "Heal", "argument": "lots")"),
+     clickField + "\"onClick[0].argument\": handler Heal takes a whole number, got \"lots\""},
+    {"BindingArgumentToHandlerWithout",
+     ClickScene(R"("component": "CtTarget", "handler": "Reset", "argument": "1")"),
+     clickField + "\"onClick[0].argument\": handler Reset takes no argument, got \"1\""},
+    {"ControllerHandlerUnknown", HeroScene("GameManagerButton", R"("handler": "PauseClik")"),
+     "scenes/S.json: object \"Hero\", component \"GameManagerButton\", field \"handler\": neither "
+     "GameManager "
+     "nor GameController has handler \"PauseClik\""},
+    {"ControllerHandlerArgumentOfWrongKind",
+     HeroScene("GameManagerButton", R"("handler": "RateStarClick", "argument": "five")"),
+     "scenes/S.json: object \"Hero\", component \"GameManagerButton\", field \"argument\": handler "
+     "RateStarClick "
+     "takes a whole number, got \"five\""},
     {"DanglingObjectReference", HeroScene("CtEverything", R"("target": {"object": "Hero/Knife"})"),
      heroField + "\"target\": no object \"Hero/Knife\" in this file (paths start at the file's roots: "
                  "\"Root/Child\")"},

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/HandlerTable.h"
 #include "platform/engine/Picture.h"
 
 enum class CtMode { Idle, Patrol, Hunt };
@@ -44,6 +45,13 @@ class CtTarget : public Component {
 public:
     int32_t hp = 0;
     void Fields(FieldVisitor& v) override { v.Field("hp", hp); }
+    // Click handlers, so bindings to it can be checked.
+    void Heal(int amount) { hp += amount; }
+    void Reset() { hp = 0; }
+    static const HandlerTable& Handlers() {
+        static const HandlerTable table{{"Heal", &CtTarget::Heal}, {"Reset", &CtTarget::Reset}};
+        return table;
+    }
 };
 
 // Every kind of field; counts its creation and records what it saw then.

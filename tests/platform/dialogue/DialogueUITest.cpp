@@ -13,10 +13,10 @@ namespace {
 class EndCounter : public Component {
 public:
     int ends = 0;
-    bool CallHandler(std::string_view handler, const std::string&) override {
-        if (handler != "Ended") return false;
-        ++ends;
-        return true;
+    void Ended() { ++ends; }
+    static const HandlerTable& Handlers() {
+        static const HandlerTable table{{"Ended", &EndCounter::Ended}};
+        return table;
     }
 };
 SNIPER_COMPONENT(EndCounter)

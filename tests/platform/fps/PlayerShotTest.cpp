@@ -118,10 +118,10 @@ TEST_F(PlayerShotTest, DeathNotifiesOnceAndShutsTheCharacterDown) {
 class DeathHook : public Component {
 public:
     std::vector<std::string>* calls = nullptr;
-    bool CallHandler(std::string_view handler, const std::string& argument) override {
-        if (handler != "Died") return false;
-        calls->push_back(argument);
-        return true;
+    void Died(const std::string& argument) { calls->push_back(argument); }
+    static const HandlerTable& Handlers() {
+        static const HandlerTable table{{"Died", &DeathHook::Died}};
+        return table;
     }
 };
 SNIPER_COMPONENT(DeathHook)

@@ -108,25 +108,25 @@ TEST_F(ButtonTest, ColourFollowsState) {
 }  // namespace
 
 namespace {
-class Handlers : public Component {
+class GoTarget : public Component {
 public:
     std::vector<std::string> calls;
-    bool CallHandler(std::string_view handler, const std::string& argument) override {
-        if (handler != "Go") return false;
-        calls.push_back(argument);
-        return true;
+    void Go(const std::string& argument) { calls.push_back(argument); }
+    static const HandlerTable& Handlers() {
+        static const HandlerTable table{{"Go", &GoTarget::Go}};
+        return table;
     }
 };
-SNIPER_COMPONENT(Handlers)
+SNIPER_COMPONENT(GoTarget)
 
 TEST(ClickBindingTest, CallsNamedHandlerWithArgumentAndWarnsOnUnknown) {
     Engine engine;
     LogCapture log;
     GameObject* target = GameObject::Create("Target");
-    auto* h = target->AddComponent<Handlers>();
+    auto* h = target->AddComponent<GoTarget>();
     auto* button = GameObject::Create("btn")->AddComponent<Button>();
-    button->onClick = {{Ref<GameObject>(target), "Handlers", "Go", "https://example.com"},
-                       {Ref<GameObject>(target), "Handlers", "Missing", ""},
+    button->onClick = {{Ref<GameObject>(target), "GoTarget", "Go", "https://example.com"},
+                       {Ref<GameObject>(target), "GoTarget", "Missing", ""},
                        {Ref<GameObject>(target), "Button", "Go", ""}};
     EXPECT_TRUE(button->Click());
     EXPECT_EQ(h->calls, (std::vector<std::string>{"https://example.com"}));
