@@ -97,6 +97,9 @@ def player():
              "MuzzleFX": {"template": "MuzzleFlash"},
              "ImpactFX": {"template": "ImpactDust"},
              "BloodFX": {"template": "BloodPuff"},
+             "ImpactSound": "sounds/bulletImpact",
+             "BloodSound": "sounds/bodyHit",
+             "ShellSound": "sounds/shellDrop",
              "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
              "Spread": 2},
         ]
