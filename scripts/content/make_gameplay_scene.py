@@ -77,6 +77,7 @@ def image(color, picture=None):
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
+    child(root, "Player/Lean/Camera Rig")["components"].append({"type": "ScopeSway"})
     camera = child(root, PLAYER_CAMERA)
     next(c for c in camera["components"] if c["type"] == "Camera").update(backgroundColor=SKY, **FOG)
     camera["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
