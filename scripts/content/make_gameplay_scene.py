@@ -134,7 +134,7 @@ def scope_canvas():
 # The controls strip shown while the mission is played (the touch-controls overlay's place),
 # right of the medium rectangle's place so the pause and result windows' ad leaves it clear.
 def controls():
-    hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
+    hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    SHIFT: HOLD BREATH    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
     return {"name": "WinControls", "components": [{"type": "Canvas", "sortOrder": 8}], "children": [
         {"name": "Hint", "components": [
             rect((0.5, 0), (0.5, 0), offset=(150, 14), size=(960, 26), pivot=(0.5, 0)),
