@@ -160,6 +160,18 @@ def main():
                               tone(600, 0.06, 0.3, "square", 0.001, 0.03, decay=50)), silence(0.15),
                               noise(0.08, 0.8, 40, rng))
     sounds["emptyClick"] = mix(tone(2500, 0.04, 0.4, "square", 0.001, 0.02, decay=80), noise(0.03, 0.3, 150, rng))
+    # A round landing: a dull thud and a spray of grit; on a body, a lower, wetter slap.
+    sounds["bulletImpact"] = mix(tone(140, 0.18, 0.6, "sine", 0.001, 0.12, decay=25),
+                                 noise(0.3, 0.7, 18, rng, lowpass=0.6))
+    sounds["bodyHit"] = mix(tone(90, 0.22, 0.7, "sine", 0.001, 0.15, decay=20),
+                            noise(0.15, 0.5, 35, rng, lowpass=0.85))
+    # The spent case ejected after a shot, ringing twice as it lands on the roof.
+    sounds["shellDrop"] = concat(silence(0.35),
+                                 mix(tone(3100, 0.12, 0.35, "sine", 0.001, 0.08, decay=40),
+                                     tone(4650, 0.1, 0.2, "sine", 0.001, 0.06, decay=55)),
+                                 silence(0.08),
+                                 mix(tone(3250, 0.1, 0.2, "sine", 0.001, 0.07, decay=50),
+                                     noise(0.02, 0.1, 200, rng)))
 
     for name, samples in sounds.items():
         write(os.path.join(out_dir, name + ".wav"), samples)

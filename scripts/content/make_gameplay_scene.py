@@ -26,6 +26,12 @@ PANELS = ["WinObjective", "WinInstructions", "WinVictory", "WinDefeat", "PnWait"
 
 PLAYER_CAMERA = "Player/Lean/Camera Rig/Main Camera"
 WEAPONS = PLAYER_CAMERA + "/Weapons"
+# The mission cameras' sky, and a haze of its colour that is thick by the far edge of a
+# level's ground (130 m ahead of the post, 170 m at the corners) so the world does not end
+# in a line; enemies stand within 100 m, where it is still light.
+SKY = "#9fb8cf"
+FOG = {"fogStart": 60, "fogEnd": 145}
+
 # Camera layer masks: the held weapon is on layer 8, drawn only by the weapon camera.
 WEAPON_LAYER = 8
 WORLD_LAYERS = ~(1 << WEAPON_LAYER)
@@ -71,7 +77,10 @@ def image(color, picture=None):
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
-    child(root, PLAYER_CAMERA)["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
+    child(root, "Player/Lean/Camera Rig")["components"].append({"type": "ScopeSway"})
+    camera = child(root, PLAYER_CAMERA)
+    next(c for c in camera["components"] if c["type"] == "Camera").update(backgroundColor=SKY, **FOG)
+    camera["components"].append({"type": "CameraControl", "playerObj": ref("Player")})
     for weapon in child(root, WEAPONS)["children"]:
         behaviour = next(c for c in weapon["components"] if c["type"] == "WeaponBehavior")
         if not behaviour.get("canZoom", True):
@@ -89,6 +98,9 @@ def player():
              "MuzzleFX": {"template": "MuzzleFlash"},
              "ImpactFX": {"template": "ImpactDust"},
              "BloodFX": {"template": "BloodPuff"},
+             "ImpactSound": "sounds/bulletImpact",
+             "BloodSound": "sounds/bodyHit",
+             "ShellSound": "sounds/shellDrop",
              "NormalCamera": ref(PLAYER_CAMERA, "Camera"),
              "Spread": 2},
         ]
@@ -122,7 +134,7 @@ def scope_canvas():
 # The controls strip shown while the mission is played (the touch-controls overlay's place),
 # right of the medium rectangle's place so the pause and result windows' ad leaves it clear.
 def controls():
-    hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
+    hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    SHIFT: HOLD BREATH    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
     return {"name": "WinControls", "components": [{"type": "Canvas", "sortOrder": 8}], "children": [
         {"name": "Hint", "components": [
             rect((0.5, 0), (0.5, 0), offset=(150, 14), size=(960, 26), pivot=(0.5, 0)),
@@ -276,13 +288,13 @@ def scene():
         # Seen behind the briefing; flies to the level's fly-over end when it has one.
         {"name": "Intro Camera", "position": [30, 34, -34], "rotation": [28, -35, 0], "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
-             "clearFlags": "Color", "backgroundColor": "#9fb8cf"}]},
+             "clearFlags": "Color", "backgroundColor": SKY, **FOG}]},
         # Rides beside the bullet, right at the muzzle at first: it sees everything but the
         # held weapon's layer, so the player's rifle stays out of the bullet's view.
         {"name": "Bullet Camera", "components": [
             {"type": "Camera", "enabled": False, "fieldOfView": 40, "depth": 3, "nearClipPlane": 0.01,
-             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": "#9fb8cf",
-             "cullingMask": WORLD_LAYERS}]},
+             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": SKY,
+             "cullingMask": WORLD_LAYERS, **FOG}]},
         player(),
         scope_canvas(),
         combat_hud(),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
@@ -13,6 +14,8 @@ namespace {
 constexpr float kFlashLife = 3;  // seconds
 constexpr float kSpreadUnit = 0.001f;
 constexpr float kPuffLift = 0.1f;  // metres
+// Full volume this far from a landing round, so a hit 100 m out is still heard.
+constexpr float kImpactHeardWithin = 25;  // metres
 }  // namespace
 
 void LastBullet::Fields(FieldVisitor& v) {
@@ -22,6 +25,9 @@ void LastBullet::Fields(FieldVisitor& v) {
     v.Field("MuzzleFX", MuzzleFX);
     v.Field("ImpactFX", ImpactFX);
     v.Field("BloodFX", BloodFX);
+    v.Field("ImpactSound", ImpactSound);
+    v.Field("BloodSound", BloodSound);
+    v.Field("ShellSound", ShellSound);
     v.Field("NormalCamera", NormalCamera);
     v.Field("Spread", Spread);
     v.Field("Offset", Offset);
@@ -56,8 +62,10 @@ Vec3 LastBullet::SpreadDirection() const {
 }
 
 void LastBullet::MuzzleFlash() {
-    if (!MuzzleFX || !MuzzlePoint) return;
+    if (!MuzzlePoint) return;
     Transform& point = MuzzlePoint->transform();
+    AudioSource::PlayClipAtPoint(ShellSound, point.position());
+    if (!MuzzleFX) return;
     GameObject* flash = GameObject::Spawn(*MuzzleFX, point.position(), point.rotation(), &point);
     GameObject::Destroy(flash, kFlashLife);
 }
@@ -66,8 +74,10 @@ void LastBullet::Impact() {
     const auto* player = gameObject()->GetComponentInParent<PlayerCharacter>();
     if (!player) return;
     const ShotInfo& shot = player->lastShot();
+    if (!shot.hit) return;
+    AudioSource::PlayClipAtPoint(shot.damaged ? BloodSound : ImpactSound, shot.hitPoint, 1, kImpactHeardWithin);
     const Ref<GameObject>& puff = shot.damaged ? BloodFX : ImpactFX;
-    if (!shot.hit || !puff) return;
+    if (!puff) return;
     // Just short of the surface, so the puff is not buried in it.
     GameObject* spawned = GameObject::Spawn(*puff, shot.hitPoint - shot.direction * kPuffLift, Quat(1, 0, 0, 0));
     GameObject::Destroy(spawned, kFlashLife);

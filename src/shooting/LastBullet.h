@@ -1,11 +1,15 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/GameObject.h"
 
+struct AudioClip;
 class Camera;
 
 // Fires a projectile from the centre of the player's view with a small random spread and
 // a muzzle flash, and puffs where the player's shot landed: blood on a character it
-// wounded, dust on anything else. FinalBullet is meant to be bound to a weapon's fire
+// wounded, dust on anything else, each with its sound where it landed; the spent case
+// rings at the muzzle. FinalBullet is meant to be bound to a weapon's fire
 // event (the shot is cast by then) or a control.
 class LastBullet : public Component {
 public:
@@ -15,6 +19,9 @@ public:
     Ref<GameObject> MuzzleFX;     // template of the flash
     Ref<GameObject> ImpactFX;     // template of the puff on a wall or the ground
     Ref<GameObject> BloodFX;      // template of the puff on a wounded character
+    std::shared_ptr<AudioClip> ImpactSound;  // a round on a wall or the ground
+    std::shared_ptr<AudioClip> BloodSound;   // a round that wounds
+    std::shared_ptr<AudioClip> ShellSound;   // the spent case, after each shot
     Ref<Camera> NormalCamera;     // the player's view
     int32_t Spread = 0;           // random spread, thousandths of a unit added to the forward vector
     Vec2 Offset{0, 0};            // fixed aim offset, same unit, world x and y

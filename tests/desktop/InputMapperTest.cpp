@@ -196,6 +196,7 @@ TEST_F(InputMapperTest, DefaultBindingsPressTheirButtonsAndMoveAxes) {
         {SDLK_q, 0, "GunChange", nullptr, 0},
         {SDLK_ESCAPE, 0, "Back", nullptr, 0},
         {SDLK_v, 0, "ToggleCamera", nullptr, 0},
+        {SDLK_LSHIFT, 0, "HoldBreath", nullptr, 0},
         {SDLK_w, 0, "MoveForward", "Vertical", 1},
         {SDLK_s, 0, "MoveBack", "Vertical", -1},
         {SDLK_a, 0, "MoveLeft", "Horizontal", -1},

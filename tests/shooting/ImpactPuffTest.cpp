@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/math/Math.h"
 #include "shooting/LastBullet.h"
@@ -13,10 +18,23 @@ namespace {
 
 constexpr float kViewHeight = 1.72f;  // the rig's view: 0.92 m centre + 0.8 m camera rig
 
-// The rifle's shot effects after each round, as its fire event calls them: a puff where
-// the round landed, blood on a character it wounded and dust on anything else.
+std::shared_ptr<AudioClip> Clip(const char* name) {
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    clip->length = 0.5f;
+    return clip;
+}
+
+// The rifle's shot effects after each round, as its fire event calls them: a puff and a
+// sound where the round landed, blood on a character it wounded and dust on anything
+// else, and the spent case's ring at the muzzle whatever it hit.
 TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingOnAMiss) {
     Input::Reset();
+    SilentAudio audio;
+    AudioSystem::Install(&audio);
+    struct Uninstall {
+        ~Uninstall() { AudioSystem::Install(nullptr); }
+    } uninstall;
     Engine engine;
     for (const char* name : {"Projectile", "Dust", "Blood"}) engine.RegisterTemplate(name, [](GameObject&) {});
     ShootingRig rig = MakeShootingRig();
@@ -27,14 +45,21 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
     effects->NormalCamera = Ref<Camera>(rig.camera->GetComponent<Camera>());
     effects->ImpactFX = Ref<GameObject>(engine.Template("Dust"));
     effects->BloodFX = Ref<GameObject>(engine.Template("Blood"));
+    effects->ImpactSound = Clip("impact");
+    effects->BloodSound = Clip("wound");
+    effects->ShellSound = Clip("shell");
+    GameObject* muzzle = GameObject::Create("Muzzle");
+    muzzle->transform().SetParent(&rig.rifle->transform(), false);
+    effects->MuzzlePoint = Ref<GameObject>(muzzle);
     Frame(engine, 2);
     struct Case {
         const char* name;
         const char* target;  // what stands 10 m down the view
         const char* puff;    // null: none
+        const char* sound;   // heard at the hit point; null: none
     };
-    for (const Case c : {Case{"miss", nullptr, nullptr}, Case{"wall", "Wall", "Dust"},
-                         Case{"character", "Enemy", "Blood"}, Case{"body", "Dead", "Dust"}}) {
+    for (const Case c : {Case{"miss", nullptr, nullptr, nullptr}, Case{"wall", "Wall", "Dust", "impact"},
+                         Case{"character", "Enemy", "Blood", "wound"}, Case{"body", "Dead", "Dust", "impact"}}) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> target;
         if (c.target) {
@@ -44,7 +69,18 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
         }
         rig.rifle->bulletsLeft = 5;
         Press(engine, "Fire");
+        const size_t heard = audio.History().size();
         effects->FinalBullet();
+        const std::vector<SilentAudio::Played> played(audio.History().begin() + heard, audio.History().end());
+        ASSERT_EQ(played.size(), c.sound ? 2u : 1u);
+        EXPECT_EQ(played[0].clip, "shell");
+        EXPECT_LT(Math::Distance(played[0].position, effects->MuzzlePoint->transform().position()), 0.01f);
+        if (c.sound) {
+            EXPECT_EQ(played[1].clip, c.sound);
+            EXPECT_EQ(played[1].spatialBlend, 1);
+            // Heard from the post: a round landing 100 m out is not lost in the distance.
+            EXPECT_GE(played[1].minDistance, 20);
+        }
         for (const char* puff : {"Dust", "Blood"}) {
             GameObject* spawned = GameObject::Find(puff);
             const bool expected = c.puff && std::string(c.puff) == puff;

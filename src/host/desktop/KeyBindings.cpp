@@ -33,7 +33,8 @@ KeyBindings KeyBindings::Defaults() {
                    {"MoveBack", SDLK_s, 0},
                    {"MoveLeft", SDLK_a, 0},
                    {"MoveRight", SDLK_d, 0},
-                   {"ToggleCamera", SDLK_v, 0}};
+                   {"ToggleCamera", SDLK_v, 0},
+                   {"HoldBreath", SDLK_LSHIFT, 0}};
     return k;
 }
 

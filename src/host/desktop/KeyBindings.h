@@ -11,7 +11,8 @@
 // "Mouse Middle". Buttons the file does not name keep their defaults:
 // "Fire" = Mouse Left, "Zoom" = Mouse Right or Z, "Reload" = R, "GunChange" = Q, "Back" = Escape,
 // "MoveForward" / "MoveBack" / "MoveLeft" / "MoveRight" = W / S / A / D (the input mapper
-// turns them into the movement axes), "ToggleCamera" = V (third-person view).
+// turns them into the movement axes), "ToggleCamera" = V (third-person view), "HoldBreath" =
+// Left Shift (steadies the scope).
 class KeyBindings {
 public:
     struct Binding {

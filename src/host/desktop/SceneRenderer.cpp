@@ -60,8 +60,8 @@ void main() {
 }
 )";
 
-// Fog thickens from this fraction of the far plane to the far plane.
-constexpr float kFogStartFraction = 0.35f;
+// The shader divides by the fog's depth; a reversed or empty range becomes a sharp edge.
+constexpr float kMinFogDepth = 0.01f;
 // Round shapes smaller than this fraction of the view's half height use the coarse mesh.
 constexpr float kCoarseBelow = 0.04f;
 
@@ -205,7 +205,8 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient));
     const Vec3 fog = Rgb(camera.backgroundColor);
     glUniform3fv(loc_.fogColor, 1, glm::value_ptr(fog));
-    glUniform2f(loc_.fogRange, camera.farClipPlane * kFogStartFraction, camera.farClipPlane);
+    const float fogStart = std::max(camera.fogStart, 0.0f);
+    glUniform2f(loc_.fogRange, fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
 }
 
 void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {

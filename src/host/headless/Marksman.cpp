@@ -18,6 +18,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"
 #include "shooting/ScopeHandler.h"
+#include "shooting/ScopeSway.h"
 
 namespace {
 
@@ -66,6 +67,8 @@ void Marksman::Begin(PlayerCharacter* player) {
 
 void Marksman::End() {
     if (fireHeld_) Input::SetButton("Fire", false);
+    if (breathHeld_) Input::SetButton("HoldBreath", false);
+    breathHeld_ = wantBreath_ = false;
     if (!tapped_.empty()) Input::SetButton(tapped_, false);
     fireHeld_ = false;
     tapped_.clear();
@@ -81,6 +84,13 @@ void Marksman::Frame() {
     if (fireHeld_) Input::SetButton("Fire", false);
     tapped_.clear();
     fireHeld_ = false;
+    wantBreath_ = false;
+    Act();
+    if (wantBreath_ != breathHeld_) Input::SetButton("HoldBreath", wantBreath_);
+    breathHeld_ = wantBreath_;
+}
+
+void Marksman::Act() {
     PlayerCharacter* player = player_.Get();
     if (!player) return;
     TallyFrame();
@@ -97,6 +107,7 @@ void Marksman::Frame() {
     const Vec3 aim = AimPoint(now);
     Turn(origin, aim);
     Scope(Math::Distance(origin, aim), now);
+    wantBreath_ = ScopeHandler::toggleZoom && WantsBreath();
     Trigger(origin, aim, now);
 }
 
@@ -260,6 +271,13 @@ void Marksman::Scope(float distance, float now) {
     if (std::abs(slider->value() - want) > 0.5f)
         Input::AddAxisDelta("Mouse Scroll Wheel",
                             Math::Clamp((slider->value() - want) / scope->wheelZoomSpeed, -1.0f, 1.0f));
+}
+
+bool Marksman::WantsBreath() const {
+    // A fresh hold only with a good part of a breath, so it is not spent at once.
+    constexpr float kDrawnEnough = 1;  // seconds
+    const ScopeSway* sway = look_ ? look_->gameObject()->GetComponent<ScopeSway>() : nullptr;
+    return !sway || sway->holding() || sway->breath() >= std::min(kDrawnEnough, sway->breathTime);
 }
 
 void Marksman::Trigger(Vec3 origin, Vec3 aim, float now) {

@@ -64,6 +64,10 @@ private:
     Vec3 AimPoint(float now);
     void Turn(Vec3 origin, Vec3 aim);
     void Scope(float distance, float now);
+    // Holds the breath while the scope is on a target, as long as it lasts; a spent breath
+    // is let go until it is drawn again.
+    bool WantsBreath() const;
+    void Act();
     void Trigger(Vec3 origin, Vec3 aim, float now);
     void Housekeeping(float now);
     // The player owns a weapon that reaches further than the current one.
@@ -86,6 +90,8 @@ private:
     float nextTap_ = 0;  // no second press of a control before this
     float wobblePhase_[4] = {0, 0, 0, 0};
     bool fireHeld_ = false;
+    bool breathHeld_ = false;  // "HoldBreath" is down
+    bool wantBreath_ = false;  // this frame's choice
     std::string tapped_;        // a button held down for one frame
     std::string practise_;      // a control the tutorial asks for, used at the next frame
     float drillUntil_ = 0;      // game time until which the tutorial's drill holds the fire

@@ -25,6 +25,8 @@ void Camera::Fields(FieldVisitor& v) {
     v.Field("cullingMask", cullingMask);
     v.Field("clearFlags", clearFlags);
     v.Field("backgroundColor", backgroundColor);
+    v.Field("fogStart", fogStart);
+    v.Field("fogEnd", fogEnd);
 }
 
 void Camera::OnEnable() { Registry().Add(this, registration_); }

@@ -22,6 +22,10 @@ public:
     int32_t cullingMask = -1;    // bit n set = draws layer n; -1 = every layer
     CameraClearFlags clearFlags = CameraClearFlags::Skybox;
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1};
+    // Distance fog towards the background colour, metres from the eye: none before
+    // fogStart, full at fogEnd. A level sets it so the far edge of its ground fades out.
+    float fogStart = 350;
+    float fogEnd = 1000;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;

@@ -46,8 +46,8 @@ void MouseLook::OnUpdate() {
     recoilX = Math::MoveTowards(recoilX, 0, recoilRecoverySpeed * dt);
     recoilY = Math::MoveTowards(recoilY, 0, recoilRecoverySpeed * dt);
 
-    xQuaternion = Math::AngleAxis(rotationX + recoilX, Vec3(0, 1, 0));
-    yQuaternion = Math::AngleAxis(-(rotationY + recoilY), Vec3(1, 0, 0));  // +X pitch looks down
+    xQuaternion = Math::AngleAxis(rotationX + recoilX + swayX, Vec3(0, 1, 0));
+    yQuaternion = Math::AngleAxis(-(rotationY + recoilY + swayY), Vec3(1, 0, 0));  // +X pitch looks down
     if (player && !(thirdPerson && tpIdleCamRotate)) {
         player->transform().SetRotation(Math::AngleAxis(rotationX, Vec3(0, 1, 0)));
         appliedTurn_ = player->transform().rotation();

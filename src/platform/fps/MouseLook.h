@@ -5,7 +5,8 @@
 class PlayerCharacter;
 
 // Turns the view from the look axes, on the camera rig: yaw turns the player object,
-// pitch (clamped) tips the rig. Recoil kicks add to the angles and wear off. In third
+// pitch (clamped) tips the rig. Recoil kicks add to the angles and wear off; the scope's
+// sway (set from outside each frame) adds to them too. In third
 // person the view camera places the rig itself; this component then only keeps the
 // angles (and turns the player unless the camera is orbiting idly).
 class MouseLook : public Component {
@@ -20,6 +21,7 @@ public:
     // State, in degrees.
     float rotationX = 0, rotationY = 0;  // yaw, pitch (up is positive)
     float recoilX = 0, recoilY = 0;
+    float swayX = 0, swayY = 0;
     float horizontalDelta = 0;  // yaw change of this frame
     float playerMovedTime = -10;
     bool thirdPerson = false;
