@@ -41,10 +41,7 @@ const HandlerTable& MapManager::Handlers() {
         {"NextMap", &MapManager::NextMap},
         {"PreviousMission", &MapManager::PreviousMission},
         {"NextMission", &MapManager::NextMission},
-        HandlerTable::With<MapManager>("PanelHandler", HandlerArg::Text,
-                                       [](MapManager& c, const HandlerValue& v) {
-                                           c.PanelHandler(*v.text == "true" || *v.text == "1");
-                                       }),
+        HandlerTable::Flag("PanelHandler", &MapManager::PanelHandler),
         {"Dispose", &MapManager::Dispose},
     };
     return table;

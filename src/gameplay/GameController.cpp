@@ -49,10 +49,7 @@ const HandlerTable& GameController::Handlers() {
     static const HandlerTable table{
         {"OnEnemyDie", &GameController::OnEnemyDie},
         {"PauseClick", &GameController::PauseClick},
-        HandlerTable::With<GameController>("SetIsComplete", HandlerArg::Text,
-                                           [](GameController& c, const HandlerValue& v) {
-                                               c.SetIsComplete(*v.text == "true" || *v.text == "1");
-                                           }),
+        HandlerTable::Flag("SetIsComplete", &GameController::SetIsComplete),
         {"ShowVictory", &GameController::ShowVictory},
         {"ShowLevelUp", &GameController::ShowLevelUp},
         {"MissionSuccess", &GameController::MissionSuccess},
@@ -62,14 +59,8 @@ const HandlerTable& GameController::Handlers() {
         {"RateYes", &GameController::RateYes},
         {"RateStarClick", &GameController::RateStarClick},
         {"SubmitRating", &GameController::SubmitRating},
-        HandlerTable::With<GameController>("DisableControls", HandlerArg::Text,
-                                           [](GameController& c, const HandlerValue& v) {
-                                               c.DisableControls(*v.text == "true" || *v.text == "1");
-                                           }),
-        HandlerTable::With<GameController>("DisableCameras", HandlerArg::Text,
-                                           [](GameController& c, const HandlerValue& v) {
-                                               c.DisableCameras(*v.text == "true" || *v.text == "1");
-                                           }),
+        HandlerTable::Flag("DisableControls", &GameController::DisableControls),
+        HandlerTable::Flag("DisableCameras", &GameController::DisableCameras),
         {"OnInstructionStartClick", &GameController::OnInstructionStartClick},
         {"InitPlayer", &GameController::InitPlayer},
     };

@@ -27,10 +27,7 @@ const HandlerTable& LevelManager::Handlers() {
     static const HandlerTable table{
         {"StartGame", &LevelManager::StartGame},
         {"OnEnemyDie", &LevelManager::OnEnemyDie},
-        HandlerTable::With<LevelManager>("SetIsComplete", HandlerArg::Text,
-                                         [](LevelManager& c, const HandlerValue& v) {
-                                             c.SetIsComplete(*v.text == "true" || *v.text == "1");
-                                         }),
+        HandlerTable::Flag("SetIsComplete", &LevelManager::SetIsComplete),
         {"LevelCompleted", &LevelManager::LevelCompleted},
     };
     return table;

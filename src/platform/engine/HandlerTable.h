@@ -69,6 +69,13 @@ public:
         return Entry(name, kind, [f](Component& c, const HandlerValue& v) { f(static_cast<T&>(c), v); });
     }
 
+    // A handler of a yes/no text: "true" or "1" is yes, anything else no.
+    template <class T>
+    static Entry Flag(std::string_view name, void (T::*m)(bool)) {
+        return With<T>(name, HandlerArg::Text,
+                       [m](T& t, const HandlerValue& v) { (t.*m)(*v.text == "true" || *v.text == "1"); });
+    }
+
     // This type's handler `name`, or null.
     const Entry* Find(std::string_view name) const;
     // Calls `name` on `component` (of this table's type) with `argument`. Returns false
