@@ -13,21 +13,6 @@ namespace {
 // campaign's first mission until it has been played to its end, and with no other.
 class FirstMissionTutorialTest : public MissionBoot {
 protected:
-    // The object at `path` in the scene that is live, not one a scene load is ending.
-    GameObject* Live(const std::string& path) {
-        const size_t slash = path.find('/');
-        const std::string root = path.substr(0, slash);
-        GameObject* found = nullptr;
-        app.engine().ForEachObject(
-            [&](GameObject& go) {
-                if (go.name == root && !go.transform().parent() && !go.IsDestroying()) found = &go;
-                return found == nullptr;
-            },
-            true);
-        if (!found || slash == std::string::npos) return found;
-        Transform* child = found->transform().Find(path.substr(slash + 1));
-        return child ? child->gameObject() : nullptr;
-    }
     // Loads the mission scene for mission `m` of the first group and presses START.
     bool TutorialShownOn(int m) {
         EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
@@ -38,7 +23,7 @@ protected:
         app.engine().LoadScene("GamePlay");
         Advance(0.5f);  // the mission content is spawned and started
         for (float waited = 0; waited < 15; waited += 0.25f) {
-            GameObject* start = Live("WinInstructions/Panel/btnStart");
+            GameObject* start = At("WinInstructions/Panel/btnStart");
             if (start && start->activeInHierarchy()) {
                 start->GetComponent<Button>()->Click();
                 Advance(0.25f);
@@ -46,7 +31,7 @@ protected:
             }
             Advance(0.25f);
         }
-        GameObject* tutorial = Live("Tutorial");
+        GameObject* tutorial = At("Tutorial");
         return tutorial && tutorial->activeInHierarchy();
     }
 };
@@ -68,13 +53,13 @@ TEST_F(FirstMissionTutorialTest, ComesWithTheFirstMissionUntilFinished) {
 TEST_F(FirstMissionTutorialTest, TheBriefingEndsIntoTheFirstHint) {
     ASSERT_TRUE(TutorialShownOn(0));
     for (int line = 0; line < 2; ++line) {
-        Live("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
+        At("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
         Step();
     }
-    EXPECT_TRUE(Live("Tutorial/Hints/Look")->activeSelf());
-    EXPECT_FALSE(Live("Tutorial/Hints/Scope")->activeSelf());
-    EXPECT_FALSE(Live("Tutorial/Window")->activeSelf());
-    EXPECT_TRUE(Live("WinControls")->activeSelf());
+    EXPECT_TRUE(At("Tutorial/Hints/Look")->activeSelf());
+    EXPECT_FALSE(At("Tutorial/Hints/Scope")->activeSelf());
+    EXPECT_FALSE(At("Tutorial/Window")->activeSelf());
+    EXPECT_TRUE(At("WinControls")->activeSelf());
 }
 
 }  // namespace
