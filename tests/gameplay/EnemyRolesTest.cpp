@@ -11,20 +11,15 @@
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Preferences.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+using EnemyRolesTest = ShippedContent;
 
 // The starting rifle's head shot kills every role but the brute at every tier; the brute
 // takes two (or a better rifle).
-TEST(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
-    Preferences::ResetMemoryStore();
-    Engine engine;
-    ContentFolder folder;
-    std::string error;
-    ASSERT_TRUE(folder.Open(Content, error)) << error;
-    engine.SetContent(&folder);
+TEST_F(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
     const GameObject* player = engine.Template("Player");
     ASSERT_NE(player, nullptr);
     const PlayerWeapons* weapons = player->GetComponentInChildren<PlayerWeapons>(true);
@@ -52,13 +47,7 @@ TEST(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
 // A shot that meets the drawn head scores a head shot, and one that misses it does not:
 // the head collider sits on the face sphere with its radius. Each figure is a person with
 // two arms and two legs, hung from the joints its clips swing.
-TEST(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
-    Preferences::ResetMemoryStore();
-    Engine engine;
-    ContentFolder folder;
-    std::string error;
-    ASSERT_TRUE(folder.Open(Content, error)) << error;
-    engine.SetContent(&folder);
+TEST_F(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
     for (const char* role : {"Walker", "Runner", "Brute", "Rifleman", "Marksman"})
         for (int tier = 1; tier <= 3; ++tier) {
             const std::string name = role + std::to_string(tier);

@@ -14,10 +14,11 @@
 #include "platform/engine/Engine.h"
 #include "platform/fps/NpcSpawner.h"
 #include "platform/prefs/Preferences.h"
+#include "support/ShippedContent.h"
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+using MissionTextsTest = ShippedContent;
 
 // The role a template plays: its name without the tier digit ("Rifleman2" -> "Rifleman").
 std::string RoleOf(const GameObject* role) {
@@ -37,13 +38,7 @@ std::string Counted(int count, const std::string& role) {
 
 // Each mission's objective names what its level holds: the enemies by role, the number
 // of waves and the reinforcements; its target is the number of kills that wins it.
-TEST(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
-    Preferences::ResetMemoryStore();
-    Engine engine;
-    ContentFolder folder;
-    std::string error;
-    ASSERT_TRUE(folder.Open(Content, error)) << error;
-    engine.SetContent(&folder);
+TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
     std::ifstream in(Content / "assets" / "CampaignMaps.json");
     const nlohmann::json campaign = nlohmann::json::parse(in);
     int group = 0;
