@@ -39,9 +39,26 @@ def fail(why):
     sys.exit(1)
 
 
+RUNS = []  # stopped on the way out, so a failed round does not keep the small disk busy
+
+
 def play(sniper, data, missions, seed):
-    return subprocess.Popen([sniper, "--headless", "--autoplay", "--missions", str(missions), "--seed", str(seed),
-                             "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    RUNS.append(subprocess.Popen([sniper, "--headless", "--autoplay", "--missions", str(missions), "--seed", str(seed),
+                             "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True))
+    return RUNS[-1]
+
+
+def lingering_temps(data, looks=5, gap=0.2):
+    """Temporary files that stay. The game retries its save while the disk fails, so a temp
+    file of the write in progress may exist at any one look; only a name seen at every look
+    is one that was left behind."""
+    seen = set(savecheck.stray_files(data)[0])
+    for _ in range(looks - 1):
+        if not seen:
+            return seen
+        time.sleep(gap)
+        seen &= set(savecheck.stray_files(data)[0])
+    return seen
 
 
 def one_round(sniper, mnt, way, seed):
@@ -67,7 +84,7 @@ def one_round(sniper, mnt, way, seed):
     with open(os.path.join(data, "prefs.json"), "rb") as f:
         if f.read() != old:
             fail("prefs.json changed while the disk could not be written")
-    if savecheck.stray_files(data)[0]:
+    if lingering_temps(data):
         fail("a temporary file is left on the full disk")
     if filler:
         os.unlink(filler)
@@ -80,6 +97,8 @@ def one_round(sniper, mnt, way, seed):
     warnings = [line for line in (first + rest).splitlines() if "Cannot save preferences" in line]
     if len(warnings) != 1:
         fail(f"expected one warning line, got {len(warnings)}: {first}{rest[-2000:]}")
+    if savecheck.stray_files(data)[0]:
+        fail(f"temporary files are left after the run: {savecheck.stray_files(data)[0]}")
     after = savecheck.load(data)
     if not before["missions"] < after["missions"]:
         fail("what was won while the disk failed is not saved after it recovered")
@@ -103,6 +122,10 @@ def main():
                 saved, line = one_round(args.sniper, mnt, way, 10 * r + (way == "full"))
                 counts[way] += 1
     finally:
+        for run in RUNS:
+            if run.poll() is None:
+                run.kill()
+                run.wait()
         sh("umount", mnt)
         os.rmdir(mnt)
     print(f"unwritable disk: rounds {counts}; every one warned once, kept the old file and saved after recovery; "
