@@ -44,7 +44,7 @@ RUNS = []  # stopped on the way out, so a failed round does not keep the small d
 
 def play(sniper, data, missions, seed):
     RUNS.append(subprocess.Popen([sniper, "--headless", "--autoplay", "--missions", str(missions), "--seed", str(seed),
-                             "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True))
+                                 "--data-dir", data], stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True))
     return RUNS[-1]
 
 

@@ -134,7 +134,7 @@ int App::Open(const LaunchOptions& options) {
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
     engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
-    engine_->AddEndOfFrameHook([this] { Flush(); });
+    engine_->AddEndOfFrameHook([this] { FlushAtFrameEnd(); });
     return kExitOk;
 }
 
@@ -159,6 +159,15 @@ int App::OpenPreferences(const LaunchOptions& options) {
 
 void App::LogPreferenceWarnings() {
     for (const std::string& w : store_->TakeWarnings()) Log::Warning(w);
+}
+
+void App::FlushAtFrameEnd() {
+    if (!store_ || !store_->Dirty()) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (store_->Failing() && now < nextRetry_) return;
+    Flush();
+    constexpr auto retryGap = std::chrono::milliseconds(250);
+    nextRetry_ = now + retryGap;
 }
 
 void App::Flush() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -65,6 +66,10 @@ private:
     // Locks the data folder, then opens the store; kExitDataFolderBusy when another copy holds it.
     int OpenPreferences(const LaunchOptions& options);
     void LogPreferenceWarnings();
+    // The end-of-frame save. While the disk fails it is tried once per retry gap, not at
+    // every frame: an unthrottled game would otherwise create and remove a temp file
+    // thousands of times a second on a full disk.
+    void FlushAtFrameEnd();
     static int EscapedJsonError(const std::string& reading, const std::exception& e);
 
     std::string reading_;  // what the app is reading now, for the message of Guarded
@@ -74,5 +79,6 @@ private:
     std::optional<PreferenceStore> store_;
     std::optional<Script> script_;
     uint32_t seed_ = 0;
+    std::chrono::steady_clock::time_point nextRetry_{};
     std::unique_ptr<Engine> engine_;  // last: it refers to the content and the store
 };
