@@ -30,9 +30,20 @@ struct AudioClip;
 //
 // Objects the character remembers across frames (targets, waypoints) are held as
 // object handles; a "transform" in the design is the handle's transform.
+//
+// The members are defined in one file per concern:
+//   AI.cpp               fields, set-up and registration, the NpcBrain contract
+//   AIPerception.cpp     sight and hearing (CanSeeTarget), target and aim points
+//   AIMovement.cpp       navigation orders, locomotion speed, waypoints, use commands
+//   AIBehaviours.cpp     the decision routines (spawn, stand watch, patrol, attack, shoot,
+//                        turn) and the steps they share
+//   AIAnimationSound.cpp model yaw and footstep routines, clips, animator state, voice
 class AI : public Component, public NpcBrain {
 public:
     using ClipRef = std::shared_ptr<AudioClip>;
+
+    // Values of the animator's integer parameter "AnimState" (animator mode).
+    enum class AnimState : int32_t { Idle = 0, Walk = 1, Run = 2, Shooting = 3 };
 
     // --- Set-up and links ---
     bool spawned = false;  // made by a spawner: it starts the spawn routine, not set-up
@@ -251,11 +262,16 @@ private:
     // Animation and sound.
     bool IsCivilian() const;
     void CrossFade(const char* clip);
-    void SetAnimState(int32_t state);
+    void SetAnimState(AnimState state);
     bool JokePlaying(float now) const;
     void PlayLine(const ClipRef& first, const ClipRef& second);
     void PlayVoice(const ClipRef& clip);
     void PlayVocal(const std::vector<ClipRef>& clips, float volume);
+
+    // Timings the files share.
+    static constexpr float kDecisionInterval = 0.3f;  // seconds between decisions
+    static constexpr float kPursuitTime = 6;          // seconds a heard or seen target is pursued
+    static constexpr float kHurtTime = 6;             // seconds a hit keeps the character alert
 
     bool linked_ = false;      // set-up found the player
     float decisionPhase_ = 0;  // seconds the first decision wait is longer

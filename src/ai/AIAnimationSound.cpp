@@ -1,0 +1,106 @@
+#include "ai/AI.h"
+#include "platform/anim/Animation.h"
+#include "platform/anim/Animator.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
+#include "platform/engine/Time.h"
+#include "platform/math/Math.h"
+
+namespace {
+constexpr float kCrossFade = 0.3f;
+const char* const kCivilians[] = {"MaleCivilian02", "FemaleCivilian03"};
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Model yaw and footsteps
+
+Routine AI::UpdateModelYaw() {
+    while (true) {
+        if (objectWithAnims) {
+            const float goal = stepInterval > 0 ? movingYaw : idleYaw;
+            yawAmt = Math::MoveTowards(yawAmt, goal, 180 * Time::deltaTime());
+            objectWithAnims->transform().SetLocalRotation(Math::Euler(0, yawAmt, 0));
+        }
+        co_await Wait::NextFrame();
+    }
+}
+
+Routine AI::PlayFootSteps() {
+    while (true) {
+        if (!footSteps.empty() && stepInterval > 0 && footstepsFx) {
+            footstepsFx->pitch = 1;
+            footstepsFx->volume = footStepVol;
+            footstepsFx->clip = footSteps[Random::Range(0, static_cast<int>(footSteps.size()))];
+            footstepsFx->Play();
+        }
+        if (stepInterval > 0)
+            co_await Wait::Seconds(stepInterval);
+        else
+            co_await Wait::NextFrame();
+    }
+}
+
+// ---------------------------------------------------------------------------------------
+// Taunts and alerts
+
+void AI::Taunt() {
+    const float now = Time::time();
+    if (now > lastTauntTime + tauntDelay && Random::Value() < tauntChance &&
+        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
+        PlayVocal(tauntSnds, tauntVol);
+        lastTauntTime = now;
+    }
+}
+
+void AI::Alert() {
+    if (alertTaunt || alertSnds.empty()) return;
+    PlayVocal(alertSnds, alertVol);
+    lastTauntTime = Time::time();
+    alertTaunt = true;
+}
+
+// ---------------------------------------------------------------------------------------
+// Clips, animator state and voice lines
+
+bool AI::IsCivilian() const {
+    for (const char* name : kCivilians)
+        if (gameObject()->name == name) return true;
+    return false;
+}
+
+void AI::CrossFade(const char* clip) {
+    if (!useAnimator && AnimationComponent) AnimationComponent->CrossFade(clip, kCrossFade);
+}
+
+void AI::SetAnimState(AnimState state) {
+    if (useAnimator && AnimatorComponent)
+        AnimatorComponent->SetInteger("AnimState", static_cast<int32_t>(state));
+}
+
+bool AI::JokePlaying(float now) const { return jokeFx && jokePlaying + jokeFx->length >= now; }
+
+void AI::PlayLine(const ClipRef& first, const ClipRef& second) {
+    if ((!first && !second) || JokePlaying(Time::time())) return;
+    // With only one clip of the pair authored, that one is the line.
+    const ClipRef& chosen = Random::Value() > 0.5f ? first : second;
+    PlayVoice(chosen ? chosen : (first ? first : second));
+}
+
+void AI::PlayVoice(const ClipRef& clip) {
+    if (!vocalFx || !clip) return;
+    vocalFx->clip = clip;
+    vocalFx->pitch = Random::Range(0.94f, 1.0f);
+    vocalFx->spatialBlend = 1;
+    vocalFx->Play();
+}
+
+void AI::PlayVocal(const std::vector<ClipRef>& clips, float volume) {
+    if (!vocalFx) return;
+    vocalFx->volume = volume;
+    vocalFx->pitch = Random::Range(0.94f, 1.0f);
+    vocalFx->spatialBlend = 1;
+    vocalFx->clip = clips[Random::Range(0, static_cast<int>(clips.size()))];
+    vocalFx->Play();
+}
