@@ -8,6 +8,7 @@
 #include "host/headless/ExitCodes.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
+#include "support/LogCapture.h"
 #include "support/SniperProcess.h"
 
 namespace fs = std::filesystem;
@@ -18,6 +19,14 @@ namespace {
 class RunCounter : public Component {
 public:
     void OnStart() override { Preferences::Store().SetInt("Runs", Preferences::Store().GetInt("Runs") + 1); }
+};
+
+class Blinker : public Component {
+public:
+    void Start() { StartRoutine("Blink", Blink()); }
+
+private:
+    static Routine Blink() { co_await Wait::NextFrame(); }
 };
 
 void Write(const fs::path& file, const std::string& text) {
@@ -87,6 +96,18 @@ TEST_F(AppTest, PreferencesReachTheDiskAtTheEndOfTheFrame) {
     app.engine().Step(1.0f / 60);  // loads the scene
     app.engine().Step(1.0f / 60);  // starts the counter
     EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 1"), std::string::npos) << "written before exit";
+}
+
+// The switch reaches the engine the app opens: a routine of the boot scene is traced.
+TEST_F(AppTest, TraceRoutinesSwitchReachesTheEngine) {
+    for (bool trace : {false, true}) {
+        App app;
+        options.traceRoutines = trace;
+        ASSERT_EQ(app.Open(options), 0);
+        LogCapture log;
+        GameObject::Create("Blinker")->AddComponent<Blinker>()->Start();
+        EXPECT_EQ(log.Contains("routine 0.000 'Blinker'"), trace) << "trace " << trace;
+    }
 }
 
 TEST_F(AppTest, JsonErrorThatEscapesAReaderEndsTheRunWithoutSaving) {
@@ -171,7 +192,6 @@ TEST_F(AppTest, BinaryBadFlagExitsTwo) {
 }
 
 }  // namespace
-
 
 TEST_F(AppTest, SecondCopyOnTheSameDataFolderIsRefusedAndSavesNothing) {
     ASSERT_EQ(RunCountingGame(3), 0);

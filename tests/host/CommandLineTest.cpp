@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HeadlessRunOptions) {
     CommandLine::Result r =
         CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "4294967295",
-                            "--script", "s.txt", "--content", "c"});
+                            "--script", "s.txt", "--content", "c", "--trace-routines"});
     ASSERT_FALSE(r.exitCode) << r.output;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -62,6 +62,8 @@ TEST(CommandLine, HeadlessRunOptions) {
     EXPECT_EQ(o.script, "s.txt");
     EXPECT_EQ(o.content, "c");
     EXPECT_FALSE(o.checkContent);
+    EXPECT_TRUE(o.traceRoutines);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.traceRoutines) << "off by default";
 }
 
 TEST(CommandLine, SecondsBecomeSixtyFramesEach) {
@@ -80,9 +82,12 @@ TEST(CommandLine, WindowLimitIsSteppedSecondsOrFrames) {
         bool reached;
     };
     const Case cases[] = {
-        {{"--seconds", "2"}, 40, 1.99, false},      {{"--seconds", "2"}, 40, 2.0, true},
-        {{"--seconds", "2"}, 400, 1.5, false},      {{"--frames", "10"}, 10, 0.01, true},
-        {{"--frames", "10"}, 9, 100, false},        {{}, 1000000, 1e6, false},
+        {{"--seconds", "2"}, 40, 1.99, false},
+        {{"--seconds", "2"}, 40, 2.0, true},
+        {{"--seconds", "2"}, 400, 1.5, false},
+        {{"--frames", "10"}, 10, 0.01, true},
+        {{"--frames", "10"}, 9, 100, false},
+        {{}, 1000000, 1e6, false},
         {{"--seconds", "0.5"}, 30, 30 * (1.0f / 60), true},
     };
     for (const Case& c : cases) {
@@ -127,9 +132,9 @@ TEST(CommandLine, AutoplayOptions) {
     EXPECT_EQ(defaults.autoplaySkill, 1);
     EXPECT_EQ(defaults.autoplayLate, 0);
 
-    CommandLine::Result r =
-        CommandLine::Parse({"--headless", "--autoplay", "--missions", "3", "--autoplay-tries", "2",
-                            "--autoplay-skill", "0.3", "--autoplay-late", "20", "--autoplay-report", "r.json"});
+    CommandLine::Result r = CommandLine::Parse({"--headless", "--autoplay", "--missions", "3",
+                                                "--autoplay-tries", "2", "--autoplay-skill", "0.3",
+                                                "--autoplay-late", "20", "--autoplay-report", "r.json"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_EQ(r.options.missions, 3);
     EXPECT_EQ(r.options.autoplayTries, 2);

@@ -88,8 +88,9 @@ int App::CheckContent(const LaunchOptions& options) {
     for (const std::string& e : errors) PrintError(e);
     // The lines name files by the folder's own name; this one says where that folder is.
     if (!errors.empty()) {
-        PrintError("sniper: " + std::to_string(errors.size()) + " content error" + (errors.size() == 1 ? "" : "s") +
-                   " in " + std::filesystem::absolute(dir).lexically_normal().string());
+        PrintError("sniper: " + std::to_string(errors.size()) + " content error" +
+                   (errors.size() == 1 ? "" : "s") + " in " +
+                   std::filesystem::absolute(dir).lexically_normal().string());
         return kExitContentError;
     }
     std::printf("Content OK: %s\n", dir.string().c_str());
@@ -134,6 +135,7 @@ int App::Open(const LaunchOptions& options) {
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
     engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
+    engine_->routines.SetTrace(options.traceRoutines);
     engine_->AddEndOfFrameHook([this] { FlushAtFrameEnd(); });
     return kExitOk;
 }
@@ -227,9 +229,9 @@ int App::RunAutoplay(const LaunchOptions& options) {
     }
     AutoplayBot bot(AutoplayBot::FromOptions(options, seed_), *engine_);
     HeadlessRunner::Result result = HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot);
-    const std::string why = engine_->QuitRequested() ? "the game quit"
-                                                     : "the frame limit came after " +
-                                                           std::to_string(result.frames) + " frames";
+    const std::string why = engine_->QuitRequested()
+                                ? "the game quit"
+                                : "the frame limit came after " + std::to_string(result.frames) + " frames";
     const int rc = bot.Finish(options.autoplayReport, why);
     Flush();
     return rc;

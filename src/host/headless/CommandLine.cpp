@@ -137,6 +137,8 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
                        "Validate every content file of DIR (default: the content folder) and exit")
             ->expected(0, 1)
             ->type_name("[DIR]");
+    app.add_flag("--trace-routines", o.traceRoutines,
+                 "Log each timed routine's start and stop: game time, object, component, routine");
     app.add_flag("--windowed", o.windowed, "Desktop: run in a window");
     app.add_flag("--fullscreen", o.fullscreen, "Desktop: run full screen");
     d.width = app.add_option("--width", raw.width, "Desktop: window width in pixels")->type_name("W");

@@ -15,7 +15,8 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> script;
     std::optional<std::filesystem::path> content;
 
-    bool checkContent = false;  // --check-content [DIR]: DIR lands in `content`
+    bool checkContent = false;   // --check-content [DIR]: DIR lands in `content`
+    bool traceRoutines = false;  // log every timed routine's start and stop
 
     // The autoplay bot: plays the campaign through the widgets and the input layer.
     bool autoplay = false;

@@ -1,7 +1,9 @@
 #include "platform/engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
@@ -22,6 +24,7 @@ RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine ro
     slot.owner = owner;
     slot.name = std::move(name);
     slot.id = id;
+    if (trace_) Trace(slot, "start");
     routines_.push_back(std::move(slot));
     waiting_.emplace_back();
     Resume(routines_.size() - 1);
@@ -62,12 +65,26 @@ void RoutineScheduler::Resume(size_t index) {
 }
 
 void RoutineScheduler::Finish(size_t index) {
+    Slot& slot = routines_[index];
+    // A routine stopped while it runs comes here again once its resume returns.
+    if (trace_ && !waiting_[index].stopped) Trace(slot, "stop");
     waiting_[index].stopped = true;
     anyEnded_ = true;
-    Slot& slot = routines_[index];
     if (slot.running || !slot.handle) return;  // destroyed once its resume returns
     slot.handle.destroy();
     slot.handle = {};
+}
+
+void RoutineScheduler::Trace(const Slot& slot, const char* event) const {
+    // The object is quoted (names may hold spaces, "NPC Manager") and numbered, since
+    // the characters of one wave share a name.
+    const GameObject* object = slot.owner ? slot.owner->gameObject() : nullptr;
+    const char* type = slot.owner ? slot.owner->TypeName() : "";
+    char time[32];
+    std::snprintf(time, sizeof time, "%.3f", Time::timeAsDouble());
+    Log::Info(std::string("routine ") + time + " '" + (object ? object->name : "?") + "' #" +
+              std::to_string(object ? object->InstanceId() : 0) + " " + (*type ? type : "?") + " " + event +
+              " " + (slot.name.empty() ? "(unnamed)" : slot.name));
 }
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {

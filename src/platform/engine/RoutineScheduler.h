@@ -31,6 +31,10 @@ public:
     void Tick();
     size_t RoutineCount() const { return routines_.size(); }
 
+    // While on, every routine start and stop is logged as one line: game time, owner
+    // (object and component), "start" or "stop", routine name. Off unless asked for.
+    void SetTrace(bool on) { trace_ = on; }
+
 private:
     struct Now {
         double game, real;
@@ -65,6 +69,7 @@ private:
     void Resume(size_t index);
     void Finish(size_t index);
     void Compact();
+    void Trace(const Slot& slot, const char* event) const;
 
     std::vector<Slot> routines_;
     std::vector<Waiting> waiting_;  // parallel to routines_
@@ -72,4 +77,5 @@ private:
     std::vector<size_t> dueScratch_;  // reused each tick: no per-frame allocation
     uint64_t nextId_ = 1;
     bool anyEnded_ = false;  // something to compact at the end of the tick
+    bool trace_ = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "support/LogCapture.h"
 
@@ -45,7 +46,13 @@ public:
         co_await Wait::NextFrame();
         throw std::runtime_error("boom");
     }
+    Routine StopsItself() {
+        co_await Wait::NextFrame();
+        StopRoutine("Self");
+        co_await Wait::NextFrame();
+    }
 };
+SNIPER_COMPONENT(Worker)
 
 class RoutineTest : public ::testing::Test {
 protected:
@@ -140,6 +147,30 @@ TEST_F(RoutineTest, AnExceptionEndsTheRoutineWithAWarning) {
     Frames(2);
     EXPECT_FALSE(w->IsRoutineRunning("T"));
     EXPECT_TRUE(log.Contains("Routine 'T' of W ended with an error: boom"));
+}
+
+TEST_F(RoutineTest, TraceLogsOneLinePerStartAndStop) {
+    LogCapture log;
+    w->StartRoutine("Quiet", w->Frames());
+    Frames(3);
+    EXPECT_TRUE(log.all.empty()) << "off unless asked for";
+
+    engine.routines.SetTrace(true);
+    const std::string who = "'W' #" + std::to_string(w->gameObject()->InstanceId()) + " Worker ";
+    w->StartRoutine("Self", w->StopsItself());  // stopped from inside while it runs: one stop line
+    w->StartRoutine(w->Frames());               // ends by itself
+    Frames(1);
+    w->StartRoutine("Forever", w->Forever());
+    GameObject::Destroy(w->gameObject());  // ends with its component
+    Frames(3);
+    EXPECT_EQ(log.all, (std::vector<std::string>{
+                           "routine 0.050 " + who + "start Self",
+                           "routine 0.050 " + who + "start (unnamed)",
+                           "routine 0.067 " + who + "stop Self",
+                           "routine 0.067 " + who + "start Forever",
+                           "routine 0.083 " + who + "stop (unnamed)",
+                           "routine 0.083 " + who + "stop Forever",
+                       }));
 }
 
 TEST_F(RoutineTest, DelayedCallsFireOnceAndCancelByName) {
