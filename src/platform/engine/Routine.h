@@ -66,7 +66,7 @@ private:
     Handle handle_;
 };
 
-// Identifies a started routine; used to wait for it or stop it.
+// Identifies a started routine; used to wait for it (routines are stopped by name).
 struct RoutineId {
     uint64_t value = 0;
     explicit operator bool() const { return value != 0; }
