@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "ai/AiFixture.h"
+#include "platform/anim/Animator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/fps/NpcSpawner.h"
@@ -108,6 +109,40 @@ TEST_F(AIBehaviourTest, WalkingShowsTheWalkClipAndSoundsFootsteps) {
     ai->agent->isStopped = true;
     Run(1);
     EXPECT_FALSE(ai->footstepsFx->clip);
+}
+
+// Animator mode: the authored controllers read "AnimState" 0 idle, 1 walk, 2 run, 3 shooting.
+TEST_F(AIBehaviourTest, AnimatorModeSetsTheAnimStateAControllerReads) {
+    auto controller = std::make_shared<AnimatorController>();
+    controller->parameters = {{"AnimState", AnimatorController::ParamType::Int, 0},
+                              {"Attack", AnimatorController::ParamType::Trigger, 0}};
+    controller->states = {{"Idle"}};
+    const auto withAnimator = [&](AI& a) {
+        a.useAnimator = true;
+        a.gameObject()->AddComponent<Animator>()->SetController(controller);
+    };
+    // Out of each other's reach: the walker is friendly, the guard would attack it.
+    WaypointGroup* route = Route({{-35, 0, 30}, {-35, 0, 15}});
+    AI* walker = MakeEnemy("Walker", {-35, 0, 30}, [&](AI& a) {
+        withAnimator(a);
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.walkSpeed = 2;
+    });
+    AI* guard = MakeEnemy("Guard", {2, 0, -10}, [&](AI& a) {
+        withAnimator(a);
+        a.standWatch = true;
+    });
+    const auto state = [](AI* ai) { return ai->AnimatorComponent->GetInteger("AnimState"); };
+    Run(2);
+    ASSERT_TRUE(walker->AnimatorComponent);
+    EXPECT_EQ(state(walker), 1) << "walking";
+    walker->SetSpeed(walker->runSpeed);
+    EXPECT_EQ(state(walker), 2) << "running";
+    walker->SetSpeed(0);
+    EXPECT_EQ(state(walker), 0) << "standing";
+    ASSERT_TRUE(RunUntil(6, [&] { return guard->IsRoutineRunning("Shoot"); }));
+    EXPECT_EQ(state(guard), 3) << "shooting";
 }
 
 // A guard behind a long wall hears the player shoot and runs toward where he is; not
