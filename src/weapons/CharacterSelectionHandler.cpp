@@ -2,13 +2,13 @@
 
 #include "core/CoinManager.h"
 #include "core/GlobalValue.h"
+#include "core/StoreWallet.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/CharacterButton.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(CharacterSelectionHandler)
 
