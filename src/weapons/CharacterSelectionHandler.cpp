@@ -44,7 +44,13 @@ void CharacterSelectionHandler::OnSingletonCreate() {
     if (btnRight) btnRight->AddListener(this, [this] { RightClick(); });
     if (btnBuy) btnBuy->AddListener(this, [this] { BuyClick(); });
     if (btnBack) btnBack->AddListener(this, [this] { BackClick(); });
-    screenManager = FindObjectOfType<ScreenManager>();
+    screenManager = ScreenManager::Instance();
+    // Closed before the menu is spawned, so a menu of this same type (a scene that opens
+    // on the character selection) registers as the new instance.
+    screenManager->SetBackStep(Screens::WeaponCategory, this, [this] {
+        Dispose();
+        UIManager::Instance()->InitMenu();
+    });
     soundManager = FindObjectOfType<SoundManager>();
     if (soundManager) soundManager->StartMusic(soundManager->defaultSounds.bgCharacterSelectionMusic, true);
 }
