@@ -1,12 +1,9 @@
-#include <filesystem>
 #include <vector>
 
 #include "FrontEndFixture.h"
 #include "campaign/MapManager.h"
 #include "frontend/ScreenManager.h"
-#include "platform/content/ContentFolder.h"
 #include "platform/input/Input.h"
-#include "platform/ui/Button.h"
 
 namespace {
 
@@ -16,10 +13,7 @@ class BackNavigationTest : public FrontEndFixture {
 protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
-            << error;
-        engine.SetContent(&folder);
+        UseShippedContent();
     }
 
     // A fresh front end (the kept managers stay), then the road's buttons in order.
@@ -29,10 +23,7 @@ protected:
         for (const char* path : road) Press(path);
     }
     void Press(const char* path) {
-        GameObject* go = GameObject::Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        ASSERT_NE(go->GetComponent<Button>(), nullptr) << path;
-        go->GetComponent<Button>()->Click();
+        Click(path);
         Frames(2);
     }
     void Frames(int n) {
@@ -43,8 +34,6 @@ protected:
         GameObject* go = GameObject::Find(path);
         return go && go->activeInHierarchy();
     }
-
-    ContentFolder folder;
 };
 
 TEST_F(BackNavigationTest, BackOnEachScreenDoesWhatThatWindowRegistered) {
