@@ -12,14 +12,13 @@ void ScreenManager::SetBackStep(Screens screen, Component* window, BackStep step
     backSteps_.push_back(Entry{screen, Ref<Component>(window), std::move(step)});
 }
 
-bool ScreenManager::Back() {
+void ScreenManager::Back() {
     const auto newest = std::find_if(backSteps_.rbegin(), backSteps_.rend(),
                                      [this](const Entry& e) { return e.screen == screens && Open(e); });
-    if (newest == backSteps_.rend()) return false;
+    if (newest == backSteps_.rend()) return;
     // A step opens windows, which register theirs: run a copy, not an entry of the list.
     const BackStep step = newest->step;
     step();
-    return true;
 }
 
 bool ScreenManager::Open(const Entry& e) { return e.window && !e.window->gameObject()->IsDestroying(); }

@@ -27,8 +27,8 @@ public:
     // `window`'s back step on `screen`. Of the windows registered for a screen, back acts
     // on the newest one still open: a closing or closed window's step is skipped.
     void SetBackStep(Screens screen, Component* window, BackStep step);
-    // Runs the back step of the current screen; false when no open window has one.
-    bool Back();
+    // Runs the back step of the current screen (nothing when no open window has one).
+    void Back();
 
 private:
     struct Entry {
