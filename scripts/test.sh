@@ -4,6 +4,8 @@
 # cannot start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# No folder of src/ includes a header of a folder above it (the order is in the script).
+scripts/check_layers.py
 scripts/deps.sh test
 jobs=$(nproc)
 

@@ -5,12 +5,12 @@
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
+#include "core/StoreWallet.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/VideoAdNetwork.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Settings.h"
-#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(AdMobManager)
 

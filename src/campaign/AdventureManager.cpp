@@ -1,11 +1,11 @@
 #include "campaign/AdventureManager.h"
 
 #include "core/GlobalValue.h"
-#include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 #include "weapons/WeaponStatText.h"
 
 SNIPER_COMPONENT(AdventureManager)
@@ -36,6 +36,11 @@ const HandlerTable& AdventureManager::Handlers() {
 void AdventureManager::OnSingletonCreate() {
     screenManager = ScreenManager::Instance();
     screenManager->screens = Screens::Adventure;
+    // Back closes the window before the menu comes, as the window's own buttons do.
+    screenManager->SetBackStep(Screens::Adventure, this, [this] {
+        Dispose();
+        UIManager::Instance()->InitMenu();
+    });
 }
 
 void AdventureManager::OnStart() {

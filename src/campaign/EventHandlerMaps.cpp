@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "campaign/MapManager.h"
 #include "campaign/MapsProgressReader.h"
 #include "core/GlobalValue.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -141,8 +140,6 @@ void EventHandlerMaps::ChangeMissionGroup(int32_t id) {
         SetActiveMissionGroup(group);
         SetActiveMission(GetFirstIncompleteMission(group));
     }
-    // Only an open selection screen is asked: looking one up must not create a window.
-    if (MapManager* screen = FindObjectOfType<MapManager>()) screen->BorderHandler(id);
 }
 
 MissionGroups* EventHandlerMaps::GetMissionGroupWithId(int32_t id) const {

@@ -59,8 +59,8 @@ public:
     // The first mission not Completed; else the last mission.
     Missions* GetFirstIncompleteMission(MissionGroups* missionGroup) const;
 
-    // Switches to group `id` of the active region (nothing when it is already active) and
-    // highlights its button on an open mission selection screen.
+    // Switches to group `id` of the active region (nothing when it is already active); an
+    // open mission selection screen highlights its button on the group's change event.
     void ChangeMissionGroup(int32_t id);
     MissionGroups* GetMissionGroupWithId(int32_t id) const;
     void NextMission();

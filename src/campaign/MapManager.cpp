@@ -1,7 +1,6 @@
 #include "campaign/MapManager.h"
 
 #include "campaign/MissionGroupController.h"
-#include "frontend/TopPanelController.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
@@ -50,6 +49,11 @@ const HandlerTable& MapManager::Handlers() {
 void MapManager::OnSingletonCreate() {
     screenMngr = ScreenManager::Instance();
     eventHandlerMaps = screenMngr->gameObject()->GetComponent<EventHandlerMaps>();
+    // Back goes to the weapon store, never to the adventure window this may have come from.
+    screenMngr->SetBackStep(Screens::MapSelection, this, [this] {
+        UIManager::Instance()->InitWeaponStore();
+        Dispose();
+    });
     if (!eventHandlerMaps)
         Log::Warning("MapManager on '" + gameObject()->name +
                      "': no EventHandlerMaps beside the ScreenManager on '" + screenMngr->gameObject()->name +
@@ -97,7 +101,12 @@ void MapManager::UpdateMap(Maps* map) {
     if (MapSelect) MapSelect->text = map ? map->name : std::string();
 }
 
-void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) { ActiveMissionGroup_ = missionGroup; }
+// The navigator's group change also highlights the group's button: a group chosen again
+// raises no change, so its border is not touched.
+void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) {
+    ActiveMissionGroup_ = missionGroup;
+    if (missionGroup) BorderHandler(missionGroup->Id);
+}
 
 void MapManager::UpdateMission(Missions* mission) {
     ActiveMission_ = mission;
@@ -250,7 +259,6 @@ void MapManager::PlayButtonHandler() {
 
 void MapManager::OnPlayClick() {
     if (!ActiveMission_) return;  // an empty campaign, region or group has nothing to play
-    if (TopPanelController* topPanel = FindObjectOfType<TopPanelController>()) topPanel->Dispose();
     UIManager::Instance()->InitLoading();
     Dispose();
 }

@@ -64,7 +64,8 @@ public:
     void UpdateButtons();
     void SpawnMissionGroups();
     void ClearMissionGroups();
-    // Hides every group button's border, then shows button val_'s.
+    // Hides every group button's border, then shows button val_'s (on every change of the
+    // navigator's group).
     void BorderHandler(int32_t val_);
     void PlayButtonHandler();
     // true: the map view (screen MapSelection); false: the mission view (MissionGroups).
@@ -74,7 +75,7 @@ public:
     void NextMap();
     void PreviousMission();
     void NextMission();
-    // Closes the top panel, opens the loading window and closes this window.
+    // Opens the loading window (which closes the top panel) and closes this window.
     void OnPlayClick();
     void Dispose();
 

@@ -1,14 +1,8 @@
 #include "frontend/TopPanelController.h"
 
-#include "campaign/AdventureManager.h"
-#include "campaign/MapManager.h"
-#include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
-#include "weapons/CharacterSelectionHandler.h"
-#include "weapons/WeaponStore.h"
-#include "weapons/mu_Loadout.h"
 
 SNIPER_COMPONENT(TopPanelController)
 
@@ -31,6 +25,10 @@ void TopPanelController::OnSingletonCreate() {
     screenManager = ScreenManager::Instance();
     CoinMngr = FindObjectOfType<CoinManager>();
     DiamondMngr = FindObjectOfType<DiamondManager>();
+    // Back on the main menu asks before quitting, each press with a confirmation of its own.
+    screenManager->SetBackStep(Screens::Menu, this, [this] {
+        if (winExit) GameObject::Spawn(*winExit);
+    });
 }
 
 void TopPanelController::OnStart() {
@@ -93,51 +91,7 @@ void TopPanelController::OnMoreMenuClick() {
 
 void TopPanelController::OnBackButtonClick() {
     if (!screenManager) screenManager = ScreenManager::Instance();
-    switch (screenManager->screens) {
-        case Screens::Menu:
-            if (winExit) GameObject::Spawn(*winExit);
-            break;
-        case Screens::Adventure:
-            AdventureManager::Instance()->Dispose();
-            UIManager::Instance()->InitMenu();
-            break;
-        case Screens::WeaponCategory:
-            BackFromStores();
-            break;
-        case Screens::MapSelection:
-            UIManager::Instance()->InitWeaponStore();
-            MapManager::Instance()->Dispose();
-            break;
-        case Screens::WeaponSelection:
-            BackFromWeaponList();
-            break;
-        case Screens::Splash:
-        case Screens::Settings:
-        case Screens::Store:
-        case Screens::MissionGroups:
-        default:
-            break;
-    }
-}
-
-// Both the character selection and the weapon store set WeaponCategory, so the window
-// to close is whichever of them is open; the live check keeps a lookup from creating one.
-// It is closed before the menu is spawned, so a menu of the same singleton type (a
-// scene that opens on the character selection) registers as the new instance.
-void TopPanelController::BackFromStores() {
-    if (FindObjectOfType<CharacterSelectionHandler>()) CharacterSelectionHandler::Instance()->Dispose();
-    if (FindObjectOfType<mu_Loadout>()) mu_Loadout::Instance()->Dispose();
-    UIManager::Instance()->InitMenu();
-}
-
-// Back while customizing closes the panel and stays on the weapon list, so no panel is
-// left open over the categories with a live BUY for a weapon no longer shown; the next
-// Back goes on to the categories.
-void TopPanelController::BackFromWeaponList() {
-    WeaponStore* store = WeaponStore::Instance.Get();
-    if (store && store->CloseCustomization()) return;
-    mu_Loadout::Instance()->CanvasHandler(true);
-    mu_Loadout::Instance()->SetScreen(Screens::WeaponCategory);
+    screenManager->Back();
 }
 
 void TopPanelController::Dispose() { GameObject::Destroy(gameObject()); }

@@ -9,9 +9,10 @@
 #include "platform/ui/Text.h"
 
 // The bar above every front-end window: both balances (kept in step with the counters),
-// the settings and more-menu buttons, and the back button, whose effect depends on the
-// current window (ScreenManager::screens). The "Back" input button (the device's back
-// key) acts as the back button.
+// the settings and more-menu buttons, and the back button, which runs the back step the
+// current window registered with the ScreenManager. On the main menu that step is the
+// panel's own: the exit confirmation. The "Back" input button (the device's back key)
+// acts as the back button.
 class TopPanelController : public Singleton<TopPanelController> {
 public:
     Ref<Text> txtCoins, txtDiamonds;
@@ -30,8 +31,7 @@ public:
     void DiamondChanged(int32_t diamond);
     void OnSettingsClick();
     void OnMoreMenuClick();
-    // Back: exit confirmation on the menu, the menu from the adventure window and the
-    // stores, the category list from a weapon list, the store from the mission selection.
+    // Runs the current screen's back step (nothing on a screen without one).
     void OnBackButtonClick();
     void Dispose();
 
@@ -42,8 +42,6 @@ private:
     // Labels are rewritten only when the value differs from what they show.
     void ShowCoins(int32_t coin);
     void ShowDiamonds(int32_t diamond);
-    void BackFromStores();
-    void BackFromWeaponList();
 
     int32_t shownCoins_ = 0;
     int32_t shownDiamonds_ = 0;

@@ -2,10 +2,10 @@
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
+#include "core/StoreWallet.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
-#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(WelcomeGift)
 

@@ -5,13 +5,13 @@
 #include "campaign/EventHandlerMaps.h"
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
-#include "platform/services/StoreLinks.h"
+#include "core/StoreWallet.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/services/Services.h"
-#include "weapons/StoreWallet.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(MissionSuccess)
 

@@ -2,13 +2,13 @@
 
 #include "core/CoinManager.h"
 #include "core/GlobalValue.h"
+#include "core/StoreWallet.h"
 #include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/CharacterButton.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/StoreWallet.h"
 
 SNIPER_COMPONENT(CharacterSelectionHandler)
 
@@ -44,7 +44,13 @@ void CharacterSelectionHandler::OnSingletonCreate() {
     if (btnRight) btnRight->AddListener(this, [this] { RightClick(); });
     if (btnBuy) btnBuy->AddListener(this, [this] { BuyClick(); });
     if (btnBack) btnBack->AddListener(this, [this] { BackClick(); });
-    screenManager = FindObjectOfType<ScreenManager>();
+    screenManager = ScreenManager::Instance();
+    // Closed before the menu is spawned, so a menu of this same type (a scene that opens
+    // on the character selection) registers as the new instance.
+    screenManager->SetBackStep(Screens::WeaponCategory, this, [this] {
+        Dispose();
+        UIManager::Instance()->InitMenu();
+    });
     soundManager = FindObjectOfType<SoundManager>();
     if (soundManager) soundManager->StartMusic(soundManager->defaultSounds.bgCharacterSelectionMusic, true);
 }

@@ -1,9 +1,9 @@
 #include "weapons/WeaponStore.h"
 
 #include "core/GlobalValue.h"
+#include "core/StoreWallet.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/StoreWallet.h"
 #include "weapons/UnreadableSave.h"
 #include "weapons/WeaponStatText.h"
 #include "weapons/WeaponsSaveText.h"

@@ -1,7 +1,9 @@
 #include "weapons/mu_Loadout.h"
 
+#include "frontend/UIManager.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
+#include "weapons/WeaponStore.h"
 
 SNIPER_COMPONENT(mu_Loadout)
 
@@ -48,8 +50,13 @@ void mu_Loadout::Fields(FieldVisitor& v) {
     v.Field("weaponsSpecifications", weaponsSpecifications);
 }
 
-void mu_Loadout::OnStart() {
+void mu_Loadout::OnSingletonCreate() {
     screenManager = ScreenManager::Instance();
+    screenManager->SetBackStep(Screens::WeaponCategory, this, [this] { BackToMenu(); });
+    screenManager->SetBackStep(Screens::WeaponSelection, this, [this] { BackToCategories(); });
+}
+
+void mu_Loadout::OnStart() {
     soundManager = FindObjectOfType<SoundManager>();
     if (soundManager) soundManager->StartMusic(soundManager->defaultSounds.bgCharacterSelectionMusic, true);
     CanvasHandler(true);
@@ -80,6 +87,22 @@ void mu_Loadout::SetScreen(Screens screen) {
 void mu_Loadout::WeaponWindowClose() {
     ChildObjects::DestroyAll(weaponCatParent.Get());
     ChildObjects::DestroyAll(weaponListParent.Get());
+}
+
+// The store closes before the menu is spawned, as every window hands over.
+void mu_Loadout::BackToMenu() {
+    Dispose();
+    UIManager::Instance()->InitMenu();
+}
+
+// An open customization panel closes first and the weapon list stays, so no panel is
+// left over the categories with a live BUY for a weapon no longer shown; the next back
+// goes on to the categories.
+void mu_Loadout::BackToCategories() {
+    WeaponStore* store = gameObject()->GetComponent<WeaponStore>();
+    if (store && store->CloseCustomization()) return;
+    CanvasHandler(true);
+    SetScreen(Screens::WeaponCategory);
 }
 
 void mu_Loadout::Dispose() { GameObject::Destroy(gameObject()); }

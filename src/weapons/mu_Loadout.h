@@ -41,7 +41,7 @@ public:
     float dragSpeed = 5;
     Ref<GameObject> weaponsSpecifications;
 
-    Ref<ScreenManager> screenManager;  // found before the first frame
+    Ref<ScreenManager> screenManager;  // found when created
     Ref<SoundManager> soundManager;    // found before the first frame
 
     void Fields(FieldVisitor& v) override;
@@ -54,4 +54,13 @@ public:
     // Destroys every spawned category and weapon button.
     void WeaponWindowClose();
     void Dispose();
+
+protected:
+    // Registers the window's back steps: from the categories to the main menu, from a
+    // weapon list to the categories.
+    void OnSingletonCreate() override;
+
+private:
+    void BackToMenu();
+    void BackToCategories();
 };

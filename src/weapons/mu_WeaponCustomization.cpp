@@ -4,12 +4,12 @@
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
+#include "core/StoreWallet.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/ChildObjects.h"
-#include "weapons/StoreWallet.h"
 #include "weapons/WeaponStore.h"
 #include "weapons/mu_CustomizationButton.h"
 #include "weapons/mu_CustomizationHeaderButton.h"

@@ -4,6 +4,7 @@
 #include "campaign/MapManager.h"
 #include "campaign/MissionGroupController.h"
 #include "core/GlobalValue.h"
+#include "frontend/Loading.h"
 #include "frontend/TopPanelController.h"
 #include "frontend/UIManager.h"
 
@@ -21,7 +22,9 @@ protected:
             c->imgMissionGroup = name->AddComponent<Image>();
             c->border = GameObject::Create("Border", &root.transform());
         });
-        engine.RegisterTemplate("WinLoading", [](GameObject&) {});
+        // The loading window closes the top panel itself; it loads nothing here.
+        engine.RegisterTemplate("WinLoading",
+                                [](GameObject& root) { root.AddComponent<Loading>()->SetEnabled(false); });
     }
 
     MapManager* OpenWindow(std::shared_ptr<MapsData> tree) {

@@ -1,10 +1,7 @@
-#include <filesystem>
-
 #include "FrontEndFixture.h"
 #include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "platform/ads/AdOverlay.h"
-#include "platform/content/ContentFolder.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
@@ -21,10 +18,7 @@ protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
         AdOverlay::Reset();
-        std::string error;
-        ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
-            << error;
-        engine.SetContent(&folder);
+        UseShippedContent();
     }
     void TearDown() override { AdOverlay::Reset(); }
 
@@ -42,10 +36,7 @@ protected:
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
     }
     void Press(const char* path) {
-        GameObject* go = GameObject::Find(path);
-        ASSERT_NE(go, nullptr) << path;
-        ASSERT_NE(go->GetComponent<Button>(), nullptr) << path;
-        go->GetComponent<Button>()->Click();
+        Click(path);
         Run(0.2f);
     }
 
@@ -81,8 +72,6 @@ protected:
             }
         }
     }
-
-    ContentFolder folder;
 };
 
 TEST_F(AdPlacementTest, FrontEndWindowsKeepTheirControlsClearOfTheAds) {

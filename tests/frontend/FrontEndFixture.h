@@ -1,15 +1,18 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
+#include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
+#include "platform/ui/Button.h"
 #include "support/LogCapture.h"
 
 // A fresh engine and an empty preference store per test, helpers to make window
-// templates and count what was spawned.
+// templates, count what was spawned, and walk the shipped scenes by their buttons.
 class FrontEndFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -40,6 +43,22 @@ protected:
 
     void Frame() { engine.Step(1.0f / 60); }
 
+    // Loads scenes and templates from the project's own content folder.
+    void UseShippedContent() {
+        std::string error;
+        ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
+            << error;
+        engine.SetContent(&folder);
+    }
+
+    // Clicks the button at `path`, as a player does (between frames).
+    void Click(const char* path) {
+        GameObject* go = GameObject::Find(path);
+        ASSERT_NE(go, nullptr) << path;
+        ASSERT_NE(go->GetComponent<Button>(), nullptr) << path;
+        go->GetComponent<Button>()->Click();
+    }
+
     // "Open link: ..." lines of the headless link service.
     std::vector<std::string> OpenedLinks() const {
         std::vector<std::string> out;
@@ -49,5 +68,6 @@ protected:
     }
 
     Engine engine;
+    ContentFolder folder;
     LogCapture log;
 };

@@ -1,8 +1,5 @@
-#include <filesystem>
-
 #include "FrontEndFixture.h"
 #include "audio/SoundManager.h"
-#include "platform/content/ContentFolder.h"
 
 namespace {
 
@@ -12,18 +9,13 @@ class FrontEndScenesTest : public FrontEndFixture {
 protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
-        std::string error;
-        ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
-            << error;
-        engine.SetContent(&folder);
+        UseShippedContent();
     }
 
     void Play(const std::string& scene, float seconds) {
         ASSERT_TRUE(engine.LoadScene(scene));
         for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) Frame();
     }
-
-    ContentFolder folder;
 };
 
 TEST_F(FrontEndScenesTest, EachSceneOpensOnItsWindow) {

@@ -143,6 +143,22 @@ TEST_F(TopPanelControllerTest, BackClosesTheCurrentWindowAndOpensTheOneBeforeIt)
     }
 }
 
+// A second adventure window is turned away when created (one per type), yet it has
+// registered its step too: back must act on the window that stays open.
+TEST_F(TopPanelControllerTest, BackActsOnTheOpenWindowNotOnOneBeingClosed) {
+    TopPanelController* panel = MakePanel();
+    Frame();
+    GameObject* open = GameObject::Create("WinAdventure");
+    open->AddComponent<AdventureManager>();
+    GameObject* second = GameObject::Create("WinAdventure");
+    second->AddComponent<AdventureManager>();
+    ASSERT_TRUE(second->IsDestroying());
+    const int menus = Count("WinMainMenu");
+    panel->OnBackButtonClick();
+    EXPECT_TRUE(open->IsDestroying());
+    EXPECT_EQ(Count("WinMainMenu"), menus + 1);
+}
+
 TEST_F(TopPanelControllerTest, BackOnAWeaponListReturnsToTheCategories) {
     GameObject* store = GameObject::Create("WinWeaponStore");
     auto loadout = std::make_unique<mu_Loadout>();

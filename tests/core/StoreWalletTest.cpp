@@ -5,9 +5,9 @@
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
 #include "core/GlobalValue.h"
+#include "core/StoreWallet.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
-#include "weapons/StoreWallet.h"
 
 namespace {
 

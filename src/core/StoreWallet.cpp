@@ -1,4 +1,4 @@
-#include "weapons/StoreWallet.h"
+#include "core/StoreWallet.h"
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
