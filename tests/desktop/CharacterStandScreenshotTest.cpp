@@ -32,23 +32,13 @@ struct Stand {
     const char* name;  // as its label shows it
 };
 
-class CharacterStandScreenshotTest : public ::testing::TestWithParam<Stand> {
+class CharacterStandScreenshotTest : public WindowRunTest<Stand> {
 protected:
-    static void SetUpTestSuite() {
-        server_ = std::make_unique<XvfbServer>();
-        if (!server_->display().empty())
-            dir_ = fs::temp_directory_path() / ("sniper-stand-" + std::to_string(getpid()));
-    }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-        server_.reset();
-    }
+    static void SetUpTestSuite() { StartServer("stand"); }
     void SetUp() override {
-        if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
+        if (NoServer()) GTEST_SKIP() << "no X server: " << server_->failure();
         const Stand& stand = GetParam();
-        const fs::path run = dir_ / stand.name;
-        fs::create_directories(run);
+        const fs::path run = RunFolder();
         std::ofstream script(run / "stand.txt");
         // Past the splash, from the menu through the store to the character selection.
         script << "wait 3.2\nframes 2\nclick WinMainMenu/btnPlay\nframes 2\nclick "
@@ -57,19 +47,13 @@ protected:
             script << "click WinCharacterSelection/Panel/btnRight\nframes 1\n";
         script << "expect-text WinCharacterSelection/Panel/txtWeaponName " << stand.name << "\n";
         script.close();
-        picture_.run = server_->Execute(
-            SNIPER_BINARY,
-            {"--content", Content.string(), "--data-dir", (run / "data").string(), "--script",
-             (run / "stand.txt").string(), "--screenshot", (run / "stand.png").string(), "--at", "4.8"},
-            120);
-        ASSERT_EQ(picture_.run.exitCode, 0) << picture_.run.output;
-        picture_.Load(run / "stand.png");
-        ASSERT_NE(picture_.pixels, nullptr) << "no screenshot was written\n" << picture_.run.output;
-        ASSERT_EQ(picture_.width, kWidth);
-        ASSERT_EQ(picture_.height, kHeight);
+        picture_.Shoot(*server_,
+                       {"--content", Content.string(), "--data-dir", (run / "data").string(), "--script",
+                        (run / "stand.txt").string()},
+                       run / "stand.png", "4.8");
+        ASSERT_TRUE(picture_.Taken(kWidth, kHeight));
         LoadStand(stand.index);
     }
-    void TearDown() override { picture_.Free(); }
 
     // The stand's camera (at the window's origin, looking along +z), where the model stands
     // (turned to face the camera) and the character's model.
@@ -120,9 +104,6 @@ protected:
                std::abs(float(seen.b) / seen.g - float(m.b) / m.g) < 0.12f;
     }
 
-    static inline std::unique_ptr<XvfbServer> server_;
-    static inline fs::path dir_;
-    Picture picture_;
     float tanHalfFov_ = 0;
     std::string background_;
     float spawnAt_[3] = {0, 0, 0};

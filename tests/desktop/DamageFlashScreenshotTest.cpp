@@ -87,12 +87,11 @@ struct Turn {
 
 // The flash after each hit is heaviest on the edge toward the attacker, and that edge
 // follows the attacker as the player turns: away from him, then to face him.
-class DamageFlashScreenshotTest : public ::testing::TestWithParam<Turn> {
+class DamageFlashScreenshotTest : public WindowRunTest<Turn> {
 protected:
     static void SetUpTestSuite() {
-        server_ = std::make_unique<XvfbServer>();
-        if (server_->display().empty()) return;
-        dir_ = fs::temp_directory_path() / ("sniper-damage-flash-" + std::to_string(getpid()));
+        StartServer("damage-flash");
+        if (NoServer()) return;
         const fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "pictures");
@@ -103,33 +102,17 @@ protected:
             << json{{"bootScene", "Flash"}, {"packageId", "com.example.flash"}};
         std::ofstream(content / "scenes" / "Flash.json") << Scene();
     }
-    static void TearDownTestSuite() {
-        std::error_code ec;
-        if (!dir_.empty()) fs::remove_all(dir_, ec);
-        server_.reset();
-    }
     void SetUp() override {
-        if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
+        if (NoServer()) GTEST_SKIP() << "no X server: " << server_->failure();
         const Turn& turn = GetParam();
-        const fs::path run = dir_ / turn.name;
-        fs::create_directories(run);
+        const fs::path run = RunFolder();
         std::ofstream(run / "turn.txt") << turn.script;
-        picture_.run = server_->Execute(
-            SNIPER_BINARY,
-            {"--content", (dir_ / "content").string(), "--data-dir", (run / "data").string(), "--script",
-             (run / "turn.txt").string(), "--screenshot", (run / "flash.png").string(), "--at", "4.7"},
-            120);
-        ASSERT_EQ(picture_.run.exitCode, 0) << picture_.run.output;
-        picture_.Load(run / "flash.png");
-        ASSERT_NE(picture_.pixels, nullptr) << "no screenshot was written\n" << picture_.run.output;
-        ASSERT_EQ(picture_.width, kWidth);
-        ASSERT_EQ(picture_.height, kHeight);
+        picture_.Shoot(*server_,
+                       {"--content", (dir_ / "content").string(), "--data-dir", (run / "data").string(),
+                        "--script", (run / "turn.txt").string()},
+                       run / "flash.png", "4.7");
+        ASSERT_TRUE(picture_.Taken(kWidth, kHeight));
     }
-    void TearDown() override { picture_.Free(); }
-
-    static inline std::unique_ptr<XvfbServer> server_;
-    static inline fs::path dir_;
-    Picture picture_;
 };
 
 TEST_P(DamageFlashScreenshotTest, TheEdgeTowardTheAttackerFlashesReddest) {

@@ -37,12 +37,10 @@ protected:
     }
     static void Shoot(const std::string& folder, Picture& out, const fs::path& data = dir_ / "data") {
         const fs::path file = dir_ / (folder + "-" + data.filename().string() + ".png");
-        out.run =
-            server_->Execute(SNIPER_BINARY,
-                             {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder,
-                              "--data-dir", data.string(), "--screenshot", file.string(), "--at", "0.25"},
-                             120);
-        out.Load(file);
+        out.Shoot(*server_,
+                  {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder, "--data-dir",
+                   data.string()},
+                  file, "0.25");
     }
     static void TearDownTestSuite() {
         for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_}) p->Free();
@@ -52,12 +50,8 @@ protected:
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_}) {
-            ASSERT_EQ(p->run.exitCode, 0) << p->run.output;
-            ASSERT_NE(p->pixels, nullptr) << "no screenshot was written\n" << p->run.output;
-            ASSERT_EQ(p->width, 1280);
-            ASSERT_EQ(p->height, 720);
-        }
+        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_})
+            ASSERT_TRUE(p->Taken(1280, 720));
     }
 
     static bool Yellow(Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; }

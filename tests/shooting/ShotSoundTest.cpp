@@ -5,8 +5,6 @@
 
 #include "core/GlobalValue.h"
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/AudioSystem.h"
-#include "platform/audio/SilentAudio.h"
 #include "platform/fps/FpsTestBrain.h"
 #include "platform/fps/NpcAttack.h"
 #include "platform/math/Math.h"
@@ -43,11 +41,8 @@ TEST(ShotSoundTest, ThePlayersRoundIsHeardFlatAGunmansFromWhereHeStandsAndSoundO
         Preferences::ResetMemoryStore();
         GlobalValue::SetSoundHandler(sound);
         Input::Reset();
-        SilentAudio audio;
-        AudioSystem::Install(&audio);
-        struct Uninstall {
-            ~Uninstall() { AudioSystem::Install(nullptr); }
-        } uninstall;
+        Earshot earshot;
+        const SilentAudio& audio = earshot.audio;
         Engine engine;
         ShootingRig rig = MakeShootingRig();
         AddReport(*rig.rifle->gameObject(), rig.rifle->onFire, false);
