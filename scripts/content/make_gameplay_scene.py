@@ -71,9 +71,9 @@ def image(color, picture=None):
 
 
 # Every weapon of the player that can aim (each character's rifle) looks through the scope,
-# and each round it fires shows: a tracer from the centre of the view, a flash at its
-# muzzle and a puff where it lands, blood on a wounded character (its final-bullet effect,
-# bound to the weapon's fire event).
+# and each round it fires is heard (its report, flat at the player's ear) and shows: a tracer
+# from the centre of the view, a flash at its muzzle and a puff where it lands, blood on a
+# wounded character (its final-bullet effect); both are bound to the weapon's fire event.
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
@@ -86,8 +86,10 @@ def player():
         if not behaviour.get("canZoom", True):
             continue
         path = WEAPONS + "/" + weapon["name"]
-        behaviour["onFire"] = [{"target": ref(path), "component": "LastBullet", "handler": "FinalBullet"}]
+        behaviour["onFire"] = [{"target": ref(path), "component": "ShotSound", "handler": "Play"},
+                               {"target": ref(path), "component": "LastBullet", "handler": "FinalBullet"}]
         weapon["components"] += [
+            {"type": "ShotSound", "clip": "sounds/gunShot"},
             {"type": "ScopeHandler",
              "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
              "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider")},

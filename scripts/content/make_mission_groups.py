@@ -214,12 +214,18 @@ def enemy_template(role, tier):
                    "randShotDelay": 0.75, "alertSnds": ["sounds/panelActiveSound"],
                    "tauntSnds": ["sounds/checkpointSound"], "tauntChance": 0.3, "tauntDelay": 4})
     capsule_h = r["height"] - 0.25
-    return {"root": {"name": name, "tag": "NPC", "layer": 10, "components": [
+    components = [
         {"type": "CapsuleCollider", "center": [0, capsule_h / 2, 0], "radius": r["radius"], "height": capsule_h},
         {"type": "NavMeshAgent", "speed": r["walk"], "acceleration": 60, "radius": min(r["radius"] + 0.05, 0.5),
          "height": r["height"]},
         {"type": "CharacterDamage", "hitPoints": r["hp"][t], "bodyRemoveDelay": 10},
-        attack, ai],
+        attack, ai]
+    if not hunter:
+        # Each round of a gunman's burst is heard from where it stands, fading with distance:
+        # the player hears that, and roughly where, someone is shooting.
+        attack["onFire"] = [{"target": {"object": name}, "component": "ShotSound", "handler": "Play"}]
+        components.append({"type": "ShotSound", "clip": "sounds/gunShot", "positional": True, "heardWithin": 12})
+    return {"root": {"name": name, "tag": "NPC", "layer": 10, "components": components,
         "children": [
             {"name": "Model", "components": [
                 {"type": "Animation", "playOnStart": "idle", "clips": clips(role)}],

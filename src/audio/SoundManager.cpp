@@ -59,6 +59,10 @@ void SoundManager::PlaySoundAtLocation(const std::string& name, Vec3 location) {
         if (s.soundName == name) AudioSource::PlayClipAtPoint(s.sound, location);
 }
 
+void SoundManager::PlayEffectAt(std::shared_ptr<AudioClip> clip, Vec3 position, float minDistance) {
+    AudioSource::PlayClipAtPoint(std::move(clip), position, EffectsSource()->volume, minDistance);
+}
+
 void SoundManager::PlayClip(std::shared_ptr<AudioClip> clip, Vec3 position, float volume, float minDistance) {
     AudioSource::PlayClipAtPoint(std::move(clip), position, volume, minDistance);
 }
@@ -67,6 +71,7 @@ AudioSource* SoundManager::EffectsSource() {
     if (!audioSource) {
         AudioSource* own = gameObject()->GetComponent<AudioSource>();
         audioSource = own ? own : gameObject()->AddComponent<AudioSource>();
+        audioSource->volume = static_cast<float>(GlobalValue::SoundHandler());
     }
     return audioSource.Get();
 }

@@ -40,11 +40,15 @@ public:
     void PlaySound(const std::string& name, bool sound2D);
     // Plays every additional sound named `name` once at `location` on a temporary source.
     void PlaySoundAtLocation(const std::string& name, Vec3 location);
+    // A game sound at `position` on a temporary positional source, at the effects volume,
+    // so the sound switch silences it like the sounds of the effects source.
+    void PlayEffectAt(std::shared_ptr<AudioClip> clip, Vec3 position, float minDistance);
     // A temporary "One shot audio" object at `position`, destroyed after the clip's length.
     void PlayClip(std::shared_ptr<AudioClip> clip, Vec3 position, float volume, float minDistance);
 
 private:
     // The effects source; taken early if a sound is asked for before the first frame,
-    // and added when the object has none (a manager made by Instance() has none).
+    // and added when the object has none (a manager made by Instance() has none). The
+    // switch applies from the first sound on, not only from the first frame.
     AudioSource* EffectsSource();
 };

@@ -47,7 +47,7 @@ void FinalShotCamera::StartFlight(const ShotInfo& shot) {
 void FinalShotCamera::OnUpdate() {
     if (!flying_) return;
     const ShootBullet* camera = FlightCamera();
-    if (!camera || camera->State == ShootBullet::Done || !camera->IsFired) EndFlight();
+    if (!camera || !camera->showing()) EndFlight();
 }
 
 // A scene change during the flight must not leave the player without controls.

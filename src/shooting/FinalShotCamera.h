@@ -10,8 +10,9 @@ class ShootBullet;
 // with that death, the enemy tally reports no enemy left (ShootBullet::lastEnemy), the
 // bullet camera flies that shot from the muzzle to the hit point. Deaths that are not the
 // player's shots (explosions, scripted kills) never start it, and it plays once a mission.
-// While the bullet flies the player's input and the scope's "Zoom" are off, so nothing
-// the player presses acts on the frozen game; both come back when the flight ends.
+// While the bullet flies, and while its camera stays on the falling target after it, the
+// player's input and the scope's "Zoom" are off, so nothing the player presses acts on the
+// frozen game or the kill; both come back when the camera hands the view back.
 class FinalShotCamera : public Component {
 public:
     Ref<PlayerCharacter> player;    // authored: whose shots are watched

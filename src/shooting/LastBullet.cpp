@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/audio/AudioSource.h"
+#include "audio/SoundManager.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
@@ -64,7 +64,7 @@ Vec3 LastBullet::SpreadDirection() const {
 void LastBullet::MuzzleFlash() {
     if (!MuzzlePoint) return;
     Transform& point = MuzzlePoint->transform();
-    AudioSource::PlayClipAtPoint(ShellSound, point.position());
+    SoundManager::Instance()->PlayEffectAt(ShellSound, point.position(), 1);
     if (!MuzzleFX) return;
     GameObject* flash = GameObject::Spawn(*MuzzleFX, point.position(), point.rotation(), &point);
     GameObject::Destroy(flash, kFlashLife);
@@ -75,10 +75,12 @@ void LastBullet::Impact() {
     if (!player) return;
     const ShotInfo& shot = player->lastShot();
     if (!shot.hit) return;
-    AudioSource::PlayClipAtPoint(shot.damaged ? BloodSound : ImpactSound, shot.hitPoint, 1, kImpactHeardWithin);
+    SoundManager::Instance()->PlayEffectAt(shot.damaged ? BloodSound : ImpactSound, shot.hitPoint,
+                                           kImpactHeardWithin);
     const Ref<GameObject>& puff = shot.damaged ? BloodFX : ImpactFX;
     if (!puff) return;
     // Just short of the surface, so the puff is not buried in it.
-    GameObject* spawned = GameObject::Spawn(*puff, shot.hitPoint - shot.direction * kPuffLift, Quat(1, 0, 0, 0));
+    GameObject* spawned =
+        GameObject::Spawn(*puff, shot.hitPoint - shot.direction * kPuffLift, Quat(1, 0, 0, 0));
     GameObject::Destroy(spawned, kFlashLife);
 }

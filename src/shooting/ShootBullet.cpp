@@ -40,6 +40,7 @@ void ShootBullet::FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot) 
     }
     RemoveBullet();  // a sequence still under way gives way to the new one
     CancelInvoke("BulletCamDeactivated");
+    holding_ = false;
 
     Time::SetTimeScale(0);
     if (ScopeHandler::ins) ScopeHandler::ins->HideScope();
@@ -78,7 +79,9 @@ void ShootBullet::BulletCamActivated() {
 }
 
 void ShootBullet::BulletCamDeactivated() {
+    holding_ = false;
     if (BulletCam) BulletCam->SetEnabled(false);
+    if (ScopeHandler::ins) ScopeHandler::ins->ShowScope();
 }
 
 void ShootBullet::OnUpdate() {
@@ -126,10 +129,10 @@ void ShootBullet::FlightStep(float now) {
 void ShootBullet::Finished() {
     State = Done;
     Time::SetTimeScale(1);
-    if (ScopeHandler::ins) ScopeHandler::ins->ShowScope();
     if (Model) Model->SetActive(false);
     Log::Info("finaly bullet destroyed");
     RemoveBullet();
+    holding_ = true;
     Invoke("BulletCamDeactivated", CameraOffTime, [this] { BulletCamDeactivated(); });
 }
 

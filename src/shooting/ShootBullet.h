@@ -7,15 +7,16 @@ class Camera;
 // game (time scale 0), spawns the bullet template and flies it from the muzzle to the
 // target on real time with a camera riding beside it: a launch phase that creeps the
 // bullet 1.4 m forward over 2 s, then a flight at 10 m per real second. At the end the
-// time scale returns to 1, the scope comes back and the bullet is destroyed; the follow
-// camera is switched off half a second later, so the impact stays in view for a moment.
+// time scale returns to 1 and the bullet is destroyed; the follow camera stays on the
+// target while it falls and only then hands the view back, with the scope as it was
+// (shown at once, its picture would cover the fall).
 class ShootBullet : public Component {
 public:
     static constexpr const char* BulletTemplate = "BulletNew2";
     static constexpr float LaunchTime = 2;         // real seconds
     static constexpr float FlightSpeed = 10;       // metres per real second
     static constexpr float CameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
-    static constexpr float CameraOffTime = 0.5f;   // game seconds after the finish
+    static constexpr float CameraOffTime = 1.2f;   // game seconds after the finish: the fall and a beat
 
     enum Phase { Idle = 0, Launch = 1, Flight = 2, Done = 3 };
 
@@ -49,6 +50,9 @@ public:
 
     // True while a flight holds the game frozen.
     bool frozen() const { return IsFired && (State == Launch || State == Flight); }
+    // True from the shot until the follow camera hands the view back: the flight and the
+    // look at the falling target after it.
+    bool showing() const { return frozen() || holding_; }
 
 private:
     void RemoveBullet();
@@ -60,4 +64,6 @@ private:
     void FaceTarget();
     void SpinModel(float degrees);
     void PlaceCamera(Vec3 bulletLocal);
+
+    bool holding_ = false;  // the follow camera stays on the target after the flight
 };

@@ -1,39 +1,14 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
 
-#include "XvfbServer.h"
+#include "WindowPicture.h"
 
 namespace {
 namespace fs = std::filesystem;
-
-struct Pixel {
-    int r, g, b;
-};
-
-struct Picture {
-    XvfbServer::Run run;
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-
-    // (x, y) from the top-left corner, as the picture is stored.
-    Pixel At(int x, int y) const {
-        const unsigned char* p =
-            pixels + (static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-    template <class Pred>
-    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
-        int n = 0;
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
-        return n;
-    }
-};
 
 // Screenshots of two fixture content folders (tests/fixtures/desktop/<name>):
 //  "scene": a red box straight ahead of the camera, a yellow score label at the top
@@ -62,29 +37,21 @@ protected:
     }
     static void Shoot(const std::string& folder, Picture& out, const fs::path& data = dir_ / "data") {
         const fs::path file = dir_ / (folder + "-" + data.filename().string() + ".png");
-        out.run = server_->Execute(
-            SNIPER_BINARY,
-            {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder, "--data-dir", data.string(),
-             "--screenshot", file.string(), "--at", "0.25"},
-            120);
-        int channels = 0;
-        out.pixels = stbi_load(file.string().c_str(), &out.width, &out.height, &channels, 3);
+        out.Shoot(*server_,
+                  {"--content", std::string(SNIPER_TEST_FIXTURES) + "/desktop/" + folder, "--data-dir",
+                   data.string()},
+                  file, "0.25");
     }
     static void TearDownTestSuite() {
-        for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_})
-            if (p->pixels) stbi_image_free(p->pixels);
+        for (Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_}) p->Free();
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
         server_.reset();
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_}) {
-            ASSERT_EQ(p->run.exitCode, 0) << p->run.output;
-            ASSERT_NE(p->pixels, nullptr) << "no screenshot was written\n" << p->run.output;
-            ASSERT_EQ(p->width, 1280);
-            ASSERT_EQ(p->height, 720);
-        }
+        for (const Picture* p : {&scene_, &widgets_, &unsaved_, &saved_, &bulletView_})
+            ASSERT_TRUE(p->Taken(1280, 720));
     }
 
     static bool Yellow(Pixel p) { return p.r > 180 && p.g > 180 && p.b < 90; }

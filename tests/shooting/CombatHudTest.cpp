@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/fps/CharacterDamage.h"
+#include "platform/math/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shooting/CombatHud.h"
@@ -56,7 +57,9 @@ protected:
         }
         return enemy;
     }
-    float Alpha(Edge e) const { return hud->vignette[e]->gameObject()->activeSelf() ? hud->vignette[e]->color.a : 0; }
+    float Alpha(Edge e) const {
+        return hud->vignette[e]->gameObject()->activeSelf() ? hud->vignette[e]->color.a : 0;
+    }
     bool Shown(const Ref<GameObject>& o) const { return o->activeInHierarchy(); }
     void Wait(float seconds) { Frame(engine, static_cast<int>(seconds * 60) + 1); }
 
@@ -91,9 +94,9 @@ TEST_F(CombatHudTest, AShotThatWoundsShowsTheMarkerWhiteARedOneForAKillAndHeadSh
         bool marker, red, callout;
     };
     for (const Case& c : {Case{"miss", false, false, 0, false, false, false},
-                         Case{"body wound", true, false, 500, true, false, false},
-                         Case{"body kill", true, false, 10, true, true, false},
-                         Case{"head shot", true, true, 500, true, false, true}}) {
+                          Case{"body wound", true, false, 500, true, false, false},
+                          Case{"body kill", true, false, 10, true, true, false},
+                          Case{"head shot", true, true, 500, true, false, true}}) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> enemy(c.enemy ? AddEnemy(10, c.hitPoints, c.head)->gameObject() : nullptr);
         rig.rifle->bulletsLeft = 5;
@@ -119,7 +122,7 @@ TEST_F(CombatHudTest, AHitFlashesTheEdgeTowardTheAttackerAndAFaintTintStaysAsHea
         Edge strongest;
     };
     for (const Case& c : {Case{"ahead", Vec3(0, 0, 30), Top}, Case{"right", Vec3(30, 5, 2), Right},
-                         Case{"behind", Vec3(1, 0, -30), Bottom}, Case{"left", Vec3(-30, 0, -3), Left}}) {
+                          Case{"behind", Vec3(1, 0, -30), Bottom}, Case{"left", Vec3(-30, 0, -3), Left}}) {
         SCOPED_TRACE(c.name);
         GameObject* attacker = GameObject::Create("Rifleman");
         attacker->transform().SetPosition(c.attacker);
@@ -132,11 +135,24 @@ TEST_F(CombatHudTest, AHitFlashesTheEdgeTowardTheAttackerAndAFaintTintStaysAsHea
             }
         }
         Wait(hud->flashTime);
-        EXPECT_NEAR(Alpha(c.strongest), Alpha(c.strongest == Top ? Bottom : Top), 0.001f) << "the flash is over";
+        EXPECT_NEAR(Alpha(c.strongest), Alpha(c.strongest == Top ? Bottom : Top), 0.001f)
+            << "the flash is over";
         GameObject::Destroy(attacker);
     }
-    // 40 of 100 hit points lost: the lasting tint is 40 % of its full strength.
-    EXPECT_NEAR(Alpha(Left), hud->woundedAlpha * 0.4f, 0.01f);
+    // One hit from the left, then the player turns to face the attacker before the flash
+    // is over: the flash moves with the view, to the top edge, with no new hit.
+    GameObject* attacker = GameObject::Create("Rifleman");
+    attacker->transform().SetPosition(Vec3(-30, 0, 0));
+    rig.main->ApplyDamage(10, attacker);
+    Frame(engine);
+    EXPECT_GT(Alpha(Left), Alpha(Top) + 0.3f);
+    rig.player->transform().SetRotation(Math::AngleAxis(-90, Vec3(0, 1, 0)));
+    Frame(engine);
+    EXPECT_GT(Alpha(Top), Alpha(Left) + 0.3f) << "the flash stays where the attacker was on the screen";
+    Wait(hud->flashTime);
+    GameObject::Destroy(attacker);
+    // 50 of 100 hit points lost: the lasting tint is half its full strength.
+    EXPECT_NEAR(Alpha(Left), hud->woundedAlpha * 0.5f, 0.01f);
     rig.main->ApplyDamage(100, nullptr);
     Frame(engine);
     EXPECT_FALSE(Shown(hud->panel)) << "a dead player sees the defeat window, not the read-outs";

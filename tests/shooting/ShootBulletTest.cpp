@@ -94,9 +94,13 @@ TEST_F(ShootBulletTest, FlightRunsOnRealTimeWhileTheGameIsFrozenThenRestoresIt) 
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(bullet) << "the bullet is destroyed with its camera";
     EXPECT_TRUE(log.Contains("finaly bullet destroyed"));
-    EXPECT_TRUE(bulletCam->enabled()) << "the impact stays in view for a moment";
-    Frame(engine, 31);
+    EXPECT_TRUE(shoot->showing());
+    Frame(engine, static_cast<int>(ShootBullet::CameraOffTime * 60) - 1);
+    EXPECT_TRUE(bulletCam->enabled()) << "the target stays in view while it falls";
+    EXPECT_NE(Time::time(), frozenAt) << "the game runs again: the target can fall";
+    Frame(engine, 2);
     EXPECT_FALSE(bulletCam->enabled()) << "then the follow camera hands the view back";
+    EXPECT_FALSE(shoot->showing());
 }
 
 TEST_F(ShootBulletTest, ShortFlightsFinishAtOnceAndKeepTheCameraStill) {
@@ -140,6 +144,8 @@ TEST_F(ShootBulletTest, ScopeIsHiddenForTheFlightAndComesBackAsItWas) {
         RunWhile(ShootBullet::Launch);
         RunWhile(ShootBullet::Flight);
         Frame(engine);
+        EXPECT_FALSE(scope.overlay->activeSelf()) << "no scope picture over the fall, scope " << c.scopeOn;
+        Frame(engine, static_cast<int>(ShootBullet::CameraOffTime * 60) + 1);
         EXPECT_EQ(scope.overlay->activeSelf(), c.overlayAfter) << "scope " << c.scopeOn;
         EXPECT_EQ(rig.weaponCamera->enabled(), c.weaponCameraAfter) << "scope " << c.scopeOn;
         EXPECT_FLOAT_EQ(scope.slider->value(), c.sliderAfter) << "scope " << c.scopeOn;

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CameraAnimation.h"
@@ -115,6 +117,15 @@ inline Scope AddScope(const ShootingRig& r) {
     handler->zoomSlider = Ref<Slider>(slider);
     return {handler, overlay, slider};
 }
+
+// A silent back end that records what plays, installed for its lifetime.
+struct Earshot {
+    SilentAudio audio;
+    Earshot() { AudioSystem::Install(&audio); }
+    ~Earshot() { AudioSystem::Install(nullptr); }
+    Earshot(const Earshot&) = delete;
+    Earshot& operator=(const Earshot&) = delete;
+};
 
 // One frame at 60 fps with the input contract of the host: input set before, edges
 // cleared after.

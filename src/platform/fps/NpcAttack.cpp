@@ -19,6 +19,7 @@ void NpcAttack::Fields(FieldVisitor& v) {
     v.Field("burstCount", burstCount);
     v.Field("burstInterval", burstInterval);
     v.Field("accuracy", accuracy);
+    v.Field("onFire", onFire);
 }
 
 bool NpcAttack::Fire() {
@@ -50,8 +51,9 @@ void NpcAttack::ShootRay(NpcBrain& brain) {
         if (!go || go->transform().IsChildOf(transform())) continue;  // our own body
         lastHit_ = hit;
         Damage(*go);
-        return;
+        break;
     }
+    for (const ClickBinding& handler : onFire) handler.Invoke(*gameObject());
 }
 
 void NpcAttack::Damage(GameObject& hitObject) {

@@ -3,6 +3,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/physics/RaycastHit.h"
+#include "platform/ui/ClickBinding.h"
 
 class NpcBrain;
 
@@ -17,6 +18,9 @@ public:
     int32_t burstCount = 1;      // rays per Fire()
     float burstInterval = 0.1f;  // seconds between the rays of a burst
     float accuracy = 2;          // degrees: each ray strays up to this far from the aim
+    // Handlers bound in the scene, called with each round (after its ray is cast): the
+    // sound and look of a shot.
+    std::vector<ClickBinding> onFire;
 
     void Fields(FieldVisitor& v) override;
 
