@@ -339,9 +339,11 @@ void NavCrowd::Separate(Agent& a, float range) {
         dtVmad(push, push, away, weight / d);
         ++pushes;
     }
-    if (pushes == 0) return;
     const float speed = dtVlen(a.desiredVel);
-    dtVmad(a.desiredVel, a.desiredVel, push, 1.0f / pushes);
+    if (pushes == 0 || speed <= 0) return;
+    // Slowing for its goal, it is pushed less: else a neighbour standing near that goal
+    // holds it short of it for good.
+    dtVmad(a.desiredVel, a.desiredVel, push, speed / (a.params.maxSpeed * pushes));
     // Pushed aside, never faster than it wanted to go.
     const float pushed = dtVlen(a.desiredVel);
     if (pushed > speed && pushed > 0) dtVscale(a.desiredVel, a.desiredVel, speed / pushed);
