@@ -96,6 +96,7 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     for (int i = 0; i < maxAgents; ++i)
         if (!agents_[i].corridor.init(kMaxPath)) return false;
     free_.reserve(maxAgents);
+    company_.reserve(maxAgents);
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
     return true;
 }
@@ -160,6 +161,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     const bool everyone = joinedOrLeft_;
     joinedOrLeft_ = false;
     const float fastest = FillGrid(searchFrame || everyone);
+    company_.clear();
     for (int i = 0; i < end_; ++i) {
         Agent& a = agents_[i];
         if (!a.active) continue;
@@ -173,6 +175,8 @@ void NavCrowd::Update(float dt, uint64_t frame) {
             a.lone = !FindNeighbours(a, i, range + (period - 1) * closing,
                                      (kLoneSearchFrames - period + 1) * closing);
         }
+        a.pushed = false;
+        if (a.neighbourCount) company_.push_back(i);
         RefreshCorners(a, a.neighbourCount ? kTiers[tier].cornerPeriod : kLoneCornerFrames);
         Steer(a);
         if (a.neighbourCount == 0) {
@@ -385,11 +389,9 @@ void NavCrowd::Integrate(Agent& a, float dt) {
 void NavCrowd::Collide() {
     // Overlapping neighbours are pushed apart, half the overlap each, over a few passes.
     for (int pass = 0; pass < kCollisionPasses; ++pass) {
-        for (int i = 0; i < end_; ++i) {
+        for (int i : company_) {
             Agent& a = agents_[i];
             dtVset(a.push, 0, 0, 0);
-            if (pass == 0) a.pushed = false;
-            if (!a.active || a.neighbourCount == 0) continue;
             int pushes = 0;
             for (int k = 0; k < a.neighbourCount; ++k) {
                 const Agent& b = agents_[a.neighbours[k]];
@@ -412,8 +414,7 @@ void NavCrowd::Collide() {
             if (pushes) dtVscale(a.push, a.push, 1.0f / pushes);
             a.pushed = a.pushed || pushes > 0;
         }
-        for (int i = 0; i < end_; ++i)
-            if (agents_[i].active) dtVadd(agents_[i].pos, agents_[i].pos, agents_[i].push);
+        for (int i : company_) dtVadd(agents_[i].pos, agents_[i].pos, agents_[i].push);
     }
 }
 

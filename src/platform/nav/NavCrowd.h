@@ -98,6 +98,7 @@ private:
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;
+    std::vector<int> company_;  // agents with neighbours this step
     int active_ = 0;
     int end_ = 0;  // past the last slot in use
     bool joinedOrLeft_ = false;
