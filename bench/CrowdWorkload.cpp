@@ -81,8 +81,9 @@ CrowdWorkload::CrowdWorkload(int characters, Kind kind, uint32_t seed) : kind_(k
     for (int i = 0; i < kSettleFrames; ++i) Step();
     heapPerCharacter_ = characters ? (static_cast<double>(HeapInUse()) - heapBefore) / characters : 0;
     size_t placed = 0;
-    for (GameObject* body : bodies_)
-        if (auto* agent = body->GetComponent<NavMeshAgent>()) placed += agent->isOnNavMesh();
+    for (const Ref<GameObject>& body : bodies_)
+        if (auto* agent = body.Get() ? body->GetComponent<NavMeshAgent>() : nullptr)
+            placed += agent->isOnNavMesh();
     if (placed != bodies_.size())
         Log::Warning("only " + std::to_string(placed) + " of " + std::to_string(bodies_.size()) +
                      " characters on the mesh");
@@ -138,7 +139,7 @@ void CrowdWorkload::AddWanderer(Vec3 at, int faction) {
     brain->faction = faction;
     registry_->Add(*brain);
     walkers_.push_back({brain, agent, body});
-    bodies_.push_back(go);
+    bodies_.emplace_back(go);
     lastPositions_.push_back(at);
 }
 
@@ -154,7 +155,7 @@ void CrowdWorkload::AddHunter(Vec3 at, bool zombie) {
     GameObject* go = GameObject::Spawn(*original, at, Quat(1, 0, 0, 0), &holder_->transform());
     go->GetComponent<AI>()->huntPlayer = true;
     go->transform().SetParent(nullptr, true);
-    bodies_.push_back(go);
+    bodies_.emplace_back(go);
     lastPositions_.push_back(at);
 }
 
@@ -192,7 +193,9 @@ void CrowdWorkload::Step() {
         if (static_cast<int>(i % kPeriodFrames) == phase) Look(w);
     }
     for (size_t i = phase; i < bodies_.size(); i += kPeriodFrames) {
-        const Vec3 now = bodies_[i]->transform().position();
+        GameObject* body = bodies_[i].Get();
+        if (!body) continue;  // killed by a hunter of another side
+        const Vec3 now = body->transform().position();
         counters_.metresWalked += glm::length(now - lastPositions_[i]);
         lastPositions_[i] = now;
     }

@@ -5,6 +5,7 @@
 
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Ref.h"
 #include "platform/math/MathTypes.h"
 
 class BenchBrain;
@@ -71,8 +72,8 @@ private:
     NpcRegistry* registry_ = nullptr;
     GameObject* holder_ = nullptr;
     std::vector<Walker> walkers_;
-    std::vector<GameObject*> bodies_;  // every character, for the metres walked
-    std::vector<Vec3> lastPositions_;  // sampled once a period, staggered
+    std::vector<Ref<GameObject>> bodies_;  // every character, for the metres walked (hunters may fall)
+    std::vector<Vec3> lastPositions_;      // sampled once a period, staggered
     Counters counters_;
     double heapPerCharacter_ = 0;
 };

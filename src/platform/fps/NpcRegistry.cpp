@@ -101,7 +101,7 @@ void NpcRegistry::SyncGrid() {
     positions_.clear();
     for (const Entry& e : Npcs)
         positions_.push_back(e.Get() ? e.component->transform().position() : Vec3(NAN));  // gone: never near
-    grid_.Build(positions_);
+    if (positions_.size() >= kGridFrom) grid_.Build(positions_);
     gridFrame_ = Time::frameCount();
     gridCount_ = Npcs.size();
     gridDirty_ = false;
@@ -114,19 +114,26 @@ NpcBrain* NpcRegistry::ClosestCharacter(GameObject* npcObj, const NpcBrain& ai, 
     NpcBrain* closest = nullptr;
     uint32_t closestIndex = 0;
     float closestDistance = range;
-    grid_.VisitNear(position, range, [&](const NpcGrid::Item& item, float best) {
-        const float d = Math::Distance(position, item.position);
-        if (!(d < range) || !(d < best || (closest && d == best && item.index < closestIndex))) return best;
-        const Entry& e = Npcs[item.index];
+    auto consider = [&](uint32_t index, Vec3 at, float best) {
+        const float d = Math::Distance(position, at);
+        if (!(d < range) || !(d < best || (closest && d == best && index < closestIndex))) return best;
+        const Entry& e = Npcs[index];
         NpcBrain* other = e.Get();
         if (!other || other == &ai || e.component->gameObject() == npcObj ||
             !Attacks(faction, other->Faction()))
             return best;
         closest = other;
-        closestIndex = item.index;
+        closestIndex = index;
         closestDistance = d;
         return d;
-    });
+    };
+    if (positions_.size() < kGridFrom) {
+        for (uint32_t i = 0; i < positions_.size(); ++i) consider(i, positions_[i], closestDistance);
+    } else {
+        grid_.VisitNear(position, range, [&](const NpcGrid::Item& item, float best) {
+            return consider(item.index, item.position, best);
+        });
+    }
     if (closest) distance = closestDistance;
     return closest;
 }

@@ -55,7 +55,10 @@ public:
 
 private:
     PlayerWalker* Walker();
-    // Buckets the characters anew once a frame, and whenever the list has changed.
+    // Below this many characters a walk of the list costs less than bucketing them.
+    static constexpr size_t kGridFrom = 32;
+    // Takes where the characters stand, and buckets them (when there are enough), once a
+    // frame and whenever the list has changed.
     void SyncGrid();
     NpcBrain* ClosestCharacter(GameObject* npcObj, const NpcBrain& ai, Vec3 position, float range,
                                int faction, float& distance) const;
@@ -63,7 +66,7 @@ private:
     Ref<PlayerWalker> walker_;
     float nextPlayerSearch_ = -INFINITY;  // game time
     NpcGrid grid_;
-    std::vector<Vec3> positions_;  // scratch for SyncGrid
+    std::vector<Vec3> positions_;  // where each listed character stood at SyncGrid
     uint64_t gridFrame_ = ~0ull;
     size_t gridCount_ = 0;
     bool gridDirty_ = true;

@@ -1,17 +1,16 @@
 #include "platform/nav/NavMesh.h"
 
-#include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshQuery.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <iterator>
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBaker.h"
 #include "platform/nav/NavMeshSettings.h"
@@ -23,59 +22,9 @@ constexpr int kMaxPathPolys = 256;
 // How far from a point the mesh is searched for it (half extents, metres).
 const float kSnapExtents[3] = {2.0f, 4.0f, 2.0f};
 
-// How carefully agents steer, by how many move at once: a few agents get the full
-// treatment; in a large crowd each looks at its neighbours with fewer velocity samples
-// over a shorter range and straightens its path less often. (The crowd's own cost per
-// agent is most of a frame with hundreds of walkers.)
-struct CrowdTier {
-    int maxAgents;              // moving agents this tier serves, at most
-    float queryRange;           // neighbours and walls within this many agent radii
-    int optimisePeriod;         // frames between an agent's path straightening
-    unsigned char divs, rings;  // avoidance samples: divs x rings + 1 per pass
-};
-constexpr CrowdTier kTiers[] = {
-    {32, 12, 4, 5, 2},
-    {256, 8, 8, 5, 1},
-    {INT32_MAX, 6, 16, 5, 1},
-};
-
-int TierOf(int movingAgents) {
-    int t = 0;
-    while (movingAgents > kTiers[t].maxAgents) ++t;
-    return t;
-}
-
-void SetUpAvoidance(dtCrowd& crowd) {
-    // One avoidance profile per tier, indexed as kTiers.
-    for (int t = 0; t < static_cast<int>(std::size(kTiers)); ++t) {
-        dtObstacleAvoidanceParams p = *crowd.getObstacleAvoidanceParams(0);
-        p.velBias = 0.5f;
-        p.adaptiveDivs = kTiers[t].divs;
-        p.adaptiveRings = kTiers[t].rings;
-        p.adaptiveDepth = 1;
-        crowd.setObstacleAvoidanceParams(t, &p);
-    }
-}
-
-// Applies the tier to one agent for the coming step. `slot` staggers the path
-// straightening of agents over the tier's period.
-void Tune(dtCrowdAgent& ag, int tier, uint64_t frame, int slot) {
-    const CrowdTier& t = kTiers[tier];
-    dtCrowdAgentParams& p = ag.params;
-    p.obstacleAvoidanceType = static_cast<unsigned char>(tier);
-    p.collisionQueryRange = p.radius * t.queryRange;
-    const bool straighten = (frame + slot) % t.optimisePeriod == 0;
-    p.updateFlags = static_cast<unsigned char>(straighten ? p.updateFlags | DT_CROWD_OPTIMIZE_VIS
-                                                          : p.updateFlags & ~DT_CROWD_OPTIMIZE_VIS);
-    // With no neighbour in reach last step, the path alone steers: walls are kept off by
-    // the mesh and the corridor.
-    p.updateFlags = static_cast<unsigned char>(ag.nneis > 0 ? p.updateFlags | DT_CROWD_OBSTACLE_AVOIDANCE
-                                                            : p.updateFlags & ~DT_CROWD_OBSTACLE_AVOIDANCE);
-}
 }  // namespace
 
 void NavMesh::QueryDeleter::operator()(dtNavMeshQuery* q) const { dtFreeNavMeshQuery(q); }
-void NavMesh::CrowdDeleter::operator()(dtCrowd* c) const { dtFreeCrowd(c); }
 
 NavMesh::NavMesh() = default;
 
@@ -130,10 +79,10 @@ bool NavMesh::Bake() {
     }
     mesh_ = mesh;
     query_.reset(dtAllocNavMeshQuery());
-    crowd_.reset(dtAllocCrowd());
+    crowd_ = std::make_unique<NavCrowd>();
     const int maxAgents = std::max(1, settings.maxAgents);
     if (dtStatusFailed(query_->init(mesh_, kQueryNodes)) ||
-        !crowd_->init(maxAgents, std::max(settings.agentRadius, 0.1f) * 4, mesh_)) {
+        !crowd_->Init(maxAgents, std::max(settings.agentRadius, 0.1f) * 4, query_.get())) {
         Log::Warning("Navigation mesh of scene '" + Engine::Get().ActiveSceneName() +
                      "' could not be set up: out of memory.");
         crowd_.reset();
@@ -142,7 +91,6 @@ bool NavMesh::Bake() {
         mesh_ = nullptr;
         return false;
     }
-    SetUpAvoidance(*crowd_);
     ++generation_;
     return true;
 }
@@ -217,16 +165,9 @@ void NavMesh::StepCrowd() {
     if (!HasMesh() || !crowd_) return;
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
-    int moving = 0;
     for (NavMeshAgent* a : agents_)
-        if (a->inCrowd()) {
-            a->PushParams();
-            moving += a->inCrowd();  // a teleported agent may have come to rest
-        }
-    const int tier = TierOf(moving);
-    for (NavMeshAgent* a : agents_)
-        if (a->inCrowd()) Tune(*crowd_->getEditableAgent(a->crowdIndex()), tier, frame, a->crowdIndex());
-    crowd_->update(dt, nullptr);
+        if (a->inCrowd()) a->PushParams();
+    crowd_->Update(dt, frame);
     for (NavMeshAgent* a : agents_)
         if (a->inCrowd()) a->PullState(dt);
 }

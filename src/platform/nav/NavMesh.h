@@ -10,7 +10,7 @@ class NavMeshAgent;
 class NavMeshSettings;
 class dtNavMesh;
 class dtNavMeshQuery;
-class dtCrowd;
+class NavCrowd;
 
 enum class NavMeshPathStatus { PathComplete, PathPartial, PathInvalid };
 
@@ -52,7 +52,7 @@ public:
 
     // --- For agents ---
     dtNavMeshQuery* query() const { return query_.get(); }
-    dtCrowd* crowd() const { return crowd_.get(); }
+    NavCrowd* crowd() const { return crowd_.get(); }
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
     // Runs the crowd once per frame (the first agent update of a frame calls it).
@@ -69,11 +69,8 @@ private:
     struct QueryDeleter {
         void operator()(dtNavMeshQuery* q) const;
     };
-    struct CrowdDeleter {
-        void operator()(dtCrowd* c) const;
-    };
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query_;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
+    std::unique_ptr<NavCrowd> crowd_;
     std::vector<NavMeshAgent*> agents_;
     uint64_t steppedFrame_ = ~0ull;
     uint64_t generation_ = 0;  // bumped whenever the mesh changes, so agents re-place

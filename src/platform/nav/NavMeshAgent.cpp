@@ -1,6 +1,5 @@
 #include "platform/nav/NavMeshAgent.h"
 
-#include <DetourCrowd.h>
 #include <DetourNavMeshQuery.h>
 
 #include <cmath>
@@ -18,6 +17,9 @@ namespace {
 constexpr float kArrivalSlack = 0.05f;
 // Slower than this without a path an agent is at rest (m/s).
 constexpr float kRestSpeed = 0.05f;
+// Headings within about 0.1 degree are the same; so are rotations within about 0.05 degree.
+constexpr float kSameHeading = 1 - 1e-6f;
+constexpr float kSameRotation = 1 - 1e-7f;
 
 Vec3 ToVec(const float* p) { return Vec3(p[0], p[1], p[2]); }
 
@@ -116,10 +118,8 @@ bool NavMeshAgent::JoinCrowd() {
     if (crowdIndex_ >= 0) return true;
     // Moved from outside while resting (a spawner placing it): start from there.
     if (gameObject()->transformVersion() != writtenVersion_ && !Place(transform().position())) return false;
-    dtCrowdAgentParams params{};
-    FillParams(params);
     const Vec3 at = transform().position();
-    crowdIndex_ = nav_->crowd()->addAgent(&at.x, &params);
+    crowdIndex_ = nav_->crowd()->Add(restRef_, &at.x, CrowdParams());
     if (crowdIndex_ < 0) {
         Log::Warning("NavMeshAgent on '" + gameObject()->name +
                      "': the navigation crowd is full; raise maxAgents in NavMeshSettings.");
@@ -130,16 +130,15 @@ bool NavMeshAgent::JoinCrowd() {
 }
 
 void NavMeshAgent::Rest() {
-    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
-    const dtPolyRef ref = ag->corridor.getFirstPoly();
-    nav_->crowd()->removeAgent(crowdIndex_);
+    const dtPolyRef ref = nav_->crowd()->agent(crowdIndex_).corridor.getFirstPoly();
+    nav_->crowd()->Remove(crowdIndex_);
     crowdIndex_ = -1;
     restRef_ = static_cast<uint32_t>(ref);
     velocity_ = Vec3(0, 0, 0);
 }
 
 void NavMeshAgent::Leave() {
-    if (crowdIndex_ >= 0 && nav_ && nav_->crowd()) nav_->crowd()->removeAgent(crowdIndex_);
+    if (crowdIndex_ >= 0 && nav_ && nav_->crowd()) nav_->crowd()->Remove(crowdIndex_);
     Detach();
 }
 
@@ -150,26 +149,16 @@ void NavMeshAgent::Detach() {
     velocity_ = Vec3(0, 0, 0);
 }
 
-void NavMeshAgent::FillParams(dtCrowdAgentParams& p) {
-    p.radius = radius;
-    p.height = height;
-    p.maxAcceleration = acceleration;
-    p.maxSpeed = isStopped ? 0 : speed;
-    p.collisionQueryRange = radius * 12;
-    p.pathOptimizationRange = radius * 30;
-    p.separationWeight = 2;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO |
-                    DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 0;
-    p.queryFilterType = 0;
+NavCrowd::Params NavMeshAgent::CrowdParams() {
     applied_ = Applied{speed, acceleration, radius, height, isStopped};
+    return NavCrowd::Params{radius, height, isStopped ? 0 : speed, acceleration};
 }
 
 bool NavMeshAgent::SetDestination(Vec3 target) {
     if (!isOnNavMesh() && nav_) TryPlace();
     if (!isOnNavMesh() || !JoinCrowd()) return false;
     dtNavMeshQuery* query = nav_->query();
-    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
+    const NavCrowd::Agent& ag = nav_->crowd()->agent(crowdIndex_);
     const float extents[3] = {2.0f, 4.0f, 2.0f};
     dtQueryFilter filter;
     dtPolyRef endRef = 0;
@@ -177,26 +166,27 @@ bool NavMeshAgent::SetDestination(Vec3 target) {
     query->findNearestPoly(&target.x, extents, &filter, &endRef, end);
     if (!endRef) return false;
     // Ordered again to where it is going (a chaser re-ordering every cycle): the path it
-    // follows, or has asked the crowd for, stands.
-    const bool following =
-        ag->targetState != DT_CROWDAGENT_TARGET_NONE && ag->targetState != DT_CROWDAGENT_TARGET_FAILED;
-    if (hasPath_ && following && ag->targetRef == endRef && ToVec(end) == destination_) return true;
+    // follows stands.
+    if (hasPath_ && ag.hasTarget && ToVec(end) == destination_) return true;
     // Plan once here to know whether the target can be reached; the crowd follows it.
-    dtPolyRef startRef = ag->corridor.getFirstPoly();
     dtPolyRef polys[256];
     int npolys = 0;
-    const dtStatus st = query->findPath(startRef, endRef, ag->npos, end, &filter, polys, &npolys, 256);
+    const dtStatus st =
+        query->findPath(ag.corridor.getFirstPoly(), endRef, ag.pos, end, &filter, polys, &npolys, 256);
     if (dtStatusFailed(st) || npolys == 0) return false;
     const bool complete = polys[npolys - 1] == endRef && !dtStatusDetail(st, DT_PARTIAL_RESULT);
     pathStatus_ = complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
-    nav_->crowd()->requestMoveTarget(crowdIndex_, endRef, end);
+    // A partial path ends at the reachable point closest to the target.
+    float goal[3] = {end[0], end[1], end[2]};
+    if (!complete) query->closestPointOnPoly(polys[npolys - 1], end, goal, nullptr);
+    nav_->crowd()->Follow(crowdIndex_, goal, polys, npolys);
     destination_ = ToVec(end);
     hasPath_ = true;
     return true;
 }
 
 void NavMeshAgent::ResetPath() {
-    if (inCrowd()) nav_->crowd()->resetMoveTarget(crowdIndex_);
+    if (inCrowd()) nav_->crowd()->Stop(crowdIndex_);
     hasPath_ = false;
 }
 
@@ -207,25 +197,24 @@ bool NavMeshAgent::Warp(Vec3 position) {
 
 float NavMeshAgent::remainingDistance() const {
     if (!hasPath_ || !inCrowd()) return 0;
-    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
-    if (ag->targetState != DT_CROWDAGENT_TARGET_VALID || ag->ncorners == 0)
-        return glm::length(destination_ - ToVec(ag->npos));
+    const NavCrowd::Agent& ag = nav_->crowd()->agent(crowdIndex_);
+    if (!ag.hasTarget || ag.cornerCount == 0) return glm::length(destination_ - ToVec(ag.pos));
     float sum = 0;
-    Vec3 at = ToVec(ag->npos);
-    for (int i = 0; i < ag->ncorners; ++i) {
-        const Vec3 c = ToVec(&ag->cornerVerts[i * 3]);
+    Vec3 at = ToVec(ag.pos);
+    for (int i = 0; i < ag.cornerCount; ++i) {
+        const Vec3 c = ToVec(&ag.corners[i * 3]);
         sum += glm::length(c - at);
         at = c;
     }
     // Beyond the corners the crowd looks ahead to, count the straight line.
-    if (!(ag->cornerFlags[ag->ncorners - 1] & DT_STRAIGHTPATH_END))
-        sum += glm::length(ToVec(ag->corridor.getTarget()) - at);
+    if (!(ag.cornerFlags[ag.cornerCount - 1] & DT_STRAIGHTPATH_END))
+        sum += glm::length(ToVec(ag.corridor.getTarget()) - at);
     return sum;
 }
 
 Vec3 NavMeshAgent::nextPosition() const {
     if (!inCrowd()) return transform().position();
-    return ToVec(nav_->crowd()->getAgent(crowdIndex_)->npos);
+    return ToVec(nav_->crowd()->agent(crowdIndex_).pos);
 }
 
 void NavMeshAgent::PushParams() {
@@ -239,26 +228,31 @@ void NavMeshAgent::PushParams() {
     }
     const Applied now{speed, acceleration, radius, height, isStopped};
     if (now == applied_) return;
-    dtCrowdAgentParams p = nav_->crowd()->getAgent(crowdIndex_)->params;
-    const int flags = p.updateFlags;
-    FillParams(p);
-    p.updateFlags = static_cast<unsigned char>(flags);
-    nav_->crowd()->updateAgentParameters(crowdIndex_, &p);
+    nav_->crowd()->SetParams(crowdIndex_, CrowdParams());
 }
 
 void NavMeshAgent::PullState(float dt) {
-    const dtCrowdAgent* ag = nav_->crowd()->getAgent(crowdIndex_);
-    velocity_ = ToVec(ag->vel);
+    const NavCrowd::Agent& ag = nav_->crowd()->agent(crowdIndex_);
+    velocity_ = ToVec(ag.vel);
     Transform& t = transform();
     if (updateRotation) {
         const Vec3 flat(velocity_.x, 0, velocity_.z);
-        if (glm::length(flat) > 0.05f)
-            t.SetRotation(Math::RotateTowards(t.rotation(), Math::LookRotation(flat), angularSpeed * dt));
+        const float len = glm::length(flat);
+        // Once turned to the heading, nothing to do until the heading or the rotation changes.
+        // (The local rotation tells a change without bringing the world matrix up to date.)
+        if (len > 0.05f &&
+            (t.localRotation() != facedRotation_ || glm::dot(flat / len, facedHeading_) < kSameHeading)) {
+            const Quat look = Math::LookRotation(flat);
+            const Quat next = Math::RotateTowards(t.rotation(), look, angularSpeed * dt);
+            t.SetRotation(next);
+            facedRotation_ = t.localRotation();
+            facedHeading_ = std::fabs(glm::dot(next, look)) > kSameRotation ? flat / len : Vec3(0, 0, 0);
+        }
     }
-    t.SetPosition(ToVec(ag->npos));
+    t.SetPosition(ToVec(ag.pos));
     writtenVersion_ = gameObject()->transformVersion();
     if (hasPath_ && remainingDistance() <= std::max(stoppingDistance, kArrivalSlack)) {
-        nav_->crowd()->resetMoveTarget(crowdIndex_);
+        nav_->crowd()->Stop(crowdIndex_);
         hasPath_ = false;
     }
     if (!hasPath_ && glm::length(velocity_) < kRestSpeed) Rest();

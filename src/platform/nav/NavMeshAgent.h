@@ -3,9 +3,8 @@
 
 #include "platform/engine/Component.h"
 #include "platform/math/MathTypes.h"
+#include "platform/nav/NavCrowd.h"
 #include "platform/nav/NavMesh.h"
-
-struct dtCrowdAgentParams;
 
 // Moves its object over the scene's navigation mesh toward a destination, avoiding other
 // agents. Speeds in metres per second, acceleration in m/s², angles in degrees.
@@ -80,7 +79,7 @@ private:
     bool JoinCrowd();
     void Rest();
     void Leave();
-    void FillParams(dtCrowdAgentParams& p);
+    NavCrowd::Params CrowdParams();
 
     NavMesh* nav_ = nullptr;
     int crowdIndex_ = -1;
@@ -91,6 +90,8 @@ private:
     NavMeshPathStatus pathStatus_ = NavMeshPathStatus::PathInvalid;
     Vec3 destination_{0, 0, 0};
     Vec3 velocity_{0, 0, 0};
+    Quat facedRotation_{1, 0, 0, 0};   // the local rotation last written, turned toward...
+    Vec3 facedHeading_{0, 0, 0};       // ...this heading, reached (zero while still turning)
     uint64_t writtenVersion_ = ~0ull;  // transform version after our last write
     uint64_t placedGeneration_ = ~0ull;
     Applied applied_{};

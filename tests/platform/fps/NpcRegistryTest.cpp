@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Populations, NpcRegistrySearchTest,
                                            Population{"RangeOverEveryone", 200, 40, 1000, true, 0},
                                            Population{"ShortRange", 300, 30, 3, false, 0},
                                            Population{"SeveralStoreys", 300, 25, 30, true, 40},
-                                           Population{"FewCharacters", 5, 5, 30, false, 0}),
+                                           Population{"FewCharacters", 5, 5, 30, false, 0},
+                                           Population{"TiesJustBelowBucketing", 31, 4, 30, true, 0},
+                                           Population{"TiesFromBucketing", 32, 4, 30, true, 0}),
                          [](const ::testing::TestParamInfo<Population>& info) {
                              return std::string(info.param.name);
                          });

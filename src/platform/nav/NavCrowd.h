@@ -1,0 +1,105 @@
+#pragma once
+#include <DetourLocalBoundary.h>
+#include <DetourNavMesh.h>
+#include <DetourPathCorridor.h>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class dtNavMeshQuery;
+class dtObstacleAvoidanceQuery;
+class dtProximityGrid;
+struct dtObstacleAvoidanceParams;
+
+// The agents moving over one navigation mesh, stepped together once a frame: each follows
+// its polygon corridor, keeps apart from its neighbours and steers around them.
+//
+// Built for many agents: an agent's path corners are looked up again only when its
+// corridor or its polygon changes, when it nears a corner, or every few frames; its path
+// is checked against the mesh on a period; and only agents with a neighbour in reach pay
+// for walls and velocity sampling.
+class NavCrowd {
+public:
+    static constexpr int kMaxCorners = 4;
+    static constexpr int kMaxNeighbours = 6;
+
+    struct Params {
+        float radius = 0.5f;
+        float height = 2.0f;
+        float maxSpeed = 3.5f;
+        float maxAcceleration = 8.0f;
+    };
+    struct Agent {
+        bool active = false;
+        bool hasTarget = false;
+        Params params;
+        dtPathCorridor corridor;
+        dtLocalBoundary boundary;
+        bool boundaryFresh = false;
+        float pos[3] = {0, 0, 0};
+        float vel[3] = {0, 0, 0};
+        float desiredVel[3] = {0, 0, 0};
+        float chosenVel[3] = {0, 0, 0};
+        bool avoiding = false;      // chosenVel came from avoidance
+        float push[3] = {0, 0, 0};  // collision displacement being summed
+        int cornerCount = 0;
+        float corners[kMaxCorners * 3] = {};
+        unsigned char cornerFlags[kMaxCorners] = {};
+        dtPolyRef cornerPolys[kMaxCorners] = {};
+        dtPolyRef cornersFrom = 0;  // first corridor polygon when the corners were found
+        int cornersAge = 0;         // frames since the corners were found
+        bool lone = false;          // nobody within reach at the last search
+        bool pushed = false;        // moved by a collision this step
+        int neighbourCount = 0;
+        uint16_t neighbours[kMaxNeighbours] = {};
+    };
+
+    NavCrowd();
+    ~NavCrowd();
+    NavCrowd(const NavCrowd&) = delete;
+    NavCrowd& operator=(const NavCrowd&) = delete;
+
+    // Room for `maxAgents` (at most 65535), none wider than `maxRadius`. False when out
+    // of memory.
+    bool Init(int maxAgents, float maxRadius, dtNavMeshQuery* query);
+
+    // Adds an agent standing at `pos` on polygon `ref`; -1 when the crowd is full.
+    int Add(dtPolyRef ref, const float* pos, const Params& params);
+    void Remove(int index);
+    void SetParams(int index, const Params& params) { agents_[index].params = params; }
+    // Follows `polys`, a path planned from the agent's polygon, to `end` on its last one.
+    void Follow(int index, const float* end, const dtPolyRef* polys, int polyCount);
+    // Drops the target: the agent brakes.
+    void Stop(int index);
+    const Agent& agent(int index) const { return agents_[index]; }
+    int activeCount() const { return active_; }
+
+    void Update(float dt, uint64_t frame);
+
+private:
+    // Fills the neighbours within `range`; whether any is within range + margin.
+    bool FindNeighbours(Agent& a, int index, float range, float margin);
+    void FindCorners(Agent& a);
+    // Fills the neighbour grid when someone searches this frame; the fastest agent's speed.
+    float FillGrid(bool everyoneSearches);
+    void RefreshCorners(Agent& a, int period);
+    void CheckPath(Agent& a);
+    void Steer(Agent& a);
+    void Separate(Agent& a, float range);
+    void Avoid(Agent& a, float range, const dtObstacleAvoidanceParams& params);
+    void Integrate(Agent& a, float dt);
+    void Collide();
+    void Settle(Agent& a, bool due);
+
+    dtNavMeshQuery* query_ = nullptr;
+    dtQueryFilter filter_;
+    dtProximityGrid* grid_ = nullptr;
+    dtObstacleAvoidanceQuery* avoidance_ = nullptr;
+    std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
+    std::vector<int> free_;
+    std::vector<int> company_;  // agents with neighbours this step
+    int active_ = 0;
+    int end_ = 0;  // past the last slot in use
+    bool joinedOrLeft_ = false;
+};
