@@ -2,7 +2,6 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/WaveRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
@@ -14,6 +13,7 @@
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
