@@ -222,6 +222,7 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
         if (frustum.Outside(centre, radius)) continue;
         const float distance = glm::distance(eye, centre);
         const float viewHalfHeight = distance * tanHalfFov;
+        if (radius < r->cullBelow * viewHalfHeight) continue;
         const bool round = r->shape != PrimitiveShape::Box && r->shape != PrimitiveShape::Plane;
         const int detail = round && radius < kCoarseBelow * viewHalfHeight ? 1 : 0;
         const GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
