@@ -62,8 +62,10 @@ void main() {
 
 // The shader divides by the fog's depth; a reversed or empty range becomes a sharp edge.
 constexpr float kMinFogDepth = 0.01f;
-// Round shapes smaller than this fraction of the view's half height use the coarse mesh.
+// Round shapes smaller than this fraction of the view's half height use the coarse mesh,
+// and under the second (a head a few pixels high) the tiny one.
 constexpr float kCoarseBelow = 0.04f;
+constexpr float kTinyBelow = 0.012f;
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
 
@@ -224,15 +226,18 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
         const float viewHalfHeight = distance * tanHalfFov;
         if (radius < r->cullBelow * viewHalfHeight) continue;
         const bool round = r->shape != PrimitiveShape::Box && r->shape != PrimitiveShape::Plane;
-        const int detail = round && radius < kCoarseBelow * viewHalfHeight ? 1 : 0;
+        const int detail = !round                                   ? 0
+                           : radius < kTinyBelow * viewHalfHeight   ? 2
+                           : radius < kCoarseBelow * viewHalfHeight ? 1
+                                                                    : 0;
         const GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
         const uint64_t depth = std::bit_cast<uint32_t>(distance);
         if (r->material.color.a < 0.999f) {
             translucent_.push_back({depth, r, texture, detail});
         } else {
             const uint64_t key = (static_cast<uint64_t>(r->shape) << 61) |
-                                 (static_cast<uint64_t>(detail) << 60) |
-                                 (static_cast<uint64_t>(texture & 0x0FFFFFFF) << 32) | depth;
+                                 (static_cast<uint64_t>(detail) << 59) |
+                                 (static_cast<uint64_t>(texture & 0x07FFFFFF) << 32) | depth;
             opaque_.push_back({key, r, texture, detail});
         }
     }
