@@ -103,7 +103,7 @@ def looks(role):
             x, y, z = SHOULDERS[role]
             p = joint("Shoulder " + side, [mirror * x, y, z], p)
         out.append(p)
-    return out
+    return [with_detail(p) for p in out]
 
 
 def figure(role):
@@ -151,6 +151,27 @@ def figure(role):
             part("Hood", "Sphere", [0, 1.73, -0.04], [0.38, 0.36, 0.38], [0.08, 0.08, 0.1]),
             part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
             part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0])]
+
+
+# Distance detail: small parts of a figure are left out once the figure is as small on
+# screen as it is this many metres away without the scope (the renderer compares a part's
+# bounding radius with the view's half height, 60 degrees high).
+DETAIL_METRES = {"Torn Hem": 35, "Vest": 35, "Scope": 35, "Chest Plate": 45, "Shadow": 50,
+                 "Arm L": 60, "Arm R": 60}
+HALF_VIEW_PER_METRE = math.tan(math.radians(30))
+BOUNDING = {"Box": 0.8661, "Sphere": 0.5, "Cylinder": 1.1181}
+
+
+def with_detail(p):
+    """Sets a detail part's cullBelow from its bounds (the name says whether it is one)."""
+    metres = DETAIL_METRES.get(p["name"])
+    if metres:
+        renderer = next(c for c in p["components"] if c["type"] == "MeshRenderer")
+        radius = BOUNDING[renderer["shape"]] * max(p["scale"])
+        renderer["cullBelow"] = round(radius / (metres * HALF_VIEW_PER_METRE), 4)
+    for child in p.get("children", []):
+        with_detail(child)
+    return p
 
 
 def swing(part, *pitches):
@@ -232,9 +253,10 @@ def enemy_template(role, tier):
              "children": model},
             # A soft dark disc on the ground under the feet: the sun casts no shadows, and
             # without one a figure seems to float over the ground at a distance.
-            {"name": "Shadow", "position": [0, 0.03, 0], "scale": [r["radius"] * 2.6, 0.005, r["radius"] * 2.6],
-             "components": [{"type": "MeshRenderer", "shape": "Cylinder", "castShadows": False,
-                             "material": {"color": [0, 0, 0, 0.4]}}]},
+            with_detail({"name": "Shadow", "position": [0, 0.03, 0],
+                         "scale": [r["radius"] * 2.6, 0.005, r["radius"] * 2.6],
+                         "components": [{"type": "MeshRenderer", "shape": "Cylinder", "castShadows": False,
+                                         "material": {"color": [0, 0, 0, 0.4]}}]}),
             {"name": "Head", "tag": "Head", "layer": 10, "position": face["position"],
              "components": [{"type": "SphereCollider", "radius": max(face["scale"]) / 2}]}]}}
 

@@ -6,7 +6,9 @@ content/templates/WinWaveComplete.json and WinWaveFail.json.
 Each wave level is one of the campaign's missions played on its own, on the same place
 with the same enemies and waves, taken from the MissionGroupN templates that
 make_mission_groups.py writes: every other mission in campaign order, so the levels get
-harder one after another and visit every place. The scene's GameController plays the
+harder one after another and visit every place. The last level, the horde, is a campaign
+layout of its own holding only zombies, in waves that grow to more than two hundred at once,
+with spare rounds enough for them. The scene's GameController plays the
 level the list highlighted; its panels are the mission's own (HUD, victory, defeat,
 rating prompt) with their buttons sent to the GameController. Run it again after
 make_mission_groups.py or after changing any of those templates:
@@ -15,12 +17,15 @@ make_mission_groups.py or after changing any of those templates:
 """
 import copy
 import json
+import math
+import random
 import re
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_gameplay_scene as gameplay  # noqa: E402
+import make_mission_groups as missions  # noqa: E402
 
 CONTENT = gameplay.CONTENT
 GROUPS = 5
@@ -30,6 +35,18 @@ MISSIONS = list(range(0, GROUPS * MISSIONS_PER_GROUP, 2))
 # The mission panels' buttons call the campaign controller's handlers; these are the
 # stand-alone controller's for the same steps.
 HANDLERS = {"LevelComplete": "ShowLevelUp", "GameOver": "MissionFailed", "BtnPause": "PauseClick"}
+
+# The horde: a harbour layout no other level uses, and waves of zombies that grow to more
+# than two hundred at once; a few runners among the walkers from the second wave on.
+HORDE_LAYOUT = 19
+HORDE_WAVES = [40, 100, 220]
+HORDE_RUNNERS = [0, 0.1, 0.15]
+HORDE_TIER = 2
+HORDE_RING = (50, 120)  # metres from the post
+HORDE_SECTOR = 35       # degrees either side of straight ahead: all in the start view
+HORDE_SPACING = 1.3     # metres between spawn points, so the crowd starts apart
+# Spare rounds of each rifle: every zombie of every wave, with misses and body shots.
+HORDE_AMMO = 600
 
 
 def retarget(node):
@@ -69,7 +86,86 @@ def levels():
         records.append({"name": f"Level {i + 1}", "levelObj": record["levelObj"],
                         "levelStartPos": record["startPos"], "showInstructions": False,
                         "instructions": record["instructions"], "waves": record["waves"]})
+    obj, record = horde(len(objects))
+    objects.append(obj)
+    records.append(record)
     return objects, records
+
+
+def layout_boxes(obj):
+    """The colliding boxes of a level's layout, bar the ground, for the sight-line checks."""
+    layout = gameplay.child(obj, obj["name"] + "/Layout")["children"]
+    out = []
+    for b in layout:
+        if b["name"] == "Ground" or not any(c["type"] == "BoxCollider" for c in b["components"]):
+            continue
+        rotation = b.get("rotation", [0, 0, 0])
+        out.append(missions.Box(b["name"], tuple(b["position"]), tuple(b["scale"]), None, yaw=rotation[1],
+                                roll=rotation[2]))
+    return out
+
+
+def horde_spots(start, boxes, count, rng):
+    """Ground spots ahead of the post that its eye sees, apart from one another."""
+    eye = (start[0], start[1] + missions.PLAYER_EYE - missions.PLAYER_MID, start[2])
+    head = missions.ROLES["Walker"]["height"] - 0.12
+    x_range = (missions.GROUND_X[0] + 4, missions.GROUND_X[1] - 4)
+    z_range = (missions.GROUND_Z[0] + 4, missions.GROUND_Z[1] - 4)
+    spots = []
+    while len(spots) < count:
+        ang = math.radians(rng.uniform(-HORDE_SECTOR, HORDE_SECTOR))
+        dist = rng.uniform(*HORDE_RING)
+        x, z = round(start[0] + math.sin(ang) * dist, 2), round(start[2] + math.cos(ang) * dist, 2)
+        if not (x_range[0] < x < x_range[1] and z_range[0] < z < z_range[1]):
+            continue
+        if not all(b.footprint_clear(x, z, 1.6) for b in boxes):
+            continue
+        if any(math.hypot(x - sx, z - sz) < HORDE_SPACING for sx, _, sz in spots):
+            continue
+        if missions.clear(boxes, eye, (x, head, z)) or missions.clear(boxes, eye, (x, missions.CHEST, z)):
+            spots.append((x, 0.0, z))
+    return spots
+
+
+def horde(index):
+    """The horde level: the layout of campaign mission HORDE_LAYOUT, its own waves."""
+    old_path, obj, _ = campaign_level(HORDE_LAYOUT)
+    path = f"Levels/Level {index}"
+    obj = rename_refs(copy.deepcopy(obj), old_path, path)
+    obj["name"] = f"Level {index}"
+    keep = {"NavMesh", "Layout", "PlayerStart"}
+    obj["children"] = [c for c in obj["children"] if c["name"] in keep]
+    gameplay.child(obj, f"{obj['name']}/NavMesh")["components"][0]["maxAgents"] = 2 * max(HORDE_WAVES)
+    start = gameplay.child(obj, f"{obj['name']}/PlayerStart")
+    rng = random.Random(4500)
+    spots = horde_spots(start["position"], layout_boxes(obj), sum(HORDE_WAVES), rng)
+    waves, first = [], 0
+    for w, (size, runners) in enumerate(zip(HORDE_WAVES, HORDE_RUNNERS)):
+        enemies = []
+        for i, spot in enumerate(spots[first:first + size]):
+            role = "Runner" if i < round(size * runners) else "Walker"
+            name = f"Wave {w + 1} {role} {i + 1}"
+            obj["children"].append({
+                "name": name, "active": False, "position": list(spot),
+                "rotation": [0, missions.face(spot, start["position"]), 0],
+                "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{HORDE_TIER}"}}]})
+            enemies.append({"object": f"{path}/{name}"})
+        waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
+        first += size
+    # Facing the middle of the horde, tipped down to its mean distance.
+    sx, sy, sz = start["position"]
+    angles = [math.degrees(math.atan2(p[0] - sx, p[2] - sz)) for p in spots]
+    mean = sum(math.hypot(p[0] - sx, p[2] - sz) for p in spots) / len(spots)
+    eye_above = missions.PLAYER_EYE - missions.PLAYER_MID
+    start["rotation"] = [round(math.degrees(math.atan2(sy + eye_above, mean)), 1),
+                         round((min(angles) + max(angles)) / 2, 1), 0]
+    total = sum(HORDE_WAVES)
+    record = {"name": "Horde", "levelObj": {"object": path}, "levelStartPos": {"object": f"{path}/PlayerStart"},
+              "showInstructions": False, "playerAmmo": HORDE_AMMO,
+              "instructions": f"Hold the harbour office against {total} zombies in {len(HORDE_WAVES)} waves, "
+                              f"the last of {HORDE_WAVES[-1]} at once.",
+              "waves": waves}
+    return obj, record
 
 
 def popup(role, title, detail, replay):

@@ -2,7 +2,6 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/WaveRules.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/engine/Camera.h"
@@ -11,8 +10,10 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
@@ -141,7 +142,17 @@ void GameController::OnInstructionStartClick() {
 void GameController::InitPlayer() {
     if (!player) return;
     player->SetActive(true);
-    if (const Levels* lv = level()) WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
+    const Levels* lv = level();
+    if (!lv) return;
+    WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
+    if (lv->playerAmmo > 0) SupplyAmmo(lv->playerAmmo);
+}
+
+void GameController::SupplyAmmo(int32_t spareRounds) {
+    std::vector<WeaponBehavior*> weapons;
+    player->GetComponentsInChildren(weapons, true);
+    for (WeaponBehavior* weapon : weapons)
+        if (weapon->magazineSize > 0) weapon->ammo = spareRounds;  // knives carry none
 }
 
 // Unlike the campaign's wave director, the coming wave keeps the state its level

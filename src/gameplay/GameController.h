@@ -101,6 +101,8 @@ private:
     void TakeLevelFromList();
     void ListenForKills();
     void OpenNextLevel();
+    // Sets the spare rounds of every gun the player carries.
+    void SupplyAmmo(int32_t spareRounds);
     Routine CreateWave(float delay);
     Routine LevelUp();
     Routine Failed();

@@ -17,6 +17,9 @@ struct Levels {
     bool showInstructions = false;
     std::string instructions;
     std::vector<Wave> waves;
+    // Spare rounds every gun of the player starts the level with; 0 keeps the guns' own.
+    // A level with more enemies than the guns carry rounds for sets it.
+    int32_t playerAmmo = 0;
 
     void Fields(FieldVisitor& v) {
         v.Field("name", name);
@@ -25,5 +28,6 @@ struct Levels {
         v.Field("showInstructions", showInstructions);
         v.Field("instructions", instructions);
         v.Field("waves", waves);
+        v.Field("playerAmmo", playerAmmo);
     }
 };

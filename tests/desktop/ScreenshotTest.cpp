@@ -13,7 +13,8 @@ namespace fs = std::filesystem;
 // Screenshots of two fixture content folders (tests/fixtures/desktop/<name>):
 //  "scene": a red box straight ahead of the camera, a yellow score label at the top
 //    left, a blue panel at the bottom right, a half-transparent white panel at the bottom
-//    left, and a full-screen green sheet on a canvas whose drawing is off;
+//    left, a full-screen green sheet on a canvas whose drawing is off, and two cyan
+//    detail boxes drawn only above a size on screen: a small near one, a big far one;
 //  "widgets": a full-screen scope picture (clear circle, black surround) over the same
 //    box, under a translucent pause panel with an enabled and a disabled button;
 //  "nosave": a welcome gift that saves coins at once, shot with a data folder that
@@ -71,6 +72,15 @@ TEST_F(ScreenshotTest, BoxAheadOfTheCameraIsRedInTheCentre) {
     const Pixel side = scene_.At(320, 360);
     EXPECT_NEAR(side.r, 51, 4);
     EXPECT_NEAR(side.g, 51, 4);
+}
+
+// Distance detail goes by size on screen: the small box near the camera is drawn, the
+// bigger one far away, smaller on screen than its threshold, is left out.
+TEST_F(ScreenshotTest, DetailPartsAreLeftOutOnlyWhenSmallOnScreen) {
+    const auto cyan = [](Pixel p) { return p.r < 60 && p.g > 150 && p.b > 150; };
+    EXPECT_GT(scene_.Count(890, 185, 940, 235, cyan), 400) << "the near detail box is missing";
+    EXPECT_EQ(scene_.Count(420, 200, 530, 310, cyan), 0) << "the far detail box was drawn";
+    EXPECT_EQ(scene_.Count(0, 0, 1280, 720, cyan), scene_.Count(850, 150, 980, 270, cyan));
 }
 
 TEST_F(ScreenshotTest, LabelTextChangesThePixelsWhereItIsDrawn) {

@@ -5,6 +5,7 @@
 #include "gameplay/PlayerController.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Text.h"
@@ -25,13 +26,20 @@ protected:
         engine.RegisterTemplate("WinMissionFail", [](GameObject&) {});
     }
 
-    GameController* Build(int currentLevel, bool levelFromList = false) {
+    // Level 1 (only) gives `playerAmmo` spare rounds; the player carries a rifle with 12
+    // and a knife.
+    GameController* Build(int currentLevel, bool levelFromList = false, int32_t playerAmmo = 0) {
         GameObject* go = GameObject::Create("GameController");
         go->SetActive(false);
         c = go->AddComponent<GameController>();
         c->currentLevel = currentLevel;
         c->levelFromList = levelFromList;
         c->player = Hidden("Player");
+        for (int32_t magazine : {5, 0}) {
+            auto* gun = GameObject::Create("Weapon", &c->player->transform())->AddComponent<WeaponBehavior>();
+            gun->magazineSize = gun->bulletsLeft = magazine;
+            gun->ammo = magazine > 0 ? 12 : 0;
+        }
         c->winVictory = Hidden("winVictory");
         c->winDefeat = Hidden("winDefeat");
         c->winRateUs = Hidden("winRateUs");
@@ -52,6 +60,7 @@ protected:
                 for (int i = 0; i < size; ++i) wave.enemies.push_back(Enemy(level, i == 0 && size == 1));
             }
         }
+        c->levels[1].playerAmmo = playerAmmo;
         go->SetActive(true);
         engine.Step(Frame);
         return c;
@@ -143,6 +152,27 @@ TEST_F(GameControllerTest, PlaysItsOwnLevelInWaves) {
 }
 
 // The prompt on levels 1, 4, 7... until the player has rated; otherwise the window.
+// A level with more enemies than the guns carry rounds for supplies them; the others,
+// and knives, keep what they carry.
+TEST_F(GameControllerTest, ALevelsSpareRoundsGoToEveryGunOfThePlayer) {
+    struct Case {
+        int level;
+        int32_t playerAmmo, rifle;
+    };
+    for (const Case& t : {Case{1, 600, 600}, Case{1, 0, 12}, Case{0, 600, 12}}) {
+        SCOPED_TRACE("level " + std::to_string(t.level) + ", playerAmmo " + std::to_string(t.playerAmmo));
+        Build(t.level, false, t.playerAmmo);
+        std::vector<WeaponBehavior*> weapons;
+        c->player->GetComponentsInChildren(weapons, true);
+        ASSERT_EQ(weapons.size(), 2u);
+        EXPECT_EQ(weapons[0]->ammo, t.rifle);
+        EXPECT_EQ(weapons[1]->ammo, 0) << "a knife carries no rounds";
+        GameObject::Destroy(c->gameObject());
+        GameObject::Destroy(c->player.Get());
+        engine.Step(Frame);
+    }
+}
+
 TEST_F(GameControllerTest, LevelUpShowsThePromptOrTheWindowASecondLater) {
     struct Case {
         int level, rated;
@@ -222,7 +252,8 @@ TEST_F(GameControllerTest, FromTheListTheHighlightedLevelIsPlayed) {
         Build(1, true);
         EXPECT_EQ(c->currentLevel, k.played);
         EXPECT_TRUE(c->levels[static_cast<size_t>(k.played)].levelObj->activeSelf());
-        EXPECT_EQ(log.Contains("the saved CurrentLevel " + std::to_string(k.saved) + " names no level"), k.warned);
+        EXPECT_EQ(log.Contains("the saved CurrentLevel " + std::to_string(k.saved) + " names no level"),
+                  k.warned);
         GameObject::Destroy(c->gameObject());
         engine.Step(Frame);
     }

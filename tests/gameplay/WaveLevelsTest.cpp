@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "ai/AI.h"
 #include "core/GlobalValue.h"
@@ -8,6 +10,7 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/ui/Button.h"
 #include "support/LogCapture.h"
 #include "support/MissionBoot.h"
@@ -85,7 +88,8 @@ protected:
 // then highlights, and the victory window's NEXT LEVEL plays it.
 TEST_F(WaveLevelsTest, TheHighlightedLevelIsPlayedAndAWinOpensTheNext) {
     OpenLevelList();
-    for (const char* level : {"WinLevelList/Levels/Level0", "WinLevelList/Levels/Level9"})
+    for (const char* level :
+         {"WinLevelList/Levels/Level0", "WinLevelList/Levels/Level9", "WinLevelList/Levels/Level13"})
         EXPECT_TRUE(GameObject::Find(level)) << level;
     EXPECT_EQ(GameObject::Find("WinLevelList/txtLevelNo")->GetComponent<Text>()->text, "Level 1");
     GameController* controller = PlayHighlighted();
@@ -103,6 +107,48 @@ TEST_F(WaveLevelsTest, TheHighlightedLevelIsPlayedAndAWinOpensTheNext) {
     GameController* next = GameController::Instance.Get();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(next->currentLevel, 1);
+}
+
+// The last level, the horde: more than two hundred zombies at once in its last wave, spare
+// rounds for them all, and a run that downs them all wins it.
+TEST_F(WaveLevelsTest, TheHordeLevelComesInRisingWavesOfZombiesAndCanBeWon) {
+    constexpr int kHorde = 13;
+    for (int level = 1; level <= kHorde; ++level)
+        Preferences::Store().SetInt(GlobalValue::LevelKey(level), 1);
+    GlobalValue::SetCurrentLevel(kHorde);
+    GlobalValue::SetGameRated(1);  // the victory window, not the rating prompt
+    OpenLevelList();
+    EXPECT_EQ(GameObject::Find("WinLevelList/txtLevelNo")->GetComponent<Text>()->text, "Horde");
+    GameController* controller = PlayHighlighted();
+    ASSERT_NE(controller, nullptr);
+    ASSERT_EQ(controller->currentLevel, kHorde);
+    const Levels* horde = controller->level();
+    ASSERT_NE(horde, nullptr);
+    int32_t kills = 0, last = 0;
+    for (const Wave& wave : horde->waves) {
+        EXPECT_GT(wave.size(), last) << wave.name << " is no bigger than the one before";
+        last = wave.size();
+        kills += wave.size();
+    }
+    EXPECT_GE(last, 200);
+    std::vector<WeaponBehavior*> guns;
+    controller->player->GetComponentsInChildren(guns, true);
+    for (const WeaponBehavior* gun : guns)
+        if (gun->magazineSize > 0) EXPECT_GT(gun->ammo, kills) << gun->weaponName;
+    // The most zombies alive at once, each a hunter (no armed role).
+    int most = 0;
+    Fight([&] {
+        int alive = 0;
+        for (const AI* ai : FindObjectsOfType<AI>()) {
+            EXPECT_TRUE(ai->huntPlayer) << ai->gameObject()->name;
+            const auto* body = ai->gameObject()->GetComponent<CharacterDamage>();
+            alive += body && body->hitPoints > 0 ? 1 : 0;
+        }
+        most = std::max(most, alive);
+        return Up("WinWaveComplete/Panel/btnReplay");
+    });
+    EXPECT_TRUE(Up("WinWaveComplete/Panel/btnReplay")) << "no victory window";
+    EXPECT_GE(most, last);
 }
 
 // A player who picks another open level plays that one, not the highest open one.

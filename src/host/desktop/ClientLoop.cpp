@@ -135,7 +135,7 @@ float ClientLoop::NextStep() {
     const double seconds =
         static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
-    if (frames_ > 0) stats_.Add(seconds * 1000.0);
+    if (frames_ > 0) stats_.Add(seconds * 1000.0, app_.engine().ActiveSceneName());
     if (screenshot_) return kScreenshotStep;
     return std::min(static_cast<float>(seconds), kMaxFrameStep);
 }

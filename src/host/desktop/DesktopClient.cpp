@@ -1,6 +1,7 @@
 #include "host/desktop/DesktopClient.h"
 
 #include <SDL.h>
+#include <malloc.h>
 
 #include <cstdlib>
 
@@ -21,6 +22,11 @@ int RunDesktop(const LaunchOptions& options, App& app) {
         SDL_Quit();
         return kNoDisplay;
     }
+    // The software GL driver allocates and frees its vertex buffers at every draw; with the
+    // C library's default thresholds the heap is handed back to the system and faulted in
+    // again each frame, a quarter of the main thread with a crowd on screen. Keep it.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     int rc = kNoDisplay;
     {
         ClientLoop client(options, app);

@@ -9,16 +9,21 @@ namespace {
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10;
 
 PrimitiveGeometry Build(PrimitiveShape shape, int detail) {
-    const bool coarse = detail > 0;
     switch (shape) {
         case PrimitiveShape::Box:
             return PrimitiveGeometry::Box();
         case PrimitiveShape::Sphere:
-            return coarse ? PrimitiveGeometry::Sphere(8, 6) : PrimitiveGeometry::Sphere();
+            return detail == 2   ? PrimitiveGeometry::Sphere(6, 4)
+                   : detail == 1 ? PrimitiveGeometry::Sphere(8, 6)
+                                 : PrimitiveGeometry::Sphere();
         case PrimitiveShape::Capsule:
-            return coarse ? PrimitiveGeometry::Capsule(8, 2) : PrimitiveGeometry::Capsule();
+            return detail == 2   ? PrimitiveGeometry::Capsule(6, 1)
+                   : detail == 1 ? PrimitiveGeometry::Capsule(8, 2)
+                                 : PrimitiveGeometry::Capsule();
         case PrimitiveShape::Cylinder:
-            return coarse ? PrimitiveGeometry::Cylinder(8) : PrimitiveGeometry::Cylinder();
+            return detail == 2   ? PrimitiveGeometry::Cylinder(6)
+                   : detail == 1 ? PrimitiveGeometry::Cylinder(8)
+                                 : PrimitiveGeometry::Cylinder();
         case PrimitiveShape::Plane:
             return PrimitiveGeometry::Plane();
     }

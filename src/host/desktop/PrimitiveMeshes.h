@@ -5,13 +5,13 @@
 
 #include "platform/engine/MeshRenderer.h"
 
-// The primitive shapes uploaded once to the GPU, each at two levels of detail (round
+// The primitive shapes uploaded once to the GPU, each at three levels of detail (round
 // shapes far away need few triangles): one vertex array per shape and level. The
 // per-instance data goes into a small ring of buffers, so refilling one never waits for
 // draws still reading the previous one.
 class PrimitiveMeshes {
 public:
-    static constexpr int kDetailLevels = 2;  // 0 = full, 1 = coarse
+    static constexpr int kDetailLevels = 3;  // 0 = full, 1 = coarse, 2 = tiny (a few pixels)
 
     // Per-instance attributes, in the order the vertex shader declares them.
     struct Instance {

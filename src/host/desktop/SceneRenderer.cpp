@@ -62,8 +62,10 @@ void main() {
 
 // The shader divides by the fog's depth; a reversed or empty range becomes a sharp edge.
 constexpr float kMinFogDepth = 0.01f;
-// Round shapes smaller than this fraction of the view's half height use the coarse mesh.
+// Round shapes smaller than this fraction of the view's half height use the coarse mesh,
+// and under the second (a head a few pixels high) the tiny one.
 constexpr float kCoarseBelow = 0.04f;
+constexpr float kTinyBelow = 0.012f;
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
 
@@ -184,12 +186,12 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    DrawRuns(opaque_, 0, false);
+    DrawRuns(opaque_, 0);
     if (translucent_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    DrawRuns(translucent_, opaque_.size(), true);
+    DrawRuns(translucent_, opaque_.size());
 }
 
 void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
@@ -221,30 +223,36 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
         const float radius = PrimitiveMeshes::BoundingRadius(r->shape) * MaxScale(model);
         if (frustum.Outside(centre, radius)) continue;
         const float distance = glm::distance(eye, centre);
+        const float viewHalfHeight = distance * tanHalfFov;
+        if (radius < r->cullBelow * viewHalfHeight) continue;
         const bool round = r->shape != PrimitiveShape::Box && r->shape != PrimitiveShape::Plane;
-        const int detail = round && radius < kCoarseBelow * distance * tanHalfFov ? 1 : 0;
+        const int detail = !round                                   ? 0
+                           : radius < kTinyBelow * viewHalfHeight   ? 2
+                           : radius < kCoarseBelow * viewHalfHeight ? 1
+                                                                    : 0;
         const GLuint texture = r->material.mainTexture ? textures_.Get(*r->material.mainTexture) : 0;
         const uint64_t depth = std::bit_cast<uint32_t>(distance);
         if (r->material.color.a < 0.999f) {
             translucent_.push_back({depth, r, texture, detail});
         } else {
             const uint64_t key = (static_cast<uint64_t>(r->shape) << 61) |
-                                 (static_cast<uint64_t>(detail) << 60) |
-                                 (static_cast<uint64_t>(texture & 0x0FFFFFFF) << 32) | depth;
+                                 (static_cast<uint64_t>(detail) << 59) |
+                                 (static_cast<uint64_t>(texture & 0x07FFFFFF) << 32) | depth;
             opaque_.push_back({key, r, texture, detail});
         }
     }
 }
 
-void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool oneByOne) {
+// An instanced draw renders its instances in order, so a run of neighbours keeps the
+// translucent pass's back-to-front order too.
+void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance) {
     size_t start = 0;
     while (start < items.size()) {
         size_t end = start + 1;
         const DrawItem& head = items[start];
-        if (!oneByOne)
-            while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
-                   items[end].detail == head.detail && items[end].texture == head.texture)
-                ++end;
+        while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
+               items[end].detail == head.detail && items[end].texture == head.texture)
+            ++end;
         glUniform1i(loc_.useTexture, head.texture != 0);
         glBindTexture(GL_TEXTURE_2D, head.texture);
         meshes_.Draw(head.renderer->shape, head.detail, firstInstance + start, end - start);

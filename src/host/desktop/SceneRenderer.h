@@ -37,7 +37,7 @@ private:
     void Clear(const Camera& camera);
     // Gathers the renderers the camera sees (layer mask, view frustum).
     void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
-    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance, bool oneByOne);
+    void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance);
     void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
 
     TextureCache& textures_;

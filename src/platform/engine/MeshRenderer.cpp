@@ -15,6 +15,7 @@ void MeshRenderer::Fields(FieldVisitor& v) {
     v.Field("shape", shape);
     v.Field("material", material);
     v.Field("castShadows", castShadows);
+    v.Field("cullBelow", cullBelow);
 }
 
 void MeshRenderer::OnEnable() { Registry().Add(this, registration_); }

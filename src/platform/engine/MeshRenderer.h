@@ -17,6 +17,10 @@ public:
     PrimitiveShape shape = PrimitiveShape::Box;
     Material material;
     bool castShadows = true;
+    // Distance detail: the part is not drawn while the radius of its bounds is under this
+    // fraction of the view's half height (0: drawn at any size). Small details of a figure
+    // set it, so a crowd far away costs fewer parts; a magnified view brings them back.
+    float cullBelow = 0;
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
