@@ -267,6 +267,7 @@ private:
     void PlayLine(const ClipRef& first, const ClipRef& second);
     void PlayVoice(const ClipRef& clip);
     void PlayVocal(const std::vector<ClipRef>& clips, float volume);
+    static bool SoundOn();
 
     // Timings the files share.
     static constexpr float kDecisionInterval = 0.3f;  // seconds between decisions

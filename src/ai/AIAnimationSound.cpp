@@ -1,4 +1,5 @@
 #include "ai/AI.h"
+#include "core/GlobalValue.h"
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/audio/AudioClip.h"
@@ -29,7 +30,7 @@ Routine AI::UpdateModelYaw() {
 
 Routine AI::PlayFootSteps() {
     while (true) {
-        if (!footSteps.empty() && stepInterval > 0 && footstepsFx) {
+        if (!footSteps.empty() && stepInterval > 0 && footstepsFx && SoundOn()) {
             footstepsFx->pitch = 1;
             footstepsFx->volume = footStepVol;
             footstepsFx->clip = footSteps[Random::Range(0, static_cast<int>(footSteps.size()))];
@@ -88,8 +89,11 @@ void AI::PlayLine(const ClipRef& first, const ClipRef& second) {
     PlayVoice(chosen ? chosen : (first ? first : second));
 }
 
+// Footsteps and voices are sound effects: switched off with the others.
+bool AI::SoundOn() { return GlobalValue::SoundHandler() != 0; }
+
 void AI::PlayVoice(const ClipRef& clip) {
-    if (!vocalFx || !clip) return;
+    if (!vocalFx || !clip || !SoundOn()) return;
     vocalFx->clip = clip;
     vocalFx->pitch = Random::Range(0.94f, 1.0f);
     vocalFx->spatialBlend = 1;
@@ -97,7 +101,7 @@ void AI::PlayVoice(const ClipRef& clip) {
 }
 
 void AI::PlayVocal(const std::vector<ClipRef>& clips, float volume) {
-    if (!vocalFx) return;
+    if (!vocalFx || !SoundOn()) return;
     vocalFx->volume = volume;
     vocalFx->pitch = Random::Range(0.94f, 1.0f);
     vocalFx->spatialBlend = 1;

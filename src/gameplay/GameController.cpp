@@ -3,8 +3,6 @@
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
 #include "gameplay/WaveRules.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -175,11 +173,7 @@ Routine GameController::CreateWave(float delay) {
     co_await Wait::Seconds(WaveRules::VictoryWait);
     isComplete = true;
     OpenNextLevel();
-    if (audioVictory) {
-        Camera* cam = Camera::main();
-        AudioSource::PlayClipAtPoint(audioVictory,
-                                     cam ? cam->transform().position() : transform().position());
-    }
+    WaveRules::PlayVictory(audioVictory, transform().position());
     ShowVictory();
 }
 

@@ -2,8 +2,6 @@
 
 #include "gameplay/GameManager.h"
 #include "gameplay/WaveRules.h"
-#include "platform/audio/AudioSource.h"
-#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
@@ -127,11 +125,7 @@ Routine LevelManager::CreateWave(float delay) {
 }
 
 void LevelManager::RaiseVictory(GameManager& game) {
-    if (game.audioVictory) {
-        Camera* cam = Camera::main();
-        AudioSource::PlayClipAtPoint(game.audioVictory,
-                                     cam ? cam->transform().position() : transform().position());
-    }
+    WaveRules::PlayVictory(game.audioVictory, transform().position());
     game.ShowVictory();
 }
 

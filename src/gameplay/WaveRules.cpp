@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "audio/SoundManager.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/fps/MouseLook.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -46,6 +48,12 @@ void WaveRules::ShowBanner(Text* banner, int32_t number) {
     if (!banner) return;
     banner->text = "Wave " + std::to_string(number);
     banner->gameObject()->SetActive(true);
+}
+
+void WaveRules::PlayVictory(const std::shared_ptr<AudioClip>& clip, Vec3 fallback) {
+    if (!clip) return;
+    const Camera* cam = Camera::main();
+    SoundManager::Instance()->PlayEffectAt(clip, cam ? cam->transform().position() : fallback, 1);
 }
 
 void WaveRules::HideBanner(Text* banner) {

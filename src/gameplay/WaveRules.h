@@ -1,10 +1,13 @@
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "gameplay/Wave.h"
+#include "platform/math/MathTypes.h"
 
 class Text;
+struct AudioClip;
 
 // The rules shared by the campaign's wave director and the stand-alone wave levels:
 // placing the player, showing a wave, its markers and labels, and counting its kills.
@@ -31,6 +34,9 @@ public:
     // The banner "Wave n", shown.
     static void ShowBanner(Text* banner, int32_t number);
     static void HideBanner(Text* banner);
+    // The victory sound at the main camera (else at `fallback`), at the effects volume, so
+    // it is silent with sound effects switched off.
+    static void PlayVictory(const std::shared_ptr<AudioClip>& clip, Vec3 fallback);
 
     // One kill against wave `waveCount`. When it makes the count equal the wave's size the
     // wave is cleared: its characters hidden, its glow marker shown, waveCount advanced;

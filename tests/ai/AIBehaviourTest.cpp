@@ -111,6 +111,32 @@ TEST_F(AIBehaviourTest, WalkingShowsTheWalkClipAndSoundsFootsteps) {
     EXPECT_FALSE(ai->footstepsFx->clip);
 }
 
+// Footsteps and voices are sound effects: with the switch off neither starts.
+TEST_F(AIBehaviourTest, SoundOffSilencesFootstepsAndVoice) {
+    GlobalValue::SetSoundHandler(0);
+    Block("Wall", {0, 1.5f, -5}, {60, 3, 1});
+    WaypointGroup* route = Route({{25, 0, 10}, {25, 0, 25}});
+    AI* walker = MakeEnemy("Walker", {25, 0, 10}, [&](AI& a) {
+        a.factionNum = 1;
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.walkSpeed = 2;
+        a.walkStepTime = 0.5f;
+        a.footSteps = {Sound("step1")};
+    });
+    AI* guard = MakeEnemy("Guard", {0, 0, -12}, [](AI& a) {
+        a.standWatch = true;
+        a.alertSnds = {Sound("alert")};
+    });
+    Run(2);
+    ASSERT_TRUE(walker->footstepsFx);
+    EXPECT_FALSE(walker->footstepsFx->clip) << "a footstep started with sound off";
+    PlayerShoots();
+    ASSERT_TRUE(RunUntil(1, [&] { return guard->heardPlayer; }));
+    Run(1);
+    EXPECT_TRUE(guard->alertTaunt);
+    EXPECT_FALSE(guard->vocalFx->clip) << "the alert line started with sound off";
+}
+
 // Animator mode: the authored controllers read "AnimState" 0 idle, 1 walk, 2 run, 3 shooting.
 TEST_F(AIBehaviourTest, AnimatorModeSetsTheAnimStateAControllerReads) {
     auto controller = std::make_shared<AnimatorController>();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ai/AI.h"
+#include "core/GlobalValue.h"
 #include "platform/anim/Animation.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/Camera.h"
@@ -27,6 +28,7 @@
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/prefs/Preferences.h"
 #include "support/LogCapture.h"
 
 // A flat 80 x 80 m level with a navigation mesh, the "NPC Manager" registry and a player
@@ -39,6 +41,8 @@ public:
 
     void SetUp() override {
         Random::Seed(11);
+        Preferences::ResetMemoryStore();
+        GlobalValue::SetSoundHandler(1);  // as the game's first run leaves it
         Block("Ground", {0, -0.5f, 0}, {80, 1, 80});
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();
         registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
