@@ -40,6 +40,20 @@ void SoundManager::SetVolumeForSound() {
     EffectsSource()->volume = static_cast<float>(GlobalValue::SoundHandler());
 }
 
+bool SoundManager::ToggleMusic() {
+    const bool on = GlobalValue::MusicHandler() == 0;
+    GlobalValue::SetMusicHandler(on ? 1 : 0);
+    SetVolumeForMusic();
+    return on;
+}
+
+bool SoundManager::ToggleSound() {
+    const bool on = GlobalValue::SoundHandler() == 0;
+    GlobalValue::SetSoundHandler(on ? 1 : 0);
+    SetVolumeForSound();
+    return on;
+}
+
 void SoundManager::PlayDefaultSound(const std::shared_ptr<AudioClip>& c) {
     AudioSource* source = EffectsSource();
     source->spatialBlend = 0;

@@ -142,9 +142,9 @@ void MapManager::SetInteractable(const Ref<Button>& button, bool on) {
 
 void MapManager::SpawnMissionGroups() {
     if (!ActiveMap_ || !eventHandlerMaps || !eventHandlerMaps->mapsData) return;
-    std::vector<Maps>& maps = eventHandlerMaps->mapsData->maps;
-    if (ActiveMap_->Id < 0 || static_cast<size_t>(ActiveMap_->Id) >= maps.size()) return;
-    const Maps& region = maps[static_cast<size_t>(ActiveMap_->Id)];
+    const Maps* found = eventHandlerMaps->mapsData->Region(ActiveMap_->Id);
+    if (!found) return;
+    const Maps& region = *found;
     obj.assign(region.missionGroups.size(), Ref<GameObject>());
     if (!missionGroupTemplate) {
         if (!obj.empty())

@@ -39,17 +39,13 @@ void SettingsController::InitSoundAndMusic() {
 }
 
 void SettingsController::SoundClick() {
-    const bool on = GlobalValue::SoundHandler() == 0;
+    const bool on = SoundManager::Instance()->ToggleSound();
     if (tickSound) tickSound->SetActive(on);
-    GlobalValue::SetSoundHandler(on ? 1 : 0);
-    SoundManager::Instance()->SetVolumeForSound();
 }
 
 void SettingsController::MusicClick() {
-    const bool on = GlobalValue::MusicHandler() == 0;
+    const bool on = SoundManager::Instance()->ToggleMusic();
     if (tickMusic) tickMusic->SetActive(on);
-    GlobalValue::SetMusicHandler(on ? 1 : 0);
-    SoundManager::Instance()->SetVolumeForMusic();
 }
 
 void SettingsController::Dispose() {

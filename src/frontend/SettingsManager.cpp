@@ -45,17 +45,13 @@ void SettingsManager::InitSoundAndMusic() {
 }
 
 void SettingsManager::MusicHandler() {
-    const int32_t next = GlobalValue::MusicHandler() != 0 ? 0 : 1;
-    if (musicText) musicText->text = OnOff(next);
-    GlobalValue::SetMusicHandler(next);
-    SoundManager::Instance()->SetVolumeForMusic();
+    const bool on = SoundManager::Instance()->ToggleMusic();
+    if (musicText) musicText->text = OnOff(on);
 }
 
 void SettingsManager::SoundHandler() {
-    const int32_t next = GlobalValue::SoundHandler() != 0 ? 0 : 1;
-    if (soundText) soundText->text = OnOff(next);
-    GlobalValue::SetSoundHandler(next);
-    SoundManager::Instance()->SetVolumeForSound();
+    const bool on = SoundManager::Instance()->ToggleSound();
+    if (soundText) soundText->text = OnOff(on);
 }
 
 void SettingsManager::AdoutUs() { Services::OpenURL(GlobalValue::AboutUsString()); }

@@ -49,19 +49,9 @@ void PauseManager::InitSoundAndMusic() {
     ShowSwitch(txtMusic, GlobalValue::MusicHandler() != 0);
 }
 
-void PauseManager::MusicHandler() {
-    const bool on = GlobalValue::MusicHandler() == 0;
-    ShowSwitch(txtMusic, on);
-    GlobalValue::SetMusicHandler(on ? 1 : 0);
-    if (soundManager) soundManager->SetVolumeForMusic();
-}
+void PauseManager::MusicHandler() { ShowSwitch(txtMusic, SoundManager::Instance()->ToggleMusic()); }
 
-void PauseManager::SoundHandler() {
-    const bool on = GlobalValue::SoundHandler() == 0;
-    ShowSwitch(txtSound, on);
-    GlobalValue::SetSoundHandler(on ? 1 : 0);
-    if (soundManager) soundManager->SetVolumeForSound();
-}
+void PauseManager::SoundHandler() { ShowSwitch(txtSound, SoundManager::Instance()->ToggleSound()); }
 
 void PauseManager::OnHomeClick() {
     MissionWindow::LeaveFor("Menu");

@@ -80,6 +80,24 @@ TEST_F(SoundManagerTest, MusicSwitchedOffStillPlaysAtVolumeZero) {
     EXPECT_FLOAT_EQ(m->bgmAudio->volume, 1.0f);
 }
 
+// Any value but 0 reads as on, so a hand-edited 7 switches off; the volumes follow at once.
+TEST_F(SoundManagerTest, SwitchesFlipBetweenZeroAndOneAndApplyTheirVolume) {
+    SoundManager* m = MakeManager(7, 0);
+    m->StartMusic(m->defaultSounds.bgMenuMusic, true);
+    EXPECT_FALSE(m->ToggleMusic());
+    EXPECT_EQ(GlobalValue::MusicHandler(), 0);
+    EXPECT_FLOAT_EQ(m->bgmAudio->volume, 0.0f);
+    EXPECT_TRUE(m->ToggleMusic());
+    EXPECT_EQ(GlobalValue::MusicHandler(), 1);
+    EXPECT_FLOAT_EQ(m->bgmAudio->volume, 1.0f);
+    EXPECT_TRUE(m->ToggleSound());
+    EXPECT_EQ(GlobalValue::SoundHandler(), 1);
+    EXPECT_FLOAT_EQ(effects->volume, 1.0f);
+    EXPECT_FALSE(m->ToggleSound());
+    EXPECT_EQ(GlobalValue::SoundHandler(), 0);
+    EXPECT_FLOAT_EQ(effects->volume, 0.0f);
+}
+
 TEST_F(SoundManagerTest, StartingMusicAgainLeavesOneObjectPlayingTheNewClip) {
     SoundManager* m = MakeManager(1, 1);
     m->StartMusic(m->defaultSounds.bgMenuMusic, true);
