@@ -78,18 +78,18 @@ std::vector<Characters>* CharacterSelectionHandler::List() const {
 int CharacterSelectionHandler::Count() const { return List() ? static_cast<int>(List()->size()) : 0; }
 
 void CharacterSelectionHandler::InitCharacterButton() {
-    GameObject* parent = characterButtonContainer.Get();
-    for (int i = 0; i < Count() && characterButtonTemplate; ++i) {
-        GameObject* button =
-            GameObject::Spawn(*characterButtonTemplate, parent ? &parent->transform() : nullptr);
-        ChildObjects::NameByIndex(button, static_cast<size_t>(i));
-        auto* view = button->GetComponentInChildren<CharacterButton>(true);
-        if (!view) continue;
-        const Characters& c = (*List())[i];
-        if (view->txtName) view->txtName->text = c.name;
-        if (view->imgPortrait) view->imgPortrait->picture = c.portrait;
-        if (view->btnCharacter) view->btnCharacter->AddListener(this, [this, i] { CharacterButtonClick(i); });
-    }
+    ChildObjects::SpawnRow(characterButtonTemplate, characterButtonContainer.Get(),
+                           static_cast<size_t>(Count()), [this](size_t i, GameObject& button) {
+                               auto* view = button.GetComponentInChildren<CharacterButton>(true);
+                               if (!view) return;
+                               const Characters& c = (*List())[i];
+                               if (view->txtName) view->txtName->text = c.name;
+                               if (view->imgPortrait) view->imgPortrait->picture = c.portrait;
+                               const int index = static_cast<int>(i);
+                               if (view->btnCharacter)
+                                   view->btnCharacter->AddListener(
+                                       this, [this, index] { CharacterButtonClick(index); });
+                           });
     InitCharacter(selectedIndex);
 }
 
