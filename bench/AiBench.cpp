@@ -19,7 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 // 100 enemies patrolling two-point routes in a ring around the player, who stands in a
 // walled yard: each picks him as its target and keeps casting sight rays that the walls

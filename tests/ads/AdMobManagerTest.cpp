@@ -309,7 +309,7 @@ TEST_F(AdMobManagerTest, WindowCycleMovesTheBannerAndTogglesTheRectangle) {
     ASSERT_EQ(AdOverlay::Banners().size(), 1u);
     EXPECT_EQ(AdOverlay::Banners()[0].position, AdPosition::Top) << "the top banner stays visible";
     GameObject::Destroy(ads->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_TRUE(AdOverlay::Banners().empty()) << "a destroyed manager leaves no banner behind";
 }
 
@@ -318,7 +318,7 @@ TEST_F(AdMobManagerTest, ShowFailuresAreLoggedNotThrown) {
     EXPECT_NO_THROW(early->ShowInterstitial());  // before its start-up created the ads
     EXPECT_NO_THROW(early->ShowRewardedVideo());
     EXPECT_EQ(Count("Exception Generated"), 2);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     startTime = Time::timeAsDouble();
     Run(3.6f);
 

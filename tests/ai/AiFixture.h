@@ -35,7 +35,7 @@
 // sphere tagged "Head", nav agent, damage, attack, clips and the AI.
 class AiFixture : public ::testing::Test {
 public:
-    static constexpr float kDt = 1.0f / 60;
+    static constexpr float kDt = Time::kFixedStep;
 
     void SetUp() override {
         Random::Seed(11);

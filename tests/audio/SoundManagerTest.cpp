@@ -55,7 +55,7 @@ protected:
 
 TEST_F(SoundManagerTest, EffectsVolumeIsAppliedBeforeTheFirstFrameWithNoMusicYet) {
     SoundManager* m = MakeManager(1, 1);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(m->audioSource.Get(), effects);
     EXPECT_FLOAT_EQ(effects->volume, 1.0f);
     EXPECT_FALSE(m->bgm);
@@ -102,7 +102,7 @@ TEST_F(SoundManagerTest, StartingMusicAgainLeavesOneObjectPlayingTheNewClip) {
     SoundManager* m = MakeManager(1, 1);
     m->StartMusic(m->defaultSounds.bgMenuMusic, true);
     m->StartMusic(m->defaultSounds.bgGamePlayMusic, false);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(CountObjects(engine, "Background Music"), 1);
     ASSERT_EQ(audio.Playing().size(), 1u);
     EXPECT_EQ(audio.Playing()[0].clip, "bgGamePlayMusic");
@@ -124,7 +124,7 @@ TEST_F(SoundManagerTest, SceneLoadEndsTheMusic) {
     GameObject::DontDestroyOnLoad(m->gameObject());
     m->StartMusic(m->defaultSounds.bgMenuMusic, true);
     engine.LoadScene("GamePlay");
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(m->bgm);
     EXPECT_TRUE(audio.Playing().empty());
     m->SetVolumeForMusic();  // harmless with no music
@@ -132,7 +132,7 @@ TEST_F(SoundManagerTest, SceneLoadEndsTheMusic) {
 
 TEST_F(SoundManagerTest, DefaultSoundIsAnOverlappingFlatOneShotAtTheEffectsVolume) {
     SoundManager* m = MakeManager(1, 0);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     effects->spatialBlend = 1;
     m->PlayDefaultSound(m->defaultSounds.buttonClickSound);
     m->PlayDefaultSound(m->defaultSounds.buttonClickSound);
@@ -146,7 +146,7 @@ TEST_F(SoundManagerTest, DefaultSoundIsAnOverlappingFlatOneShotAtTheEffectsVolum
 
 TEST_F(SoundManagerTest, PlaySoundPlaysEveryEntryOfTheName) {
     SoundManager* m = MakeManager(1, 1);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     m->PlaySound("Shot", false);
     ASSERT_EQ(audio.History().size(), 2u);
     EXPECT_EQ(audio.History()[0].clip, "shotA");
@@ -161,7 +161,7 @@ TEST_F(SoundManagerTest, PlaySoundPlaysEveryEntryOfTheName) {
 
 TEST_F(SoundManagerTest, SoundAtLocationUsesTemporarySourcesAtFullVolume) {
     SoundManager* m = MakeManager(1, 0);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     m->PlaySoundAtLocation("Shot", Vec3(5, 0, 2));
     EXPECT_FLOAT_EQ(effects->spatialBlend, 1.0f);
     EXPECT_EQ(CountObjects(engine, "One shot audio"), 2);
@@ -180,7 +180,7 @@ TEST_F(SoundManagerTest, PlayClipMakesAOneShotObjectThatGoesAwayAfterTheClip) {
     EXPECT_FLOAT_EQ(p.volume, 0.6f);
     EXPECT_FLOAT_EQ(p.minDistance, 3.0f);
     EXPECT_FLOAT_EQ(p.spatialBlend, 1.0f);
-    for (int i = 0; i < 40 && go; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 40 && go; ++i) engine.Step(Time::kFixedStep);
     EXPECT_FALSE(go);
 }
 

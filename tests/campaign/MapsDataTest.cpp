@@ -362,7 +362,7 @@ TEST_F(UnreadableProgressTest, FirstRunResetKeepsDifferingProgressAside) {
         EXPECT_EQ(kept.size(), c.kept) << c.name;
         EXPECT_EQ(log.warnings.size(), c.kept) << c.name;
         GameObject::Destroy(go);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
 }
 

@@ -39,7 +39,7 @@ protected:
         Run(1);
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(seconds * Time::kFixedFramesPerSecond); ++i) Frame();
     }
     void Press(const char* path) {
         GameObject* go = GameObject::Find(path);

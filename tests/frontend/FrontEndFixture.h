@@ -38,7 +38,7 @@ protected:
         return n;
     }
 
-    void Frame() { engine.Step(1.0f / 60); }
+    void Frame() { engine.Step(Time::kFixedStep); }
 
     // "Open link: ..." lines of the headless link service.
     std::vector<std::string> OpenedLinks() const {

@@ -25,7 +25,7 @@
 // so a started mission reaches its victory panel 2.5 s later.
 class MissionTest : public CampaignTest {
 protected:
-    static constexpr float frame = 1.0f / 60;
+    static constexpr float frame = Time::kFixedStep;
 
     void SetUp() override {
         CampaignTest::SetUp();

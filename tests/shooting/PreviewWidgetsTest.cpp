@@ -19,7 +19,7 @@ class PreviewWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
-    void Frame() { engine.Step(1.0f / 60); }
+    void Frame() { engine.Step(Time::kFixedStep); }
     Engine engine;
 };
 

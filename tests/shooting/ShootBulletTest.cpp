@@ -177,7 +177,7 @@ TEST(ShootBulletWithoutTemplateTest, RefusesToFreezeTheGame) {
     Engine engine;
     LogCapture log;
     auto* shoot = GameObject::Create("Bullet Camera")->AddComponent<ShootBullet>();
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     shoot->FireBullet(Vec3(0, 1, 0), Vec3(0, 1, 20), kAlongZ);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(shoot->IsFired);

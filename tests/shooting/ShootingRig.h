@@ -120,7 +120,7 @@ inline Scope AddScope(const ShootingRig& r) {
 // cleared after.
 inline void Frame(Engine& engine, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
 }

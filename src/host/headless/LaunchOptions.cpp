@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "host/headless/HeadlessRunner.h"
+#include "platform/engine/Time.h"
 
 std::optional<int64_t> LaunchOptions::FrameLimit() const {
     if (frames) return frames;
-    if (seconds) return static_cast<int64_t>(std::llround(*seconds * HeadlessRunner::framesPerSecond));
+    if (seconds) return static_cast<int64_t>(std::llround(*seconds * Time::kFixedFramesPerSecond));
     return std::nullopt;
 }
 

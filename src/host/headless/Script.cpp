@@ -6,7 +6,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/headless/HeadlessRunner.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ double ToSeconds(const std::string& text, const char* what) {
     return s;
 }
 
-int64_t ToFrames(double seconds) { return std::llround(seconds * HeadlessRunner::framesPerSecond); }
+int64_t ToFrames(double seconds) { return std::llround(seconds * Time::kFixedFramesPerSecond); }
 
 int64_t ToCount(const std::string& text) {
     int64_t n = 0;

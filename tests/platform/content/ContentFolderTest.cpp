@@ -153,7 +153,7 @@ TEST_F(ContentFolderTest, ComponentsHearNothingUntilTheSceneGoesLiveThenSeeTheir
     EXPECT_EQ(Root(staging, "Hero")->GetComponent<CtEverything>()->createdCount, 0);
 
     ASSERT_TRUE(engine.LoadScene("Arena"));
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     ASSERT_EQ(engine.ActiveSceneName(), "Arena");
     auto* hero = GameObject::Find("Hero");
     ASSERT_NE(hero, nullptr);

@@ -11,7 +11,7 @@
 namespace {
 class RenderDataTest : public ::testing::Test {
 protected:
-    void Step() { engine.Step(1.0f / 60); }
+    void Step() { engine.Step(Time::kFixedStep); }
 
     Camera* MakeCamera(const char* name, const char* tag = "Untagged") {
         GameObject* go = GameObject::Create(name);

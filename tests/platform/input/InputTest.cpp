@@ -15,7 +15,7 @@ protected:
     ~InputTest() override { Input::Reset(); }
     // One host frame: input was reported before it; edges clear after it.
     void Frame() {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
     Engine engine;

@@ -165,7 +165,7 @@ TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     box->transform().SetPosition({0, 0, 20});
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 
@@ -183,7 +183,7 @@ TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
     box->gameObject()->SetActive(true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     GameObject::Destroy(box->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
@@ -212,7 +212,7 @@ TEST_F(PhysicsQueryTest, SweepsAndOverlapsFindMovedColliders) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // synced where it was
     for (int i = 1; i <= 3; ++i) {
         ball->transform().SetPosition({20.0f * i, 0, 10});
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         ASSERT_TRUE(Physics::Raycast({20.0f * i, 0, 0}, {0, 0, 1}, hit)) << "step " << i;
         EXPECT_EQ(Physics::OverlapSphere({20.0f * i, 0, 10}, 0.1f).size(), 1u) << "step " << i;
         EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 0.1f).empty()) << "step " << i;
@@ -329,7 +329,7 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
     Physics::SyncTransforms();
     compare("after moves");
     for (int i = 0; i < 100; ++i) GameObject::Destroy(all[i * 3 + 1]->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     compare("after removals");
 }
 
