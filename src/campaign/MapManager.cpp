@@ -3,6 +3,7 @@
 #include "campaign/MissionGroupController.h"
 #include "frontend/TopPanelController.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -35,15 +36,15 @@ void MapManager::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& MapManager::Handlers() {
-    static const HandlerTable table{
-        {"OnPlayClick", &MapManager::OnPlayClick},
-        {"PreviousMap", &MapManager::PreviousMap},
-        {"NextMap", &MapManager::NextMap},
-        {"PreviousMission", &MapManager::PreviousMission},
-        {"NextMission", &MapManager::NextMission},
-        HandlerTable::Flag("PanelHandler", &MapManager::PanelHandler),
-        {"Dispose", &MapManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MapManager>()},
+                                    {
+                                        {"OnPlayClick", &MapManager::OnPlayClick},
+                                        {"PreviousMap", &MapManager::PreviousMap},
+                                        {"NextMap", &MapManager::NextMap},
+                                        {"PreviousMission", &MapManager::PreviousMission},
+                                        {"NextMission", &MapManager::NextMission},
+                                        HandlerTable::Flag("PanelHandler", &MapManager::PanelHandler),
+                                    });
     return table;
 }
 

@@ -37,7 +37,6 @@ public:
     void MoreGamesClick();
     void ExitClick();
     void SettingsClick();
-    void TimeScaleHandler(float val);
     void Dispose();
 
 protected:

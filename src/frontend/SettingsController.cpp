@@ -3,6 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 
 SNIPER_COMPONENT(SettingsController)
@@ -24,12 +25,12 @@ void SettingsController::OnCreate() {
 void SettingsController::OnStart() { InitSoundAndMusic(); }
 
 const HandlerTable& SettingsController::Handlers() {
-    static const HandlerTable table{
-        {"SoundClick", &SettingsController::SoundClick},
-        {"MusicClick", &SettingsController::MusicClick},
-        {"InitSoundAndMusic", &SettingsController::InitSoundAndMusic},
-        {"Dispose", &SettingsController::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<SettingsController>()},
+                                    {
+                                        {"SoundClick", &SettingsController::SoundClick},
+                                        {"MusicClick", &SettingsController::MusicClick},
+                                        {"InitSoundAndMusic", &SettingsController::InitSoundAndMusic},
+                                    });
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
 
@@ -26,16 +27,16 @@ void SettingsManager::OnStart() {
 void SettingsManager::OnDisable() { Dispose(); }
 
 const HandlerTable& SettingsManager::Handlers() {
-    static const HandlerTable table{
-        {"MusicHandler", &SettingsManager::MusicHandler},
-        {"SoundHandler", &SettingsManager::SoundHandler},
-        {"AdoutUs", &SettingsManager::AdoutUs},
-        {"PrivacyAndTerms", &SettingsManager::PrivacyAndTerms},
-        {"Community", &SettingsManager::Community},
-        {"Forum", &SettingsManager::Forum},
-        {"InitSoundAndMusic", &SettingsManager::InitSoundAndMusic},
-        {"Dispose", &SettingsManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<SettingsManager>()},
+                                    {
+                                        {"MusicHandler", &SettingsManager::MusicHandler},
+                                        {"SoundHandler", &SettingsManager::SoundHandler},
+                                        {"AdoutUs", &SettingsManager::AdoutUs},
+                                        {"PrivacyAndTerms", &SettingsManager::PrivacyAndTerms},
+                                        {"Community", &SettingsManager::Community},
+                                        {"Forum", &SettingsManager::Forum},
+                                        {"InitSoundAndMusic", &SettingsManager::InitSoundAndMusic},
+                                    });
     return table;
 }
 

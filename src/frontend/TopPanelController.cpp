@@ -3,6 +3,7 @@
 #include "campaign/AdventureManager.h"
 #include "campaign/MapManager.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -57,12 +58,12 @@ void TopPanelController::OnDestroy() {
 }
 
 const HandlerTable& TopPanelController::Handlers() {
-    static const HandlerTable table{
-        {"OnSettingsClick", &TopPanelController::OnSettingsClick},
-        {"OnMoreMenuClick", &TopPanelController::OnMoreMenuClick},
-        {"OnBackButtonClick", &TopPanelController::OnBackButtonClick},
-        {"Dispose", &TopPanelController::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<TopPanelController>()},
+                                    {
+                                        {"OnSettingsClick", &TopPanelController::OnSettingsClick},
+                                        {"OnMoreMenuClick", &TopPanelController::OnMoreMenuClick},
+                                        {"OnBackButtonClick", &TopPanelController::OnBackButtonClick},
+                                    });
     return table;
 }
 

@@ -8,6 +8,7 @@
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
@@ -28,12 +29,12 @@ void MissionSuccess::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& MissionSuccess::Handlers() {
-    static const HandlerTable table{
-        {"OnNextClick", &MissionSuccess::OnNextClick},
-        {"OnHomeClick", &MissionSuccess::OnHomeClick},
-        {"OnRateUsClick", &MissionSuccess::OnRateUsClick},
-        {"Dispose", &MissionSuccess::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MissionSuccess>()},
+                                    {
+                                        {"OnNextClick", &MissionSuccess::OnNextClick},
+                                        {"OnHomeClick", &MissionSuccess::OnHomeClick},
+                                        {"OnRateUsClick", &MissionSuccess::OnRateUsClick},
+                                    });
     return table;
 }
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -19,15 +20,15 @@ void PauseManager::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& PauseManager::Handlers() {
-    static const HandlerTable table{
-        {"OnHomeClick", &PauseManager::OnHomeClick},
-        {"OnRestartClick", &PauseManager::OnRestartClick},
-        {"OnResumeClick", &PauseManager::OnResumeClick},
-        {"MusicHandler", &PauseManager::MusicHandler},
-        {"SoundHandler", &PauseManager::SoundHandler},
-        {"InitSoundAndMusic", &PauseManager::InitSoundAndMusic},
-        {"Dispose", &PauseManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<PauseManager>()},
+                                    {
+                                        {"OnHomeClick", &PauseManager::OnHomeClick},
+                                        {"OnRestartClick", &PauseManager::OnRestartClick},
+                                        {"OnResumeClick", &PauseManager::OnResumeClick},
+                                        {"MusicHandler", &PauseManager::MusicHandler},
+                                        {"SoundHandler", &PauseManager::SoundHandler},
+                                        {"InitSoundAndMusic", &PauseManager::InitSoundAndMusic},
+                                    });
     return table;
 }
 

@@ -7,11 +7,12 @@
 #include "core/DiamondManager.h"
 #include "frontend/MenuController.h"
 #include "frontend/ScreenManager.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(PopupGameplay)
 
@@ -26,16 +27,16 @@ void PopupGameplay::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& PopupGameplay::Handlers() {
-    static const HandlerTable table{
-        {"BtnResume", &PopupGameplay::BtnResume},
-        {"BtnMainMenu", &PopupGameplay::BtnMainMenu},
-        {"BtnNext", &PopupGameplay::BtnNext},
-        {"BtnReplay", &PopupGameplay::BtnReplay},
-        {"BtnRate", &PopupGameplay::BtnRate},
-        {"Share", &PopupGameplay::Share},
-        {"WatchVideo", &PopupGameplay::WatchVideo},
-        {"Dispose", &PopupGameplay::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<PopupGameplay>()},
+                                    {
+                                        {"BtnResume", &PopupGameplay::BtnResume},
+                                        {"BtnMainMenu", &PopupGameplay::BtnMainMenu},
+                                        {"BtnNext", &PopupGameplay::BtnNext},
+                                        {"BtnReplay", &PopupGameplay::BtnReplay},
+                                        {"BtnRate", &PopupGameplay::BtnRate},
+                                        {"Share", &PopupGameplay::Share},
+                                        {"WatchVideo", &PopupGameplay::WatchVideo},
+                                    });
     return table;
 }
 

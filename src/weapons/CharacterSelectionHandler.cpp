@@ -3,6 +3,7 @@
 #include "core/CoinManager.h"
 #include "core/GlobalValue.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Preferences.h"
@@ -59,15 +60,16 @@ void CharacterSelectionHandler::OnStart() {
 }
 
 const HandlerTable& CharacterSelectionHandler::Handlers() {
-    static const HandlerTable table{
-        {"SelectClick", &CharacterSelectionHandler::SelectClick},
-        {"LeftClick", &CharacterSelectionHandler::LeftClick},
-        {"RightClick", &CharacterSelectionHandler::RightClick},
-        {"BuyClick", &CharacterSelectionHandler::BuyClick},
-        {"BackClick", &CharacterSelectionHandler::BackClick},
-        {"Dispose", &CharacterSelectionHandler::Dispose},
-        {"CharacterButtonClick", &CharacterSelectionHandler::CharacterButtonClick},
-    };
+    static const HandlerTable table(
+        {CommonHandlers::Dispose<CharacterSelectionHandler>()},
+        {
+            {"SelectClick", &CharacterSelectionHandler::SelectClick},
+            {"LeftClick", &CharacterSelectionHandler::LeftClick},
+            {"RightClick", &CharacterSelectionHandler::RightClick},
+            {"BuyClick", &CharacterSelectionHandler::BuyClick},
+            {"BackClick", &CharacterSelectionHandler::BackClick},
+            {"CharacterButtonClick", &CharacterSelectionHandler::CharacterButtonClick},
+        });
     return table;
 }
 

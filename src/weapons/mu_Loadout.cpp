@@ -1,5 +1,6 @@
 #include "weapons/mu_Loadout.h"
 
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
 
@@ -57,13 +58,14 @@ void mu_Loadout::OnStart() {
 }
 
 const HandlerTable& mu_Loadout::Handlers() {
-    static const HandlerTable table{
-        HandlerTable::With<mu_Loadout>(
-            "CanvasHandler", HandlerArg::Text,
-            [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
-        {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
-        {"Dispose", &mu_Loadout::Dispose},
-    };
+    static const HandlerTable table(
+        {CommonHandlers::Dispose<mu_Loadout>()},
+        {
+            HandlerTable::With<mu_Loadout>(
+                "CanvasHandler", HandlerArg::Text,
+                [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
+            {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
+        });
     return table;
 }
 
