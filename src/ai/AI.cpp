@@ -117,7 +117,7 @@ void AI::OnEnable() {
     cancelRotate = false;
 
     SetUpSounds();
-    searchMask = SightLayers;
+    searchMask = kSightLayers;
     if (!objectWithAnims) objectWithAnims = Ref<GameObject>(gameObject());
     SetUpAnimation();
 
@@ -148,7 +148,7 @@ void AI::OnStart() {
     RegistryComponent = Ref<NpcRegistry>(NpcRegistry::Find());
     NPCMgrObj = Ref<GameObject>(RegistryComponent ? RegistryComponent->gameObject() : nullptr);
     if (!RegistryComponent)
-        Log::Warning("AI on '" + gameObject()->name + "': the scene has no '" + NpcRegistry::ObjectName +
+        Log::Warning("AI on '" + gameObject()->name + "': the scene has no '" + NpcRegistry::kObjectName +
                      "' with an NpcRegistry.");
     LinkPlayer();
     agent = Ref<NavMeshAgent>(gameObject()->GetComponent<NavMeshAgent>());
@@ -532,7 +532,7 @@ Routine AI::SpawnNPC() {
         if (!agent->isOnNavMesh()) co_await Wait::NextFrame();
     }
     if (!agent || !agent->isOnNavMesh()) {
-        Log::Warning(NoNavMeshMessage);
+        Log::Warning(kNoNavMeshMessage);
         co_return;
     }
     spawnTime = Time::time();

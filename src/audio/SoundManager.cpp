@@ -21,7 +21,7 @@ void SoundManager::OnStart() {
 void SoundManager::StartMusic(std::shared_ptr<AudioClip> audioClip, bool loop_) {
     if (backgroundMusic.empty()) return;
     if (bgm) GameObject::Destroy(bgm.Get());
-    GameObject* music = GameObject::Create(musicObjectName);
+    GameObject* music = GameObject::Create(kMusicObjectName);
     AudioSource* source = music->AddComponent<AudioSource>();
     bgm = music;
     bgmAudio = source;

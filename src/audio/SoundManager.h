@@ -15,7 +15,7 @@
 // applied as volumes (0 or 1) each time a volume operation runs.
 class SoundManager : public Singleton<SoundManager> {
 public:
-    static constexpr const char* musicObjectName = "Background Music";
+    static constexpr const char* kMusicObjectName = "Background Music";
 
     Ref<AudioSource> audioSource;  // the effects source, taken before the first frame
     DefaultSounds defaultSounds;

@@ -12,9 +12,9 @@
 SNIPER_COMPONENT(MapManager)
 
 namespace {
-constexpr const char* mapHandler = "UpdateMap";
-constexpr const char* groupHandler = "UpdateMissionGroup";
-constexpr const char* missionHandler = "UpdateMission";
+constexpr const char* kMapHandler = "UpdateMap";
+constexpr const char* kGroupHandler = "UpdateMissionGroup";
+constexpr const char* kMissionHandler = "UpdateMission";
 }  // namespace
 
 void MapManager::Fields(FieldVisitor& v) {
@@ -67,10 +67,10 @@ void MapManager::OnStart() {
     UpdateMap(eventHandlerMaps->ActiveMap());
     ActiveMissionGroup_ = eventHandlerMaps->ActiveMissionGroup();
     UpdateMission(eventHandlerMaps->ActiveMission());
-    eventHandlerMaps->AddMissionChanged(this, missionHandler, [this](Missions* m) { UpdateMission(m); });
-    eventHandlerMaps->AddMissionGroupChanged(this, groupHandler,
+    eventHandlerMaps->AddMissionChanged(this, kMissionHandler, [this](Missions* m) { UpdateMission(m); });
+    eventHandlerMaps->AddMissionGroupChanged(this, kGroupHandler,
                                              [this](MissionGroups* g) { UpdateMissionGroup(g); });
-    eventHandlerMaps->AddMapChanged(this, mapHandler, [this](Maps* m) { UpdateMap(m); });
+    eventHandlerMaps->AddMapChanged(this, kMapHandler, [this](Maps* m) { UpdateMap(m); });
     BindButtons();
     SpawnMissionGroups();
     if (ActiveMissionGroup_) BorderHandler(ActiveMissionGroup_->Id);
@@ -78,9 +78,9 @@ void MapManager::OnStart() {
 
 void MapManager::OnDestroy() {
     if (!eventHandlerMaps) return;
-    eventHandlerMaps->RemoveMissionChanged(this, missionHandler);
-    eventHandlerMaps->RemoveMissionGroupChanged(this, groupHandler);
-    eventHandlerMaps->RemoveMapChanged(this, mapHandler);
+    eventHandlerMaps->RemoveMissionChanged(this, kMissionHandler);
+    eventHandlerMaps->RemoveMissionGroupChanged(this, kGroupHandler);
+    eventHandlerMaps->RemoveMapChanged(this, kMapHandler);
 }
 
 void MapManager::BindButtons() {
@@ -102,7 +102,7 @@ void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) { ActiveMission
 
 void MapManager::UpdateMission(Missions* mission) {
     ActiveMission_ = mission;
-    if (txtMissionObjective) txtMissionObjective->text = mission ? missionObjectiveText : "";
+    if (txtMissionObjective) txtMissionObjective->text = mission ? kMissionObjectiveText : "";
     if (txtMissionHeader) txtMissionHeader->text = mission ? mission->name : "";
     if (txtRewardCoins)
         txtRewardCoins->text =
@@ -167,7 +167,7 @@ void MapManager::SpawnMissionGroup(const MissionGroups& group, size_t i) {
                                : GameObject::Spawn(*missionGroupTemplate, parent);
     // Scripts and the inspector tell the buttons apart by name.
     button->name = "MissionGroup" + std::to_string(i);
-    button->transform().SetLocalScale(Vec3(missionGroupScale));
+    button->transform().SetLocalScale(Vec3(kMissionGroupScale));
     // Widgets are placed by their layout, so the point's layout places the button.
     const RectLayout* pointLayout = point ? point->GetComponent<RectLayout>() : nullptr;
     if (RectLayout* layout = button->GetComponent<RectLayout>(); layout && pointLayout) {

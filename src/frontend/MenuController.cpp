@@ -86,7 +86,7 @@ void MenuController::PlayClick() {
 
 void MenuController::ShareClick() {
     ClickSound();
-    Services::Share(shareTitle, StoreLinks::SharePage());
+    Services::Share(kShareTitle, StoreLinks::SharePage());
 }
 
 void MenuController::RateUsClick() {

@@ -13,7 +13,7 @@ void PanelManager::Fields(FieldVisitor& v) {
 }
 
 void PanelManager::OnEnable() {
-    if (panelType == WindowType::Pause) Time::SetTimeScale(pauseTimeScale);
+    if (panelType == WindowType::Pause) Time::SetTimeScale(kPauseTimeScale);
 }
 
 void PanelManager::OnDisable() { DestroyPanel(); }

@@ -11,7 +11,7 @@
 // (ClickSounds; each template removes itself through DestroySOund).
 class PanelManager : public ClickSounds {
 public:
-    static constexpr float pauseTimeScale = 0.03f;
+    static constexpr float kPauseTimeScale = 0.03f;
 
     WindowType panelType = WindowType::Pause;
     SceneName homeSceneName = "Menu";

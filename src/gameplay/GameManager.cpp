@@ -141,7 +141,7 @@ void GameManager::FlyIntroCamera() {
     const float t = Math::Clamp01(lerpSpeed * Time::deltaTime());
     cam.SetPositionAndRotation(cam.position() + (target.position() - cam.position()) * t,
                                Math::Lerp(cam.rotation(), target.rotation(), t));
-    if (Math::Distance(cam.position(), target.position()) <= arrivalDistance) {
+    if (Math::Distance(cam.position(), target.position()) <= kArrivalDistance) {
         isStartLerpCam = false;
         Time::SetTimeScale(0);
     }
@@ -259,7 +259,7 @@ void GameManager::GameOver() {
 }
 
 Routine GameManager::ShowLevelFailLater() {
-    co_await Wait::Seconds(levelFailDelay);
+    co_await Wait::Seconds(kLevelFailDelay);
     if (winLevelFail) GameObject::Spawn(*winLevelFail);
 }
 
@@ -267,7 +267,7 @@ Routine GameManager::ShowLevelFailLater() {
 void GameManager::FadeScreen() {
     if (!pnWait) return;
     pnWait->SetActive(true);
-    if (auto* animator = pnWait->GetComponent<Animator>()) animator->Play(fadeState);
+    if (auto* animator = pnWait->GetComponent<Animator>()) animator->Play(kFadeState);
 }
 
 void GameManager::SetShown(const Ref<GameObject>& object, bool shown) {

@@ -52,6 +52,6 @@ void MissionFail::OnRestartClick() {
 
 void MissionFail::OnRateUsClick() { Services::OpenURL(StoreLinks::RatePage()); }
 
-void MissionFail::OnShareClick() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+void MissionFail::OnShareClick() { Services::Share(MenuController::kShareTitle, StoreLinks::SharePage()); }
 
 void MissionFail::Dispose() { MissionWindow::Close(*this); }

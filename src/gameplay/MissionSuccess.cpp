@@ -68,8 +68,8 @@ Routine MissionSuccess::Payout() {
         mission->Completed = true;
         levelMngr->mapsData->SaveGame();
     }
-    co_await Wait::Seconds(MissionWindow::slowDownDelay);
-    Time::SetTimeScale(MissionWindow::openTimeScale);
+    co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
+    Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }
 
 void MissionSuccess::OnNextClick() {

@@ -72,5 +72,5 @@ void PauseManager::OnResumeClick() {
 void PauseManager::Dispose() { MissionWindow::Close(*this); }
 
 void PauseManager::ShowSwitch(const Ref<Text>& label, bool on) {
-    if (label) label->text = on ? onText : offText;
+    if (label) label->text = on ? kOnText : kOffText;
 }

@@ -53,7 +53,7 @@ void PopupGameplay::OnCreate() {
 // The managers' object is found by its tag; a front end that left it untagged still has
 // it where the campaign navigator is.
 GameObject* PopupGameplay::FindMainScripts() {
-    if (GameObject* tagged = GameObject::FindWithTag(mainScriptsTag)) return tagged;
+    if (GameObject* tagged = GameObject::FindWithTag(kMainScriptsTag)) return tagged;
     EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
     return navigator ? navigator->gameObject() : nullptr;
 }
@@ -78,8 +78,8 @@ Routine PopupGameplay::LevelUp() {
         levelMngr->ActiveMission()->Completed = true;
         levelMngr->mapsData->SaveGame();
     }
-    co_await Wait::Seconds(MissionWindow::slowDownDelay);
-    Time::SetTimeScale(MissionWindow::openTimeScale);
+    co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
+    Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }
 
 void PopupGameplay::BtnResume() {
@@ -101,12 +101,12 @@ void PopupGameplay::BtnReplay() {
 
 void PopupGameplay::BtnRate() { Services::OpenURL(StoreLinks::RatePage()); }
 
-void PopupGameplay::Share() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+void PopupGameplay::Share() { Services::Share(MenuController::kShareTitle, StoreLinks::SharePage()); }
 
 void PopupGameplay::WatchVideo() {
     AdMobManager* ads = AdMobManager::Instance();
     AdMobManager::isCash = true;
-    ads->RewardAmount(videoReward);
+    ads->RewardAmount(kVideoReward);
     ads->ShowRewardedVideo();
 }
 

@@ -11,11 +11,11 @@ class Camera;
 // camera is switched off half a second later, so the impact stays in view for a moment.
 class ShootBullet : public Component {
 public:
-    static constexpr const char* BulletTemplate = "BulletNew2";
-    static constexpr float LaunchTime = 2;         // real seconds
-    static constexpr float FlightSpeed = 10;       // metres per real second
-    static constexpr float CameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
-    static constexpr float CameraOffTime = 0.5f;   // game seconds after the finish
+    static constexpr const char* kBulletTemplate = "BulletNew2";
+    static constexpr float kLaunchTime = 2;         // real seconds
+    static constexpr float kFlightSpeed = 10;       // metres per real second
+    static constexpr float kCameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
+    static constexpr float kCameraOffTime = 0.5f;   // game seconds after the finish
 
     enum Phase { Idle = 0, Launch = 1, Flight = 2, Done = 3 };
 

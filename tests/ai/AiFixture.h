@@ -41,7 +41,7 @@ public:
         Random::Seed(11);
         Block("Ground", {0, -0.5f, 0}, {80, 1, 80});
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();
-        registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+        registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
         MakePlayer({0, 0.9f, 0});
     }
 
@@ -64,7 +64,7 @@ public:
         GameObject* lean = GameObject::Create("Lean", &go->transform());
         walker->leanObj = Ref<GameObject>(lean);
         GameObject* view = GameObject::Create("Main Camera", &lean->transform());
-        view->tag = Camera::MainCameraTag;
+        view->tag = Camera::kMainCameraTag;
         view->transform().SetLocalPosition({0, 0.75f, 0});
         view->AddComponent<Camera>();
         GameObject* weaponRoot = GameObject::Create("Weapons", &view->transform());
@@ -91,7 +91,7 @@ public:
         body->SetRadius(0.35f);
         body->SetHeight(1.6f);
         GameObject* head = GameObject::Create("Head", &go->transform());
-        head->tag = WeaponBehavior::HeadTag;
+        head->tag = WeaponBehavior::kHeadTag;
         head->layer = 10;
         head->transform().SetLocalPosition({0, 1.7f, 0});
         head->AddComponent<SphereCollider>()->SetRadius(0.18f);

@@ -59,7 +59,7 @@ TEST_F(SoundManagerTest, EffectsVolumeIsAppliedBeforeTheFirstFrameWithNoMusicYet
     EXPECT_EQ(m->audioSource.Get(), effects);
     EXPECT_FLOAT_EQ(effects->volume, 1.0f);
     EXPECT_FALSE(m->bgm);
-    EXPECT_EQ(engine.Find(SoundManager::musicObjectName), nullptr);
+    EXPECT_EQ(engine.Find(SoundManager::kMusicObjectName), nullptr);
 }
 
 TEST_F(SoundManagerTest, MusicSwitchedOffStillPlaysAtVolumeZero) {

@@ -194,8 +194,8 @@ TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
         {"NaN as text", withFlag("\"NaN\""), true, ""},
         {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, ""},
         // The root object is depth 0; arrays opened at depths 1 .. n.
-        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth - 1) + "}", true, ""},
-        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth) + "}", false,
+        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth - 1) + "}", true, ""},
+        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth) + "}", false,
          "nests deeper"},
     };
     for (const auto& c : cases) {

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 20;
+constexpr float kFrame = 1.0f / 20;
 
 // A stand-alone wave scene: three levels of two waves (sizes 2 and 1), every character a
 // one-hit target whose death event the scene binds to the controller.
@@ -53,7 +53,7 @@ protected:
             }
         }
         go->SetActive(true);
-        engine.Step(Frame);
+        engine.Step(kFrame);
         return c;
     }
 
@@ -75,7 +75,7 @@ protected:
     }
 
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) engine.Step(Frame);
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) engine.Step(kFrame);
     }
     void Kill(int w, int i) {
         c->level()
@@ -161,7 +161,7 @@ TEST_F(GameControllerTest, LevelUpShowsThePromptOrTheWindowASecondLater) {
         EXPECT_EQ(c->winRateUs->activeSelf(), k.prompt);
         EXPECT_EQ(Count("WinMissionComplete"), windows + (k.prompt ? 0 : 1));
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 
@@ -202,7 +202,7 @@ TEST_F(GameControllerTest, RatingPromptOpensTheStorePageOnlyForGoodRatings) {
         EXPECT_EQ(log.Contains("Open link: https://store.example/app?id=com.example.game"), stars >= 4);
         EXPECT_EQ(Count("WinMissionComplete"), windows + 1);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
     Settings::Install(nlohmann::json::object());
 }
@@ -224,7 +224,7 @@ TEST_F(GameControllerTest, FromTheListTheHighlightedLevelIsPlayed) {
         EXPECT_TRUE(c->levels[static_cast<size_t>(k.played)].levelObj->activeSelf());
         EXPECT_EQ(log.Contains("the saved CurrentLevel " + std::to_string(k.saved) + " names no level"), k.warned);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 
@@ -247,7 +247,7 @@ TEST_F(GameControllerTest, AWinFromTheListOpensAndHighlightsTheNextLevel) {
         EXPECT_EQ(Preferences::Store().GetInt(GlobalValue::LevelKey(k.level + 1)), k.opened);
         EXPECT_EQ(GlobalValue::CurrentLevel(), k.highlighted);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 

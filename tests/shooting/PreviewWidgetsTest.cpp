@@ -12,7 +12,7 @@ namespace {
 
 float Yaw(const GameObject* go) {
     const Vec3 f = go->transform().forward();
-    return std::atan2(f.x, f.z) * Math::Rad2Deg;
+    return std::atan2(f.x, f.z) * Math::kRad2Deg;
 }
 
 class PreviewWidgetsTest : public ::testing::Test {

@@ -130,7 +130,7 @@ TEST_F(ShootBulletTest, ScopeIsHiddenForTheFlightAndComesBackAsItWas) {
         bool overlayAfter, weaponCameraAfter;
         float sliderAfter;
     };
-    for (Case c : {Case{true, true, false, 30}, Case{false, false, true, ScopeHandler::ResetFov}}) {
+    for (Case c : {Case{true, true, false, 30}, Case{false, false, true, ScopeHandler::kResetFov}}) {
         if (ScopeHandler::toggleZoom != c.scopeOn) Press(engine, "Zoom");
         scope.slider->SetValue(30);
         shoot->FireBullet(Vec3(0, 1, 0), Vec3(0, 1, 5), kAlongZ);

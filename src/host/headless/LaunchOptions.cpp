@@ -12,7 +12,7 @@ std::optional<int64_t> LaunchOptions::FrameLimit() const {
 
 bool LaunchOptions::LimitReached(int64_t framesRun, double secondsStepped) const {
     // Steps do not add up to decimal seconds exactly: 60 steps of 1/60 s make one second.
-    constexpr double slack = 1e-6;
+    constexpr double kSlack = 1e-6;
     if (frames && framesRun >= *frames) return true;
-    return seconds && secondsStepped >= *seconds - slack;
+    return seconds && secondsStepped >= *seconds - kSlack;
 }

@@ -31,7 +31,7 @@ class NpcRegistryTest : public ::testing::TestWithParam<Case> {};
 TEST_P(NpcRegistryTest, FindClosestTargetFollowsItsFourSteps) {
     const Case& c = GetParam();
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     PlayerRig player = MakePlayer(Vec3(c.playerDistance, 0, 0));
     player.walker->crouched = c.crouched;
     player.walker->prone = c.prone;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NpcRegistry, DeadAndDestroyedCharactersLeaveTheList) {
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     FpsTestBrain* a = MakeNpc("A", Vec3(0, 0, 0));
     FpsTestBrain* b = MakeNpc("B", Vec3(0, 0, 5), 1);
     registry->Add(*a);
@@ -137,7 +137,7 @@ class NpcRegistrySearchTest : public ::testing::TestWithParam<Population> {};
 TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
     const Population& p = GetParam();
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> ground(-p.spread, p.spread), up(0, p.height);
     std::uniform_int_distribution<int> faction(1, 4);

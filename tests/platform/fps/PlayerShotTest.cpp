@@ -12,7 +12,7 @@ namespace {
 class PlayerShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameObject* manager = GameObject::Create(NpcRegistry::ObjectName);
+        GameObject* manager = GameObject::Create(NpcRegistry::kObjectName);
         registry = manager->AddComponent<NpcRegistry>();
         npc = MakeNpc("Zombie", Vec3(0, 0, 10));
         registry->Add(*npc);

@@ -127,7 +127,7 @@ TEST_F(PhysicsQueryTest, LayerMasksTriggersAndTags) {
     EXPECT_EQ(hit.gameObject()->tag, "Wall") << "triggers are skipped by default";
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({0, 1, 2})));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({3})));
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::All, true));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll, true));
     EXPECT_EQ(hit.collider, zone);
 
     wall->gameObject()->layer = 7;  // read at query time
@@ -142,16 +142,16 @@ TEST_F(PhysicsQueryTest, IgnoredPairsAreSkippedByCastsOnBehalfOfEither) {
     Physics::IgnoreCollision(body, head);
     EXPECT_TRUE(Physics::GetIgnoreCollision(head, body));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body));
     EXPECT_EQ(hit.collider, wall);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit)) << "other casts still see the head";
     EXPECT_EQ(hit.collider, head);
-    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100, LayerMask::All, false, body))
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body))
         << "the caster's own collider is skipped";
     EXPECT_EQ(hit.collider, wall);
 
     Physics::IgnoreCollision(body, head, false);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body));
     EXPECT_EQ(hit.collider, head);
 
     Physics::IgnoreCollision(body, head);
