@@ -19,7 +19,7 @@
 #include "platform/physics/BoxCollider.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 // 100 enemies patrolling two-point routes in a ring around the player, who stands in a
 // walled yard: each picks him as its target and keeps casting sight rays that the walls
@@ -34,7 +34,7 @@ public:
             Block({0, 2, side * 4}, {8, 4, 0.5f});
         }
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();
-        GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+        GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
         AddStandingPlayer({0, 0.9f, 0});
         for (int i = 0; i < 100; ++i) Enemy(i);
         for (int i = 0; i < 180; ++i) engine_.Step(kDt);  // spawned, settled, walking

@@ -17,7 +17,7 @@ inline GameObject* AddStandingPlayer(Vec3 at) {
     go->AddComponent<PlayerWalker>()->SetEnabled(false);
     auto* player = go->AddComponent<PlayerCharacter>();
     GameObject* view = GameObject::Create("Main Camera", &go->transform());
-    view->tag = Camera::MainCameraTag;
+    view->tag = Camera::kMainCameraTag;
     view->AddComponent<Camera>();
     GameObject* weaponRoot = GameObject::Create("Weapons", &view->transform());
     weaponRoot->AddComponent<PlayerWeapons>();

@@ -51,7 +51,7 @@ void BM_FrameWithPlayingSources(benchmark::State& state) {
         s->Play();
         s->PlayOneShot(shot);
     }
-    for (auto _ : state) engine.Step(1.0f / 60);
+    for (auto _ : state) engine.Step(Time::kFixedStep);
     AudioSystem::Install(nullptr);
 }
 BENCHMARK(BM_FrameWithPlayingSources)->Arg(64);

@@ -54,7 +54,7 @@ CrowdWorkload::CrowdWorkload(int characters, Kind kind, uint32_t seed) : kind_(k
     settings->maxAgents = std::max(characters, 16);
     NavMesh::Get().SetSource(settings);
     NavMesh::Get().EnsureBaked();
-    registry_ = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    registry_ = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     GameObject* player = nullptr;
     if (kind == Kind::Hunters) {
         player = AddStandingPlayer({0, 0, 0});
@@ -176,7 +176,7 @@ void CrowdWorkload::Look(Walker& w) {
     const Vec3 eye = position + Vec3(0, kEyeHeight, 0);
     const Vec3 toPlayer = Vec3(0, kPlayerAimHeight, 0) - eye;
     RaycastHit hit;
-    Physics::Raycast(eye, toPlayer, hit, glm::length(toPlayer), LayerMask::All, false, w.body);
+    Physics::Raycast(eye, toPlayer, hit, glm::length(toPlayer), LayerMask::kAll, false, w.body);
     ++counters_.rays;
     w.brain->chosen = nullptr;
     registry_->FindClosestTarget(w.brain->gameObject(), *w.brain, position, kSightRange, w.brain->faction);

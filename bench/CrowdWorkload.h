@@ -36,7 +36,7 @@ public:
         uint64_t pathRequests = 0;
         double metresWalked = 0;
     };
-    static constexpr float kStep = 1.0f / 60;
+    static constexpr float kStep = Time::kFixedStep;
     static constexpr int kPeriodFrames = 18;  // 0.3 s at 60 Hz
 
     CrowdWorkload(int characters, Kind kind, uint32_t seed = 7);

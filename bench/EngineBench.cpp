@@ -25,8 +25,8 @@ void BM_FrameOf10kComponents(benchmark::State& state) {
         GameObject* go = GameObject::Create("Group");
         for (int j = 0; j < 100; ++j) go->AddComponent<Idle>();
     }
-    engine.Step(1.0f / 60);
-    for (auto _ : state) engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
+    for (auto _ : state) engine.Step(Time::kFixedStep);
     state.SetItemsProcessed(state.iterations() * 10000);
 }
 BENCHMARK(BM_FrameOf10kComponents)->Unit(benchmark::kMicrosecond);
@@ -39,8 +39,8 @@ void BM_FrameOf10kWaitingRoutines(benchmark::State& state) {
         auto* s = go->AddComponent<Sleeper>();
         for (int j = 0; j < 100; ++j) s->StartRoutine("Sleep", s->Sleep());
     }
-    engine.Step(1.0f / 60);
-    for (auto _ : state) engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
+    for (auto _ : state) engine.Step(Time::kFixedStep);
 }
 BENCHMARK(BM_FrameOf10kWaitingRoutines)->Unit(benchmark::kMicrosecond);
 
@@ -60,7 +60,7 @@ void BM_Spawn20ObjectTemplate(benchmark::State& state) {
         GameObject* copy = GameObject::Spawn(*t);
         state.PauseTiming();
         GameObject::Destroy(copy);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         state.ResumeTiming();
     }
 }

@@ -14,7 +14,7 @@
 #include "platform/physics/SphereCollider.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 // The shipped test level, loaded and baked, with room for `maxAgents`.
 class LoadedLevel {

@@ -19,7 +19,7 @@
 #include "platform/physics/CharacterController.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 // The shipped test level with 1,000 registered characters standing on the mesh: body
 // and head colliders, an agent, damage, attack and an idle clip each.

@@ -11,10 +11,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int keyCount = 200;
+constexpr int kKeyCount = 200;
 
 void Fill(PreferenceStore& store) {
-    for (int i = 0; i < keyCount; ++i) {
+    for (int i = 0; i < kKeyCount; ++i) {
         if (i % 2 == 0) {
             store.SetInt("Level" + std::to_string(i), i);
         } else {

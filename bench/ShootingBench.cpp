@@ -16,7 +16,7 @@
 #include "shooting/CameraControl.h"
 
 namespace {
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 void Box(Vec3 centre, Vec3 size) {
     GameObject* go = GameObject::Create("Box");

@@ -98,7 +98,7 @@ void AI::OnEnable() {
     cancelRotate = false;
 
     SetUpSounds();
-    searchMask = SightLayers;
+    searchMask = kSightLayers;
     if (!objectWithAnims) objectWithAnims = Ref<GameObject>(gameObject());
     SetUpAnimation();
 
@@ -129,7 +129,7 @@ void AI::OnStart() {
     RegistryComponent = Ref<NpcRegistry>(NpcRegistry::Find());
     NPCMgrObj = Ref<GameObject>(RegistryComponent ? RegistryComponent->gameObject() : nullptr);
     if (!RegistryComponent)
-        Log::Warning("AI on '" + gameObject()->name + "': the scene has no '" + NpcRegistry::ObjectName +
+        Log::Warning("AI on '" + gameObject()->name + "': the scene has no '" + NpcRegistry::kObjectName +
                      "' with an NpcRegistry.");
     LinkPlayer();
     agent = Ref<NavMeshAgent>(gameObject()->GetComponent<NavMeshAgent>());

@@ -168,8 +168,8 @@ public:
     RaycastHit attackHit;  // valid in the frame of the sight test that set it
 
     // Layers 0 (level), 10 (characters), 11 (player), 13 and 20.
-    static constexpr uint32_t SightLayers = 1059841;
-    static constexpr const char* NoNavMeshMessage =
+    static constexpr uint32_t kSightLayers = 1059841;
+    static constexpr const char* kNoNavMeshMessage =
         "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC "
         "closer to navmesh.";
 

@@ -43,7 +43,7 @@ Routine AI::SpawnNPC() {
         if (!agent->isOnNavMesh()) co_await Wait::NextFrame();
     }
     if (!agent || !agent->isOnNavMesh()) {
-        Log::Warning(NoNavMeshMessage);
+        Log::Warning(kNoNavMeshMessage);
         co_return;
     }
     spawnTime = Time::time();

@@ -21,7 +21,7 @@ void SoundManager::OnStart() {
 void SoundManager::StartMusic(std::shared_ptr<AudioClip> audioClip, bool loop_) {
     if (backgroundMusic.empty()) return;
     if (bgm) GameObject::Destroy(bgm.Get());
-    GameObject* music = GameObject::Create(musicObjectName);
+    GameObject* music = GameObject::Create(kMusicObjectName);
     AudioSource* source = music->AddComponent<AudioSource>();
     bgm = music;
     bgmAudio = source;
@@ -38,6 +38,20 @@ void SoundManager::SetVolumeForMusic() {
 
 void SoundManager::SetVolumeForSound() {
     EffectsSource()->volume = static_cast<float>(GlobalValue::SoundHandler());
+}
+
+bool SoundManager::ToggleMusic() {
+    const bool on = GlobalValue::MusicHandler() == 0;
+    GlobalValue::SetMusicHandler(on ? 1 : 0);
+    SetVolumeForMusic();
+    return on;
+}
+
+bool SoundManager::ToggleSound() {
+    const bool on = GlobalValue::SoundHandler() == 0;
+    GlobalValue::SetSoundHandler(on ? 1 : 0);
+    SetVolumeForSound();
+    return on;
 }
 
 void SoundManager::PlayDefaultSound(const std::shared_ptr<AudioClip>& c) {

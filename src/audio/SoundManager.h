@@ -15,7 +15,7 @@
 // applied as volumes (0 or 1) each time a volume operation runs.
 class SoundManager : public Singleton<SoundManager> {
 public:
-    static constexpr const char* musicObjectName = "Background Music";
+    static constexpr const char* kMusicObjectName = "Background Music";
 
     Ref<AudioSource> audioSource;  // the effects source, taken before the first frame
     DefaultSounds defaultSounds;
@@ -34,6 +34,10 @@ public:
     void SetVolumeForMusic();
     // Effects volume = SoundHandler.
     void SetVolumeForSound();
+    // The settings and pause switches: flip the saved MusicHandler (SoundHandler) between
+    // 0 and 1 (any value but 0 counts as on), apply it, and say whether it is now on.
+    bool ToggleMusic();
+    bool ToggleSound();
     // Plays `c` once, non-spatial, over whatever the effects source is playing.
     void PlayDefaultSound(const std::shared_ptr<AudioClip>& c);
     // Plays every additional sound named `name` once on the effects source.

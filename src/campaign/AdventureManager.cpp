@@ -2,6 +2,7 @@
 
 #include "core/GlobalValue.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
@@ -24,12 +25,12 @@ void AdventureManager::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& AdventureManager::Handlers() {
-    static const HandlerTable table{
-        {"OnNextClick", &AdventureManager::OnNextClick},
-        {"OnWeaponStoreClick", &AdventureManager::OnWeaponStoreClick},
-        {"OnRateUs", &AdventureManager::OnRateUs},
-        {"Dispose", &AdventureManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<AdventureManager>()},
+                                    {
+                                        {"OnNextClick", &AdventureManager::OnNextClick},
+                                        {"OnWeaponStoreClick", &AdventureManager::OnWeaponStoreClick},
+                                        {"OnRateUs", &AdventureManager::OnRateUs},
+                                    });
     return table;
 }
 

@@ -2,6 +2,7 @@
 
 #include "campaign/MissionGroupController.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -10,9 +11,9 @@
 SNIPER_COMPONENT(MapManager)
 
 namespace {
-constexpr const char* mapHandler = "UpdateMap";
-constexpr const char* groupHandler = "UpdateMissionGroup";
-constexpr const char* missionHandler = "UpdateMission";
+constexpr const char* kMapHandler = "UpdateMap";
+constexpr const char* kGroupHandler = "UpdateMissionGroup";
+constexpr const char* kMissionHandler = "UpdateMission";
 }  // namespace
 
 void MapManager::Fields(FieldVisitor& v) {
@@ -34,15 +35,15 @@ void MapManager::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& MapManager::Handlers() {
-    static const HandlerTable table{
-        {"OnPlayClick", &MapManager::OnPlayClick},
-        {"PreviousMap", &MapManager::PreviousMap},
-        {"NextMap", &MapManager::NextMap},
-        {"PreviousMission", &MapManager::PreviousMission},
-        {"NextMission", &MapManager::NextMission},
-        HandlerTable::Flag("PanelHandler", &MapManager::PanelHandler),
-        {"Dispose", &MapManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MapManager>()},
+                                    {
+                                        {"OnPlayClick", &MapManager::OnPlayClick},
+                                        {"PreviousMap", &MapManager::PreviousMap},
+                                        {"NextMap", &MapManager::NextMap},
+                                        {"PreviousMission", &MapManager::PreviousMission},
+                                        {"NextMission", &MapManager::NextMission},
+                                        HandlerTable::Flag("PanelHandler", &MapManager::PanelHandler),
+                                    });
     return table;
 }
 
@@ -70,10 +71,10 @@ void MapManager::OnStart() {
     UpdateMap(eventHandlerMaps->ActiveMap());
     ActiveMissionGroup_ = eventHandlerMaps->ActiveMissionGroup();
     UpdateMission(eventHandlerMaps->ActiveMission());
-    eventHandlerMaps->AddMissionChanged(this, missionHandler, [this](Missions* m) { UpdateMission(m); });
-    eventHandlerMaps->AddMissionGroupChanged(this, groupHandler,
+    eventHandlerMaps->AddMissionChanged(this, kMissionHandler, [this](Missions* m) { UpdateMission(m); });
+    eventHandlerMaps->AddMissionGroupChanged(this, kGroupHandler,
                                              [this](MissionGroups* g) { UpdateMissionGroup(g); });
-    eventHandlerMaps->AddMapChanged(this, mapHandler, [this](Maps* m) { UpdateMap(m); });
+    eventHandlerMaps->AddMapChanged(this, kMapHandler, [this](Maps* m) { UpdateMap(m); });
     BindButtons();
     SpawnMissionGroups();
     if (ActiveMissionGroup_) BorderHandler(ActiveMissionGroup_->Id);
@@ -81,9 +82,9 @@ void MapManager::OnStart() {
 
 void MapManager::OnDestroy() {
     if (!eventHandlerMaps) return;
-    eventHandlerMaps->RemoveMissionChanged(this, missionHandler);
-    eventHandlerMaps->RemoveMissionGroupChanged(this, groupHandler);
-    eventHandlerMaps->RemoveMapChanged(this, mapHandler);
+    eventHandlerMaps->RemoveMissionChanged(this, kMissionHandler);
+    eventHandlerMaps->RemoveMissionGroupChanged(this, kGroupHandler);
+    eventHandlerMaps->RemoveMapChanged(this, kMapHandler);
 }
 
 void MapManager::BindButtons() {
@@ -110,7 +111,7 @@ void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) {
 
 void MapManager::UpdateMission(Missions* mission) {
     ActiveMission_ = mission;
-    if (txtMissionObjective) txtMissionObjective->text = mission ? missionObjectiveText : "";
+    if (txtMissionObjective) txtMissionObjective->text = mission ? kMissionObjectiveText : "";
     if (txtMissionHeader) txtMissionHeader->text = mission ? mission->name : "";
     if (txtRewardCoins)
         txtRewardCoins->text =
@@ -151,9 +152,9 @@ void MapManager::SetInteractable(const Ref<Button>& button, bool on) {
 
 void MapManager::SpawnMissionGroups() {
     if (!ActiveMap_ || !eventHandlerMaps || !eventHandlerMaps->mapsData) return;
-    std::vector<Maps>& maps = eventHandlerMaps->mapsData->maps;
-    if (ActiveMap_->Id < 0 || static_cast<size_t>(ActiveMap_->Id) >= maps.size()) return;
-    const Maps& region = maps[static_cast<size_t>(ActiveMap_->Id)];
+    const Maps* found = eventHandlerMaps->mapsData->Region(ActiveMap_->Id);
+    if (!found) return;
+    const Maps& region = *found;
     obj.assign(region.missionGroups.size(), Ref<GameObject>());
     if (!missionGroupTemplate) {
         if (!obj.empty())
@@ -175,7 +176,7 @@ void MapManager::SpawnMissionGroup(const MissionGroups& group, size_t i) {
                                : GameObject::Spawn(*missionGroupTemplate, parent);
     // Scripts and the inspector tell the buttons apart by name.
     button->name = "MissionGroup" + std::to_string(i);
-    button->transform().SetLocalScale(Vec3(missionGroupScale));
+    button->transform().SetLocalScale(Vec3(kMissionGroupScale));
     // Widgets are placed by their layout, so the point's layout places the button.
     const RectLayout* pointLayout = point ? point->GetComponent<RectLayout>() : nullptr;
     if (RectLayout* layout = button->GetComponent<RectLayout>(); layout && pointLayout) {

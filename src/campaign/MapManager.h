@@ -35,8 +35,8 @@
 //   WinMapSelection/winMissions/btnPlay                Play
 class MapManager : public Singleton<MapManager> {
 public:
-    static constexpr const char* missionObjectiveText = "Kill Zombies";
-    static constexpr float missionGroupScale = 0.7f;
+    static constexpr const char* kMissionObjectiveText = "Kill Zombies";
+    static constexpr float kMissionGroupScale = 0.7f;
 
     Ref<GameObject> winMaps, winMissions;  // map view and mission view
     Ref<GameObject> missionGroupParent;    // where group buttons are placed

@@ -28,7 +28,24 @@ void AppendArray(std::string& out, const std::vector<T>& items, Fn each) {
     }
     out += " ]";
 }
+
+template <class T>
+T* At(std::vector<T>& items, int32_t id) {
+    return id >= 0 && static_cast<size_t>(id) < items.size() ? &items[static_cast<size_t>(id)] : nullptr;
+}
 }  // namespace
+
+Maps* MapsData::Region(int32_t region) { return At(maps, region); }
+
+MissionGroups* MapsData::Group(int32_t region, int32_t group) {
+    Maps* m = Region(region);
+    return m ? At(m->missionGroups, group) : nullptr;
+}
+
+Missions* MapsData::Mission(int32_t region, int32_t group, int32_t mission) {
+    MissionGroups* g = Group(region, group);
+    return g ? At(g->missions, mission) : nullptr;
+}
 
 std::string MapsData::ProgressText() const {
     std::string out = "{\"Maps\":";

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,12 @@ struct MapsData {
     std::vector<Maps> maps;
 
     void Fields(FieldVisitor& v) { v.Field("maps", maps); }
+
+    // The records of the tree by Id (a record's position in its list). An Id outside the
+    // tree, or under a region or group that is not there, gives null.
+    Maps* Region(int32_t region);
+    MissionGroups* Group(int32_t region, int32_t group);
+    Missions* Mission(int32_t region, int32_t group, int32_t mission);
 
     // The saved-progress text of the current flags.
     std::string ProgressText() const;

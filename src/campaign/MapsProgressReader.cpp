@@ -52,11 +52,11 @@ int Surplus(const json& stored, size_t authored) {
 }
 std::string WhyUnreadable(SavedJson::Problem problem) {
     switch (problem) {
-        case SavedJson::Problem::tooDeep:
-            return "it nests deeper than " + std::to_string(MapsProgressReader::maxDepth) + " levels";
-        case SavedJson::Problem::malformed:
+        case SavedJson::Problem::TooDeep:
+            return "it nests deeper than " + std::to_string(MapsProgressReader::kMaxDepth) + " levels";
+        case SavedJson::Problem::Malformed:
             return "it is not valid JSON";
-        case SavedJson::Problem::none:
+        case SavedJson::Problem::None:
             break;
     }
     return "it is not a JSON object";
@@ -65,9 +65,9 @@ std::string WhyUnreadable(SavedJson::Problem problem) {
 
 MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, MapsData& tree) {
     Result result;
-    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
+    const SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
     const json& doc = parsed.doc;
-    if (parsed.problem != SavedJson::Problem::none || !doc.is_object()) {
+    if (parsed.problem != SavedJson::Problem::None || !doc.is_object()) {
         result.readable = false;
         result.error = WhyUnreadable(parsed.problem);
         return result;

@@ -20,7 +20,7 @@ public:
     };
 
     // Deeper than our own saves can nest (7 levels) by a margin; deeper is not ours.
-    static constexpr int maxDepth = 16;
+    static constexpr int kMaxDepth = 16;
 
     static Result Read(const std::string& text, MapsData& tree);
 };

@@ -8,7 +8,7 @@ SNIPER_COMPONENT(Initializer)
 
 void Initializer::OnCreate() {
     ins = this;
-    if (GameObject* old = GameObject::Find(mainParentName)) GameObject::Destroy(old);
+    if (GameObject* old = GameObject::Find(kMainParentName)) GameObject::Destroy(old);
 }
 
 void Initializer::OnStart() {
@@ -17,5 +17,5 @@ void Initializer::OnStart() {
                      "' has no mainParent template set: no MainParent is created.");
         return;
     }
-    GameObject::Spawn(*mainParent)->name = mainParentName;
+    GameObject::Spawn(*mainParent)->name = kMainParentName;
 }

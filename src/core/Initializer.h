@@ -9,7 +9,7 @@ class GameObject;
 // of the `mainParent` template under that name.
 class Initializer : public Component {
 public:
-    static constexpr const char* mainParentName = "MainParent";
+    static constexpr const char* kMainParentName = "MainParent";
 
     Ref<GameObject> mainParent;          // authored template
     static inline Ref<Initializer> ins;  // the most recently created one

@@ -6,7 +6,7 @@
 SNIPER_COMPONENT(DestroySOund)
 
 void DestroySOund::OnEnable() {
-    Invoke("Des", lifetime, [this] { Des(); });
+    Invoke("Des", kLifetime, [this] { Des(); });
 }
 
 const HandlerTable& DestroySOund::Handlers() {

@@ -5,7 +5,7 @@
 // copies clean up after themselves.
 class DestroySOund : public Component {
 public:
-    static constexpr float lifetime = 2;
+    static constexpr float kLifetime = 2;
 
     void OnEnable() override;
     static const HandlerTable& Handlers();

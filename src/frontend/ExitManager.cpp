@@ -1,6 +1,7 @@
 #include "frontend/ExitManager.h"
 
 #include "ads/AdMobManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
 
@@ -14,10 +15,10 @@ void ExitManager::OnStart() {
 }
 
 const HandlerTable& ExitManager::Handlers() {
-    static const HandlerTable table{
-        {"YesExit", &ExitManager::YesExit},
-        {"Dispose", &ExitManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<ExitManager>()},
+                                    {
+                                        {"YesExit", &ExitManager::YesExit},
+                                    });
     return table;
 }
 

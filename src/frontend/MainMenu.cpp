@@ -1,10 +1,10 @@
 #include "frontend/MainMenu.h"
 
 #include "ads/AdMobManager.h"
-#include "platform/engine/Engine.h"
-
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
 
 namespace Game {
@@ -28,18 +28,17 @@ void MainMenu::OnStart() {
 }
 
 const HandlerTable& MainMenu::Handlers() {
-    static const HandlerTable table{
-        {"OnAdventureClick", &MainMenu::OnAdventureClick},
-        {"OnWeaponStoreClick", &MainMenu::OnWeaponStoreClick},
-        {"OnEventClick", &MainMenu::OnEventClick},
-        {"OnModeClick", &MainMenu::OnModeClick},
-        {"OtherGameAd", &MainMenu::OtherGameAd},
-        {"Dispose", &MainMenu::Dispose},
-        {"ButtonClickSound", &MainMenu::ButtonClickSound},
-        {"ButtonClickSimpleSound", &MainMenu::ButtonClickSimpleSound},
-        {"SelectClickSound", &MainMenu::SelectClickSound},
-        {"TimeScaleHandler", &MainMenu::TimeScaleHandler},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MainMenu>(), CommonHandlers::TimeScale()},
+                                    {
+                                        {"OnAdventureClick", &MainMenu::OnAdventureClick},
+                                        {"OnWeaponStoreClick", &MainMenu::OnWeaponStoreClick},
+                                        {"OnEventClick", &MainMenu::OnEventClick},
+                                        {"OnModeClick", &MainMenu::OnModeClick},
+                                        {"OtherGameAd", &MainMenu::OtherGameAd},
+                                        {"ButtonClickSound", &MainMenu::ButtonClickSound},
+                                        {"ButtonClickSimpleSound", &MainMenu::ButtonClickSimpleSound},
+                                        {"SelectClickSound", &MainMenu::SelectClickSound},
+                                    });
     return table;
 }
 
@@ -72,8 +71,6 @@ void MainMenu::OnModeClick(const std::string& sceneName) {
 }
 
 void MainMenu::OtherGameAd(const std::string& gameUrl) { Services::OpenURL(gameUrl); }
-
-void MainMenu::TimeScaleHandler(float val) { Time::SetTimeScale(val); }
 
 void MainMenu::Dispose() { GameObject::Destroy(gameObject()); }
 

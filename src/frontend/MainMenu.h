@@ -30,9 +30,9 @@ public:
     // Leaves for the scene `sceneName` (the stand-alone levels' "CharacterSelection").
     void OnModeClick(const std::string& sceneName);
     void OtherGameAd(const std::string& gameUrl);
-    void TimeScaleHandler(float val);
     void Dispose();
-    // Sound hooks the template may bind; they do nothing.
+    // Sound hooks the template may bind; unlike the other windows' (ClickSounds) they do
+    // nothing: every handler here plays the default click itself.
     void ButtonClickSound() {}
     void ButtonClickSimpleSound() {}
     void SelectClickSound() {}

@@ -2,10 +2,11 @@
 
 #include "ads/AdMobManager.h"
 #include "core/GlobalValue.h"
-#include "platform/services/StoreLinks.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(MenuController)
 
@@ -58,16 +59,15 @@ void MenuController::OnStart() {
 }
 
 const HandlerTable& MenuController::Handlers() {
-    static const HandlerTable table{
-        {"PlayClick", &MenuController::PlayClick},
-        {"ShareClick", &MenuController::ShareClick},
-        {"RateUsClick", &MenuController::RateUsClick},
-        {"MoreGamesClick", &MenuController::MoreGamesClick},
-        {"ExitClick", &MenuController::ExitClick},
-        {"SettingsClick", &MenuController::SettingsClick},
-        {"Dispose", &MenuController::Dispose},
-        {"TimeScaleHandler", &MenuController::TimeScaleHandler},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MenuController>(), CommonHandlers::TimeScale()},
+                                    {
+                                        {"PlayClick", &MenuController::PlayClick},
+                                        {"ShareClick", &MenuController::ShareClick},
+                                        {"RateUsClick", &MenuController::RateUsClick},
+                                        {"MoreGamesClick", &MenuController::MoreGamesClick},
+                                        {"ExitClick", &MenuController::ExitClick},
+                                        {"SettingsClick", &MenuController::SettingsClick},
+                                    });
     return table;
 }
 
@@ -86,7 +86,7 @@ void MenuController::PlayClick() {
 
 void MenuController::ShareClick() {
     ClickSound();
-    Services::Share(shareTitle, StoreLinks::SharePage());
+    Services::Share(kShareTitle, StoreLinks::SharePage());
 }
 
 void MenuController::RateUsClick() {
@@ -112,7 +112,5 @@ void MenuController::SettingsClick() {
     ClickSound();
     if (winSettings) GameObject::Spawn(*winSettings);
 }
-
-void MenuController::TimeScaleHandler(float val) { Time::SetTimeScale(val); }
 
 void MenuController::Dispose() { GameObject::Destroy(gameObject()); }

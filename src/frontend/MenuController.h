@@ -14,7 +14,7 @@
 // starts the menu music; before its first frame it restores time and sets the screen.
 class MenuController : public Singleton<MenuController> {
 public:
-    static constexpr const char* shareTitle = "Hey, look what a fantastic game I found! Check it out";
+    static constexpr const char* kShareTitle = "Hey, look what a fantastic game I found! Check it out";
 
     Ref<GameObject> winSettings;  // template of the settings window
     Ref<GameObject> winExit;      // template of the exit confirmation
@@ -37,7 +37,6 @@ public:
     void MoreGamesClick();
     void ExitClick();
     void SettingsClick();
-    void TimeScaleHandler(float val);
     void Dispose();
 
 protected:

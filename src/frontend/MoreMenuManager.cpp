@@ -1,20 +1,21 @@
 #include "frontend/MoreMenuManager.h"
 
 #include "core/GlobalValue.h"
-#include "platform/services/StoreLinks.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(MoreMenuManager)
 
 const HandlerTable& MoreMenuManager::Handlers() {
-    static const HandlerTable table{
-        {"RateUs", &MoreMenuManager::RateUs},
-        {"MoreGames", &MoreMenuManager::MoreGames},
-        {"Share", &MoreMenuManager::Share},
-        {"PrivacyPolicy", &MoreMenuManager::PrivacyPolicy},
-        {"Dispose", &MoreMenuManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MoreMenuManager>()},
+                                    {
+                                        {"RateUs", &MoreMenuManager::RateUs},
+                                        {"MoreGames", &MoreMenuManager::MoreGames},
+                                        {"Share", &MoreMenuManager::Share},
+                                        {"PrivacyPolicy", &MoreMenuManager::PrivacyPolicy},
+                                    });
     return table;
 }
 

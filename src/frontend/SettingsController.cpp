@@ -3,6 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 
 SNIPER_COMPONENT(SettingsController)
@@ -24,12 +25,12 @@ void SettingsController::OnCreate() {
 void SettingsController::OnStart() { InitSoundAndMusic(); }
 
 const HandlerTable& SettingsController::Handlers() {
-    static const HandlerTable table{
-        {"SoundClick", &SettingsController::SoundClick},
-        {"MusicClick", &SettingsController::MusicClick},
-        {"InitSoundAndMusic", &SettingsController::InitSoundAndMusic},
-        {"Dispose", &SettingsController::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<SettingsController>()},
+                                    {
+                                        {"SoundClick", &SettingsController::SoundClick},
+                                        {"MusicClick", &SettingsController::MusicClick},
+                                        {"InitSoundAndMusic", &SettingsController::InitSoundAndMusic},
+                                    });
     return table;
 }
 
@@ -39,17 +40,13 @@ void SettingsController::InitSoundAndMusic() {
 }
 
 void SettingsController::SoundClick() {
-    const bool on = GlobalValue::SoundHandler() == 0;
+    const bool on = SoundManager::Instance()->ToggleSound();
     if (tickSound) tickSound->SetActive(on);
-    GlobalValue::SetSoundHandler(on ? 1 : 0);
-    SoundManager::Instance()->SetVolumeForSound();
 }
 
 void SettingsController::MusicClick() {
-    const bool on = GlobalValue::MusicHandler() == 0;
+    const bool on = SoundManager::Instance()->ToggleMusic();
     if (tickMusic) tickMusic->SetActive(on);
-    GlobalValue::SetMusicHandler(on ? 1 : 0);
-    SoundManager::Instance()->SetVolumeForMusic();
 }
 
 void SettingsController::Dispose() {

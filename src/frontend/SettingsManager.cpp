@@ -3,6 +3,7 @@
 #include "ads/AdMobManager.h"
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/services/Services.h"
 
@@ -26,16 +27,16 @@ void SettingsManager::OnStart() {
 void SettingsManager::OnDisable() { Dispose(); }
 
 const HandlerTable& SettingsManager::Handlers() {
-    static const HandlerTable table{
-        {"MusicHandler", &SettingsManager::MusicHandler},
-        {"SoundHandler", &SettingsManager::SoundHandler},
-        {"AdoutUs", &SettingsManager::AdoutUs},
-        {"PrivacyAndTerms", &SettingsManager::PrivacyAndTerms},
-        {"Community", &SettingsManager::Community},
-        {"Forum", &SettingsManager::Forum},
-        {"InitSoundAndMusic", &SettingsManager::InitSoundAndMusic},
-        {"Dispose", &SettingsManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<SettingsManager>()},
+                                    {
+                                        {"MusicHandler", &SettingsManager::MusicHandler},
+                                        {"SoundHandler", &SettingsManager::SoundHandler},
+                                        {"AdoutUs", &SettingsManager::AdoutUs},
+                                        {"PrivacyAndTerms", &SettingsManager::PrivacyAndTerms},
+                                        {"Community", &SettingsManager::Community},
+                                        {"Forum", &SettingsManager::Forum},
+                                        {"InitSoundAndMusic", &SettingsManager::InitSoundAndMusic},
+                                    });
     return table;
 }
 
@@ -45,17 +46,13 @@ void SettingsManager::InitSoundAndMusic() {
 }
 
 void SettingsManager::MusicHandler() {
-    const int32_t next = GlobalValue::MusicHandler() != 0 ? 0 : 1;
-    if (musicText) musicText->text = OnOff(next);
-    GlobalValue::SetMusicHandler(next);
-    SoundManager::Instance()->SetVolumeForMusic();
+    const bool on = SoundManager::Instance()->ToggleMusic();
+    if (musicText) musicText->text = OnOff(on);
 }
 
 void SettingsManager::SoundHandler() {
-    const int32_t next = GlobalValue::SoundHandler() != 0 ? 0 : 1;
-    if (soundText) soundText->text = OnOff(next);
-    GlobalValue::SetSoundHandler(next);
-    SoundManager::Instance()->SetVolumeForSound();
+    const bool on = SoundManager::Instance()->ToggleSound();
+    if (soundText) soundText->text = OnOff(on);
 }
 
 void SettingsManager::AdoutUs() { Services::OpenURL(GlobalValue::AboutUsString()); }

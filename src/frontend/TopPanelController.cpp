@@ -1,5 +1,6 @@
 #include "frontend/TopPanelController.h"
 
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
@@ -7,9 +8,9 @@
 SNIPER_COMPONENT(TopPanelController)
 
 namespace {
-constexpr const char* coinHandler = "CoinChanged";
-constexpr const char* diamondHandler = "DiamondChanged";
-constexpr const char* backButton = "Back";
+constexpr const char* kCoinHandler = "CoinChanged";
+constexpr const char* kDiamondHandler = "DiamondChanged";
+constexpr const char* kBackButton = "Back";
 }  // namespace
 
 void TopPanelController::Fields(FieldVisitor& v) {
@@ -34,33 +35,33 @@ void TopPanelController::OnSingletonCreate() {
 void TopPanelController::OnStart() {
     if (DiamondMngr) {
         ShowDiamonds(DiamondMngr->Diamond());
-        DiamondMngr->AddDiamondChanged(this, diamondHandler, [this](int32_t d) { DiamondChanged(d); });
+        DiamondMngr->AddDiamondChanged(this, kDiamondHandler, [this](int32_t d) { DiamondChanged(d); });
     }
     if (CoinMngr) {
         ShowCoins(CoinMngr->Coin());
-        CoinMngr->AddCoinChanged(this, coinHandler, [this](int32_t c) { CoinChanged(c); });
+        CoinMngr->AddCoinChanged(this, kCoinHandler, [this](int32_t c) { CoinChanged(c); });
     }
 }
 
 void TopPanelController::OnUpdate() {
     // The device's back key does what the panel's back button does.
-    if (Input::GetButtonDown(backButton)) OnBackButtonClick();
+    if (Input::GetButtonDown(kBackButton)) OnBackButtonClick();
     if (CoinMngr) ShowCoins(CoinMngr->Coin());
     if (DiamondMngr) ShowDiamonds(DiamondMngr->Diamond());
 }
 
 void TopPanelController::OnDestroy() {
-    if (CoinMngr) CoinMngr->RemoveCoinChanged(this, coinHandler);
-    if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, diamondHandler);
+    if (CoinMngr) CoinMngr->RemoveCoinChanged(this, kCoinHandler);
+    if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, kDiamondHandler);
 }
 
 const HandlerTable& TopPanelController::Handlers() {
-    static const HandlerTable table{
-        {"OnSettingsClick", &TopPanelController::OnSettingsClick},
-        {"OnMoreMenuClick", &TopPanelController::OnMoreMenuClick},
-        {"OnBackButtonClick", &TopPanelController::OnBackButtonClick},
-        {"Dispose", &TopPanelController::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<TopPanelController>()},
+                                    {
+                                        {"OnSettingsClick", &TopPanelController::OnSettingsClick},
+                                        {"OnMoreMenuClick", &TopPanelController::OnMoreMenuClick},
+                                        {"OnBackButtonClick", &TopPanelController::OnBackButtonClick},
+                                    });
     return table;
 }
 

@@ -16,8 +16,8 @@ void WelcomeGift::Fields(FieldVisitor& v) {
 
 void WelcomeGift::OnStart() {
     PreferenceStore& store = Preferences::Store();
-    if (store.GetInt(givenKey) != 0) return;
+    if (store.GetInt(kGivenKey) != 0) return;
     StoreWallet::EarnCoins(FindObjectOfType<CoinManager>(), coins);
     StoreWallet::EarnDiamonds(FindObjectOfType<DiamondManager>(), diamonds);
-    store.SetInt(givenKey, 1);
+    store.SetInt(kGivenKey, 1);
 }

@@ -9,7 +9,7 @@
 // counter is live.
 class WelcomeGift : public Component {
 public:
-    static constexpr const char* givenKey = "WelcomeGiftGiven";
+    static constexpr const char* kGivenKey = "WelcomeGiftGiven";
 
     int32_t coins = 0;
     int32_t diamonds = 0;

@@ -133,7 +133,7 @@ void GameController::OpenNextLevel() {
 }
 
 void GameController::OnInstructionStartClick() {
-    StartRoutine("CreateWave", CreateWave(WaveRules::FirstWaveDelay));
+    StartRoutine("CreateWave", CreateWave(WaveRules::kFirstWaveDelay));
     InitPlayer();
 }
 
@@ -157,7 +157,7 @@ void GameController::SupplyAmmo(int32_t spareRounds) {
 // authored until it is released.
 Routine GameController::CreateWave(float delay) {
     enemyCount = 0;
-    co_await Wait::Seconds(WaveRules::AnnounceWait);
+    co_await Wait::Seconds(WaveRules::kAnnounceWait);
     const Levels* lv = level();
     if (!lv) co_return;
     const int32_t count = static_cast<int32_t>(lv->waves.size());
@@ -170,7 +170,7 @@ Routine GameController::CreateWave(float delay) {
         if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], true);
     }
     if (waveCount != count) co_return;
-    co_await Wait::Seconds(WaveRules::VictoryWait);
+    co_await Wait::Seconds(WaveRules::kVictoryWait);
     isComplete = true;
     OpenNextLevel();
     WaveRules::PlayVictory(audioVictory, transform().position());
@@ -181,7 +181,7 @@ void GameController::OnEnemyDie() {
     const Levels* lv = level();
     if (!lv) return;
     if (WaveRules::CountKill(lv->waves, enemyCount, waveCount, txtTargetEnemy.Get(), waveGlowImages))
-        StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
+        StartRoutine("CreateWave", CreateWave(WaveRules::kNextWaveDelay));
 }
 
 void GameController::PauseClick() {
@@ -197,8 +197,8 @@ void GameController::ShowVictory() {
 void GameController::ShowLevelUp() { StartRoutine("ShowLevelUp", LevelUp()); }
 
 Routine GameController::LevelUp() {
-    co_await Wait::Seconds(LevelUpWait);
-    if (GlobalValue::GameRated() != 1 && currentLevel % RatePromptEvery == 1) {
+    co_await Wait::Seconds(kLevelUpWait);
+    if (GlobalValue::GameRated() != 1 && currentLevel % kRatePromptEvery == 1) {
         if (winRateUs) winRateUs->SetActive(true);
     } else {
         MissionSuccess();
@@ -218,7 +218,7 @@ void GameController::MissionFailed() { StartRoutine("MissionFailed", Failed()); 
 Routine GameController::Failed() {
     if (!isComplete) co_return;
     isComplete = false;
-    co_await Wait::Seconds(FailWait);
+    co_await Wait::Seconds(kFailWait);
     if (winMissionFail) GameObject::Spawn(*winMissionFail);
 }
 
@@ -238,7 +238,7 @@ void GameController::RateStarClick(int32_t val) {
 
 void GameController::SubmitRating() {
     GlobalValue::SetGameRated(1);
-    if (starCount < GoodRating)
+    if (starCount < kGoodRating)
         MissionSuccess();
     else
         RateYes();

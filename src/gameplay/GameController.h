@@ -29,10 +29,10 @@ class Text;
 // reads the levels' names through LevelListSource.
 class GameController : public Component, public LevelListSource {
 public:
-    static constexpr float LevelUpWait = 1;        // seconds of game time before the prompt or window
-    static constexpr float FailWait = 2;           // seconds of game time before the defeat window
-    static constexpr int32_t RatePromptEvery = 3;  // levels 1, 4, 7... ask for a rating
-    static constexpr int32_t GoodRating = 4;       // stars from which the store page opens
+    static constexpr float kLevelUpWait = 1;        // seconds of game time before the prompt or window
+    static constexpr float kFailWait = 2;           // seconds of game time before the defeat window
+    static constexpr int32_t kRatePromptEvery = 3;  // levels 1, 4, 7... ask for a rating
+    static constexpr int32_t kGoodRating = 4;       // stars from which the store page opens
 
     static inline Ref<GameController> Instance;  // set when created
     static inline bool isComplete = false;       // an outcome is pending its follow-up

@@ -51,18 +51,12 @@ void GameManager::Fields(FieldVisitor& v) {
 
 const HandlerTable& GameManager::Handlers() {
     static const HandlerTable table{
-        {"StartGame", &GameManager::StartGame},
-        {"BtnPause", &GameManager::BtnPause},
-        {"ShowVictory", &GameManager::ShowVictory},
-        {"LevelComplete", &GameManager::LevelComplete},
-        {"ShowDefeat", &GameManager::ShowDefeat},
-        {"GameOver", &GameManager::GameOver},
-        {"FadeScreen", &GameManager::FadeScreen},
-        {"RateNo", &GameManager::RateNo},
-        {"RateStarClick", &GameManager::RateStarClick},
-        {"SubmitRating", &GameManager::SubmitRating},
-        {"BtnRateGame", &GameManager::BtnRateGame},
-        {"OtherGameAd", &GameManager::OtherGameAd},
+        {"StartGame", &GameManager::StartGame},         {"BtnPause", &GameManager::BtnPause},
+        {"ShowVictory", &GameManager::ShowVictory},     {"LevelComplete", &GameManager::LevelComplete},
+        {"ShowDefeat", &GameManager::ShowDefeat},       {"GameOver", &GameManager::GameOver},
+        {"FadeScreen", &GameManager::FadeScreen},       {"RateNo", &GameManager::RateNo},
+        {"RateStarClick", &GameManager::RateStarClick}, {"SubmitRating", &GameManager::SubmitRating},
+        {"BtnRateGame", &GameManager::BtnRateGame},     {"OtherGameAd", &GameManager::OtherGameAd},
     };
     return table;
 }
@@ -94,16 +88,15 @@ void GameManager::FindManagers() {
 void GameManager::SpawnMissionContent() {
     if (!levelMngr || !levelMngr->mapsData || !levelMngr->ActiveMap() || !levelMngr->ActiveMissionGroup())
         return;
-    const std::vector<Maps>& maps = levelMngr->mapsData->maps;
     const int32_t mapId = levelMngr->ActiveMap()->Id;
     const int32_t groupId = levelMngr->ActiveMissionGroup()->Id;
-    if (mapId < 0 || mapId >= static_cast<int32_t>(maps.size()) || groupId < 0 ||
-        groupId >= static_cast<int32_t>(maps[mapId].missionGroups.size())) {
+    const MissionGroups* found = levelMngr->mapsData->Group(mapId, groupId);
+    if (!found) {
         Log::Warning("GameManager: the active region " + std::to_string(mapId) + " / group " +
                      std::to_string(groupId) + " is not in the campaign tree; no mission content spawned");
         return;
     }
-    const MissionGroups& group = maps[mapId].missionGroups[groupId];
+    const MissionGroups& group = *found;
     if (!group.missionsTemplate) {
         Log::Warning("GameManager: mission group \"" + group.name + "\" has no missionsTemplate");
         return;
@@ -148,7 +141,7 @@ void GameManager::FlyIntroCamera() {
     const float t = Math::Clamp01(lerpSpeed * Time::deltaTime());
     cam.SetPositionAndRotation(cam.position() + (target.position() - cam.position()) * t,
                                Math::Lerp(cam.rotation(), target.rotation(), t));
-    if (Math::Distance(cam.position(), target.position()) <= arrivalDistance) {
+    if (Math::Distance(cam.position(), target.position()) <= kArrivalDistance) {
         isStartLerpCam = false;
         Time::SetTimeScale(0);
     }
@@ -266,7 +259,7 @@ void GameManager::GameOver() {
 }
 
 Routine GameManager::ShowLevelFailLater() {
-    co_await Wait::Seconds(levelFailDelay);
+    co_await Wait::Seconds(kLevelFailDelay);
     if (winLevelFail) GameObject::Spawn(*winLevelFail);
 }
 
@@ -274,7 +267,7 @@ Routine GameManager::ShowLevelFailLater() {
 void GameManager::FadeScreen() {
     if (!pnWait) return;
     pnWait->SetActive(true);
-    if (auto* animator = pnWait->GetComponent<Animator>()) animator->Play(fadeState);
+    if (auto* animator = pnWait->GetComponent<Animator>()) animator->Play(kFadeState);
 }
 
 void GameManager::SetShown(const Ref<GameObject>& object, bool shown) {

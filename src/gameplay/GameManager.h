@@ -30,9 +30,9 @@ class SoundManager;
 // outcome is up the player's controls are off: nothing shoots or aims behind a window.
 class GameManager : public Singleton<GameManager> {
 public:
-    static constexpr float levelFailDelay = 3;      // game seconds from GameOver to the window
-    static constexpr float arrivalDistance = 0.1f;  // metres: the intro flight has arrived
-    static constexpr const char* fadeState = "FadeScreen";
+    static constexpr float kLevelFailDelay = 3;      // game seconds from GameOver to the window
+    static constexpr float kArrivalDistance = 0.1f;  // metres: the intro flight has arrived
+    static constexpr const char* kFadeState = "FadeScreen";
 
     int32_t levelIndex = 0;  // the active mission's Id; the wave director's level record
     Ref<GameObject> player;  // the player's root; hidden until the mission starts

@@ -25,6 +25,6 @@ void GamePlay::OnDieEnemy() {
     ShootBullet::lastEnemy = enemyDeadCount == totalenemies;
 }
 
-void GamePlay::TimeHandler() { Time::SetTimeScale(SlowMotionScale); }
+void GamePlay::TimeHandler() { Time::SetTimeScale(kSlowMotionScale); }
 
 void GamePlay::RateYes() { Services::OpenURL(StoreLinks::RatePage()); }

@@ -11,7 +11,7 @@
 // the scene (a death event, a trigger), not called by code.
 class GamePlay : public Component {
 public:
-    static constexpr float SlowMotionScale = 0.02f;
+    static constexpr float kSlowMotionScale = 0.02f;
 
     static inline Ref<GamePlay> Instance;  // the most recently created
     static inline int32_t enemyDeadCount = 0;

@@ -52,7 +52,7 @@ void LevelManager::ListenForKills() {
     NpcRegistry* registry = NpcRegistry::Find();
     if (!registry) {
         Log::Warning("LevelManager on '" + gameObject()->name + "': no NPC registry (an object named \"" +
-                     NpcRegistry::ObjectName + "\" with NpcRegistry) is loaded; kills are not counted");
+                     NpcRegistry::kObjectName + "\" with NpcRegistry) is loaded; kills are not counted");
         return;
     }
     registry->npcDied.Add(this, [this](CharacterDamage&) { OnEnemyDie(); });
@@ -96,7 +96,7 @@ void LevelManager::StartGame() {
     SetShown(game->winInstructions, false);
     SetShown(lv->levelObj, true);
     WaveRules::PlacePlayer(game->player.Get(), lv->startPos.Get());
-    StartRoutine("CreateWave", CreateWave(WaveRules::FirstWaveDelay));
+    StartRoutine("CreateWave", CreateWave(WaveRules::kFirstWaveDelay));
 }
 
 Routine LevelManager::CreateWave(float delay) {
@@ -105,7 +105,7 @@ Routine LevelManager::CreateWave(float delay) {
     const int32_t count = static_cast<int32_t>(lv->waves.size());
     enemyCount = 0;
     if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], false);
-    co_await Wait::Seconds(WaveRules::AnnounceWait);
+    co_await Wait::Seconds(WaveRules::kAnnounceWait);
     GameManager* game = GameManager::Instance();
     if (waveCount < count) {
         WaveRules::ShowMarkers(game->waveImages, lv->waves.size());
@@ -115,12 +115,12 @@ Routine LevelManager::CreateWave(float delay) {
         co_await Wait::Seconds(delay);
         game = GameManager::Instance();
         WaveRules::ShowBanner(game->txtWave.Get(), number);
-        Invoke("HideBanner", WaveRules::BannerTime,
+        Invoke("HideBanner", WaveRules::kBannerTime,
                [] { WaveRules::HideBanner(GameManager::Instance()->txtWave.Get()); });
         if (waveCount < count) WaveRules::ShowEnemies(lv->waves[static_cast<size_t>(waveCount)], true);
     }
     if (waveCount != count) co_return;
-    co_await Wait::Seconds(WaveRules::VictoryWait);
+    co_await Wait::Seconds(WaveRules::kVictoryWait);
     RaiseVictory(*GameManager::Instance());
 }
 
@@ -137,7 +137,7 @@ void LevelManager::OnEnemyDie() {
                                               game->waveGlowImages);
     // Told before the killing shot is reported, so the bullet camera can replay it.
     ShootBullet::lastEnemy = waveCount >= static_cast<int32_t>(lv->waves.size());
-    if (cleared) StartRoutine("CreateWave", CreateWave(WaveRules::NextWaveDelay));
+    if (cleared) StartRoutine("CreateWave", CreateWave(WaveRules::kNextWaveDelay));
 }
 
 void LevelManager::SetIsComplete(bool val) { GameManager::isComplete = val; }

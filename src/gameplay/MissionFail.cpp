@@ -2,11 +2,12 @@
 
 #include "audio/SoundManager.h"
 #include "frontend/MenuController.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(MissionFail)
 
@@ -17,13 +18,13 @@ void MissionFail::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& MissionFail::Handlers() {
-    static const HandlerTable table{
-        {"OnHomeClick", &MissionFail::OnHomeClick},
-        {"OnRestartClick", &MissionFail::OnRestartClick},
-        {"OnRateUsClick", &MissionFail::OnRateUsClick},
-        {"OnShareClick", &MissionFail::OnShareClick},
-        {"Dispose", &MissionFail::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MissionFail>()},
+                                    {
+                                        {"OnHomeClick", &MissionFail::OnHomeClick},
+                                        {"OnRestartClick", &MissionFail::OnRestartClick},
+                                        {"OnRateUsClick", &MissionFail::OnRateUsClick},
+                                        {"OnShareClick", &MissionFail::OnShareClick},
+                                    });
     return table;
 }
 
@@ -51,6 +52,6 @@ void MissionFail::OnRestartClick() {
 
 void MissionFail::OnRateUsClick() { Services::OpenURL(StoreLinks::RatePage()); }
 
-void MissionFail::OnShareClick() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+void MissionFail::OnShareClick() { Services::Share(MenuController::kShareTitle, StoreLinks::SharePage()); }
 
 void MissionFail::Dispose() { MissionWindow::Close(*this); }

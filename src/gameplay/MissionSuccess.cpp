@@ -1,5 +1,7 @@
 #include "gameplay/MissionSuccess.h"
 
+#include <limits>
+
 #include "ads/AdMobManager.h"
 #include "audio/SoundManager.h"
 #include "campaign/EventHandlerMaps.h"
@@ -7,6 +9,7 @@
 #include "core/DiamondManager.h"
 #include "core/StoreWallet.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/math/Math.h"
@@ -26,12 +29,12 @@ void MissionSuccess::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& MissionSuccess::Handlers() {
-    static const HandlerTable table{
-        {"OnNextClick", &MissionSuccess::OnNextClick},
-        {"OnHomeClick", &MissionSuccess::OnHomeClick},
-        {"OnRateUsClick", &MissionSuccess::OnRateUsClick},
-        {"Dispose", &MissionSuccess::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<MissionSuccess>()},
+                                    {
+                                        {"OnNextClick", &MissionSuccess::OnNextClick},
+                                        {"OnHomeClick", &MissionSuccess::OnHomeClick},
+                                        {"OnRateUsClick", &MissionSuccess::OnRateUsClick},
+                                    });
     return table;
 }
 
@@ -65,16 +68,14 @@ Routine MissionSuccess::Payout() {
         mission->Completed = true;
         levelMngr->mapsData->SaveGame();
     }
-    co_await Wait::Seconds(MissionWindow::slowDownDelay);
-    Time::SetTimeScale(MissionWindow::openTimeScale);
+    co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
+    Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }
 
 void MissionSuccess::OnNextClick() {
     AdMobManager::Instance()->HideAdMobBanner();
-    std::vector<Missions>* missions = GroupMissions();
-    const int32_t next = ActiveMission() ? ActiveMission()->Id + 1 : -1;
-    if (missions && next > 0 && next < static_cast<int32_t>(missions->size())) {
-        levelMngr->SetActiveMission(&(*missions)[next]);
+    if (Missions* next = NextMission()) {
+        levelMngr->SetActiveMission(next);
         Engine::Get().ReloadActiveScene();
     } else {
         Engine::Get().LoadScene("Menu");
@@ -95,14 +96,12 @@ Missions* MissionSuccess::ActiveMission() const {
     return levelMngr && levelMngr->mapsData ? levelMngr->ActiveMission() : nullptr;
 }
 
-// Ids are list positions in the campaign tree.
-std::vector<Missions>* MissionSuccess::GroupMissions() const {
-    if (!ActiveMission() || !levelMngr->ActiveMap() || !levelMngr->ActiveMissionGroup()) return nullptr;
-    std::vector<Maps>& maps = levelMngr->mapsData->maps;
-    const int32_t mapId = levelMngr->ActiveMap()->Id;
-    const int32_t groupId = levelMngr->ActiveMissionGroup()->Id;
-    if (mapId < 0 || mapId >= static_cast<int32_t>(maps.size())) return nullptr;
-    std::vector<MissionGroups>& groups = maps[mapId].missionGroups;
-    if (groupId < 0 || groupId >= static_cast<int32_t>(groups.size())) return nullptr;
-    return &groups[groupId].missions;
+// Ids are list positions in the campaign tree; a negative one has no next mission.
+Missions* MissionSuccess::NextMission() const {
+    const Missions* mission = ActiveMission();
+    if (!mission || mission->Id < 0 || mission->Id == std::numeric_limits<int32_t>::max() ||
+        !levelMngr->ActiveMap() || !levelMngr->ActiveMissionGroup())
+        return nullptr;
+    return levelMngr->mapsData->Mission(levelMngr->ActiveMap()->Id, levelMngr->ActiveMissionGroup()->Id,
+                                        mission->Id + 1);
 }

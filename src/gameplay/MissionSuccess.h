@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
@@ -43,6 +42,6 @@ public:
 private:
     Routine Payout();
     Missions* ActiveMission() const;
-    // The active group's missions in the campaign tree, or null.
-    std::vector<Missions>* GroupMissions() const;
+    // The mission after the active one in its group, or null.
+    Missions* NextMission() const;
 };

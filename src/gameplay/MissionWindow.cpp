@@ -13,8 +13,8 @@ void MissionWindow::ShowOpeningAds() {
 }
 
 Routine MissionWindow::SlowDownScene() {
-    co_await Wait::Seconds(slowDownDelay);
-    Time::SetTimeScale(openTimeScale);
+    co_await Wait::Seconds(kSlowDownDelay);
+    Time::SetTimeScale(kOpenTimeScale);
 }
 
 void MissionWindow::Close(Component& window) {

@@ -10,9 +10,9 @@ class Component;
 class MissionWindow {
 public:
     // Time scale of the scene behind an open result window or popup.
-    static constexpr float openTimeScale = 0.05f;
+    static constexpr float kOpenTimeScale = 0.05f;
     // Game seconds the scene keeps its pace after a window opens.
-    static constexpr float slowDownDelay = 1;
+    static constexpr float kSlowDownDelay = 1;
 
     // Top banner to the top-left corner, the rectangle ad, an interstitial.
     static void ShowOpeningAds();

@@ -11,7 +11,7 @@ SNIPER_COMPONENT(PauseKey)
 
 // The windows are looked up on the key press only, never per frame.
 void PauseKey::OnUpdate() {
-    if (!Input::GetButtonDown(button)) return;
+    if (!Input::GetButtonDown(kButton)) return;
     if (PauseManager* open = FindObjectOfType<PauseManager>()) {
         open->OnResumeClick();
         return;

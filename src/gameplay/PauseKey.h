@@ -7,7 +7,7 @@
 // pause button is not offered either.
 class PauseKey : public Component {
 public:
-    static constexpr const char* button = "Back";
+    static constexpr const char* kButton = "Back";
 
     void OnUpdate() override;
 

@@ -3,6 +3,7 @@
 #include "audio/SoundManager.h"
 #include "core/GlobalValue.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 
@@ -19,15 +20,15 @@ void PauseManager::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& PauseManager::Handlers() {
-    static const HandlerTable table{
-        {"OnHomeClick", &PauseManager::OnHomeClick},
-        {"OnRestartClick", &PauseManager::OnRestartClick},
-        {"OnResumeClick", &PauseManager::OnResumeClick},
-        {"MusicHandler", &PauseManager::MusicHandler},
-        {"SoundHandler", &PauseManager::SoundHandler},
-        {"InitSoundAndMusic", &PauseManager::InitSoundAndMusic},
-        {"Dispose", &PauseManager::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<PauseManager>()},
+                                    {
+                                        {"OnHomeClick", &PauseManager::OnHomeClick},
+                                        {"OnRestartClick", &PauseManager::OnRestartClick},
+                                        {"OnResumeClick", &PauseManager::OnResumeClick},
+                                        {"MusicHandler", &PauseManager::MusicHandler},
+                                        {"SoundHandler", &PauseManager::SoundHandler},
+                                        {"InitSoundAndMusic", &PauseManager::InitSoundAndMusic},
+                                    });
     return table;
 }
 
@@ -49,19 +50,9 @@ void PauseManager::InitSoundAndMusic() {
     ShowSwitch(txtMusic, GlobalValue::MusicHandler() != 0);
 }
 
-void PauseManager::MusicHandler() {
-    const bool on = GlobalValue::MusicHandler() == 0;
-    ShowSwitch(txtMusic, on);
-    GlobalValue::SetMusicHandler(on ? 1 : 0);
-    if (soundManager) soundManager->SetVolumeForMusic();
-}
+void PauseManager::MusicHandler() { ShowSwitch(txtMusic, SoundManager::Instance()->ToggleMusic()); }
 
-void PauseManager::SoundHandler() {
-    const bool on = GlobalValue::SoundHandler() == 0;
-    ShowSwitch(txtSound, on);
-    GlobalValue::SetSoundHandler(on ? 1 : 0);
-    if (soundManager) soundManager->SetVolumeForSound();
-}
+void PauseManager::SoundHandler() { ShowSwitch(txtSound, SoundManager::Instance()->ToggleSound()); }
 
 void PauseManager::OnHomeClick() {
     MissionWindow::LeaveFor("Menu");
@@ -81,5 +72,5 @@ void PauseManager::OnResumeClick() {
 void PauseManager::Dispose() { MissionWindow::Close(*this); }
 
 void PauseManager::ShowSwitch(const Ref<Text>& label, bool on) {
-    if (label) label->text = on ? onText : offText;
+    if (label) label->text = on ? kOnText : kOffText;
 }

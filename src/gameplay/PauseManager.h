@@ -14,8 +14,8 @@ class SoundManager;
 // every way out returns the time scale to 1.
 class PauseManager : public Component {
 public:
-    static constexpr const char* onText = "ON";
-    static constexpr const char* offText = "OFF";
+    static constexpr const char* kOnText = "ON";
+    static constexpr const char* kOffText = "OFF";
 
     Ref<Button> btnHome, btnRestart, btnResume;
     Ref<Button> btnMusic, btnSound;  // their clicks are bound in the authored window

@@ -7,11 +7,12 @@
 #include "core/DiamondManager.h"
 #include "frontend/MenuController.h"
 #include "frontend/ScreenManager.h"
-#include "platform/services/StoreLinks.h"
 #include "gameplay/MissionWindow.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 
 SNIPER_COMPONENT(PopupGameplay)
 
@@ -26,16 +27,16 @@ void PopupGameplay::Fields(FieldVisitor& v) {
 }
 
 const HandlerTable& PopupGameplay::Handlers() {
-    static const HandlerTable table{
-        {"BtnResume", &PopupGameplay::BtnResume},
-        {"BtnMainMenu", &PopupGameplay::BtnMainMenu},
-        {"BtnNext", &PopupGameplay::BtnNext},
-        {"BtnReplay", &PopupGameplay::BtnReplay},
-        {"BtnRate", &PopupGameplay::BtnRate},
-        {"Share", &PopupGameplay::Share},
-        {"WatchVideo", &PopupGameplay::WatchVideo},
-        {"Dispose", &PopupGameplay::Dispose},
-    };
+    static const HandlerTable table({CommonHandlers::Dispose<PopupGameplay>()},
+                                    {
+                                        {"BtnResume", &PopupGameplay::BtnResume},
+                                        {"BtnMainMenu", &PopupGameplay::BtnMainMenu},
+                                        {"BtnNext", &PopupGameplay::BtnNext},
+                                        {"BtnReplay", &PopupGameplay::BtnReplay},
+                                        {"BtnRate", &PopupGameplay::BtnRate},
+                                        {"Share", &PopupGameplay::Share},
+                                        {"WatchVideo", &PopupGameplay::WatchVideo},
+                                    });
     return table;
 }
 
@@ -52,7 +53,7 @@ void PopupGameplay::OnCreate() {
 // The managers' object is found by its tag; a front end that left it untagged still has
 // it where the campaign navigator is.
 GameObject* PopupGameplay::FindMainScripts() {
-    if (GameObject* tagged = GameObject::FindWithTag(mainScriptsTag)) return tagged;
+    if (GameObject* tagged = GameObject::FindWithTag(kMainScriptsTag)) return tagged;
     EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
     return navigator ? navigator->gameObject() : nullptr;
 }
@@ -77,8 +78,8 @@ Routine PopupGameplay::LevelUp() {
         levelMngr->ActiveMission()->Completed = true;
         levelMngr->mapsData->SaveGame();
     }
-    co_await Wait::Seconds(MissionWindow::slowDownDelay);
-    Time::SetTimeScale(MissionWindow::openTimeScale);
+    co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
+    Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }
 
 void PopupGameplay::BtnResume() {
@@ -100,12 +101,12 @@ void PopupGameplay::BtnReplay() {
 
 void PopupGameplay::BtnRate() { Services::OpenURL(StoreLinks::RatePage()); }
 
-void PopupGameplay::Share() { Services::Share(MenuController::shareTitle, StoreLinks::SharePage()); }
+void PopupGameplay::Share() { Services::Share(MenuController::kShareTitle, StoreLinks::SharePage()); }
 
 void PopupGameplay::WatchVideo() {
     AdMobManager* ads = AdMobManager::Instance();
     AdMobManager::isCash = true;
-    ads->RewardAmount(videoReward);
+    ads->RewardAmount(kVideoReward);
     ads->ShowRewardedVideo();
 }
 

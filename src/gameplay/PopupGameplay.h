@@ -18,8 +18,8 @@ class ScreenManager;
 // (it pays no coins). Main menu and Next lead to "MainMenu", Replay to "Loading".
 class PopupGameplay : public Component {
 public:
-    static constexpr const char* mainScriptsTag = "MainScripts";
-    static constexpr int32_t videoReward = 500;  // coins promised for a rewarded video
+    static constexpr const char* kMainScriptsTag = "MainScripts";
+    static constexpr int32_t kVideoReward = 500;  // coins promised for a rewarded video
 
     Popup popup = Popup::Pause;
     // Authored labels that no step writes.

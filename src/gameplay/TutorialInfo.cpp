@@ -25,7 +25,7 @@ void TutorialInfo::OnUpdate() {
     if (Input::GetAxis(AxixString) == 0 && !Input::GetButton(AxixString) && !Input::GetButtonDown(AxixString))
         return;
     isDone = true;
-    Invoke("UpdateClick", ReportDelay, [this] { UpdateClick(); });
+    Invoke("UpdateClick", kReportDelay, [this] { UpdateClick(); });
 }
 
 void TutorialInfo::UpdateClick() {

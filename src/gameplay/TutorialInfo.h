@@ -13,7 +13,7 @@
 // and reload are buttons ("GunChange", "Reload"), which never move an axis.
 class TutorialInfo : public Component {
 public:
-    static constexpr float ReportDelay = 3;  // seconds of game time
+    static constexpr float kReportDelay = 3;  // seconds of game time
 
     TutorialButtons tutorialButtons = TutorialButtons::LookTrack;
     std::string AxixString = "Mouse X";

@@ -15,12 +15,12 @@ class WaveRules {
 public:
     // Seconds of game time from the start of the wave routine to the markers and the kill
     // label, and from there (plus the routine's delay) to the banner and the characters.
-    static constexpr float AnnounceWait = 0.5f;
+    static constexpr float kAnnounceWait = 0.5f;
     // Seconds from the routine that finds every wave cleared to the victory.
-    static constexpr float VictoryWait = 2;
-    static constexpr float FirstWaveDelay = 1;  // seconds, after the level starts
-    static constexpr float NextWaveDelay = 3;   // seconds, after the kill that cleared a wave
-    static constexpr float BannerTime = 2;      // seconds the "Wave n" banner stays up
+    static constexpr float kVictoryWait = 2;
+    static constexpr float kFirstWaveDelay = 1;  // seconds, after the level starts
+    static constexpr float kNextWaveDelay = 3;   // seconds, after the kill that cleared a wave
+    static constexpr float kBannerTime = 2;      // seconds the "Wave n" banner stays up
 
     // The player takes the start's position and rotation (through the first-person
     // framework when the player has it, so mouse look keeps the new heading, and the

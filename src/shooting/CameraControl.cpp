@@ -370,7 +370,7 @@ float CameraControl::AdjustLineOfSight(Vec3 pivot, Vec3 dir) const {
                              false, own))
         return 0;
     const GameObject* obstacle = hit.gameObject();
-    if (obstacle && (obstacle->CompareTag(UsableTag) || obstacle->CompareTag(NoHitMarkTag))) return 0;
+    if (obstacle && (obstacle->CompareTag(kUsableTag) || obstacle->CompareTag(kNoHitMarkTag))) return 0;
     return hit.distance - zoomDistance + rayTestPadding;
 }
 

@@ -25,8 +25,8 @@ class WorldRecenter;
 // degrees, times in seconds of game time.
 class CameraControl : public Component {
 public:
-    static constexpr const char* UsableTag = "Usable";
-    static constexpr const char* NoHitMarkTag = "NoHitMark";
+    static constexpr const char* kUsableTag = "Usable";
+    static constexpr const char* kNoHitMarkTag = "NoHitMark";
 
     // Authored.
     Ref<GameObject> playerObj;                 // the player; the nearest PlayerCharacter above when not set

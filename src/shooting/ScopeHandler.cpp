@@ -81,7 +81,7 @@ void ScopeHandler::ShowScope() {
 void ScopeHandler::SetUnzoomed() {
     EnableWeaponCamera(true);
     ShowOverlay(false);
-    if (zoomSlider) zoomSlider->SetValue(ResetFov);
+    if (zoomSlider) zoomSlider->SetValue(kResetFov);
 }
 
 void ScopeHandler::ShowOverlay(bool shown) {

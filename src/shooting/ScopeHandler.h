@@ -13,7 +13,7 @@ class WeaponBehavior;
 // slider as well (within the slider's range). Reloading drops the scope.
 class ScopeHandler : public Component {
 public:
-    static constexpr float ResetFov = 100;  // slider value of the unzoomed state, degrees
+    static constexpr float kResetFov = 100;  // slider value of the unzoomed state, degrees
 
     // The most recently created scope; the bullet camera hides and restores it.
     static Ref<ScopeHandler> ins;

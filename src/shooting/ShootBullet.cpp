@@ -32,9 +32,9 @@ void ShootBullet::OnDestroy() {
 }
 
 void ShootBullet::FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot) {
-    GameObject* bulletTemplate = Engine::Get().Template(BulletTemplate);
+    GameObject* bulletTemplate = Engine::Get().Template(kBulletTemplate);
     if (!bulletTemplate) {
-        Log::Warning(std::string("ShootBullet: no template \"") + BulletTemplate +
+        Log::Warning(std::string("ShootBullet: no template \"") + kBulletTemplate +
                      "\"; the shot is not replayed and the game is not frozen");
         return;
     }
@@ -58,7 +58,7 @@ void ShootBullet::FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot) 
     bullet.SetPosition(BulletInitialPos);
 
     Distance = Math::Distance(StartPosition, TargetPosition);
-    StartToTargetTime = Distance / FlightSpeed;
+    StartToTargetTime = Distance / kFlightSpeed;
     PlaceCamera(kCamAtFire);
 
     IsFired = true;
@@ -105,7 +105,7 @@ void ShootBullet::LaunchStep(float now) {
     Bullet->transform().SetPosition(Math::Lerp(BulletInitialPos, StartPos, Math::Clamp01(elapsed * 0.5f)));
     SpinModel(10);  // per frame: the spin follows the frame rate
     PlaceCamera(kCamLaunch);
-    if (elapsed > LaunchTime) {
+    if (elapsed > kLaunchTime) {
         State = Flight;
         StartTime = Time::realtimeSinceStartup();
     }
@@ -118,7 +118,7 @@ void ShootBullet::FlightStep(float now) {
     FaceTarget();
     Bullet->transform().SetPosition(Math::Lerp(StartPos, TargetPos, Math::Clamp01(progress)));
     SpinModel(2);
-    if (elapsed < StartToTargetTime - CameraHoldTime)
+    if (elapsed < StartToTargetTime - kCameraHoldTime)
         PlaceCamera(Math::Lerp(kCamLaunch, kCamFlightEnd, Math::Clamp01(progress * 0.9f)));
     if (elapsed > StartToTargetTime) {
         State = Done;
@@ -133,7 +133,7 @@ void ShootBullet::Finished() {
     Log::Info("finaly bullet destroyed");
     RemoveBullet();
     holding_ = true;
-    Invoke("BulletCamDeactivated", CameraOffTime, [this] { BulletCamDeactivated(); });
+    Invoke("BulletCamDeactivated", kCameraOffTime, [this] { BulletCamDeactivated(); });
 }
 
 void ShootBullet::FaceTarget() { Bullet->transform().LookAt(TargetPos); }

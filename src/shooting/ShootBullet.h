@@ -12,11 +12,11 @@ class Camera;
 // (shown at once, its picture would cover the fall).
 class ShootBullet : public Component {
 public:
-    static constexpr const char* BulletTemplate = "BulletNew2";
-    static constexpr float LaunchTime = 2;         // real seconds
-    static constexpr float FlightSpeed = 10;       // metres per real second
-    static constexpr float CameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
-    static constexpr float CameraOffTime = 1.2f;   // game seconds after the finish: the fall and a beat
+    static constexpr const char* kBulletTemplate = "BulletNew2";
+    static constexpr float kLaunchTime = 2;         // real seconds
+    static constexpr float kFlightSpeed = 10;       // metres per real second
+    static constexpr float kCameraHoldTime = 0.2f;  // last real seconds of the flight the camera stays put
+    static constexpr float kCameraOffTime = 1.2f;   // game seconds after the finish: the fall and a beat
 
     enum Phase { Idle = 0, Launch = 1, Flight = 2, Done = 3 };
 

@@ -4,6 +4,7 @@
 #include "core/GlobalValue.h"
 #include "core/StoreWallet.h"
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/prefs/Preferences.h"
@@ -65,15 +66,16 @@ void CharacterSelectionHandler::OnStart() {
 }
 
 const HandlerTable& CharacterSelectionHandler::Handlers() {
-    static const HandlerTable table{
-        {"SelectClick", &CharacterSelectionHandler::SelectClick},
-        {"LeftClick", &CharacterSelectionHandler::LeftClick},
-        {"RightClick", &CharacterSelectionHandler::RightClick},
-        {"BuyClick", &CharacterSelectionHandler::BuyClick},
-        {"BackClick", &CharacterSelectionHandler::BackClick},
-        {"Dispose", &CharacterSelectionHandler::Dispose},
-        {"CharacterButtonClick", &CharacterSelectionHandler::CharacterButtonClick},
-    };
+    static const HandlerTable table(
+        {CommonHandlers::Dispose<CharacterSelectionHandler>()},
+        {
+            {"SelectClick", &CharacterSelectionHandler::SelectClick},
+            {"LeftClick", &CharacterSelectionHandler::LeftClick},
+            {"RightClick", &CharacterSelectionHandler::RightClick},
+            {"BuyClick", &CharacterSelectionHandler::BuyClick},
+            {"BackClick", &CharacterSelectionHandler::BackClick},
+            {"CharacterButtonClick", &CharacterSelectionHandler::CharacterButtonClick},
+        });
     return table;
 }
 
@@ -84,18 +86,18 @@ std::vector<Characters>* CharacterSelectionHandler::List() const {
 int CharacterSelectionHandler::Count() const { return List() ? static_cast<int>(List()->size()) : 0; }
 
 void CharacterSelectionHandler::InitCharacterButton() {
-    GameObject* parent = characterButtonContainer.Get();
-    for (int i = 0; i < Count() && characterButtonTemplate; ++i) {
-        GameObject* button =
-            GameObject::Spawn(*characterButtonTemplate, parent ? &parent->transform() : nullptr);
-        ChildObjects::NameByIndex(button, static_cast<size_t>(i));
-        auto* view = button->GetComponentInChildren<CharacterButton>(true);
-        if (!view) continue;
-        const Characters& c = (*List())[i];
-        if (view->txtName) view->txtName->text = c.name;
-        if (view->imgPortrait) view->imgPortrait->picture = c.portrait;
-        if (view->btnCharacter) view->btnCharacter->AddListener(this, [this, i] { CharacterButtonClick(i); });
-    }
+    ChildObjects::SpawnRow(characterButtonTemplate, characterButtonContainer.Get(),
+                           static_cast<size_t>(Count()), [this](size_t i, GameObject& button) {
+                               auto* view = button.GetComponentInChildren<CharacterButton>(true);
+                               if (!view) return;
+                               const Characters& c = (*List())[i];
+                               if (view->txtName) view->txtName->text = c.name;
+                               if (view->imgPortrait) view->imgPortrait->picture = c.portrait;
+                               const int index = static_cast<int>(i);
+                               if (view->btnCharacter)
+                                   view->btnCharacter->AddListener(
+                                       this, [this, index] { CharacterButtonClick(index); });
+                           });
     InitCharacter(selectedIndex);
 }
 

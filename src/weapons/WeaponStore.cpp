@@ -89,20 +89,17 @@ void WeaponStore::ParseAllWeapons() {
 
 void WeaponStore::SpawnCategoryButtons() {
     WeaponsAsset* catalogue = Catalogue();
-    if (!catalogue || !mu_loadout || !mu_loadout->btnTemplate) return;
-    GameObject* parent = mu_loadout->weaponCatParent.Get();
-    for (size_t x = 0; x < catalogue->weaponsData.size(); ++x) {
-        const WeaponsData& category = catalogue->weaponsData[x];
-        GameObject* button =
-            GameObject::Spawn(*mu_loadout->btnTemplate, parent ? &parent->transform() : nullptr);
-        ChildObjects::NameByIndex(button, x);
-        if (auto* view = button->GetComponentInChildren<mu_WeaponCatButton>(true)) {
-            if (view->imgGun) view->imgGun->picture = category.weaponCatBtnSprite;
-            view->UpdateData(category.name);
-        }
-        if (Button* click = ChildObjects::ButtonOf(button))
-            click->AddListener(this, [this, x] { WeaponCategoryClick(static_cast<int>(x), 0); });
-    }
+    if (!catalogue || !mu_loadout) return;
+    ChildObjects::SpawnRow(mu_loadout->btnTemplate, mu_loadout->weaponCatParent.Get(),
+                           catalogue->weaponsData.size(), [this, catalogue](size_t x, GameObject& button) {
+                               const WeaponsData& category = catalogue->weaponsData[x];
+                               if (auto* view = button.GetComponentInChildren<mu_WeaponCatButton>(true)) {
+                                   if (view->imgGun) view->imgGun->picture = category.weaponCatBtnSprite;
+                                   view->UpdateData(category.name);
+                               }
+                               ChildObjects::OnClick(
+                                   button, this, [this, x] { WeaponCategoryClick(static_cast<int>(x), 0); });
+                           });
 }
 
 void WeaponStore::BindActionButtons() {
@@ -123,29 +120,22 @@ void WeaponStore::WeaponCategoryClick(int catId, int listId) {
     // Nothing to preview in an empty category: the click is ignored.
     if (!category || category->weaponsList.empty() || !mu_loadout) return;
     ChildObjects::DestroyAll(mu_loadout->weaponListParent.Get());
-    weaponListGameObj.assign(category->weaponsList.size(), Ref<GameObject>());
     mu_loadout->CanvasHandler(false);
     mu_loadout->SetScreen(Screens::WeaponSelection);
-    GameObject* parent = mu_loadout->weaponListParent.Get();
-    for (size_t j = 0; j < category->weaponsList.size(); ++j) {
-        const WeaponsList& weapon = category->weaponsList[j];
-        GameObject* button = mu_loadout->btnTemplateWeaponList
-                                 ? GameObject::Spawn(*mu_loadout->btnTemplateWeaponList,
-                                                     parent ? &parent->transform() : nullptr)
-                                 : nullptr;
-        weaponListGameObj[j] = button;
-        if (!button) continue;
-        ChildObjects::NameByIndex(button, j);
-        if (auto* view = button->GetComponentInChildren<mu_WeaponListButton>(true))
-            view->UpdateData(weapon.name, weapon.unlock, weapon.selected, weapon.buy);
-        if (weapon.selected) {
-            GlobalValue::SetCurrentWeaponCat(catId);
-            GlobalValue::SetCurrentWeaponList(static_cast<int32_t>(j));
-            listId = static_cast<int>(j);
-        }
-        if (Button* click = ChildObjects::ButtonOf(button))
-            click->AddListener(this, [this, catId, j] { WeaponListClick(catId, static_cast<int>(j)); });
-    }
+    weaponListGameObj = ChildObjects::SpawnRow(
+        mu_loadout->btnTemplateWeaponList, mu_loadout->weaponListParent.Get(), category->weaponsList.size(),
+        [this, category, catId, &listId](size_t j, GameObject& button) {
+            const WeaponsList& weapon = category->weaponsList[j];
+            if (auto* view = button.GetComponentInChildren<mu_WeaponListButton>(true))
+                view->UpdateData(weapon.name, weapon.unlock, weapon.selected, weapon.buy);
+            if (weapon.selected) {
+                GlobalValue::SetCurrentWeaponCat(catId);
+                GlobalValue::SetCurrentWeaponList(static_cast<int32_t>(j));
+                listId = static_cast<int>(j);
+            }
+            ChildObjects::OnClick(button, this,
+                                  [this, catId, j] { WeaponListClick(catId, static_cast<int>(j)); });
+        });
     WeaponListClick(catId, listId);
 }
 

@@ -64,12 +64,12 @@ std::string WeaponsSaveText::Write(const WeaponsAsset& asset) {
 
 std::optional<std::vector<WeaponsSaveText::Category>> WeaponsSaveText::Read(const std::string& text,
                                                                             std::string& why) {
-    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
-    if (parsed.problem == SavedJson::Problem::tooDeep) {
-        why = "nested deeper than " + std::to_string(maxDepth) + " levels";
+    const SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
+    if (parsed.problem == SavedJson::Problem::TooDeep) {
+        why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
         return std::nullopt;
     }
-    if (parsed.problem == SavedJson::Problem::malformed) {
+    if (parsed.problem == SavedJson::Problem::Malformed) {
         why = "not valid JSON";
         return std::nullopt;
     }

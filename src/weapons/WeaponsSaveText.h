@@ -23,7 +23,7 @@ public:
     };
 
     // Our saves nest 5 levels; deeper than this is not ours.
-    static constexpr int maxDepth = 16;
+    static constexpr int kMaxDepth = 16;
 
     static std::string Write(const WeaponsAsset& asset);
 

@@ -1,6 +1,7 @@
 #include "weapons/mu_Loadout.h"
 
 #include "frontend/UIManager.h"
+#include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "weapons/ChildObjects.h"
 #include "weapons/WeaponStore.h"
@@ -64,13 +65,14 @@ void mu_Loadout::OnStart() {
 }
 
 const HandlerTable& mu_Loadout::Handlers() {
-    static const HandlerTable table{
-        HandlerTable::With<mu_Loadout>(
-            "CanvasHandler", HandlerArg::Text,
-            [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
-        {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
-        {"Dispose", &mu_Loadout::Dispose},
-    };
+    static const HandlerTable table(
+        {CommonHandlers::Dispose<mu_Loadout>()},
+        {
+            HandlerTable::With<mu_Loadout>(
+                "CanvasHandler", HandlerArg::Text,
+                [](mu_Loadout& c, const HandlerValue& v) { c.CanvasHandler(*v.text != "false"); }),
+            {"WeaponWindowClose", &mu_Loadout::WeaponWindowClose},
+        });
     return table;
 }
 

@@ -142,21 +142,17 @@ void mu_WeaponCustomization::StartCustomization() {
     if (!mu_loadout) return;
     mu_Loadout& view = *mu_loadout;
     ChildObjects::DestroyAll(view.customizationHeaderParent.Get());
-    customizationGameObj.assign(weaponCustomization.size(), Ref<GameObject>());
-    GameObject* parent = view.customizationHeaderParent.Get();
-    for (size_t j = 0; j < weaponCustomization.size() && view.customizationHeaderBtnTemplate; ++j) {
-        GameObject* button =
-            GameObject::Spawn(*view.customizationHeaderBtnTemplate, parent ? &parent->transform() : nullptr);
-        customizationGameObj[j] = button;
-        ChildObjects::NameByIndex(button, j);
-        if (Button* click = ChildObjects::ButtonOf(button))
-            click->AddListener(this, [this, j] { CustomizationCategoryClick(static_cast<int>(j), 0); });
-        if (auto* header = button->GetComponentInChildren<mu_CustomizationHeaderButton>(true)) {
-            if (header->txtName) header->txtName->text = weaponCustomization[j].name;
-            if (header->imgGun) header->imgGun->picture = weaponCustomization[j].customizationSprite;
-            ChildObjects::Show(header->imgBorder.Get(), false);
-        }
-    }
+    customizationGameObj = ChildObjects::SpawnRow(
+        view.customizationHeaderBtnTemplate, view.customizationHeaderParent.Get(), weaponCustomization.size(),
+        [this](size_t j, GameObject& button) {
+            ChildObjects::OnClick(button, this,
+                                  [this, j] { CustomizationCategoryClick(static_cast<int>(j), 0); });
+            if (auto* header = button.GetComponentInChildren<mu_CustomizationHeaderButton>(true)) {
+                if (header->txtName) header->txtName->text = weaponCustomization[j].name;
+                if (header->imgGun) header->imgGun->picture = weaponCustomization[j].customizationSprite;
+                ChildObjects::Show(header->imgBorder.Get(), false);
+            }
+        });
     CustomizationCategoryClick(currentCatId, 0);
     BindPanelButton(view.btnEquipCustomization, [this] { Equiped(currentCatId, currentListId); });
     BindPanelButton(view.btnUnEquipCustomization, [this] { UnEquiped(currentCatId, currentListId); });
@@ -186,26 +182,22 @@ void mu_WeaponCustomization::CustomizationCategoryClick(int catId, int listId) {
         if (header) ChildObjects::Show(header->imgBorder.Get(), static_cast<int>(j) == catId);
     }
     auto& options = weaponCustomization[catId].weaponCustomizationDetail;
-    customizationListGameObj.assign(options.size(), Ref<GameObject>());
-    GameObject* parent = view.customizationDetailParent.Get();
     for (size_t x = 0; x < options.size(); ++x) {
-        WeaponCustomizationDetail& option = options[x];
-        option.unlock = ReadInt(BuyKey(catId, static_cast<int>(x))) == 1;
-        option.selected = ReadInt(SelectedKey(catId, static_cast<int>(x))) == 1;
-        if (!view.customizationDetailBtnTemplate) continue;
-        GameObject* button =
-            GameObject::Spawn(*view.customizationDetailBtnTemplate, parent ? &parent->transform() : nullptr);
-        customizationListGameObj[x] = button;
-        ChildObjects::NameByIndex(button, x);
-        if (auto* b = button->GetComponentInChildren<mu_CustomizationButton>(true)) {
-            ChildObjects::Show(b->imgBorder.Get(), false);
-            b->UpdateData(option.unlock, option.selected, option.buy);
-            if (b->imgGun) b->imgGun->picture = option.btnTexture;
-        }
-        if (Button* click = ChildObjects::ButtonOf(button))
-            click->AddListener(this,
-                               [this, catId, x] { CustomizationListClick(catId, static_cast<int>(x)); });
+        options[x].unlock = ReadInt(BuyKey(catId, static_cast<int>(x))) == 1;
+        options[x].selected = ReadInt(SelectedKey(catId, static_cast<int>(x))) == 1;
     }
+    customizationListGameObj = ChildObjects::SpawnRow(
+        view.customizationDetailBtnTemplate, view.customizationDetailParent.Get(), options.size(),
+        [this, &options, catId](size_t x, GameObject& button) {
+            const WeaponCustomizationDetail& option = options[x];
+            if (auto* b = button.GetComponentInChildren<mu_CustomizationButton>(true)) {
+                ChildObjects::Show(b->imgBorder.Get(), false);
+                b->UpdateData(option.unlock, option.selected, option.buy);
+                if (b->imgGun) b->imgGun->picture = option.btnTexture;
+            }
+            ChildObjects::OnClick(button, this,
+                                  [this, catId, x] { CustomizationListClick(catId, static_cast<int>(x)); });
+        });
     CustomizationListClick(catId, listId);
 }
 

@@ -50,7 +50,7 @@ protected:
     // Puts a manager in the scene and runs its first frame (the start-up).
     AdMobManager* StartManager() {
         AdMobManager* m = GameObject::Create("Ads")->AddComponent<AdMobManager>();
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         startTime = Time::timeAsDouble();
         return m;
     }

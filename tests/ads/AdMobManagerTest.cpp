@@ -11,7 +11,7 @@
 
 namespace {
 using Times = std::vector<double>;
-constexpr double frame = 1.0 / 60;
+constexpr double kFrame = 1.0 / 60;
 
 class AdMobManagerTest : public AdMobManagerFixture {};
 
@@ -40,9 +40,9 @@ TEST_P(AdStartUpTest, LoadsItsUnitsAndStartsVideoAdsOnTime) {
     ASSERT_EQ(interstitial.size(), 1u);
     ASSERT_EQ(rewarded.size(), 1u);
     ASSERT_EQ(video.size(), 1u);
-    EXPECT_NEAR(interstitial[0], 2.0, frame);
-    EXPECT_NEAR(rewarded[0], 2.0, frame);
-    EXPECT_NEAR(video[0], 3.0, frame);
+    EXPECT_NEAR(interstitial[0], 2.0, kFrame);
+    EXPECT_NEAR(rewarded[0], 2.0, kFrame);
+    EXPECT_NEAR(video[0], 3.0, kFrame);
     EXPECT_EQ(VideoAdNetwork::TestMode(), c.testAds);
 
     // The top banner shows; the rectangle waits hidden until a window asks for it.
@@ -62,9 +62,9 @@ TEST_F(AdMobManagerTest, FailedInterstitialLoadsRetryEveryTwoSeconds) {
     Run(9.0f);
     const Times requests = TimesOf("interstitial load requested");
     ASSERT_EQ(requests.size(), 3u);
-    EXPECT_NEAR(requests[0], 2.0, frame);
-    EXPECT_NEAR(requests[1], 2.5 + 2.0, frame);  // failure after the 0.5 s latency, then 2 s
-    EXPECT_NEAR(requests[2], 5.0 + 2.0, frame);
+    EXPECT_NEAR(requests[0], 2.0, kFrame);
+    EXPECT_NEAR(requests[1], 2.5 + 2.0, kFrame);  // failure after the 0.5 s latency, then 2 s
+    EXPECT_NEAR(requests[2], 5.0 + 2.0, kFrame);
     EXPECT_TRUE(ads->interstitial->IsLoaded());
 }
 
@@ -80,7 +80,7 @@ TEST_F(AdMobManagerTest, ShowingWithNothingReadyCancelsTheRetryAndLoadsAtOnce) {
     Run(3.0f);
     const Times requests = TimesOf("interstitial load requested");
     ASSERT_EQ(requests.size(), 2u) << "the cancelled retry must not run";
-    EXPECT_NEAR(requests[1], 3.0, frame);
+    EXPECT_NEAR(requests[1], 3.0, kFrame);
     EXPECT_TRUE(ads->interstitial->IsLoaded());
 }
 
@@ -97,7 +97,7 @@ TEST_F(AdMobManagerTest, ShownInterstitialReloadsOnceThreeSecondsLater) {
     EXPECT_EQ(Count("HandleAdClosed event received"), 1);
     const Times requests = TimesOf("interstitial load requested");
     ASSERT_EQ(requests.size(), 2u);
-    EXPECT_NEAR(requests[1], shownAt + 3.0, frame);
+    EXPECT_NEAR(requests[1], shownAt + 3.0, kFrame);
 }
 
 // Which network a show request lands on, for every combination that matters.
@@ -309,7 +309,7 @@ TEST_F(AdMobManagerTest, WindowCycleMovesTheBannerAndTogglesTheRectangle) {
     ASSERT_EQ(AdOverlay::Banners().size(), 1u);
     EXPECT_EQ(AdOverlay::Banners()[0].position, AdPosition::Top) << "the top banner stays visible";
     GameObject::Destroy(ads->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_TRUE(AdOverlay::Banners().empty()) << "a destroyed manager leaves no banner behind";
 }
 
@@ -318,7 +318,7 @@ TEST_F(AdMobManagerTest, ShowFailuresAreLoggedNotThrown) {
     EXPECT_NO_THROW(early->ShowInterstitial());  // before its start-up created the ads
     EXPECT_NO_THROW(early->ShowRewardedVideo());
     EXPECT_EQ(Count("Exception Generated"), 2);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     startTime = Time::timeAsDouble();
     Run(3.6f);
 

@@ -313,7 +313,7 @@ TEST_F(AIBehaviourTest, TurningStraightAlongAnAxisEndsAtOnce) {
 TEST_F(AIBehaviourTest, WithoutANavMeshTheCharacterSaysSoAndStaysInert) {
     AI* ai = MakeEnemy("Lost", {300, 0, 300}, [](AI& a) { a.standWatch = true; });
     Run(1);
-    EXPECT_TRUE(log.Contains(AI::NoNavMeshMessage));
+    EXPECT_TRUE(log.Contains(AI::kNoNavMeshMessage));
     EXPECT_FALSE(ai->IsRoutineRunning("StandWatch"));
     EXPECT_FALSE(ai->IsRoutineRunning("PlayFootSteps"));
 }

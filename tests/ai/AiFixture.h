@@ -37,7 +37,7 @@
 // sphere tagged "Head", nav agent, damage, attack, clips and the AI.
 class AiFixture : public ::testing::Test {
 public:
-    static constexpr float kDt = 1.0f / 60;
+    static constexpr float kDt = Time::kFixedStep;
 
     void SetUp() override {
         Random::Seed(11);
@@ -45,7 +45,7 @@ public:
         GlobalValue::SetSoundHandler(1);  // as the game's first run leaves it
         Block("Ground", {0, -0.5f, 0}, {80, 1, 80});
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();
-        registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+        registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
         MakePlayer({0, 0.9f, 0});
     }
 
@@ -68,7 +68,7 @@ public:
         GameObject* lean = GameObject::Create("Lean", &go->transform());
         walker->leanObj = Ref<GameObject>(lean);
         GameObject* view = GameObject::Create("Main Camera", &lean->transform());
-        view->tag = Camera::MainCameraTag;
+        view->tag = Camera::kMainCameraTag;
         view->transform().SetLocalPosition({0, 0.75f, 0});
         view->AddComponent<Camera>();
         GameObject* weaponRoot = GameObject::Create("Weapons", &view->transform());
@@ -95,7 +95,7 @@ public:
         body->SetRadius(0.35f);
         body->SetHeight(1.6f);
         GameObject* head = GameObject::Create("Head", &go->transform());
-        head->tag = WeaponBehavior::HeadTag;
+        head->tag = WeaponBehavior::kHeadTag;
         head->layer = 10;
         head->transform().SetLocalPosition({0, 1.7f, 0});
         head->AddComponent<SphereCollider>()->SetRadius(0.18f);

@@ -55,11 +55,11 @@ protected:
 
 TEST_F(SoundManagerTest, EffectsVolumeIsAppliedBeforeTheFirstFrameWithNoMusicYet) {
     SoundManager* m = MakeManager(1, 1);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(m->audioSource.Get(), effects);
     EXPECT_FLOAT_EQ(effects->volume, 1.0f);
     EXPECT_FALSE(m->bgm);
-    EXPECT_EQ(engine.Find(SoundManager::musicObjectName), nullptr);
+    EXPECT_EQ(engine.Find(SoundManager::kMusicObjectName), nullptr);
 }
 
 TEST_F(SoundManagerTest, MusicSwitchedOffStillPlaysAtVolumeZero) {
@@ -80,11 +80,29 @@ TEST_F(SoundManagerTest, MusicSwitchedOffStillPlaysAtVolumeZero) {
     EXPECT_FLOAT_EQ(m->bgmAudio->volume, 1.0f);
 }
 
+// Any value but 0 reads as on, so a hand-edited 7 switches off; the volumes follow at once.
+TEST_F(SoundManagerTest, SwitchesFlipBetweenZeroAndOneAndApplyTheirVolume) {
+    SoundManager* m = MakeManager(7, 0);
+    m->StartMusic(m->defaultSounds.bgMenuMusic, true);
+    EXPECT_FALSE(m->ToggleMusic());
+    EXPECT_EQ(GlobalValue::MusicHandler(), 0);
+    EXPECT_FLOAT_EQ(m->bgmAudio->volume, 0.0f);
+    EXPECT_TRUE(m->ToggleMusic());
+    EXPECT_EQ(GlobalValue::MusicHandler(), 1);
+    EXPECT_FLOAT_EQ(m->bgmAudio->volume, 1.0f);
+    EXPECT_TRUE(m->ToggleSound());
+    EXPECT_EQ(GlobalValue::SoundHandler(), 1);
+    EXPECT_FLOAT_EQ(effects->volume, 1.0f);
+    EXPECT_FALSE(m->ToggleSound());
+    EXPECT_EQ(GlobalValue::SoundHandler(), 0);
+    EXPECT_FLOAT_EQ(effects->volume, 0.0f);
+}
+
 TEST_F(SoundManagerTest, StartingMusicAgainLeavesOneObjectPlayingTheNewClip) {
     SoundManager* m = MakeManager(1, 1);
     m->StartMusic(m->defaultSounds.bgMenuMusic, true);
     m->StartMusic(m->defaultSounds.bgGamePlayMusic, false);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(CountObjects(engine, "Background Music"), 1);
     ASSERT_EQ(audio.Playing().size(), 1u);
     EXPECT_EQ(audio.Playing()[0].clip, "bgGamePlayMusic");
@@ -106,7 +124,7 @@ TEST_F(SoundManagerTest, SceneLoadEndsTheMusic) {
     GameObject::DontDestroyOnLoad(m->gameObject());
     m->StartMusic(m->defaultSounds.bgMenuMusic, true);
     engine.LoadScene("GamePlay");
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(m->bgm);
     EXPECT_TRUE(audio.Playing().empty());
     m->SetVolumeForMusic();  // harmless with no music
@@ -114,7 +132,7 @@ TEST_F(SoundManagerTest, SceneLoadEndsTheMusic) {
 
 TEST_F(SoundManagerTest, DefaultSoundIsAnOverlappingFlatOneShotAtTheEffectsVolume) {
     SoundManager* m = MakeManager(1, 0);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     effects->spatialBlend = 1;
     m->PlayDefaultSound(m->defaultSounds.buttonClickSound);
     m->PlayDefaultSound(m->defaultSounds.buttonClickSound);
@@ -128,7 +146,7 @@ TEST_F(SoundManagerTest, DefaultSoundIsAnOverlappingFlatOneShotAtTheEffectsVolum
 
 TEST_F(SoundManagerTest, PlaySoundPlaysEveryEntryOfTheName) {
     SoundManager* m = MakeManager(1, 1);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     m->PlaySound("Shot", false);
     ASSERT_EQ(audio.History().size(), 2u);
     EXPECT_EQ(audio.History()[0].clip, "shotA");
@@ -143,7 +161,7 @@ TEST_F(SoundManagerTest, PlaySoundPlaysEveryEntryOfTheName) {
 
 TEST_F(SoundManagerTest, SoundAtLocationUsesTemporarySourcesAtFullVolume) {
     SoundManager* m = MakeManager(1, 0);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     m->PlaySoundAtLocation("Shot", Vec3(5, 0, 2));
     EXPECT_FLOAT_EQ(effects->spatialBlend, 1.0f);
     EXPECT_EQ(CountObjects(engine, "One shot audio"), 2);
@@ -162,7 +180,7 @@ TEST_F(SoundManagerTest, PlayClipMakesAOneShotObjectThatGoesAwayAfterTheClip) {
     EXPECT_FLOAT_EQ(p.volume, 0.6f);
     EXPECT_FLOAT_EQ(p.minDistance, 3.0f);
     EXPECT_FLOAT_EQ(p.spatialBlend, 1.0f);
-    for (int i = 0; i < 40 && go; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 40 && go; ++i) engine.Step(Time::kFixedStep);
     EXPECT_FALSE(go);
 }
 

@@ -83,7 +83,7 @@ TEST_F(LevelListTest, LevelButtonValues) {
     b->levelButtonObj = go->AddComponent<Button>();
     b->imgLock = GameObject::Create("Lock", &go->transform());
     for (int i = 0; i < 3; ++i) b->stars.push_back(GameObject::Create("Star", &go->transform()));
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(b->stars[0]->activeSelf()) << "stars start hidden";
     b->SetValues("Dam", false, 2);
     EXPECT_TRUE(b->imgLock->activeSelf());

@@ -54,7 +54,7 @@ protected:
             m->missionGroupPosition.push_back(
                 GameObject::Create("Pos" + std::to_string(i), &window->transform()));
         window->SetActive(true);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         return m;
     }
 
@@ -130,7 +130,7 @@ TEST_F(MapManagerTest, SwitchingRegionRebuildsButtonsWithNoneHighlighted) {
     ASSERT_EQ(m->obj.size(), 3u);
     EXPECT_EQ(m->obj[2]->GetComponent<MissionGroupController>()->txtName->text, "Group 1.2");
     for (size_t i = 0; i < 3; ++i) EXPECT_TRUE(Border(m, i)) << "the template's own border state";
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(GameObject::Find("WinMapSelection/Groups")->transform().childCount(), 3u);
 }
 
@@ -154,7 +154,7 @@ TEST_F(MapManagerTest, PlayClosesTopPanelAndWindowAndOpensLoading) {
     scripts->SetActive(true);
     GameObject::Create("WinTopPanel")->AddComponent<TopPanelController>();
     m->btnStart->Click();
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_EQ(GameObject::Find("WinMapSelection"), nullptr);
     EXPECT_EQ(GameObject::Find("WinTopPanel"), nullptr);
     EXPECT_NE(GameObject::Find("WinLoading"), nullptr);
@@ -164,7 +164,7 @@ TEST_F(MapManagerTest, PlayClosesTopPanelAndWindowAndOpensLoading) {
 TEST_F(MapManagerTest, ClosedWindowStopsListening) {
     MapManager* m = OpenWindow(MakeTree({{3}}));
     m->Dispose();
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     navigator->NextMission();  // must not reach the destroyed window
     EXPECT_EQ(navigator->ActiveMission()->Id, 1);
 }
@@ -184,7 +184,7 @@ TEST_P(EmptyMissionSelectionTest, PlayIsDisabledAndNothingBreaks) {
     m->NextMission();
     m->NextMap();
     m->CallHandler("OnPlayClick", "");
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_NE(GameObject::Find("WinMapSelection"), nullptr) << "nothing to play: the window stays";
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -61,6 +62,49 @@ INSTANTIATE_TEST_SUITE_P(
                        AllFlags(false, false, false) + ", \"Missions\":[ " + AllFlags(false, false, false) +
                        "} ]} ]} ]}"}),
     [](const auto& info) { return std::to_string(info.index); });
+
+struct LookupCase {
+    int32_t region, group, mission;
+    bool regionFound, groupFound, missionFound;
+};
+
+// Ids from a save, a script or bad content may lie anywhere; only positions inside the
+// tree are found.
+TEST(MapsDataLookup, FindsRecordsByPositionAndNothingOutsideTheTree) {
+    auto tree = MakeTree({{2, 0}, {1}});
+    const LookupCase cases[] = {
+        {0, 0, 1, true, true, true},
+        {1, 0, 0, true, true, true},
+        {0, 1, 0, true, true, false},
+        {0, 0, 2, true, true, false},
+        {0, 2, 0, true, false, false},
+        {2, 0, 0, false, false, false},
+        {-1, 0, 0, false, false, false},
+        {0, -1, 0, true, false, false},
+        {0, 0, -1, true, true, false},
+        {INT32_MAX, INT32_MAX, INT32_MAX, false, false, false},
+        {INT32_MIN, 0, 0, false, false, false},
+    };
+    for (const LookupCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.region) + "/" + std::to_string(c.group) + "/" +
+                     std::to_string(c.mission));
+        Maps* region = tree->Region(c.region);
+        MissionGroups* group = tree->Group(c.region, c.group);
+        Missions* mission = tree->Mission(c.region, c.group, c.mission);
+        EXPECT_EQ(region != nullptr, c.regionFound);
+        EXPECT_EQ(group != nullptr, c.groupFound);
+        EXPECT_EQ(mission != nullptr, c.missionFound);
+        if (region) {
+            EXPECT_EQ(region, &tree->maps[c.region]);
+        }
+        if (group) {
+            EXPECT_EQ(group, &tree->maps[c.region].missionGroups[c.group]);
+        }
+        if (mission) {
+            EXPECT_EQ(mission, &tree->maps[c.region].missionGroups[c.group].missions[c.mission]);
+        }
+    }
+}
 
 TEST(MapsDataReset, RenamesRegionsAndMissionsAndKeepsRegionAndGroupCompleted) {
     auto tree = MakeTree({{2, 1}, {1}});
@@ -150,8 +194,8 @@ TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
         {"NaN as text", withFlag("\"NaN\""), true, ""},
         {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, ""},
         // The root object is depth 0; arrays opened at depths 1 .. n.
-        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth - 1) + "}", true, ""},
-        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::maxDepth) + "}", false,
+        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth - 1) + "}", true, ""},
+        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth) + "}", false,
          "nests deeper"},
     };
     for (const auto& c : cases) {
@@ -274,7 +318,8 @@ TEST_F(UnreadableProgressTest, FirstRunResetKeepsDifferingProgressAside) {
         return std::pair(tree->ProgressText(), GlobalValue::SaveWeaponsData());
     }();
     const std::string progress = "{\"Maps\":[ {\"unlock\":\"true\", \"Completed\":\"true\"} ]}";
-    const std::string bought = "{\"Weapons\":[ {\"WeaponsList\":[ {\"buy\":\"true\"}, {\"buy\":\"true\"} ]} ]}";
+    const std::string bought =
+        "{\"Weapons\":[ {\"WeaponsList\":[ {\"buy\":\"true\"}, {\"buy\":\"true\"} ]} ]}";
     const struct {
         const char* name;
         std::string maps, weapons;
@@ -317,7 +362,7 @@ TEST_F(UnreadableProgressTest, FirstRunResetKeepsDifferingProgressAside) {
         EXPECT_EQ(kept.size(), c.kept) << c.name;
         EXPECT_EQ(log.warnings.size(), c.kept) << c.name;
         GameObject::Destroy(go);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
 }
 

@@ -87,7 +87,7 @@ TEST_F(CoinManagerTest, ListenersOfDestroyedWindowsAreSkipped) {
     Window* w = MakeWindow();
     coins->AddCoinChanged(w, "OnCoin", [&](int32_t) { calls.push_back("gone"); });
     GameObject::Destroy(w->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     coins->SetCoin(3);
     EXPECT_TRUE(calls.empty());
 }

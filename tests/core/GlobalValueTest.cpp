@@ -17,7 +17,7 @@ struct IntProperty {
     void (*set)(int32_t);
 };
 
-const IntProperty intProperties[] = {
+const IntProperty kIntProperties[] = {
     {"FirstRun", GlobalValue::FirstRun, GlobalValue::SetFirstRun},
     {"TotalCash", GlobalValue::TotalCash, GlobalValue::SetTotalCash},
     {"TotalGold", GlobalValue::TotalGold, GlobalValue::SetTotalGold},
@@ -34,14 +34,14 @@ const IntProperty intProperties[] = {
 };
 
 TEST_F(GlobalValueTest, FreshInstallReadsZeroFalseAndEmpty) {
-    for (const IntProperty& p : intProperties) EXPECT_EQ(p.get(), 0) << p.key;
+    for (const IntProperty& p : kIntProperties) EXPECT_EQ(p.get(), 0) << p.key;
     EXPECT_EQ(GlobalValue::SaveMapData(), "");
     EXPECT_EQ(GlobalValue::SaveWeaponsData(), "");
     EXPECT_FALSE(GlobalValue::AutoFire());
 }
 
 TEST_F(GlobalValueTest, EveryIntPropertyWritesItsOwnKeyUnchanged) {
-    for (const IntProperty& p : intProperties) {
+    for (const IntProperty& p : kIntProperties) {
         Preferences::ResetMemoryStore();
         p.set(-123456);  // no range check: out-of-range values survive
         EXPECT_EQ(Preferences::Store().GetInt(p.key), -123456) << p.key;

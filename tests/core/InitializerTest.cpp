@@ -24,9 +24,9 @@ protected:
 
     void Load(const std::string& name) {
         ASSERT_TRUE(engine.LoadScene(name));
-        engine.Step(1.0f / 60);  // loads at the end of the frame
-        engine.Step(1.0f / 60);  // first frame: the copy is spawned
-        engine.Step(1.0f / 60);  // the copy's own first frame: it keeps itself
+        engine.Step(Time::kFixedStep);  // loads at the end of the frame
+        engine.Step(Time::kFixedStep);  // first frame: the copy is spawned
+        engine.Step(Time::kFixedStep);  // the copy's own first frame: it keeps itself
     }
 
     Engine engine;

@@ -51,7 +51,7 @@ protected:
 
     void Load(const std::string& name) {
         ASSERT_TRUE(engine.LoadScene(name));
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
 
     Engine engine;
@@ -83,7 +83,7 @@ TEST_F(SingletonTest, KeptInstanceSurvivesAndTheNewCopyDestroysItselfAtFrameEnd)
     Load("Menu");  // the scene's copy is created at the end of this frame...
     EXPECT_EQ(ProbeManager::creations, 2) << "the newcomer's own creation logic still runs";
     EXPECT_EQ(FindObjectsOfType<ProbeManager>().size(), 1u) << "...and is already on its way out";
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     auto all = FindObjectsOfType<ProbeManager>(true);
     ASSERT_EQ(all.size(), 1u);
     EXPECT_EQ(all[0], kept);
@@ -115,7 +115,7 @@ TEST_F(SingletonTest, LookupBeforeTheComponentsCreationRegistersItAndItKeepsItse
         Engine::Get().CreateObjectIn(s, "Managers")->AddComponent<ProbeManager>();
     });
     Load("Menu");
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     ProbeManager* inScene =
         engine.Find("Managers") ? engine.Find("Managers")->GetComponent<ProbeManager>() : nullptr;
     ASSERT_NE(inScene, nullptr) << "the looked-up component must not destroy itself";
@@ -136,7 +136,7 @@ TEST_F(SingletonTest, DisposedManagerIsReplacedOnTheNextLookup) {
     EventMsgManager* first = EventMsgManager::Instance();
     Ref<EventMsgManager> firstRef = first;
     first->Dispose();
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(firstRef);
     EventMsgManager* second = EventMsgManager::Instance();
     EXPECT_EQ(second->gameObject()->name, "EventMsgManager");

@@ -14,7 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path Content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
+const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 constexpr float kEye = 1.6f;             // the player's view height (its camera below); it looks along +z from x = 0
 constexpr float kTanHalfFov = 0.57735f;  // a 60 degree view
 constexpr int kWidth = 1280, kHeight = 720;
@@ -28,7 +28,7 @@ json Read(const fs::path& file) { return json::parse(std::ifstream(file)); }
 
 // The shipped rifleman as drawn, with only its colliders and hit points: no AI to move it.
 json Figure() {
-    json root = Read(Content / "templates" / "Rifleman1.json")["root"];
+    json root = Read(kContent / "templates" / "Rifleman1.json")["root"];
     json kept = json::array();
     for (const json& c : root["components"])
         if (c["type"] == "CapsuleCollider" || c["type"] == "CharacterDamage") kept.push_back(c);
@@ -60,7 +60,7 @@ json Scene() {
                      {{"type", "BoxCollider"}},
                      {{"type", "CharacterDamage"}, {"hitPoints", 1000}}}}};
     json hud;
-    const json mission = Read(Content / "scenes" / "GamePlay.json");
+    const json mission = Read(kContent / "scenes" / "GamePlay.json");
     for (const json& o : mission["objects"])
         if (o["name"] == "CombatHud") hud = o;
     json sun = {{"name", "Sun"}, {"rotation", {50, 30, 0}},
@@ -78,7 +78,8 @@ protected:
         const fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "pictures");
-        fs::copy(Content / "pictures" / "mission", content / "pictures" / "mission", fs::copy_options::recursive);
+        fs::copy(kContent / "pictures" / "mission", content / "pictures" / "mission",
+                 fs::copy_options::recursive);
         std::ofstream(content / "settings.json") << json{{"bootScene", "Look"}, {"packageId", "com.example.look"}};
         std::ofstream(content / "scenes" / "Look.json") << Scene();
         std::ofstream(dir_ / "shot.txt") << "wait 0.3\npress Fire\n";

@@ -45,7 +45,7 @@ protected:
         layout->offset = {0, 50};
         layout->size = {400, 40};
         slider_ = volume->AddComponent<Slider>();
-        engine_.Step(1.0f / 60);
+        engine_.Step(Time::kFixedStep);
         Redraw();
     }
     void TearDown() override {
@@ -86,7 +86,7 @@ protected:
         mapper_->Handle(e, kScreen, 1);
     }
     void NextFrame() {
-        engine_.Step(1.0f / 60);
+        engine_.Step(Time::kFixedStep);
         Input::EndFrame();
         Redraw();
     }

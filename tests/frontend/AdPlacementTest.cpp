@@ -33,7 +33,7 @@ protected:
         Run(1);
     }
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) Frame();
+        for (int i = 0; i < static_cast<int>(seconds * Time::kFixedFramesPerSecond); ++i) Frame();
     }
     void Press(const char* path) {
         Click(path);
@@ -58,7 +58,7 @@ protected:
     void ExpectClearOfAds(const std::string& where) {
         ASSERT_FALSE(AdOverlay::Banners().empty()) << where << ": no ad on screen to check against";
         for (float width : {1280.0f, 1680.0f}) {
-            const Vec2 screen(width, RectLayout::referenceHeight);
+            const Vec2 screen(width, RectLayout::kReferenceHeight);
             for (const AdOverlay::Banner& ad : AdOverlay::Banners()) {
                 const Rect adRect = AdOverlay::BannerRect(ad.size, ad.position, width);
                 engine.ForEachObject(
@@ -131,7 +131,7 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     Run(0.5f);
     ExpectClearOfAds("defeat panel");
     game->GameOver();
-    Run(GameManager::levelFailDelay + 0.5f);
+    Run(GameManager::kLevelFailDelay + 0.5f);
     ASSERT_NE(GameObject::Find("WinLevelFail/Panel/btnHome"), nullptr);
     ExpectClearOfAds("mission failed window");
 }
@@ -159,7 +159,7 @@ TEST_F(AdPlacementTest, WaveLevelWindowsKeepTheirControlsClearOfTheAds) {
     controller = GameController::Instance.Get();
     controller->SetIsComplete(true);
     controller->MissionFailed();
-    Run(GameController::FailWait + 0.5f);
+    Run(GameController::kFailWait + 0.5f);
     ASSERT_NE(GameObject::Find("WinWaveFail/Panel/btnVideo"), nullptr);
     ExpectClearOfAds("level failed window");
 }

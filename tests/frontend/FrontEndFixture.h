@@ -41,7 +41,7 @@ protected:
         return n;
     }
 
-    void Frame() { engine.Step(1.0f / 60); }
+    void Frame() { engine.Step(Time::kFixedStep); }
 
     // Loads scenes and templates from the project's own content folder.
     void UseShippedContent() {

@@ -14,7 +14,7 @@ protected:
 
     void Play(const std::string& scene, float seconds) {
         ASSERT_TRUE(engine.LoadScene(scene));
-        for (int i = 0; i < static_cast<int>(seconds * 60) + 2; ++i) Frame();
+        for (int i = 0; i < static_cast<int>(seconds * Time::kFixedFramesPerSecond) + 2; ++i) Frame();
     }
 };
 

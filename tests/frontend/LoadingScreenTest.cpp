@@ -98,7 +98,7 @@ TEST_F(LoadingScreenTest, TooFewPicturesIsReportedAndTheScreenStillLoads) {
 
 TEST_F(LoadingScreenTest, WithoutASoundManagerTheScreenWorksSilently) {
     MakeScreen<SplashController>(true);
-    EXPECT_EQ(engine.Find(SoundManager::musicObjectName), nullptr);
+    EXPECT_EQ(engine.Find(SoundManager::kMusicObjectName), nullptr);
     for (int i = 0; i < 4; ++i) Frame();
     EXPECT_EQ(engine.ActiveSceneName(), "GamePlay");
 }

@@ -90,7 +90,7 @@ TEST_F(MenuControllerTest, ShareRateAndMoreGamesUseTheDeploymentsLinks) {
     menu->btnShare->Click();
     menu->btnRateUs->Click();
     menu->btnMoreGames->Click();
-    EXPECT_TRUE(log.Contains(std::string("Share: ") + MenuController::shareTitle +
+    EXPECT_TRUE(log.Contains(std::string("Share: ") + MenuController::kShareTitle +
                              ": https://web.example/app?id=com.example.game"));
     EXPECT_EQ(OpenedLinks(), (std::vector<std::string>{"https://store.example/app?id=com.example.game",
                                                        "https://store.example/dev"}));

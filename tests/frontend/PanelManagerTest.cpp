@@ -30,7 +30,7 @@ protected:
 
 TEST_F(PanelManagerTest, PauseCrawlsAtThreeHundredthsUntilResume) {
     PanelManager* panel = MakePanel(WindowType::Pause);
-    EXPECT_FLOAT_EQ(Time::timeScale(), PanelManager::pauseTimeScale);
+    EXPECT_FLOAT_EQ(Time::timeScale(), PanelManager::kPauseTimeScale);
     panel->Resume();
     EXPECT_FLOAT_EQ(Time::timeScale(), 1);
     Frame();
@@ -58,7 +58,7 @@ TEST_F(PanelManagerTest, RestartReloadsTheActiveSceneAndKeepsTheTimeScale) {
     Frame();
     EXPECT_EQ(engine.ActiveSceneName(), "Mission");
     EXPECT_EQ(Count("Panel"), 0);  // the reload built a fresh, empty scene
-    EXPECT_FLOAT_EQ(Time::timeScale(), PanelManager::pauseTimeScale);
+    EXPECT_FLOAT_EQ(Time::timeScale(), PanelManager::kPauseTimeScale);
 }
 
 TEST_F(PanelManagerTest, HomeLoadsTheHomeScene) {

@@ -54,7 +54,7 @@ void FuzzTargets::SaveMapData(const uint8_t* data, size_t size) {
         FUZZ_CHECK(tree.maps[i].Completed == authored.maps[i].Completed);
     }
     const std::string saved = tree.ProgressText();
-    FUZZ_CHECK(SavedJson::Parse(saved, MapsProgressReader::maxDepth).problem == SavedJson::Problem::none);
+    FUZZ_CHECK(SavedJson::Parse(saved, MapsProgressReader::kMaxDepth).problem == SavedJson::Problem::None);
     MapsData reread = AuthoredTree();
     FUZZ_CHECK(MapsProgressReader::Read(saved, reread).readable);
     FUZZ_CHECK(reread.ProgressText() == saved);

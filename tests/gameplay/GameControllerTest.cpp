@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 20;
+constexpr float kFrame = 1.0f / 20;
 
 // A stand-alone wave scene: three levels of two waves (sizes 2 and 1), every character a
 // one-hit target whose death event the scene binds to the controller.
@@ -62,7 +62,7 @@ protected:
         }
         c->levels[1].playerAmmo = playerAmmo;
         go->SetActive(true);
-        engine.Step(Frame);
+        engine.Step(kFrame);
         return c;
     }
 
@@ -84,7 +84,7 @@ protected:
     }
 
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) engine.Step(Frame);
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) engine.Step(kFrame);
     }
     void Kill(int w, int i) {
         c->level()
@@ -169,7 +169,7 @@ TEST_F(GameControllerTest, ALevelsSpareRoundsGoToEveryGunOfThePlayer) {
         EXPECT_EQ(weapons[1]->ammo, 0) << "a knife carries no rounds";
         GameObject::Destroy(c->gameObject());
         GameObject::Destroy(c->player.Get());
-        engine.Step(Frame);
+        engine.Step(Time::kFixedStep);
     }
 }
 
@@ -191,7 +191,7 @@ TEST_F(GameControllerTest, LevelUpShowsThePromptOrTheWindowASecondLater) {
         EXPECT_EQ(c->winRateUs->activeSelf(), k.prompt);
         EXPECT_EQ(Count("WinMissionComplete"), windows + (k.prompt ? 0 : 1));
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 
@@ -232,7 +232,7 @@ TEST_F(GameControllerTest, RatingPromptOpensTheStorePageOnlyForGoodRatings) {
         EXPECT_EQ(log.Contains("Open link: https://store.example/app?id=com.example.game"), stars >= 4);
         EXPECT_EQ(Count("WinMissionComplete"), windows + 1);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
     Settings::Install(nlohmann::json::object());
 }
@@ -255,7 +255,7 @@ TEST_F(GameControllerTest, FromTheListTheHighlightedLevelIsPlayed) {
         EXPECT_EQ(log.Contains("the saved CurrentLevel " + std::to_string(k.saved) + " names no level"),
                   k.warned);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 
@@ -278,7 +278,7 @@ TEST_F(GameControllerTest, AWinFromTheListOpensAndHighlightsTheNextLevel) {
         EXPECT_EQ(Preferences::Store().GetInt(GlobalValue::LevelKey(k.level + 1)), k.opened);
         EXPECT_EQ(GlobalValue::CurrentLevel(), k.highlighted);
         GameObject::Destroy(c->gameObject());
-        engine.Step(Frame);
+        engine.Step(kFrame);
     }
 }
 

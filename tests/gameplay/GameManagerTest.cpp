@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float victoryAfterStart = 2.5f;  // a level without waves
+constexpr float kVictoryAfterStart = 2.5f;  // a level without waves
 
 TEST_F(MissionTest, AMissionOpensOnItsBriefingWithTheGroupsContent) {
     MakeCampaign(3, 2, true);  // the intro flight keeps the briefing up
@@ -26,7 +26,7 @@ TEST_F(MissionTest, TheStartButtonStartsTheMissionAfterTheIntroFlightFrozeTheSce
     EXPECT_FALSE(GameManager::isStartLerpCam);
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_LE(Math::Distance(game->lerpCam->transform().position(), Vec3(0, 20, 30)),
-              GameManager::arrivalDistance);
+              GameManager::kArrivalDistance);
     EXPECT_TRUE(Shown(game->winInstructions));
 
     ASSERT_TRUE(Click("WinInstructions/Panel/btnStart"));
@@ -48,7 +48,7 @@ TEST_P(VictoryRatingTest, VictoryAsksForARatingOnlyOnEveryThirdMissionWhileNotRa
     const RatingCase c = GetParam();
     GlobalValue::SetGameRated(c.gameRated);
     Play(6, c.missionId);
-    Advance(victoryAfterStart + 0.1f);
+    Advance(kVictoryAfterStart + 0.1f);
     ASSERT_TRUE(Shown(game->winVictory));
     ASSERT_TRUE(Click("WinVictory/btnContinue"));
     EXPECT_EQ(Shown(game->winRateUs), c.prompt);
@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Missions, VictoryRatingTest,
 
 TEST_F(MissionTest, TheVictoryPanelMovesOnOnceWhetherTappedOrLeftAlone) {
     Play(3, 0);
-    Advance(victoryAfterStart + 0.1f);
+    Advance(kVictoryAfterStart + 0.1f);
     ASSERT_TRUE(Click("WinVictory/btnContinue"));
     Advance(4);  // the panel's own move-on comes too
     game->LevelComplete();
@@ -80,7 +80,7 @@ class SubmittedStarsTest : public MissionTest, public ::testing::WithParamInterf
 TEST_P(SubmittedStarsTest, SaveTheRatingAndOnlyHighOnesOpenTheStorePage) {
     const int stars = GetParam();
     Play(3, 1);
-    Advance(victoryAfterStart + 0.1f);
+    Advance(kVictoryAfterStart + 0.1f);
     ASSERT_TRUE(Click("WinVictory/btnContinue"));
     ASSERT_TRUE(Click("WinRateUs/Panel/Stars/Star" + std::to_string(stars)));
     ASSERT_TRUE(Click("WinRateUs/Panel/btnSubmit"));
@@ -94,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(Stars, SubmittedStarsTest, ::testing::Range(1, 6));
 
 TEST_F(MissionTest, NoThanksOnThePromptGoesStraightToTheResultWindow) {
     Play(3, 1);
-    Advance(victoryAfterStart + 0.1f);
+    Advance(kVictoryAfterStart + 0.1f);
     ASSERT_TRUE(Click("WinVictory/btnContinue"));
     ASSERT_TRUE(Click("WinRateUs/Panel/btnNo"));
     EXPECT_EQ(GlobalValue::GameRated(), 0);
@@ -119,7 +119,7 @@ TEST_F(MissionTest, ThePlayersDeathShowsTheDefeatPanelAndOneDefeatWindowThreeSec
     ASSERT_TRUE(Click("WinDefeat/btnContinue"));
     game->GameOver();
     EXPECT_EQ(Lines("Level Fail"), 1);
-    Advance(GameManager::levelFailDelay - 0.1f);
+    Advance(GameManager::kLevelFailDelay - 0.1f);
     EXPECT_EQ(Count("WinLevelFail"), 0);
     Advance(0.2f);
     EXPECT_EQ(Count("WinLevelFail"), 1);
@@ -135,14 +135,14 @@ TEST_F(MissionTest, TheDefeatWindowWaitsOnGameTime) {
     Advance(5);
     EXPECT_EQ(Count("WinLevelFail"), 0);
     Time::SetTimeScale(1);
-    Advance(GameManager::levelFailDelay);
+    Advance(GameManager::kLevelFailDelay);
     EXPECT_EQ(Count("WinLevelFail"), 1);
 }
 
 // Dying once the victory is up (or winning once dead) must not present the other outcome.
 TEST_F(MissionTest, DyingAfterTheVictoryShowsNoDefeat) {
     Play(3, 0);
-    Advance(victoryAfterStart + 0.1f);
+    Advance(kVictoryAfterStart + 0.1f);
     ASSERT_TRUE(Shown(game->winVictory));
     playerCharacter->ApplyDamage(500);
     EXPECT_FALSE(Shown(game->winDefeat));

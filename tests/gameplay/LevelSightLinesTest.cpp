@@ -25,10 +25,10 @@
 
 namespace {
 
-const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
-constexpr int Groups = 5;
-constexpr float Chest = 1.25f;  // a body shot's height above a character's feet
-const uint32_t Level = LayerMask::GetMask({0});
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+constexpr int kGroups = 5;
+constexpr float kChest = 1.25f;  // a body shot's height above a character's feet
+const uint32_t kLevel = LayerMask::GetMask({0});
 
 // What a place of the level holds: a spawn point, or a waypoint of a spawned guard's route.
 struct Spot {
@@ -45,7 +45,7 @@ protected:
     void SetUp() override {
         Preferences::ResetMemoryStore();
         std::string error;
-        ASSERT_TRUE(folder.Open(Content, error)) << error;
+        ASSERT_TRUE(folder.Open(kContent, error)) << error;
         engine.SetContent(&folder);
         const GameObject* player = engine.Template("Player");
         ASSERT_NE(player, nullptr);
@@ -123,10 +123,10 @@ protected:
             const Transform* head = spot.role->transform().Find("Head");
             ASSERT_TRUE(ai && head);
             const Vec3 headPoint = spot.position + Vec3(0, head->localPosition().y, 0);
-            const Vec3 chestPoint = spot.position + Vec3(0, Chest, 0);
+            const Vec3 chestPoint = spot.position + Vec3(0, kChest, 0);
             EXPECT_TRUE(Reaches(eye, headPoint) || Reaches(eye, chestPoint)) << "hidden from the post";
             const Vec3 down = chestPoint - eye;
-            const float pitch = Math::Rad2Deg * std::atan2(down.y, std::hypot(down.x, down.z));
+            const float pitch = Math::kRad2Deg * std::atan2(down.y, std::hypot(down.x, down.z));
             EXPECT_GE(pitch, lowestPitch) << "below the view's pitch range";
 
             NavMeshHit onMesh;
@@ -139,7 +139,7 @@ protected:
                         << "the way ends out of striking reach";
                     for (Vec3 p : LastMetres(corners, 4))
                         EXPECT_TRUE(Reaches(eye, p + Vec3(0, head->localPosition().y, 0)) ||
-                                    Reaches(eye, p + Vec3(0, Chest, 0)))
+                                    Reaches(eye, p + Vec3(0, kChest, 0)))
                             << "the last metres of the way are hidden from the post at " << p.x << ", " << p.y
                             << ", " << p.z;
                 }
@@ -173,7 +173,7 @@ protected:
             }
     }
 
-    bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, Level); }
+    bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, kLevel); }
 
     ContentFolder folder;
     Engine engine;
@@ -184,7 +184,7 @@ protected:
 
 TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt) {
     int levels = 0;
-    for (int g = 0; g < Groups; ++g)
+    for (int g = 0; g < kGroups; ++g)
         for (int k = 0;; ++k) {
             const LevelsHandler* record = nullptr;
             GameObject* level = ShowLevel(g, k, record);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 30;
-const std::filesystem::path Content = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+constexpr float kFrame = 1.0f / 30;
+const std::filesystem::path kContent = std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
 
 // The shipped mission-group content, played through the mission controller.
 class MissionContentTest : public CampaignTest {
@@ -28,12 +28,12 @@ protected:
         GameManager::isComplete = false;
         GameManager::isStartLerpCam = false;
         std::string error;
-        ASSERT_TRUE(folder.Open(Content, error)) << error;
+        ASSERT_TRUE(folder.Open(kContent, error)) << error;
         engine.SetContent(&folder);
     }
 
     static nlohmann::json Campaign() {
-        std::ifstream in(Content / "assets" / "CampaignMaps.json");
+        std::ifstream in(kContent / "assets" / "CampaignMaps.json");
         return nlohmann::json::parse(in);
     }
 
@@ -57,7 +57,7 @@ protected:
     }
 
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) engine.Step(Frame);
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) engine.Step(kFrame);
     }
 
     ContentFolder folder;
@@ -138,7 +138,7 @@ TEST_F(MissionContentTest, TheSniperRifleHasAModelOnTheWeaponCamerasLayer) {
 // from the enemy templates when released, and the victory once all are down.
 TEST_F(MissionContentTest, AShippedMissionPlaysToItsVictory) {
     Play(0, 5, 2);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     const LevelManager* director = LevelManager::Instance();
     ASSERT_NE(director->level(), nullptr);
     EXPECT_EQ(game->player->transform().position(), director->level()->startPos->transform().position());

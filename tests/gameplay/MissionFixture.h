@@ -25,7 +25,7 @@
 // so a started mission reaches its victory panel 2.5 s later.
 class MissionTest : public CampaignTest {
 protected:
-    static constexpr float frame = 1.0f / 60;
+    static constexpr float kFrame = Time::kFixedStep;
 
     void SetUp() override {
         CampaignTest::SetUp();
@@ -162,9 +162,9 @@ protected:
                                                   : "<no label " + path + ">";
     }
 
-    void Frame() { engine.Step(frame); }
+    void Frame() { engine.Step(kFrame); }
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / frame + 0.5f); n > 0; --n) Frame();
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Frame();
     }
 
     std::vector<std::string> OpenedLinks() const {

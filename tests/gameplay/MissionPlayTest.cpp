@@ -314,13 +314,13 @@ TEST_F(MissionPlayTest, AVictoryThatComesWhilePausedReplacesThePauseWindow) {
 }
 
 TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
-    Press(PauseKey::button);
+    Press(PauseKey::kButton);
     EXPECT_FALSE(Shown("WinPause")) << "not under the briefing";
     StartMission();
     ASSERT_FALSE(HasFailure());
-    Press(PauseKey::button);
+    Press(PauseKey::kButton);
     ASSERT_TRUE(Shown("WinPause/Panel/btnHome"));
-    Press(PauseKey::button);
+    Press(PauseKey::kButton);
     EXPECT_FALSE(Shown("WinPause"));
     EXPECT_EQ(Time::timeScale(), 1);
 
@@ -340,7 +340,7 @@ TEST_F(MissionPlayTest, ThePlayersDeathShowsTheDefeatAndItsWindow) {
     body->ApplyDamage(1000);
     Step();
     ASSERT_TRUE(Shown("WinDefeat"));
-    Press(PauseKey::button);
+    Press(PauseKey::kButton);
     EXPECT_FALSE(Shown("WinPause")) << "no pause once the mission is lost";
     Advance(3.5f + 3.2f);  // the panel moves on, then the window follows 3 s later
     ASSERT_TRUE(Shown("WinLevelFail/Panel/btnRestart"));

@@ -17,7 +17,7 @@ protected:
         Play(3, 0);
         game->ShowDefeat();
         game->GameOver();
-        Advance(GameManager::levelFailDelay + 0.1f);
+        Advance(GameManager::kLevelFailDelay + 0.1f);
     }
 
     std::string Score(const std::string& row, const std::string& label) {
@@ -84,7 +84,7 @@ TEST_F(MissionResultTest, TheSceneSlowsOneSecondAfterAResultWindowOpens) {
             Frame();
             game->ShowDefeat();
             game->GameOver();
-            Advance(GameManager::levelFailDelay + 0.05f);
+            Advance(GameManager::kLevelFailDelay + 0.05f);
         }
         Advance(0.9f);
         EXPECT_EQ(Time::timeScale(), 1);
@@ -141,7 +141,7 @@ TEST_F(MissionResultTest, RestartAndMenuOnTheDefeatWindowRestoreTheTimeScaleFirs
         Frame();
         game->ShowDefeat();
         game->GameOver();
-        Advance(GameManager::levelFailDelay + 1.5f);
+        Advance(GameManager::kLevelFailDelay + 1.5f);
         ASSERT_FLOAT_EQ(Time::timeScale(), 0.05f);
         ASSERT_TRUE(Click(std::string("WinLevelFail/Panel/") + button));
         EXPECT_EQ(Time::timeScale(), 1);

@@ -39,7 +39,7 @@ std::string Counted(int count, const std::string& role) {
 // Each mission's objective names what its level holds: the enemies by role, the number
 // of waves and the reinforcements; its target is the number of kills that wins it.
 TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
-    std::ifstream in(Content / "assets" / "CampaignMaps.json");
+    std::ifstream in(kContent / "assets" / "CampaignMaps.json");
     const nlohmann::json campaign = nlohmann::json::parse(in);
     int group = 0;
     for (const auto& region : campaign["maps"])

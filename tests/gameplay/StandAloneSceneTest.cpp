@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 20;
+constexpr float kFrame = 1.0f / 20;
 
 // tests/fixtures/gameplay/standalone: a wave scene authored as a file, its enemies' and
 // player's death events bound to the controller, and a controls tutorial beside it.
@@ -38,11 +38,11 @@ protected:
     void TearDown() override { Input::Reset(); }
 
     void Step() {
-        engine.Step(Frame);
+        engine.Step(kFrame);
         Input::EndFrame();
     }
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) Step();
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
     }
     void KillWave(int w) {
         for (const Ref<GameObject>& e : controller->level()->waves[static_cast<size_t>(w)].enemies)

@@ -17,7 +17,7 @@ protected:
         tally->totalenemies = total;
         go->SetActive(true);
         GamePlay::enemyDeadCount = 7;  // left over from an earlier mission
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         return tally;
     }
 
@@ -64,7 +64,7 @@ TEST_F(TallyTest, SpawnPointPlacesItsCharacterBesideItselfSoHidingThePointLeaves
     GameObject* empty = GameObject::Create("Empty point", &level->transform());
     empty->AddComponent<SpawnNPC>();
     point->SetActive(true);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
 
     ASSERT_EQ(level->transform().childCount(), 3u);
     GameObject* walker = level->transform().GetChild(2)->gameObject();

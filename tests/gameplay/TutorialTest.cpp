@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 20;
+constexpr float kFrame = 1.0f / 20;
 
 // The tutorial scene: the manager with its introductory dialogue on one object, the
 // tutorial window, the touch controls, and three hints: look, change weapon, reload.
@@ -47,11 +47,11 @@ protected:
     }
 
     void Step() {
-        engine.Step(Frame);
+        engine.Step(kFrame);
         Input::EndFrame();
     }
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) Step();
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
     }
     bool HintShown(size_t i) const { return manager->tutorials[i].obj->activeSelf(); }
     void EndDialogue() {

@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr float Frame = 1.0f / 20;
+constexpr float kFrame = 1.0f / 20;
 
 struct LevelShape {
     std::vector<int> waves;  // wave sizes
@@ -102,7 +102,7 @@ protected:
     }
 
     void Advance(float seconds) {
-        for (int n = static_cast<int>(seconds / Frame + 0.5f); n > 0; --n) engine.Step(Frame);
+        for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) engine.Step(kFrame);
     }
 
     LevelManager* Director() const { return FindObjectOfType<LevelManager>(); }
@@ -137,7 +137,7 @@ private:
 
 TEST_F(WaveDirectorTest, WithoutIntroTheMissionStartsInTheFirstFrame) {
     StartMission({{{2}}, {{3}}}, 1);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     LevelManager* director = Director();
     ASSERT_NE(director, nullptr);
     EXPECT_EQ(director->levelIndex, 1);
@@ -154,7 +154,7 @@ TEST_F(WaveDirectorTest, WithoutIntroTheMissionStartsInTheFirstFrame) {
 // Waves of 2, 3 and 1: labels, banners, markers and the victory on their timings.
 TEST_F(WaveDirectorTest, WavesAreCountedClearedAndReleasedInTurn) {
     StartMission({{{2, 3, 1}}}, 0);
-    engine.Step(Frame);  // StartGame
+    engine.Step(kFrame);  // StartGame
     Advance(0.6f);
     EXPECT_EQ(KillLabel(), "0/2");
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(game->waveImages[static_cast<size_t>(i)]->activeSelf());
@@ -207,7 +207,7 @@ TEST_F(WaveDirectorTest, WavesAreCountedClearedAndReleasedInTurn) {
 // The banner comes down 2 s after it goes up, and the next wave raises it again.
 TEST_F(WaveDirectorTest, TheWaveBannerGoesAfterTwoSeconds) {
     StartMission({{{1, 1}}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     Advance(1.6f);
     ASSERT_TRUE(game->txtWave->gameObject()->activeSelf());
     Advance(1.8f);  // 3.4 s
@@ -226,7 +226,7 @@ TEST_F(WaveDirectorTest, TheWaveBannerGoesAfterTwoSeconds) {
 
 TEST_F(WaveDirectorTest, KillsAfterTheLastWaveCountForNothing) {
     StartMission({{{1}}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     Advance(1.6f);
     Kill(0, 0);
     ASSERT_EQ(LevelManager::waveCount, 1);
@@ -241,7 +241,7 @@ TEST_F(WaveDirectorTest, KillsAfterTheLastWaveCountForNothing) {
 
 TEST_F(WaveDirectorTest, ALevelWithoutWavesIsWonTwoAndAHalfSecondsAfterTheStart) {
     StartMission({{{}}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     Advance(2.4f);
     EXPECT_FALSE(game->winVictory->activeSelf());
     Advance(0.2f);
@@ -251,7 +251,7 @@ TEST_F(WaveDirectorTest, ALevelWithoutWavesIsWonTwoAndAHalfSecondsAfterTheStart)
 
 TEST_F(WaveDirectorTest, IntroFlightWaitsFrozenForTheStartButton) {
     StartMission({{{1}, true}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     EXPECT_TRUE(GameManager::isStartLerpCam);
     EXPECT_TRUE(game->lerpCam->activeSelf());
     EXPECT_TRUE(game->winInstructions->activeSelf());
@@ -275,14 +275,14 @@ TEST_F(WaveDirectorTest, IntroFlightWaitsFrozenForTheStartButton) {
 TEST_F(WaveDirectorTest, CutSceneObjectsGoWhenTheLevelAsks) {
     StartMission({{{1}, false, true}}, 0);
     Ref<GameObject> cutScene = game->cutSceneStorage;
-    engine.Step(Frame);
-    engine.Step(Frame);
+    engine.Step(kFrame);
+    engine.Step(kFrame);
     EXPECT_FALSE(cutScene);
 }
 
 TEST_F(WaveDirectorTest, FrameworkDeathsReachTheDirector) {
     StartMission({{{2}}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     Advance(1.6f);
     Kill(0, 0);
     Kill(0, 0);  // already dead: the framework reports a death once
@@ -295,7 +295,7 @@ TEST_F(WaveDirectorTest, MissingLevelRecordIsReported) {
     LogCapture log;
     StartMission({{{1}}, {{1}}}, 0);
     game->levelIndex = 4;
-    engine.Step(Frame);
+    engine.Step(kFrame);
     EXPECT_TRUE(log.Contains("no level record for mission 4 (it has 2)"))
         << testing::PrintToString(log.warnings);
     EXPECT_EQ(Director()->level(), nullptr);
@@ -309,7 +309,7 @@ TEST_F(WaveDirectorTest, MissingLevelRecordIsReported) {
 TEST_F(WaveDirectorTest, VictoryFollowUpGoesThroughTheController) {
     LogCapture log;
     StartMission({{{}}}, 0);
-    engine.Step(Frame);
+    engine.Step(kFrame);
     Director()->SetIsComplete(true);
     Director()->LevelCompleted();
     EXPECT_TRUE(log.Contains("Level Up"));

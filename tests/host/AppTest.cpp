@@ -93,8 +93,8 @@ TEST_F(AppTest, PreferencesReachTheDiskAtTheEndOfTheFrame) {
     app.engine().RegisterScene(
         "Boot", [](Scene& s) { Engine::Get().CreateObjectIn(s, "Counter")->AddComponent<RunCounter>(); });
     ASSERT_EQ(app.StartBootScene(), 0);
-    app.engine().Step(1.0f / 60);  // loads the scene
-    app.engine().Step(1.0f / 60);  // starts the counter
+    app.engine().Step(Time::kFixedStep);  // loads the scene
+    app.engine().Step(Time::kFixedStep);  // starts the counter
     EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 1"), std::string::npos) << "written before exit";
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "host/headless/CommandLine.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ TEST(CommandLine, WindowLimitIsSteppedSecondsOrFrames) {
         {{"--frames", "10"}, 10, 0.01, true},
         {{"--frames", "10"}, 9, 100, false},
         {{}, 1000000, 1e6, false},
-        {{"--seconds", "0.5"}, 30, 30 * (1.0f / 60), true},
+        {{"--seconds", "0.5"}, 30, 30 * Time::kFixedStep, true},
     };
     for (const Case& c : cases) {
         const CommandLine::Result r = CommandLine::Parse(c.args);

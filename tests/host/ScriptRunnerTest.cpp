@@ -57,7 +57,7 @@ protected:
         Step();
     }
     void Step() {
-        engine.Step(HeadlessRunner::frameStep);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
     HeadlessRunner::Result Run(const std::string& text, std::optional<int64_t> limit = std::nullopt) {

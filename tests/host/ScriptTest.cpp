@@ -56,7 +56,7 @@ TEST(Script, LinesAreShownShortAndEscaped) {
         {"expect-text Title Привет 🎯", "expect-text Title Привет 🎯"},
         // A stray byte, a cut sequence, an encoded surrogate, an overlong slash.
         {"\xff \xc3( \xed\xa0\x80 \xc0\xaf", "\\xff \\xc3( \\xed\\xa0\\x80 \\xc0\\xaf"},
-        {longLine, std::string(Script::maxShownBytes, 'a') + "... (1048576 bytes)"},
+        {longLine, std::string(Script::kMaxShownBytes, 'a') + "... (1048576 bytes)"},
     };
     for (const auto& [text, shown] : cases) EXPECT_EQ(Script::Shown(text), shown);
 }
@@ -65,7 +65,7 @@ TEST(Script, HugeBadLineGivesAShortMessage) {
     Script script;
     std::string error;
     ASSERT_FALSE(Script::Parse(std::string(1 << 20, 'x') + std::string("\0\n", 2), "s", script, error));
-    EXPECT_LT(error.size(), 2 * Script::maxShownBytes + 100) << error.substr(0, 500);
+    EXPECT_LT(error.size(), 2 * Script::kMaxShownBytes + 100) << error.substr(0, 500);
     EXPECT_NE(error.find("(1048577 bytes)"), std::string::npos) << error.substr(0, 500);
 }
 

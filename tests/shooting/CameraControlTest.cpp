@@ -273,8 +273,8 @@ TEST_F(CameraControlTest, WallsPullTheCameraInAtOnceAndReleaseItGently) {
         const char* tag;
         bool pushes;
     };
-    for (Case c : {Case{"Untagged", true}, Case{CameraControl::UsableTag, false},
-                   Case{CameraControl::NoHitMarkTag, false}}) {
+    for (Case c : {Case{"Untagged", true}, Case{CameraControl::kUsableTag, false},
+                   Case{CameraControl::kNoHitMarkTag, false}}) {
         EnterThirdPerson();
         ASSERT_NEAR(view->currentDistance, 0, 1e-4f);
         const Ref<GameObject> wall(

@@ -61,7 +61,7 @@ protected:
         return hud->vignette[e]->gameObject()->activeSelf() ? hud->vignette[e]->color.a : 0;
     }
     bool Shown(const Ref<GameObject>& o) const { return o->activeInHierarchy(); }
-    void Wait(float seconds) { Frame(engine, static_cast<int>(seconds * 60) + 1); }
+    void Wait(float seconds) { Frame(engine, static_cast<int>(seconds * Time::kFixedFramesPerSecond) + 1); }
 
     Engine engine;
     ShootingRig rig = MakeShootingRig();

@@ -136,14 +136,14 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_GT(body->transform().up().y, 0.99f) << "it falls only once the game runs again";
     // The bullet's camera stays on the body while it falls, then hands the view back.
-    Advance(ShootBullet::CameraOffTime - 2 * kFrame);
+    Advance(ShootBullet::kCameraOffTime - 2 * kFrame);
     EXPECT_TRUE(bullet->BulletCam->enabled());
     EXPECT_FALSE(input->inputEnabled) << "the player watches the fall";
     EXPECT_LT(body->transform().up().y, 0.1f) << "the body lies on the ground in the bullet's view";
     Advance(3 * kFrame);
     EXPECT_FALSE(bullet->BulletCam->enabled());
     EXPECT_TRUE(input->inputEnabled);
-    Advance(2.6f - ShootBullet::CameraOffTime);
+    Advance(2.6f - ShootBullet::kCameraOffTime);
     EXPECT_TRUE(Shown(game->winVictory));
     EXPECT_FALSE(input->inputEnabled) << "no shot behind the victory";
 }

@@ -26,7 +26,7 @@ protected:
         last->MuzzlePoint = Ref<GameObject>(muzzle);
         last->MuzzleFX = Ref<GameObject>(engine.Template("Flash"));
         last->LifeTimeBullet = 1;
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
 
     GameObject* Spawned(const std::string& name) const { return GameObject::Find(name); }
@@ -47,10 +47,10 @@ TEST_F(LastBulletTest, WithoutSpreadTheShotLeavesAlongTheView) {
     ASSERT_NE(flash, nullptr);
     EXPECT_EQ(flash->transform().parent(), &muzzle->transform());
     EXPECT_LT(Math::Distance(flash->transform().position(), muzzle->transform().position()), 1e-5f);
-    for (int i = 0; i < 62; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 62; ++i) engine.Step(Time::kFixedStep);
     EXPECT_EQ(Spawned("Projectile"), nullptr) << "the shot lives LifeTimeBullet seconds";
     EXPECT_NE(Spawned("Flash"), nullptr);
-    for (int i = 0; i < 121; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 121; ++i) engine.Step(Time::kFixedStep);
     EXPECT_EQ(Spawned("Flash"), nullptr) << "the flash lives 3 s";
 }
 
@@ -74,7 +74,7 @@ TEST_F(LastBulletTest, SpreadAndOffsetStayWithinTheirThousandths) {
         lowX = std::min(lowX, x);
         highX = std::max(highX, x);
         GameObject::Destroy(shot);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     EXPECT_GT(highX - lowX, 0.004f) << "the spread varies from shot to shot";
 }

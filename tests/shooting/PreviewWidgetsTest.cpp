@@ -12,14 +12,14 @@ namespace {
 
 float Yaw(const GameObject* go) {
     const Vec3 f = go->transform().forward();
-    return std::atan2(f.x, f.z) * Math::Rad2Deg;
+    return std::atan2(f.x, f.z) * Math::kRad2Deg;
 }
 
 class PreviewWidgetsTest : public ::testing::Test {
 protected:
     void SetUp() override { Input::Reset(); }
     void TearDown() override { Input::Reset(); }
-    void Frame() { engine.Step(1.0f / 60); }
+    void Frame() { engine.Step(Time::kFixedStep); }
     Engine engine;
 };
 

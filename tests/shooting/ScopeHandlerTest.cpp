@@ -35,8 +35,8 @@ TEST_F(ScopeHandlerTest, ZoomTogglesOverlayAndWeaponCameraAndResetsTheSlider) {
     Press(engine, "Zoom");
     ExpectScope(false, "after the second press");
     EXPECT_FALSE(ScopeHandler::temp);
-    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::ResetFov);
-    EXPECT_FLOAT_EQ(rig.rifle->zoomFOV, ScopeHandler::ResetFov);
+    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::kResetFov);
+    EXPECT_FLOAT_EQ(rig.rifle->zoomFOV, ScopeHandler::kResetFov);
 }
 
 TEST_F(ScopeHandlerTest, HeldZoomKeepsTheScopeUpUntilReleased) {
@@ -70,7 +70,7 @@ TEST_F(ScopeHandlerTest, WheelZoomsTheScopeWithinTheSliderRange) {
     Frame(engine);
     Press(engine, "Zoom");
     for (const Case& c : cases) {
-        scope.slider->SetValue(ScopeHandler::ResetFov);
+        scope.slider->SetValue(ScopeHandler::kResetFov);
         for (float w : c.wheel) {
             Input::AddAxisDelta("Mouse Scroll Wheel", w);
             Frame(engine);
@@ -81,7 +81,7 @@ TEST_F(ScopeHandlerTest, WheelZoomsTheScopeWithinTheSliderRange) {
     Press(engine, "Zoom");
     Input::AddAxisDelta("Mouse Scroll Wheel", 1);
     Frame(engine);
-    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::ResetFov)
+    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::kResetFov)
         << "the wheel leaves a lowered scope alone";
 }
 
@@ -103,7 +103,7 @@ TEST_F(ScopeHandlerTest, ReloadDropsTheScopeAndKeepsItDown) {
     ASSERT_TRUE(rig.sights->reloading);
     ExpectScope(false, "reloading");
     EXPECT_TRUE(ScopeHandler::temp) << "the last toggle is remembered";
-    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::ResetFov);
+    EXPECT_FLOAT_EQ(scope.slider->value(), ScopeHandler::kResetFov);
     Press(engine, "Zoom");
     ExpectScope(false, "zoom pressed during the reload");
     Frame(engine, 60);  // the reload takes 1 s

@@ -28,16 +28,16 @@ protected:
     ~ScopeSwayTest() override { Input::Reset(); }
 
     void Step(float seconds) {
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            engine.Step(1.0f / 60);
+        for (int i = 0; i < std::lround(seconds * Time::kFixedFramesPerSecond); ++i) {
+            engine.Step(Time::kFixedStep);
             Input::EndFrame();
         }
     }
     // The widest the view strays from where it points unswayed, in degrees, over `seconds`.
     float Drift(float seconds) {
         float widest = 0;
-        for (int i = 0; i < std::lround(seconds * 60); ++i) {
-            Step(1.0f / 60);
+        for (int i = 0; i < std::lround(seconds * Time::kFixedFramesPerSecond); ++i) {
+            Step(Time::kFixedStep);
             widest = std::max(widest, Math::Angle(still, look->transform().forward()));
         }
         return widest;

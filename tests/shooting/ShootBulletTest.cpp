@@ -95,7 +95,7 @@ TEST_F(ShootBulletTest, FlightRunsOnRealTimeWhileTheGameIsFrozenThenRestoresIt) 
     EXPECT_FALSE(bullet) << "the bullet is destroyed with its camera";
     EXPECT_TRUE(log.Contains("finaly bullet destroyed"));
     EXPECT_TRUE(shoot->showing());
-    Frame(engine, static_cast<int>(ShootBullet::CameraOffTime * 60) - 1);
+    Frame(engine, static_cast<int>(ShootBullet::kCameraOffTime * 60) - 1);
     EXPECT_TRUE(bulletCam->enabled()) << "the target stays in view while it falls";
     EXPECT_NE(Time::time(), frozenAt) << "the game runs again: the target can fall";
     Frame(engine, 2);
@@ -134,7 +134,7 @@ TEST_F(ShootBulletTest, ScopeIsHiddenForTheFlightAndComesBackAsItWas) {
         bool overlayAfter, weaponCameraAfter;
         float sliderAfter;
     };
-    for (Case c : {Case{true, true, false, 30}, Case{false, false, true, ScopeHandler::ResetFov}}) {
+    for (Case c : {Case{true, true, false, 30}, Case{false, false, true, ScopeHandler::kResetFov}}) {
         if (ScopeHandler::toggleZoom != c.scopeOn) Press(engine, "Zoom");
         scope.slider->SetValue(30);
         shoot->FireBullet(Vec3(0, 1, 0), Vec3(0, 1, 5), kAlongZ);
@@ -145,7 +145,7 @@ TEST_F(ShootBulletTest, ScopeIsHiddenForTheFlightAndComesBackAsItWas) {
         RunWhile(ShootBullet::Flight);
         Frame(engine);
         EXPECT_FALSE(scope.overlay->activeSelf()) << "no scope picture over the fall, scope " << c.scopeOn;
-        Frame(engine, static_cast<int>(ShootBullet::CameraOffTime * 60) + 1);
+        Frame(engine, static_cast<int>(ShootBullet::kCameraOffTime * 60) + 1);
         EXPECT_EQ(scope.overlay->activeSelf(), c.overlayAfter) << "scope " << c.scopeOn;
         EXPECT_EQ(rig.weaponCamera->enabled(), c.weaponCameraAfter) << "scope " << c.scopeOn;
         EXPECT_FLOAT_EQ(scope.slider->value(), c.sliderAfter) << "scope " << c.scopeOn;
@@ -183,7 +183,7 @@ TEST(ShootBulletWithoutTemplateTest, RefusesToFreezeTheGame) {
     Engine engine;
     LogCapture log;
     auto* shoot = GameObject::Create("Bullet Camera")->AddComponent<ShootBullet>();
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     shoot->FireBullet(Vec3(0, 1, 0), Vec3(0, 1, 20), kAlongZ);
     EXPECT_EQ(Time::timeScale(), 1);
     EXPECT_FALSE(shoot->IsFired);

@@ -71,7 +71,7 @@ inline ShootingRig MakeShootingRig(Vec3 position = Vec3(0, 0.92f, 0)) {
     r.look = r.rig->AddComponent<MouseLook>();
     r.bob = r.rig->AddComponent<CameraAnimation>();
     r.camera = GameObject::Create("Main Camera", &r.rig->transform());
-    r.camera->tag = Camera::MainCameraTag;
+    r.camera->tag = Camera::kMainCameraTag;
     r.camera->AddComponent<Camera>();
     GameObject* weaponCam = GameObject::Create("Weapon Camera", &r.camera->transform());
     r.weaponCamera = weaponCam->AddComponent<Camera>();
@@ -110,8 +110,8 @@ inline Scope AddScope(const ShootingRig& r) {
     GameObject* sliderObj = GameObject::Create("ZoomSlider");
     auto* slider = sliderObj->AddComponent<Slider>();
     slider->minValue = 5;
-    slider->maxValue = ScopeHandler::ResetFov;
-    slider->SetValue(ScopeHandler::ResetFov);
+    slider->maxValue = ScopeHandler::kResetFov;
+    slider->SetValue(ScopeHandler::kResetFov);
     auto* handler = r.rifle->gameObject()->AddComponent<ScopeHandler>();
     handler->scopeImage = Ref<GameObject>(overlay);
     handler->zoomSlider = Ref<Slider>(slider);
@@ -131,7 +131,7 @@ struct Earshot {
 // cleared after.
 inline void Frame(Engine& engine, int frames = 1) {
     for (int i = 0; i < frames; ++i) {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
 }

@@ -21,7 +21,7 @@
 // then the mission scene loaded as the loading window loads it.
 class MissionBoot : public testing::Test {
 protected:
-    static constexpr float kFrame = 1.0f / 60;
+    static constexpr float kFrame = Time::kFixedStep;
 
     void SetUp() override {
         BootToMenu();

@@ -12,13 +12,13 @@
 // without booting the game.
 class ShippedContent : public testing::Test {
 protected:
-    static inline const std::filesystem::path Content =
+    static inline const std::filesystem::path kContent =
         std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
 
     void SetUp() override {
         Preferences::ResetMemoryStore();
         std::string error;
-        ASSERT_TRUE(folder.Open(Content, error)) << error;
+        ASSERT_TRUE(folder.Open(kContent, error)) << error;
         engine.SetContent(&folder);
     }
 

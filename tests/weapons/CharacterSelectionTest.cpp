@@ -52,7 +52,7 @@ protected:
 
     bool SelectShown() const { return handler->btnSelect->gameObject()->activeSelf(); }
     bool BuyShown() const { return handler->btnBuy->gameObject()->activeSelf(); }
-    void Frame() { engine.Step(1.0f / 60); }
+    void Frame() { engine.Step(Time::kFixedStep); }
 
     Engine engine;
     LogCapture log;

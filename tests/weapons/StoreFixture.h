@@ -120,7 +120,7 @@ protected:
         return store->weaponListGameObj[n]->GetComponent<mu_WeaponListButton>();
     }
 
-    void Frame() { Engine::Get().Step(1.0f / 60); }
+    void Frame() { Engine::Get().Step(Time::kFixedStep); }
 
     Engine engine;
     LogCapture log;

@@ -153,8 +153,8 @@ TEST_F(WeaponsSaveTextTest, HostileNumbersAndShapes) {
         {"NaN as text", withFlag("\"NaN\""), ""},
         {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), ""},
         // The root object is depth 0; arrays opened at depths 1 .. n.
-        {"nesting at the cap", "{\"x\":" + nested(WeaponsSaveText::maxDepth - 1) + "}", ""},
-        {"nesting one over the cap", "{\"x\":" + nested(WeaponsSaveText::maxDepth) + "}",
+        {"nesting at the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth - 1) + "}", ""},
+        {"nesting one over the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth) + "}",
          "nested deeper than 16 levels"},
     };
     for (const auto& c : cases) {

@@ -68,7 +68,7 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         offscreen_ =
             std::make_unique<OffscreenTarget>(options.width.value_or(1280), options.height.value_or(720));
         if (!offscreen_->ok()) error_ = "cannot create an off-screen framebuffer for the screenshot";
-        screenshotFrame_ = static_cast<int64_t>(options.at.value_or(0) / kScreenshotStep + 0.5);
+        screenshotFrame_ = static_cast<int64_t>(options.at.value_or(0) / Time::kFixedStep + 0.5);
     } else {
         // Controllers plugged in arrive as events, the ones already there too.
         if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
@@ -136,7 +136,7 @@ float ClientLoop::NextStep() {
         static_cast<double>(now - lastCounter_) / static_cast<double>(SDL_GetPerformanceFrequency());
     lastCounter_ = now;
     if (frames_ > 0) stats_.Add(seconds * 1000.0, app_.engine().ActiveSceneName());
-    if (screenshot_) return kScreenshotStep;
+    if (screenshot_) return Time::kFixedStep;
     return std::min(static_cast<float>(seconds), kMaxFrameStep);
 }
 

@@ -17,6 +17,7 @@
 #include "host/desktop/Window.h"
 #include "host/headless/AutoplayBot.h"
 #include "host/headless/ScriptRunner.h"
+#include "platform/engine/Time.h"
 
 struct LaunchOptions;
 class App;
@@ -32,7 +33,6 @@ class SdlAudio;
 class ClientLoop {
 public:
     static constexpr float kMaxFrameStep = 1.0f / 3;
-    static constexpr float kScreenshotStep = 1.0f / 60;
     static constexpr Uint32 kMinimisedSleepMs = 10;
     // Below this time scale a window is open over the scene (pause, results, popups).
     static constexpr float kPlayTimeScale = 0.5f;
@@ -88,7 +88,7 @@ private:
     std::optional<SaveNotice> saveNotice_;
     std::optional<InputMapper> input_;
     Gamepad gamepad_;
-    float lastStep_ = kScreenshotStep;
+    float lastStep_ = Time::kFixedStep;
     std::unique_ptr<OffscreenTarget> offscreen_;
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;

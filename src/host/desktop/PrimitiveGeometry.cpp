@@ -80,38 +80,38 @@ PrimitiveGeometry PrimitiveGeometry::Sphere(int segments, int rings) {
 
 PrimitiveGeometry PrimitiveGeometry::Capsule(int segments, int capRings) {
     PrimitiveGeometry g;
-    constexpr float radius = 0.5f;
-    constexpr float halfStraight = 0.5f;  // the straight part spans y = -0.5..0.5
-    g.AddSphereBand({0, halfStraight, 0}, radius, 0, kPi / 2, segments, capRings, 0, 0.25f);
-    g.AddSphereBand({0, 0, 0}, radius, kPi / 2, kPi / 2, segments, 1, 0.25f, 0.75f);
+    constexpr float kRadius = 0.5f;
+    constexpr float kHalfStraight = 0.5f;  // the straight part spans y = -0.5..0.5
+    g.AddSphereBand({0, kHalfStraight, 0}, kRadius, 0, kPi / 2, segments, capRings, 0, 0.25f);
+    g.AddSphereBand({0, 0, 0}, kRadius, kPi / 2, kPi / 2, segments, 1, 0.25f, 0.75f);
     // The middle band above is degenerate in angle; stretch its two rings over the straight part.
     const size_t ringVerts = static_cast<size_t>(segments + 1);
     const size_t middle = g.vertices.size() - 2 * ringVerts;
     for (size_t i = 0; i < ringVerts; ++i) {
-        g.vertices[middle + i].position.y = halfStraight;
-        g.vertices[middle + ringVerts + i].position.y = -halfStraight;
+        g.vertices[middle + i].position.y = kHalfStraight;
+        g.vertices[middle + ringVerts + i].position.y = -kHalfStraight;
     }
-    g.AddSphereBand({0, -halfStraight, 0}, radius, kPi / 2, kPi, segments, capRings, 0.75f, 1);
+    g.AddSphereBand({0, -kHalfStraight, 0}, kRadius, kPi / 2, kPi, segments, capRings, 0.75f, 1);
     return g;
 }
 
 PrimitiveGeometry PrimitiveGeometry::Cylinder(int segments) {
     PrimitiveGeometry g;
-    constexpr float radius = 0.5f;
+    constexpr float kRadius = 0.5f;
     const auto base = static_cast<uint32_t>(g.vertices.size());
     for (int s = 0; s <= segments; ++s) {
         const float u = static_cast<float>(s) / static_cast<float>(segments);
         const float a = u * 2 * kPi;
         const Vec3 n(std::cos(a), 0, std::sin(a));
-        g.vertices.push_back({Vec3(radius * n.x, 1, radius * n.z), n, {u, 0}});
-        g.vertices.push_back({Vec3(radius * n.x, -1, radius * n.z), n, {u, 1}});
+        g.vertices.push_back({Vec3(kRadius * n.x, 1, kRadius * n.z), n, {u, 0}});
+        g.vertices.push_back({Vec3(kRadius * n.x, -1, kRadius * n.z), n, {u, 1}});
     }
     for (int s = 0; s < segments; ++s) {
         const uint32_t top = base + 2 * static_cast<uint32_t>(s);
         g.AddQuad(top, top + 2, top + 3, top + 1);
     }
-    g.AddDisc(1, radius, segments, true);
-    g.AddDisc(-1, radius, segments, false);
+    g.AddDisc(1, kRadius, segments, true);
+    g.AddDisc(-1, kRadius, segments, false);
     return g;
 }
 

@@ -51,15 +51,15 @@ void PrimitiveMeshes::Upload(Mesh& mesh, PrimitiveShape shape, int detail) {
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(g.vertices.size() * sizeof(PrimitiveGeometry::Vertex)),
                  g.vertices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = sizeof(PrimitiveGeometry::Vertex);
+    constexpr GLsizei kStride = sizeof(PrimitiveGeometry::Vertex);
     glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, kStride,
                           Offset(offsetof(PrimitiveGeometry::Vertex, position)));
     glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, kStride,
                           Offset(offsetof(PrimitiveGeometry::Vertex, normal)));
     glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride,
                           Offset(offsetof(PrimitiveGeometry::Vertex, uv)));
     glGenBuffers(1, &mesh.indices);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
@@ -100,15 +100,15 @@ float PrimitiveMeshes::BoundingRadius(PrimitiveShape shape) {
 
 void PrimitiveMeshes::PointInstanceAttributes(size_t first) {
     glBindBuffer(GL_ARRAY_BUFFER, ring_[current_].buffer);
-    constexpr GLsizei stride = sizeof(Instance);
+    constexpr GLsizei kStride = sizeof(Instance);
     const size_t base = first * sizeof(Instance);
     for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(kModel + c, 4, GL_FLOAT, GL_FALSE, kStride,
                               Offset(base + offsetof(Instance, model) + c * sizeof(Vec4)));
     for (GLuint c = 0; c < 3; ++c)
-        glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+        glVertexAttribPointer(kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, kStride,
                               Offset(base + offsetof(Instance, normalColumns) + c * sizeof(Vec3)));
-    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, stride, Offset(base + offsetof(Instance, color)));
+    glVertexAttribPointer(kColor, 4, GL_FLOAT, GL_FALSE, kStride, Offset(base + offsetof(Instance, color)));
 }
 
 void PrimitiveMeshes::UploadInstances(const Instance* instances, size_t count) {

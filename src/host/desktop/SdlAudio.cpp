@@ -113,7 +113,7 @@ void SdlAudio::SetVolumes(float music, float effects) {
 }
 
 void SdlAudio::Retarget(Mix& mix, Vec3 listener, Vec3 right) const {
-    const bool music = mix.source->gameObject()->name == SoundManager::musicObjectName;
+    const bool music = mix.source->gameObject()->name == SoundManager::kMusicObjectName;
     mix.gain = Gains(*mix.source, mix.voice, listener, right) * (music ? musicVolume_ : effectsVolume_);
     const float clipRate = static_cast<float>(mix.voice.clip->sampleRate);
     mix.rate = std::max(mix.source->pitch, 0.0f) * clipRate / static_cast<float>(deviceRate_);

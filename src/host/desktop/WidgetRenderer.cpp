@@ -82,7 +82,7 @@ bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
 }
 
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
-    const Rect root{0, 0, screen_.x / scale_, RectLayout::referenceHeight};
+    const Rect root{0, 0, screen_.x / scale_, RectLayout::kReferenceHeight};
     DrawNode(*canvas.gameObject(), root, true);
 }
 

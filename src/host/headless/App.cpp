@@ -144,11 +144,11 @@ int App::OpenPreferences(const LaunchOptions& options) {
     const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
     // Two copies saving into one folder would each write their own progress over the other's.
     const DataFolderLock::Result lock = dataLock_.Acquire(dir);
-    if (lock.kind == DataFolderLock::Result::busy) {
+    if (lock.kind == DataFolderLock::Result::Busy) {
         PrintError("sniper: " + lock.problem + "; close it first (or give another --data-dir)");
         return kExitDataFolderBusy;
     }
-    if (lock.kind == DataFolderLock::Result::unavailable) {
+    if (lock.kind == DataFolderLock::Result::Unavailable) {
         Log::Warning("The data folder cannot be locked (" + lock.problem +
                      "); a second copy of the game would not be stopped.");
     }
@@ -168,8 +168,8 @@ void App::FlushAtFrameEnd() {
     const auto now = std::chrono::steady_clock::now();
     if (store_->Failing() && now < nextRetry_) return;
     Flush();
-    constexpr auto retryGap = std::chrono::milliseconds(250);
-    nextRetry_ = now + retryGap;
+    constexpr auto kRetryGap = std::chrono::milliseconds(250);
+    nextRetry_ = now + kRetryGap;
 }
 
 void App::Flush() {
@@ -198,7 +198,7 @@ int App::EscapedJsonError(const std::string& reading, const std::exception& e) {
 int App::StartBootScene() {
     const std::string boot = Settings::String("bootScene");
     if (!engine_->LoadScene(boot)) {
-        PrintError(content_.Label(SettingsFile::fileName) + ": field \"bootScene\": no scene is named \"" +
+        PrintError(content_.Label(SettingsFile::kFileName) + ": field \"bootScene\": no scene is named \"" +
                    boot + "\"");
         return kExitContentError;
     }

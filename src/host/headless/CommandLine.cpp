@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr double maxSeconds = 1e9;
-constexpr int maxPixels = 16384;
-constexpr const char* helpHint = " (see sniper --help)";
+constexpr double kMaxSeconds = 1e9;
+constexpr int kMaxPixels = 16384;
+constexpr const char* kHelpHint = " (see sniper --help)";
 
 // A value that failed to convert: the message names the flag and the value.
 struct BadValue {
@@ -38,7 +38,7 @@ double ParseSeconds(const std::string& flag, const std::string& text) {
     double s = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
     bool whole = !text.empty() && ec == std::errc() && end == text.data() + text.size();
-    if (!whole || !std::isfinite(s) || s < 0 || s > maxSeconds)
+    if (!whole || !std::isfinite(s) || s < 0 || s > kMaxSeconds)
         throw Bad(flag, text, "expected a number of seconds from 0 to 1000000000");
     return s;
 }
@@ -51,7 +51,7 @@ uint32_t ParseSeed(const std::string& flag, const std::string& text) {
 
 int ParsePixels(const std::string& flag, const std::string& text) {
     int px = 0;
-    if (!ParseInteger(text, px) || px < 1 || px > maxPixels)
+    if (!ParseInteger(text, px) || px < 1 || px > kMaxPixels)
         throw Bad(flag, text, "expected a size in pixels from 1 to 16384");
     return px;
 }
@@ -234,10 +234,10 @@ CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
         result.output = std::string(v.what()) + "\n";
     } catch (const CLI::ParseError& e) {
         result.exitCode = 2;
-        result.output = std::string("sniper: ") + e.what() + helpHint;
+        result.output = std::string("sniper: ") + e.what() + kHelpHint;
     } catch (const BadValue& e) {
         result.exitCode = 2;
-        result.output = "sniper: " + e.message + helpHint;
+        result.output = "sniper: " + e.message + kHelpHint;
     }
     return result;
 }

@@ -20,7 +20,7 @@ HeadlessRunner::Result HeadlessRunner::Run(Engine& engine, std::optional<int64_t
             if (status == ScriptRunner::Status::Finished && (script->QuitCommanded() || !frameLimit)) break;
         }
         if (bot && bot->BeforeFrame() != AutoplayBot::Status::Running) break;
-        engine.Step(frameStep);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
         ++result.frames;
     }

@@ -13,9 +13,6 @@ class ScriptRunner;
 // or when the autoplay bot is done.
 class HeadlessRunner {
 public:
-    static constexpr double framesPerSecond = 60;
-    static constexpr float frameStep = 1.0f / 60;
-
     struct Result {
         int exitCode = 0;     // 0, or 1 when the script failed or was cut short
         std::string message;  // why the script failed

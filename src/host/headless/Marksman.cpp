@@ -32,7 +32,7 @@ constexpr float kExactRadius = 0.06f;  // metres of aim error a skill-1 shot all
 constexpr float kDrillHoldFire = 35;   // metres: while drilling, only nearer enemies are shot
 constexpr float kDrillFor = 1;         // game seconds a drill request holds the fire
 
-float Degrees(float radians) { return radians * Math::Rad2Deg; }
+float Degrees(float radians) { return radians * Math::kRad2Deg; }
 
 // Heading and elevation of a unit vector, in degrees; a turn about +Y raises the heading.
 float Heading(Vec3 v) { return Degrees(std::atan2(v.x, v.z)); }
@@ -166,7 +166,7 @@ void Marksman::Look(float now) {
         Collider *head = nullptr, *chest = nullptr;
         for (Collider* c : colliders_) {
             if (c->isTrigger) continue;
-            if (c->gameObject()->CompareTag(WeaponBehavior::HeadTag))
+            if (c->gameObject()->CompareTag(WeaponBehavior::kHeadTag))
                 head = head ? head : c;
             else
                 chest = chest ? chest : c;
@@ -205,7 +205,7 @@ bool Marksman::InSight(Vec3 origin, Collider* collider, CharacterDamage* body) {
     const uint32_t mask = weapon ? static_cast<uint32_t>(weapon->shotMask) : ~0u;
     if (!player_->CastPastBody(origin, to / distance, distance + 0.5f, mask, hit) || !hit.collider)
         return false;
-    if (collider->gameObject()->CompareTag(WeaponBehavior::HeadTag)) return hit.collider == collider;
+    if (collider->gameObject()->CompareTag(WeaponBehavior::kHeadTag)) return hit.collider == collider;
     return hit.collider->gameObject()->GetComponentInParent<CharacterDamage>() == body;
 }
 

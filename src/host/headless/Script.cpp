@@ -6,11 +6,11 @@
 #include <fstream>
 #include <sstream>
 
-#include "host/headless/HeadlessRunner.h"
+#include "platform/engine/Time.h"
 
 namespace {
 
-constexpr double maxSeconds = 1e9;
+constexpr double kMaxSeconds = 1e9;
 
 struct ParseError {
     std::string what;
@@ -79,13 +79,13 @@ double ToSeconds(const std::string& text, const char* what) {
     double s = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
-        s > maxSeconds)
+        s > kMaxSeconds)
         throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + Script::Shown(text) +
                          "\""};
     return s;
 }
 
-int64_t ToFrames(double seconds) { return std::llround(seconds * HeadlessRunner::framesPerSecond); }
+int64_t ToFrames(double seconds) { return std::llround(seconds * Time::kFixedFramesPerSecond); }
 
 int64_t ToCount(const std::string& text) {
     int64_t n = 0;
@@ -243,7 +243,7 @@ bool Script::Load(const std::filesystem::path& file, Script& out, std::string& e
     if (!std::filesystem::is_regular_file(status)) return fail("not a regular file");
     const auto size = std::filesystem::file_size(file, ec);
     if (ec) return fail("cannot read the file");
-    if (size > maxFileBytes) return fail("the file is larger than 1 MiB");
+    if (size > kMaxFileBytes) return fail("the file is larger than 1 MiB");
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
@@ -258,7 +258,7 @@ std::string Script::Where(int line) const {
 std::string Script::Shown(std::string_view text) {
     std::string out;
     size_t at = 0;
-    while (at < text.size() && at < maxShownBytes) {
+    while (at < text.size() && at < kMaxShownBytes) {
         const unsigned char c = static_cast<unsigned char>(text[at]);
         if (c >= 0x20 && c < 0x7F) {
             out += static_cast<char>(c);

@@ -55,9 +55,9 @@ public:
     static std::string Shown(std::string_view text);
 
     // Largest script file read.
-    static constexpr std::uintmax_t maxFileBytes = 1u << 20;
+    static constexpr std::uintmax_t kMaxFileBytes = 1u << 20;
     // Longest part of a line repeated in a message.
-    static constexpr size_t maxShownBytes = 120;
+    static constexpr size_t kMaxShownBytes = 120;
 
 private:
     std::string fileName_;

@@ -61,7 +61,7 @@ void AdOverlay::PutBanner(const Banner& banner) {
 
 Rect AdOverlay::BannerRect(AdSize size, AdPosition position, float canvasWidth) {
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-    const float top = RectLayout::referenceHeight - h;
+    const float top = RectLayout::kReferenceHeight - h;
     switch (position) {
         case AdPosition::TopLeft:
             return Rect{0, top, w, h};

@@ -20,7 +20,7 @@ uint64_t NextVoiceId() {
 }
 
 // A stalled or reversed pitch would make a clip last forever; treat it as very slow instead.
-constexpr float minRate = 0.01f;
+constexpr float kMinRate = 0.01f;
 }  // namespace
 
 AudioSource::AudioSource(const AudioSource& other)
@@ -136,7 +136,7 @@ float AudioSource::time() const {
     if (!main_ || !main_->clip || !Engine::HasCurrent()) return 0;
     const double now = Time::realtimeAsDouble();
     if (!Playing(*main_, now)) return 0;
-    const double rate = std::max(std::abs(pitch), minRate);
+    const double rate = std::max(std::abs(pitch), kMinRate);
     const double t = (now - main_->startTime) * rate;
     const double length = main_->clip->length;
     return static_cast<float>(main_->loop && length > 0 ? std::fmod(t, length) : t);
@@ -165,7 +165,7 @@ AudioVoice AudioSource::StartVoice(std::shared_ptr<AudioClip> voiceClip, float v
                                    bool voiceLoop) {
     AudioVoice v;
     v.id = NextVoiceId();
-    v.duration = voiceClip->length / std::max(std::abs(pitch), minRate);
+    v.duration = voiceClip->length / std::max(std::abs(pitch), kMinRate);
     v.clip = std::move(voiceClip);
     v.volumeScale = volumeScale;
     v.oneShot = oneShot;

@@ -19,7 +19,7 @@ using nlohmann::json;
 
 namespace {
 
-const char* const plainNameRule = "a plain name (letters, digits, '_' and '-')";
+const char* const kPlainNameRule = "a plain name (letters, digits, '_' and '-')";
 
 // "pictures/ui/back" -> "ui/back": the folder prefix is optional; every segment is plain.
 bool MediaName(const std::string& given, const std::string& folder, std::string& name) {
@@ -139,7 +139,7 @@ bool ContentFolder::HasAsset(const std::string& name) const {
 
 bool ContentFolder::CheckSceneName(const std::string& name, std::string& error) const {
     if (!Engine::IsPlainSceneName(name)) {
-        error = "scene name " + ContentReport::Quote(name) + " is not " + plainNameRule;
+        error = "scene name " + ContentReport::Quote(name) + " is not " + kPlainNameRule;
         return false;
     }
     const std::string relative = "scenes/" + name + ".json";
@@ -189,7 +189,7 @@ bool ContentFolder::BuildScene(const std::string& name, Scene& staging, std::vec
     ContentReport report(Label("scenes/" + name + ".json"));
     JsonFile file;
     if (!Engine::IsPlainSceneName(name)) {
-        report.Error("", std::string("a scene name is ") + plainNameRule);
+        report.Error("", std::string("a scene name is ") + kPlainNameRule);
     } else if (LoadObjectFile("scenes/" + name + ".json", "objects", report, file)) {
         ObjectTreeLoader loader(*this, file, report);
         loader.CreateRoots(file.Root()["objects"], staging);
@@ -219,7 +219,7 @@ GameObject* ContentFolder::BuildTemplate(const std::string& name, Scene& store,
     JsonFile file;
     GameObject* root = nullptr;
     if (!Engine::IsPlainSceneName(name)) {
-        report.Error("", std::string("a template name is ") + plainNameRule);
+        report.Error("", std::string("a template name is ") + kPlainNameRule);
     } else if (LoadObjectFile("templates/" + name + ".json", "root", report, file)) {
         ObjectTreeLoader loader(*this, file, report);
         root = loader.CreateRoot(file.Root()["root"], store, name);
@@ -252,7 +252,7 @@ GameObject* ContentFolder::BuildTemplate(const std::string& name, Scene& store, 
 GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& error,
                                        std::vector<std::string>& templateErrors) {
     if (!Engine::IsPlainSceneName(name)) {
-        error = "template name " + ContentReport::Quote(name) + " is not " + plainNameRule;
+        error = "template name " + ContentReport::Quote(name) + " is not " + kPlainNameRule;
         return nullptr;
     }
     if (auto it = templatesInProgress_.find(name); it != templatesInProgress_.end()) return it->second;
@@ -275,7 +275,7 @@ GameObject* ContentFolder::TemplateFor(const std::string& name, std::string& err
 
 const ContentFolder::LoadedAsset* ContentFolder::Asset(const std::string& name, std::string& error) {
     if (!Engine::IsPlainSceneName(name)) {
-        error = "asset name " + ContentReport::Quote(name) + " is not " + plainNameRule;
+        error = "asset name " + ContentReport::Quote(name) + " is not " + kPlainNameRule;
         return nullptr;
     }
     if (auto it = assets_.find(name); it != assets_.end()) return &it->second;
@@ -405,7 +405,7 @@ std::vector<std::string> ContentFolder::FileNames(const char* folder, const char
         else
             bad.push_back(
                 Label(std::string(folder) + "/" + e.path().lexically_relative(dir).generic_string()) +
-                ": the file name is not " + plainNameRule + ", so nothing can refer to it");
+                ": the file name is not " + kPlainNameRule + ", so nothing can refer to it");
     };
     if (nested)
         for (const auto& e : fs::recursive_directory_iterator(dir, ec)) visit(e);

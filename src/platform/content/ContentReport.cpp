@@ -4,8 +4,8 @@
 
 namespace {
 // Object paths and field paths of deep trees are long; a line still fits a screen or two.
-constexpr size_t contextShown = 240;
-constexpr size_t valueShown = 80;
+constexpr size_t kContextShown = 240;
+constexpr size_t kValueShown = 80;
 
 // At most `shown` bytes of `text`, in whole characters, with control bytes escaped.
 std::string Escaped(std::string_view text, size_t shown) {
@@ -36,14 +36,14 @@ void ContentReport::Error(const std::string& field, const std::string& message) 
     std::string line = file_ + ":";
     const char* sep = " ";
     if (!object_.empty()) {
-        line += sep + ("object \"" + Shorten(object_, contextShown) + "\"");
+        line += sep + ("object \"" + Shorten(object_, kContextShown) + "\"");
         sep = ", ";
     }
     if (!component_.empty()) {
-        line += sep + ("component \"" + Shorten(component_, contextShown) + "\"");
+        line += sep + ("component \"" + Shorten(component_, kContextShown) + "\"");
         sep = ", ";
     }
-    if (!field.empty()) line += sep + ("field \"" + Shorten(field, contextShown) + "\"");
+    if (!field.empty()) line += sep + ("field \"" + Shorten(field, kContextShown) + "\"");
     line += (object_.empty() && component_.empty() && field.empty()) ? " " : ": ";
     line += message;
     AddLine(line);
@@ -72,6 +72,6 @@ std::string ContentReport::Shorten(std::string_view text, size_t shown) {
 }
 
 std::string ContentReport::Quote(std::string_view text) {
-    if (text.size() <= valueShown) return "\"" + Escaped(text, valueShown) + "\"";
-    return "\"" + Escaped(text, valueShown) + "...\"" + CutNote(text);
+    if (text.size() <= kValueShown) return "\"" + Escaped(text, kValueShown) + "\"";
+    return "\"" + Escaped(text, kValueShown) + "...\"" + CutNote(text);
 }

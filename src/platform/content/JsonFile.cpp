@@ -83,9 +83,9 @@ private:
         return true;
     }
     bool Open(json&& container) {
-        if (depth_ >= size_t(JsonFile::maxDepth)) {
+        if (depth_ >= size_t(JsonFile::kMaxDepth)) {
             errorField_ = MemberPath();
-            errorMessage_ = "nesting deeper than " + std::to_string(JsonFile::maxDepth) + " levels";
+            errorMessage_ = "nesting deeper than " + std::to_string(JsonFile::kMaxDepth) + " levels";
             return false;
         }
         json* node = Place(std::move(container));

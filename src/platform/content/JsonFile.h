@@ -15,7 +15,7 @@
 // where it meets the object that holds them.
 class JsonFile {
 public:
-    static constexpr int maxDepth = 64;
+    static constexpr int kMaxDepth = 64;
 
     // Reads and parses `path`; false (with the reason in `report`) when the file cannot
     // be read or is not well-formed JSON. Duplicate keys do not fail the parse.

@@ -18,9 +18,9 @@ uint32_t LittleEndian32(const unsigned char* p) {
 }
 uint16_t LittleEndian16(const unsigned char* p) { return uint16_t(p[0] | (p[1] << 8)); }
 
-constexpr uint16_t wavPcm = 1;
-constexpr uint16_t wavFloat = 3;
-constexpr uint16_t wavExtensible = 0xFFFE;
+constexpr uint16_t kWavPcm = 1;
+constexpr uint16_t kWavFloat = 3;
+constexpr uint16_t kWavExtensible = 0xFFFE;
 
 struct WavFormat {
     uint16_t format = 0;
@@ -39,7 +39,7 @@ bool ReadFmtChunk(std::ifstream& in, uint32_t size, WavFormat& fmt, std::string&
     fmt.channels = LittleEndian16(&b[2]);
     fmt.sampleRate = LittleEndian32(&b[4]);
     fmt.blockAlign = LittleEndian16(&b[12]);
-    if (fmt.format != wavPcm && fmt.format != wavFloat && fmt.format != wavExtensible) {
+    if (fmt.format != kWavPcm && fmt.format != kWavFloat && fmt.format != kWavExtensible) {
         error = "unsupported WAV encoding " + std::to_string(fmt.format) + " (use PCM or float samples)";
         return false;
     }
@@ -54,11 +54,11 @@ bool ReadFmtChunk(std::ifstream& in, uint32_t size, WavFormat& fmt, std::string&
 }  // namespace
 
 bool MediaHeaders::ReadPng(const std::filesystem::path& file, Picture& picture, std::string& error) {
-    static constexpr unsigned char signature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::ifstream in(file, std::ios::binary);
     std::array<unsigned char, 24> h{};
     if (!in || !in.read(reinterpret_cast<char*>(h.data()), h.size()) ||
-        std::memcmp(h.data(), signature, sizeof signature) != 0) {
+        std::memcmp(h.data(), kSignature, sizeof kSignature) != 0) {
         error = "not a PNG file";
         return false;
     }

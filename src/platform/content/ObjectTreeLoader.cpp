@@ -7,10 +7,10 @@ using nlohmann::json;
 
 namespace {
 
-constexpr int32_t layerCount = 32;
+constexpr int32_t kLayerCount = 32;
 // Every error and reference of an object and of its descendants carries its path, so a
 // name of megabytes would be copied into each of them.
-constexpr size_t maxNameLength = 256;
+constexpr size_t kMaxNameLength = 256;
 
 // The keys of an object entry other than its components and children.
 struct ObjectHeader {
@@ -37,7 +37,7 @@ struct ObjectHeader {
 const std::string* PathName(const json& node) {
     if (!node.is_object()) return nullptr;
     auto it = node.find("name");
-    if (it == node.end() || !it->is_string() || it->get_ref<const std::string&>().size() > maxNameLength)
+    if (it == node.end() || !it->is_string() || it->get_ref<const std::string&>().size() > kMaxNameLength)
         return nullptr;
     return &it->get_ref<const std::string&>();
 }
@@ -82,15 +82,16 @@ GameObject* ObjectTreeLoader::CreateObject(const json& node, Scene* scene, GameO
         else if (given->is_string())
             report_.Error("name", "is empty: every object needs a name");
         h.name = "GameObject";
-    } else if (h.name.size() > maxNameLength) {
+    } else if (h.name.size() > kMaxNameLength) {
         report_.Error("name", "is " + std::to_string(h.name.size()) +
-                                  " bytes long; an object name has at most " + std::to_string(maxNameLength));
+                                  " bytes long; an object name has at most " +
+                                  std::to_string(kMaxNameLength));
         h.name = "GameObject";
     } else if (h.name.find('/') != std::string::npos) {
         report_.Error("name", ContentReport::Quote(h.name) +
                                   " holds a '/', which separates the names of an object path");
     }
-    if (h.layer < 0 || h.layer >= layerCount) {
+    if (h.layer < 0 || h.layer >= kLayerCount) {
         report_.Error("layer", "expected a layer 0..31, found " + std::to_string(h.layer));
         h.layer = 0;
     }

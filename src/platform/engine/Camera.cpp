@@ -63,7 +63,7 @@ Vec3 Camera::ScreenToWorldPoint(Vec3 screenPoint) const {
 
 Camera* Camera::main() {
     for (Camera* c : Registry().Items())
-        if (c->gameObject()->CompareTag(MainCameraTag)) return c;
+        if (c->gameObject()->CompareTag(kMainCameraTag)) return c;
     return nullptr;
 }
 

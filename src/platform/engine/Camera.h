@@ -13,7 +13,7 @@ SNIPER_ENUM_NAMES(CameraClearFlags, "Skybox", "Color", "Depth", "Nothing")
 // ascending depth. The camera looks along its transform's forward (+Z).
 class Camera : public Component {
 public:
-    static constexpr const char* MainCameraTag = "MainCamera";
+    static constexpr const char* kMainCameraTag = "MainCamera";
 
     float fieldOfView = 60;      // vertical, degrees
     float nearClipPlane = 0.3f;  // metres

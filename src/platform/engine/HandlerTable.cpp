@@ -1,5 +1,6 @@
 #include "platform/engine/HandlerTable.h"
 
+#include <cassert>
 #include <charconv>
 #include <cmath>
 
@@ -25,6 +26,18 @@ bool ParseNumber(const std::string& text, float& out) {
     return true;
 }
 }  // namespace
+
+HandlerTable::HandlerTable(std::initializer_list<Part> parts, std::initializer_list<Entry> own) {
+    for (const HandlerTable& part : parts)
+        for (const Entry& e : part.entries_) Add(e);
+    for (const Entry& e : own) Add(e);
+}
+
+void HandlerTable::Add(const Entry& entry) {
+    // A second entry of the same name would never be reached.
+    assert(!Find(entry.name) && "a handler is declared twice in one table");
+    entries_.push_back(entry);
+}
 
 const HandlerTable::Entry* HandlerTable::Find(std::string_view name) const {
     for (const Entry& e : entries_)

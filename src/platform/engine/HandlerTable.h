@@ -61,7 +61,12 @@ public:
                     [m](Component& c, const HandlerValue& v) { (static_cast<T&>(c).*m)(*v.text); }) {}
     };
 
+    // A table part several types offer alike (see CommonHandlers), declared once.
+    using Part = std::reference_wrapper<const HandlerTable>;
+
     HandlerTable(std::initializer_list<Entry> entries) : entries_(entries) {}
+    // The entries of `parts`, then the type's own; each name may stand only once.
+    HandlerTable(std::initializer_list<Part> parts, std::initializer_list<Entry> own);
 
     // A handler whose body is not one member: `f(T&, const HandlerValue&)`.
     template <class T, class F>
@@ -94,5 +99,7 @@ public:
     static const char* Expected(HandlerArg kind);
 
 private:
+    void Add(const Entry& entry);
+
     std::vector<Entry> entries_;
 };

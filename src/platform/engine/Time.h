@@ -19,6 +19,11 @@ struct Clock {
 
 class Time {
 public:
+    // The fixed frame of runs that never read the wall clock (headless, screenshots, tests,
+    // benchmarks): 60 frames to a second.
+    static constexpr int kFixedFramesPerSecond = 60;
+    static constexpr float kFixedStep = 1.0f / kFixedFramesPerSecond;
+
     static float time() { return static_cast<float>(Current().time); }
     static double timeAsDouble() { return Current().time; }
     static float realtimeSinceStartup() { return static_cast<float>(Current().realtime); }

@@ -31,22 +31,22 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
     const bool byPlayer = info.attacker && info.attacker->GetComponentInParent<PlayerCharacter>();
     if (brain) {
         brain->SetAttackedTime(Time::time());
-        if (!brain->IsDamaged() && !brain->IsHunter() && hitPoints < TurnBelowHealth * initialHitPoints_ &&
+        if (!brain->IsDamaged() && !brain->IsHunter() && hitPoints < kTurnBelowHealth * initialHitPoints_ &&
             info.attacker && !info.explosion)
             TurnAgainst(*brain, *info.attacker);
-        if (byPlayer && info.melee && brain->IsPlayerBehind()) damage *= MeleeBackstabFactor;
+        if (byPlayer && info.melee && brain->IsPlayerBehind()) damage *= kMeleeBackstabFactor;
     }
     const bool wasAlive = hitPoints > 0;
     hitPoints -= damage;
     Animation* model = gameObject()->GetComponentInChildren<Animation>();
     if (!wasAlive || hitPoints > 0) {
-        if (wasAlive && model && model->State(HitClip)) model->CrossFade(HitClip, 0.05f);
+        if (wasAlive && model && model->State(kHitClip)) model->CrossFade(kHitClip, 0.05f);
         return false;
     }
     // The body goes down limp: no clip keeps walking it on the ground, and the shadow
     // under its feet would stand on edge as it tips.
     if (model) model->Stop();
-    if (Transform* shadow = transform().Find(ShadowChild)) shadow->gameObject()->SetActive(false);
+    if (Transform* shadow = transform().Find(kShadowChild)) shadow->gameObject()->SetActive(false);
     Die(brain, info);
     return true;
 }

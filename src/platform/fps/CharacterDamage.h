@@ -18,10 +18,10 @@ class NpcBrain;
 // every clip, so the body falls limp, and hides its ground shadow (child "Shadow").
 class CharacterDamage : public Component {
 public:
-    static constexpr float MeleeBackstabFactor = 32;  // a melee hit from behind
-    static constexpr float TurnBelowHealth = 0.65f;   // of the initial hit points
-    static constexpr const char* HitClip = "hit";
-    static constexpr const char* ShadowChild = "Shadow";  // hidden at death
+    static constexpr float kMeleeBackstabFactor = 32;  // a melee hit from behind
+    static constexpr float kTurnBelowHealth = 0.65f;   // of the initial hit points
+    static constexpr const char* kHitClip = "hit";
+    static constexpr const char* kShadowChild = "Shadow";  // hidden at death
 
     float hitPoints = 100;
     float bodyRemoveDelay = 10;  // seconds after death; below 0: never

@@ -14,7 +14,7 @@ SNIPER_COMPONENT(NpcRegistry)
 void NpcRegistry::OnStart() { Walker(); }
 
 NpcRegistry* NpcRegistry::Find() {
-    GameObject* go = GameObject::Find(ObjectName);
+    GameObject* go = GameObject::Find(kObjectName);
     return go ? go->GetComponent<NpcRegistry>() : nullptr;
 }
 

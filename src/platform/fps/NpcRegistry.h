@@ -15,7 +15,7 @@ class PlayerWalker;
 // damage component removes them at death.
 class NpcRegistry : public Component {
 public:
-    static constexpr const char* ObjectName = "NPC Manager";
+    static constexpr const char* kObjectName = "NPC Manager";
 
     // A registered character; reads null once its component is gone.
     struct Entry {

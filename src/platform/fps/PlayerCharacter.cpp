@@ -50,7 +50,7 @@ bool PlayerCharacter::CastPastBody(Vec3 origin, Vec3 direction, float reach, uin
 void PlayerCharacter::Use() {
     const Transform& view = viewCamera ? viewCamera->transform() : transform();
     RaycastHit hit;
-    if (!CastPastBody(view.position(), view.forward(), useRange, LayerMask::All, hit)) return;
+    if (!CastPastBody(view.position(), view.forward(), useRange, LayerMask::kAll, hit)) return;
     if (auto* npc = hit.gameObject()->GetComponentInParent<NpcBrain>()) npc->CommandNPC();
 }
 

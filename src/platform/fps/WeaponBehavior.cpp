@@ -107,7 +107,7 @@ ShotInfo WeaponBehavior::CastShot(PlayerCharacter& player, float reach, bool mel
     shot.hitObject = Ref<GameObject>(struck);
     CharacterDamage* target = struck->GetComponentInParent<CharacterDamage>();
     if (!target || target->dead()) return shot;
-    const bool head = struck->CompareTag(HeadTag);
+    const bool head = struck->CompareTag(kHeadTag);
     shot.damaged = true;
     shot.headShot = head;
     shot.killed = target->ApplyDamage(damage * (head ? headShotMultiplier : 1.0f),

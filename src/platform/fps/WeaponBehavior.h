@@ -17,7 +17,7 @@ class PlayerWeapons;
 // A weapon with a non-zero meleeSwingDelay is a melee weapon: it swings instead.
 class WeaponBehavior : public Component {
 public:
-    static constexpr const char* HeadTag = "Head";
+    static constexpr const char* kHeadTag = "Head";
 
     std::string weaponName;
     bool haveWeapon = false;  // the player owns this slot

@@ -25,7 +25,7 @@ struct AxisState {
 // string_view allocate nothing.
 template <class State>
 struct NameTable {
-    std::array<State, Input::MaxNames> entries;
+    std::array<State, Input::kMaxNames> entries;
     int count = 0;
     bool warned = false;
 
@@ -36,10 +36,11 @@ struct NameTable {
     }
     State* Intern(std::string_view name, const char* kind) {
         if (State* s = Find(name)) return s;
-        if (count == Input::MaxNames) {
+        if (count == Input::kMaxNames) {
             if (!warned)
-                Log::Warning(std::string("Input: more than ") + std::to_string(Input::MaxNames) + " " + kind +
-                             " names; ignoring \"" + std::string(name) + "\" and any further new ones");
+                Log::Warning(std::string("Input: more than ") + std::to_string(Input::kMaxNames) + " " +
+                             kind + " names; ignoring \"" + std::string(name) +
+                             "\" and any further new ones");
             warned = true;
             return nullptr;
         }

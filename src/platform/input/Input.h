@@ -18,7 +18,7 @@ class GameObject;
 // (with a warning once).
 class Input {
 public:
-    static constexpr int MaxNames = 64;
+    static constexpr int kMaxNames = 64;
 
     // --- Game side ---
     // Went down since the previous frame.

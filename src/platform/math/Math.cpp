@@ -115,7 +115,7 @@ Vec3 Math::SmoothDamp(Vec3 current, Vec3 target, Vec3& currentVelocity, float sm
 float Math::Sign(float v) { return v >= 0.0f ? 1.0f : -1.0f; }
 
 bool Math::Approximately(float a, float b) {
-    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), Epsilon * 8.0f);
+    return std::fabs(b - a) < std::max(1e-6f * std::max(std::fabs(a), std::fabs(b)), kEpsilon * 8.0f);
 }
 
 // ---- Vectors ----
@@ -123,7 +123,7 @@ bool Math::Approximately(float a, float b) {
 Vec3 Math::MoveTowards(Vec3 current, Vec3 target, float maxDistanceDelta) {
     const Vec3 diff = target - current;
     const float dist = glm::length(diff);
-    if (dist <= maxDistanceDelta || dist < Epsilon) return target;
+    if (dist <= maxDistanceDelta || dist < kEpsilon) return target;
     return current + diff / dist * maxDistanceDelta;
 }
 
@@ -139,7 +139,7 @@ Vec3 Math::Normalize(Vec3 v) {
 float Math::Angle(Vec3 from, Vec3 to) {
     const float denom = std::sqrt(glm::dot(from, from) * glm::dot(to, to));
     if (denom < 1e-15f) return 0.0f;
-    return std::acos(Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * Rad2Deg;
+    return std::acos(Clamp(glm::dot(from, to) / denom, -1.0f, 1.0f)) * kRad2Deg;
 }
 
 float Math::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
@@ -148,7 +148,7 @@ float Math::SignedAngle(Vec3 from, Vec3 to, Vec3 axis) {
 
 Vec3 Math::ProjectOnPlane(Vec3 v, Vec3 planeNormal) {
     const float sqrLen = glm::dot(planeNormal, planeNormal);
-    if (sqrLen < Epsilon * Epsilon) return v;
+    if (sqrLen < kEpsilon * kEpsilon) return v;
     return v - planeNormal * (glm::dot(v, planeNormal) / sqrLen);
 }
 
@@ -187,14 +187,14 @@ Vec3 Math::EulerAngles(Quat q) {
         // Gimbal lock: yaw and roll turn about the same axis, so all of it goes to yaw.
         yaw = std::atan2(-m20, m00);
     }
-    const auto wrap = [](double rad) { return Repeat(static_cast<float>(rad * Rad2Deg), 360.0f); };
+    const auto wrap = [](double rad) { return Repeat(static_cast<float>(rad * kRad2Deg), 360.0f); };
     return {wrap(pitch), wrap(yaw), wrap(roll)};
 }
 
 Quat Math::AngleAxis(float degrees, Vec3 axis) {
     const Vec3 unit = Normalize(axis);
     if (unit == Vec3(0.0f)) return Quat();
-    return glm::angleAxis(degrees * Deg2Rad, unit);
+    return glm::angleAxis(degrees * kDeg2Rad, unit);
 }
 
 Quat Math::LookRotation(Vec3 forward, Vec3 up) {
@@ -216,14 +216,14 @@ Quat Math::Lerp(Quat a, Quat b, float t) {
 
 Quat Math::RotateTowards(Quat from, Quat to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle < Epsilon) return to;
+    if (angle < kEpsilon) return to;
     return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
 float Math::Angle(Quat a, Quat b) {
     // atan2 of the half-angle keeps small angles accurate where acos(dot) would not.
     const Quat d = glm::inverse(a) * b;
-    return 2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * Rad2Deg;
+    return 2.0f * std::atan2(glm::length(Vec3(d.x, d.y, d.z)), std::fabs(d.w)) * kRad2Deg;
 }
 
 Quat Math::Inverse(Quat q) { return glm::inverse(q); }
@@ -268,7 +268,7 @@ Vec3 Math::InverseTransformDirection(Quat rotation, Vec3 direction) {
 // ---- Cameras ----
 
 Mat4 Math::Perspective(float fovYDeg, float aspect, float nearPlane, float farPlane) {
-    return glm::perspectiveLH_NO(fovYDeg * Deg2Rad, aspect, nearPlane, farPlane);
+    return glm::perspectiveLH_NO(fovYDeg * kDeg2Rad, aspect, nearPlane, farPlane);
 }
 
 Mat4 Math::ViewMatrix(Vec3 camPos, Quat camRot) {
@@ -293,6 +293,6 @@ Vec3 Math::WorldToScreenPoint(Vec3 world, Vec3 camPos, Quat camRot, float fovYDe
     const Vec3 view = glm::inverse(camRot) * (world - camPos);
     const Vec4 clip = Perspective(fovYDeg, screenW / screenH, nearPlane, farPlane) * Vec4(view, 1.0f);
     // clip.w is the depth; keep its sign but never divide by zero.
-    const float w = std::fabs(clip.w) < Epsilon ? Sign(clip.w) * Epsilon : clip.w;
+    const float w = std::fabs(clip.w) < kEpsilon ? Sign(clip.w) * kEpsilon : clip.w;
     return {(clip.x / w + 1.0f) * 0.5f * screenW, (clip.y / w + 1.0f) * 0.5f * screenH, view.z};
 }

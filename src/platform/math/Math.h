@@ -8,10 +8,10 @@
 #include "platform/math/MathTypes.h"
 
 struct Math {
-    static constexpr float Deg2Rad = 3.14159265358979323846f / 180.0f;
-    static constexpr float Rad2Deg = 180.0f / 3.14159265358979323846f;
+    static constexpr float kDeg2Rad = 3.14159265358979323846f / 180.0f;
+    static constexpr float kRad2Deg = 180.0f / 3.14159265358979323846f;
     // Below this a length or difference counts as zero.
-    static constexpr float Epsilon = 1e-6f;
+    static constexpr float kEpsilon = 1e-6f;
 
     // ---- Scalars ----
     static float Clamp(float v, float lo, float hi);

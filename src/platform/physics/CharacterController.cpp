@@ -187,7 +187,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
     world.Refresh(*this);  // our own placement now, whatever moved us since
     const Blockers blockers{world, CastFilter{static_cast<uint32_t>(collisionMask), false, this}, t};
     CapsuleMover mover(*this, world, blockers);
-    const float minWalkableY = std::cos(slopeLimit * Math::Deg2Rad);
+    const float minWalkableY = std::cos(slopeLimit * Math::kDeg2Rad);
     const Vec3 start = worldShape().center;
     uint32_t flags = CollisionNone;
 

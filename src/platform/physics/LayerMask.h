@@ -4,8 +4,8 @@
 
 // Bit i of a layer mask stands for layer i (0..31).
 struct LayerMask {
-    static constexpr uint32_t All = 0xFFFFFFFFu;
-    static constexpr uint32_t None = 0;
+    static constexpr uint32_t kAll = 0xFFFFFFFFu;
+    static constexpr uint32_t kNone = 0;
     // Mask of the given layers; layers outside 0..31 are ignored.
     static uint32_t GetMask(std::initializer_list<int> layers) {
         uint32_t m = 0;

@@ -23,39 +23,40 @@ class Collider;
 //   Leave it null for casts that must hit everything, such as a player's shot.
 class Physics {
 public:
-    static constexpr float MaxCastDistance = 100000.0f;
+    static constexpr float kMaxCastDistance = 100000.0f;
 
     // Nearest hit along the ray.
     static bool Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance = INFINITY,
-                        uint32_t layerMask = LayerMask::All, bool hitTriggers = false,
+                        uint32_t layerMask = LayerMask::kAll, bool hitTriggers = false,
                         const Collider* castBy = nullptr);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
-                        uint32_t layerMask = LayerMask::All, bool hitTriggers = false);
+                        uint32_t layerMask = LayerMask::kAll, bool hitTriggers = false);
 
     // Every collider the ray crosses, one hit each (where the ray enters it), ordered
     // nearest first; equal distances keep the order the colliders were enabled in. This
     // is the order callers walk ("the first hit in the returned order decides").
     static std::vector<RaycastHit> RaycastAll(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
-                                              uint32_t layerMask = LayerMask::All, bool hitTriggers = false,
+                                              uint32_t layerMask = LayerMask::kAll, bool hitTriggers = false,
                                               const Collider* castBy = nullptr);
     // As RaycastAll, into `out` (cleared first; its storage is reused). Returns the count.
     static size_t RaycastAll(Vec3 origin, Vec3 direction, std::vector<RaycastHit>& out,
-                             float maxDistance = INFINITY, uint32_t layerMask = LayerMask::All,
+                             float maxDistance = INFINITY, uint32_t layerMask = LayerMask::kAll,
                              bool hitTriggers = false, const Collider* castBy = nullptr);
 
     // Sweeps a sphere of `radius` from `origin` along `direction`; nearest hit.
     static bool SphereCast(Vec3 origin, float radius, Vec3 direction, RaycastHit& hit,
-                           float maxDistance = INFINITY, uint32_t layerMask = LayerMask::All,
+                           float maxDistance = INFINITY, uint32_t layerMask = LayerMask::kAll,
                            bool hitTriggers = false, const Collider* castBy = nullptr);
 
     // Nearest hit on the segment start-end (true when something is in between).
-    static bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = LayerMask::All,
+    static bool Linecast(Vec3 start, Vec3 end, RaycastHit& hit, uint32_t layerMask = LayerMask::kAll,
                          bool hitTriggers = false, const Collider* castBy = nullptr);
-    static bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = LayerMask::All, bool hitTriggers = false);
+    static bool Linecast(Vec3 start, Vec3 end, uint32_t layerMask = LayerMask::kAll,
+                         bool hitTriggers = false);
 
     // Colliders touching or inside the sphere, in the order they were enabled.
     static std::vector<Collider*> OverlapSphere(Vec3 center, float radius,
-                                                uint32_t layerMask = LayerMask::All,
+                                                uint32_t layerMask = LayerMask::kAll,
                                                 bool hitTriggers = false);
 
     // Switches collisions between two colliders off (or back on): a CharacterController

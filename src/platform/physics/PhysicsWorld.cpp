@@ -183,7 +183,7 @@ void PhysicsWorld::SyncTransforms() {
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
     if (&c == f.castBy) return false;
     if (c.isTrigger && !f.hitTriggers) return false;
-    if (f.layerMask != LayerMask::All && !LayerMask::Contains(f.layerMask, c.gameObject()->layer))
+    if (f.layerMask != LayerMask::kAll && !LayerMask::Contains(f.layerMask, c.gameObject()->layer))
         return false;
     if (f.castBy && !ignoredPairs_.empty() && IsIgnored(*f.castBy, c)) return false;
     return true;

@@ -31,22 +31,22 @@ DataFolderLock::Result DataFolderLock::Acquire(const fs::path& dir) {
     Release();
     std::error_code ec;
     fs::create_directories(dir, ec);
-    const fs::path path = dir / fileName;
+    const fs::path path = dir / kFileName;
     // Never through a link planted in the folder; the file's content is never read.
     int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
     // A folder that went read-only still locks through the file an earlier run left.
     if (handle < 0) handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (handle < 0) {
-        return {Result::unavailable, path.string() + " cannot be opened: " +
+        return {Result::Unavailable, path.string() + " cannot be opened: " +
                                          std::error_code(errno, std::generic_category()).message()};
     }
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         ::close(handle);
         if (error == EWOULDBLOCK) {
-            return {Result::busy, "another copy of the game is running on the data folder " + dir.string()};
+            return {Result::Busy, "another copy of the game is running on the data folder " + dir.string()};
         }
-        return {Result::unavailable, path.string() + " cannot be locked: " +
+        return {Result::Unavailable, path.string() + " cannot be locked: " +
                                          std::error_code(error, std::generic_category()).message()};
     }
     fd = handle;

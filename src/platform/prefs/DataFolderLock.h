@@ -17,10 +17,10 @@ public:
 
     struct Result {
         enum Kind {
-            locked,
-            busy,         // another running game holds it
-            unavailable,  // the lock file cannot be made (the folder is unwritable): play on unlocked
-        } kind = locked;
+            Locked,
+            Busy,         // another running game holds it
+            Unavailable,  // the lock file cannot be made (the folder is unwritable): play on unlocked
+        } kind = Locked;
         std::string problem;  // for busy and unavailable: what happened, to show
     };
     // Creates `dir` when missing and takes the lock without waiting.
@@ -28,7 +28,7 @@ public:
 
     bool Held() const { return fd >= 0; }
 
-    static constexpr const char* fileName = "prefs.lock";
+    static constexpr const char* kFileName = "prefs.lock";
 
 private:
     void Release();

@@ -53,11 +53,11 @@ private:
 
 struct FileRead {
     enum Kind {
-        ok,
-        missing,   // no file at all: a fresh install
-        failed,    // the disk refused (EIO, EACCES, ENOMEM ...): the file may be fine
-        unusable,  // it is there but cannot be ours (not a regular file, too large)
-    } kind = ok;
+        Ok,
+        Missing,   // no file at all: a fresh install
+        Failed,    // the disk refused (EIO, EACCES, ENOMEM ...): the file may be fine
+        Unusable,  // it is there but cannot be ours (not a regular file, too large)
+    } kind = Ok;
     std::string problem;
 };
 
@@ -65,22 +65,22 @@ FileRead ReadWholeFile(PreferenceDisk& disk, const fs::path& path, std::string& 
     // O_NONBLOCK: opening a named pipe must not wait for a writer; it is refused below.
     FileDescriptor file(disk.Open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.Get() < 0) {
-        if (errno == ENOENT || errno == ENOTDIR) return {FileRead::missing, ""};
-        return {FileRead::failed, ErrnoText("cannot be opened")};
+        if (errno == ENOENT || errno == ENOTDIR) return {FileRead::Missing, ""};
+        return {FileRead::Failed, ErrnoText("cannot be opened")};
     }
     struct stat info {};
-    if (::fstat(file.Get(), &info) != 0) return {FileRead::failed, ErrnoText("cannot be inspected")};
-    if (!S_ISREG(info.st_mode)) return {FileRead::unusable, "is not a regular file"};
-    if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::maxFileBytes) {
-        return {FileRead::unusable,
-                "is larger than " + std::to_string(PreferenceStore::maxFileBytes >> 20) + " MiB"};
+    if (::fstat(file.Get(), &info) != 0) return {FileRead::Failed, ErrnoText("cannot be inspected")};
+    if (!S_ISREG(info.st_mode)) return {FileRead::Unusable, "is not a regular file"};
+    if (static_cast<std::uintmax_t>(info.st_size) > PreferenceStore::kMaxFileBytes) {
+        return {FileRead::Unusable,
+                "is larger than " + std::to_string(PreferenceStore::kMaxFileBytes >> 20) + " MiB"};
     }
     text.resize(static_cast<size_t>(info.st_size));
     size_t done = 0;
     while (done < text.size()) {
         ssize_t n = disk.Read(file.Get(), text.data() + done, text.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) return {FileRead::failed, ErrnoText("cannot be read")};
+        if (n < 0) return {FileRead::Failed, ErrnoText("cannot be read")};
         if (n == 0) break;
         done += static_cast<size_t>(n);
     }
@@ -91,7 +91,8 @@ FileRead ReadWholeFile(PreferenceDisk& disk, const fs::path& path, std::string& 
 // A read error is not a broken file: the disk may answer on the next try.
 FileRead ReadWithRetries(PreferenceDisk& disk, const fs::path& path, std::string& text) {
     FileRead read = ReadWholeFile(disk, path, text);
-    for (int attempt = 1; read.kind == FileRead::failed && attempt < PreferenceStore::readAttempts; ++attempt) {
+    for (int attempt = 1; read.kind == FileRead::Failed && attempt < PreferenceStore::kReadAttempts;
+         ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(20 * attempt));
         read = ReadWholeFile(disk, path, text);
     }
@@ -216,7 +217,7 @@ bool PreferenceStore::Flush() {
         FlushFailed("the folder cannot be created: " + ec.message());
         return false;
     }
-    if (unread != Unread::no && !ReadLate()) return false;
+    if (unread != Unread::No && !ReadLate()) return false;
     std::string failure = mustMoveAside ? MoveAside() : "";
     if (failure.empty()) failure = WriteDurably(Serialize());
     if (!failure.empty()) {
@@ -242,16 +243,16 @@ void PreferenceStore::Load() {
     RemoveLeftoverTemps();
     std::string text;
     const FileRead read = ReadWithRetries(*disk, FilePath(), text);
-    if (read.kind == FileRead::missing) return;
-    if (read.kind == FileRead::failed) {
-        unread = Unread::failing;
+    if (read.kind == FileRead::Missing) return;
+    if (read.kind == FileRead::Failed) {
+        unread = Unread::Failing;
         lastFlushFailure = UnreadFailure(read.problem);
         Warn("Saved preferences " + FilePath().string() + " " + read.problem +
              "; running on defaults in memory. The file is left as it is and not saved over; it is read "
              "again before every save.");
         return;
     }
-    std::string problem = read.kind == FileRead::unusable ? read.problem : Parse(text);
+    std::string problem = read.kind == FileRead::Unusable ? read.problem : Parse(text);
     if (problem.empty() && !badEntries.empty()) {
         WarnBadEntries();
         return;
@@ -280,30 +281,30 @@ void PreferenceStore::Load() {
 }
 
 bool PreferenceStore::ReadLate() {
-    if (unread == Unread::waitsForRestart) return false;
+    if (unread == Unread::WaitsForRestart) return false;
     std::string text;
     const FileRead read = ReadWholeFile(*disk, FilePath(), text);
-    if (read.kind == FileRead::failed) {
+    if (read.kind == FileRead::Failed) {
         FlushFailed(UnreadFailure(read.problem));
         return false;
     }
-    if (read.kind == FileRead::missing) {
-        unread = Unread::no;  // nothing left to protect
+    if (read.kind == FileRead::Missing) {
+        unread = Unread::No;  // nothing left to protect
         return true;
     }
     PreferenceStore fromFile;
-    std::string problem = read.kind == FileRead::unusable ? read.problem : fromFile.Parse(text);
+    std::string problem = read.kind == FileRead::Unusable ? read.problem : fromFile.Parse(text);
     if (problem.empty() && !fromFile.badEntries.empty()) problem = fromFile.badEntries.front();
     if (!problem.empty()) {
         // Broken after all: kept aside as at start, then what the game did on defaults is saved.
-        unread = Unread::no;
+        unread = Unread::No;
         corruptReason = problem;
         mustMoveAside = true;
         return true;
     }
     // A good save, but the game has been running on defaults: taking it now would let
     // objects that read the defaults write them over it later. It waits for the next start.
-    unread = Unread::waitsForRestart;
+    unread = Unread::WaitsForRestart;
     lastFlushFailure = "the saved file can be read again";
     Warn("Saved preferences " + FilePath().string() +
          " can be read again, but this session started on defaults without them: restart the game to go "
@@ -326,10 +327,10 @@ std::string PreferenceStore::UnreadFailure(const std::string& problem) {
 
 std::string PreferenceStore::Parse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
-    const SavedJson::Result parsed = SavedJson::Parse(text, maxDepth);
-    if (parsed.problem == SavedJson::Problem::malformed) return "it is not valid JSON: " + parsed.detail;
-    if (parsed.problem == SavedJson::Problem::tooDeep)
-        return "it is nested deeper than " + std::to_string(maxDepth) + " levels";
+    const SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
+    if (parsed.problem == SavedJson::Problem::Malformed) return "it is not valid JSON: " + parsed.detail;
+    if (parsed.problem == SavedJson::Problem::TooDeep)
+        return "it is nested deeper than " + std::to_string(kMaxDepth) + " levels";
     const json& doc = parsed.doc;
     if (!doc.is_object()) return std::string("the top level is ") + doc.type_name() + ", not an object";
     for (const auto& item : doc.items()) {
@@ -356,10 +357,10 @@ std::string PreferenceStore::ParseInts(const json& values) {
             continue;
         }
         // The library would wrap a wider number silently; a wrapped coin balance is worse than none.
-        constexpr int64_t lowest = std::numeric_limits<int32_t>::min();
-        constexpr int64_t highest = std::numeric_limits<int32_t>::max();
-        bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(highest)
-                                              : v.get<int64_t>() >= lowest && v.get<int64_t>() <= highest;
+        constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
+        constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
+        bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(kHighest)
+                                              : v.get<int64_t>() >= kLowest && v.get<int64_t>() <= kHighest;
         if (!inRange) {
             badEntries.push_back(entry + " = " + v.dump() + " is outside the 32-bit integer range");
             continue;

@@ -67,11 +67,11 @@ public:
     std::vector<std::string> TakeWarnings();
 
     // Nesting allowed in prefs.json before the file counts as broken (ours uses 2).
-    static constexpr int maxDepth = 16;
+    static constexpr int kMaxDepth = 16;
     // Largest prefs.json read; anything bigger is not ours.
-    static constexpr std::uintmax_t maxFileBytes = 64u << 20;
+    static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
     // Reads of prefs.json tried at start before running on defaults.
-    static constexpr int readAttempts = 3;
+    static constexpr int kReadAttempts = 3;
 
 private:
     PreferenceStore(std::filesystem::path dir, std::shared_ptr<PreferenceDisk> disk, std::string fileName);
@@ -99,7 +99,7 @@ private:
     bool onDisk = false;
     // The file is there but the disk would not read it at start: it must be read (and be
     // gone or broken) before we write over it; a good one waits for the next start.
-    enum class Unread { no, failing, waitsForRestart } unread = Unread::no;
+    enum class Unread { No, Failing, WaitsForRestart } unread = Unread::No;
     bool dirty = false;
     // The broken file could not be moved aside yet; it must be before we write over it.
     bool mustMoveAside = false;

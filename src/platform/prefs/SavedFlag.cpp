@@ -11,9 +11,9 @@ bool Blank(unsigned char c) { return std::isspace(c) != 0; }
 bool IsFalseWord(const std::string& text) {
     auto first = std::find_if_not(text.begin(), text.end(), Blank);
     auto last = std::find_if_not(text.rbegin(), text.rend(), Blank).base();
-    static constexpr std::string_view word = "false";
-    if (last - first != static_cast<std::ptrdiff_t>(word.size())) return false;
-    return std::equal(first, last, word.begin(),
+    static constexpr std::string_view kWord = "false";
+    if (last - first != static_cast<std::ptrdiff_t>(kWord.size())) return false;
+    return std::equal(first, last, kWord.begin(),
                       [](char x, char y) { return std::tolower(static_cast<unsigned char>(x)) == y; });
 }
 }  // namespace

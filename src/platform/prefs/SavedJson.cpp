@@ -33,14 +33,14 @@ int Depth(std::string_view text) {
 SavedJson::Result SavedJson::Parse(std::string_view text, int maxDepth) {
     Result result;
     if (Depth(text) > maxDepth) {
-        result.problem = Problem::tooDeep;
+        result.problem = Problem::TooDeep;
         return result;
     }
     try {
         result.doc = json::parse(text.begin(), text.end());
     } catch (const json::exception& e) {
         // Not only parse errors: a number beyond a double's range is out_of_range.
-        result.problem = Problem::malformed;
+        result.problem = Problem::Malformed;
         result.detail = e.what();
         result.doc = nullptr;
     }

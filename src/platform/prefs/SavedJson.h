@@ -9,10 +9,10 @@
 // problem, so every reader treats them alike as unreadable.
 class SavedJson {
 public:
-    enum class Problem { none, malformed, tooDeep };
+    enum class Problem { None, Malformed, TooDeep };
     struct Result {
         nlohmann::json doc;  // null unless problem is none
-        Problem problem = Problem::none;
+        Problem problem = Problem::None;
         std::string detail;  // the library's message, when malformed
     };
 

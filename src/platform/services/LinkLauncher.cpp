@@ -14,10 +14,10 @@
 extern char** environ;
 
 namespace {
-constexpr const char* opener = "xdg-open";
+constexpr const char* kOpener = "xdg-open";
 }
 
-std::vector<std::string> LinkLauncher::Arguments(const std::string& link) { return {opener, link}; }
+std::vector<std::string> LinkLauncher::Arguments(const std::string& link) { return {kOpener, link}; }
 
 std::filesystem::path LinkLauncher::FindOpener() {
     const char* path = std::getenv("PATH");
@@ -27,7 +27,7 @@ std::filesystem::path LinkLauncher::FindOpener() {
         // never run a program from there.
         const std::filesystem::path folder(dir);
         if (!folder.is_absolute()) continue;
-        std::filesystem::path candidate = folder / opener;
+        std::filesystem::path candidate = folder / kOpener;
         if (access(candidate.c_str(), X_OK) == 0) return candidate;
     }
     return {};

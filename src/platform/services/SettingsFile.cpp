@@ -103,7 +103,7 @@ struct Ads {
 
 // "keyBindings" maps button names, which the game defines, to lists of key names, which
 // only the window client can tell apart; here it is checked for its shape.
-constexpr const char* keyBindingsKey = "keyBindings";
+constexpr const char* kEyBindingsKey = "keyBindings";
 
 struct BuildSettings {
     SceneName bootScene;
@@ -120,12 +120,12 @@ struct BuildSettings {
 
 void CheckKeyBindings(const nlohmann::json& table, ContentReport& report) {
     if (!table.is_object()) {
-        report.Error(keyBindingsKey, "expected an object of button names to lists of key names, found " +
+        report.Error(kEyBindingsKey, "expected an object of button names to lists of key names, found " +
                                          FieldLoader::Describe(table));
         return;
     }
     for (const auto& [button, keys] : table.items()) {
-        const std::string field = std::string(keyBindingsKey) + "." + button;
+        const std::string field = std::string(kEyBindingsKey) + "." + button;
         if (!keys.is_array()) {
             report.Error(field, "expected a list of key names such as [\"Z\", \"Mouse Right\"], found " +
                                     FieldLoader::Describe(keys));
@@ -141,15 +141,15 @@ void CheckKeyBindings(const nlohmann::json& table, ContentReport& report) {
 }  // namespace
 
 std::vector<std::string> SettingsFile::Read(ContentFolder& content, nlohmann::json& out) {
-    ContentReport report(content.Label(fileName));
+    ContentReport report(content.Label(kFileName));
     JsonFile file;
     BuildSettings settings;
     content.LoadRecordFile(
-        fileName, [&](FieldVisitor& v) { settings.Fields(v); }, {keyBindingsKey}, report, file);
+        kFileName, [&](FieldVisitor& v) { settings.Fields(v); }, {kEyBindingsKey}, report, file);
     const nlohmann::json& root = file.Root();
     if (root.is_object()) {
         if (!root.contains("bootScene")) report.Error("bootScene", "missing: the name of the first scene");
-        if (auto keys = root.find(keyBindingsKey); keys != root.end()) CheckKeyBindings(*keys, report);
+        if (auto keys = root.find(kEyBindingsKey); keys != root.end()) CheckKeyBindings(*keys, report);
     }
     file.ReportRemaining(report);
     out = root;

@@ -10,7 +10,7 @@ class ContentFolder;
 // installs it.
 class SettingsFile {
 public:
-    static constexpr const char* fileName = "settings.json";
+    static constexpr const char* kFileName = "settings.json";
 
     // Every error of the file, one line each (empty when it is sound); the file's tree
     // goes to `out` either way (null when it cannot be parsed).

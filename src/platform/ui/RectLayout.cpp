@@ -26,7 +26,7 @@ Rect RectLayout::ComputeRect(Rect parentRect) const {
 }
 
 float RectLayout::CanvasScale(Vec2 screenSize) {
-    return screenSize.y > 0 ? screenSize.y / referenceHeight : 1;
+    return screenSize.y > 0 ? screenSize.y / kReferenceHeight : 1;
 }
 
 namespace {
@@ -42,7 +42,7 @@ Rect ReferenceRectOf(const GameObject& object, const Rect& canvasRect) {
 
 Rect RectLayout::ReferenceRect(const GameObject& widget, Vec2 screenSize) {
     const float scale = CanvasScale(screenSize);
-    const Rect canvasRect{0, 0, screenSize.x / scale, referenceHeight};
+    const Rect canvasRect{0, 0, screenSize.x / scale, kReferenceHeight};
     return ReferenceRectOf(widget, canvasRect);
 }
 

@@ -13,8 +13,8 @@ class GameObject;
 // widget's own rectangle) is placed at the anchors' pivot point moved by `offset`.
 class RectLayout : public Component {
 public:
-    static constexpr float referenceWidth = 1280;
-    static constexpr float referenceHeight = 720;
+    static constexpr float kReferenceWidth = 1280;
+    static constexpr float kReferenceHeight = 720;
 
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};

@@ -44,7 +44,9 @@ protected:
         AdOverlay::SetHeadless(true);
     }
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 60 + 0.5f); frames > 0; --frames) engine.Step(1.0f / 60);
+        for (int frames = static_cast<int>(seconds * Time::kFixedFramesPerSecond + 0.5f); frames > 0;
+             --frames)
+            engine.Step(Time::kFixedStep);
     }
 
     Engine engine;

@@ -19,7 +19,7 @@ std::string ClickScene(const std::string& binding) {
            binding + "}]}]}]}";
 }
 
-const std::string clickField = "scenes/S.json: object \"Hero\", component \"Button\", field ";
+const std::string kClickField = "scenes/S.json: object \"Hero\", component \"Button\", field ";
 
 std::string Repeated(const std::string& s, int times) {
     std::string out;
@@ -37,9 +37,9 @@ void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.label; }
 
 class ContentErrorTest : public ::testing::TestWithParam<ErrorCase> {};
 
-const std::string heroField = "scenes/S.json: object \"Hero\", component \"CtEverything\", field ";
+const std::string kHeroField = "scenes/S.json: object \"Hero\", component \"CtEverything\", field ";
 
-const ErrorCase errorCases[] = {
+const ErrorCase kErrorCases[] = {
     {"UnknownComponentType", HeroScene("NoSuchThing", ""),
      "scenes/S.json: object \"Hero\", component \"NoSuchThing\": unknown component type (register it with "
      "SNIPER_COMPONENT)"},
@@ -47,35 +47,35 @@ const ErrorCase errorCases[] = {
      "scenes/S.json: object \"Hero\", component \"CtTarget\", field \"hpp\": unknown field (fields: enabled, "
      "hp)"},
     {"WrongValueType", HeroScene("CtEverything", R"("flag": "yes")"),
-     heroField + "\"flag\": expected a bool, found a string"},
+     kHeroField + "\"flag\": expected a bool, found a string"},
     {"EnumNameNotInList", HeroScene("CtEverything", R"("mode": "Run")"),
-     heroField + "\"mode\": expected one of \"Idle\", \"Patrol\", \"Hunt\", found \"Run\""},
+     kHeroField + "\"mode\": expected one of \"Idle\", \"Patrol\", \"Hunt\", found \"Run\""},
     {"IntOverflow", HeroScene("CtEverything", R"("count": 2147483648)"),
-     heroField + "\"count\": expected a whole number in -2147483648..2147483647, found 2147483648"},
+     kHeroField + "\"count\": expected a whole number in -2147483648..2147483647, found 2147483648"},
     {"IntUnderflow", HeroScene("CtEverything", R"("count": -2147483649)"),
-     heroField + "\"count\": expected a whole number in -2147483648..2147483647, found -2147483649"},
+     kHeroField + "\"count\": expected a whole number in -2147483648..2147483647, found -2147483649"},
     {"FractionForInt", HeroScene("CtEverything", R"("count": 1.5)"),
-     heroField + "\"count\": expected a whole number in -2147483648..2147483647, found 1.5"},
+     kHeroField + "\"count\": expected a whole number in -2147483648..2147483647, found 1.5"},
     {"VectorOfWrongSize", HeroScene("CtEverything", R"("offset": [1, 2])"),
-     heroField + "\"offset\": expected [x, y, z], found an array of 2 values"},
+     kHeroField + "\"offset\": expected [x, y, z], found an array of 2 values"},
     {"ColourChannelOutOfRange", HeroScene("CtEverything", R"("tint": [255, 0, 0])"),
-     heroField + "\"tint\": colour channels are 0..1 (found 255.0); write 0..255 values as \"#rrggbb\""},
+     kHeroField + "\"tint\": colour channels are 0..1 (found 255.0); write 0..255 values as \"#rrggbb\""},
     {"BadHexColour", HeroScene("CtEverything", R"("tint": "#12345")"),
-     heroField + "\"tint\": expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"#12345\""},
+     kHeroField + "\"tint\": expected a colour \"#rrggbb\" or \"#rrggbbaa\", found \"#12345\""},
     {"NestedFieldPath", HeroScene("CtEverything", R"("waves": [{"count": 1}, {"tags": [1]}])"),
-     heroField + "\"waves[1].tags[0]\": expected a string, found a number"},
+     kHeroField + "\"waves[1].tags[0]\": expected a string, found a number"},
     {"UnknownNestedField", HeroScene("CtEverything", R"("wave": {"cnt": 1})"),
-     heroField + "\"wave.cnt\": unknown field (fields: count, delay, tags)"},
+     kHeroField + "\"wave.cnt\": unknown field (fields: count, delay, tags)"},
     {"BindingToUnknownComponent", ClickScene(R"("component": "CtTargt", "handler": "Heal", "argument": "2")"),
-     clickField + "\"onClick[0].component\": unknown component type \"CtTargt\""},
+     kClickField + "\"onClick[0].component\": unknown component type \"CtTargt\""},
     {"BindingToUnknownHandler", ClickScene(R"("component": "CtTarget", "handler": "Heel", "argument": "2")"),
-     clickField + "\"onClick[0].handler\": CtTarget has no handler \"Heel\" (its handlers: Heal, Reset)"},
+     kClickField + "\"onClick[0].handler\": CtTarget has no handler \"Heel\" (its handlers: Heal, Reset)"},
     {"BindingArgumentOfWrongKind",
      ClickScene(R"("component": "CtTarget", "handler": "Heal", "argument": "lots")"),
-     clickField + "\"onClick[0].argument\": handler Heal takes a whole number, got \"lots\""},
+     kClickField + "\"onClick[0].argument\": handler Heal takes a whole number, got \"lots\""},
     {"BindingArgumentToHandlerWithout",
      ClickScene(R"("component": "CtTarget", "handler": "Reset", "argument": "1")"),
-     clickField + "\"onClick[0].argument\": handler Reset takes no argument, got \"1\""},
+     kClickField + "\"onClick[0].argument\": handler Reset takes no argument, got \"1\""},
     {"ControllerHandlerUnknown", HeroScene("GameManagerButton", R"("handler": "PauseClik")"),
      "scenes/S.json: object \"Hero\", component \"GameManagerButton\", field \"handler\": neither "
      "GameManager "
@@ -86,40 +86,41 @@ const ErrorCase errorCases[] = {
      "RateStarClick "
      "takes a whole number, got \"five\""},
     {"DanglingObjectReference", HeroScene("CtEverything", R"("target": {"object": "Hero/Knife"})"),
-     heroField + "\"target\": no object \"Hero/Knife\" in this file (paths start at the file's roots: "
-                 "\"Root/Child\")"},
+     kHeroField + "\"target\": no object \"Hero/Knife\" in this file (paths start at the file's roots: "
+                  "\"Root/Child\")"},
     {"ObjectWithoutTheComponent", HeroScene("CtEverything", R"("targetComponent": {"object": "Hero/Gun"})"),
-     heroField + "\"targetComponent\": object \"Hero/Gun\" has no CtTarget component"},
+     kHeroField + "\"targetComponent\": object \"Hero/Gun\" has no CtTarget component"},
     {"NamedComponentMissing",
      HeroScene("CtEverything", R"("targetComponent": {"object": "Hero", "component": "CtTarget"})"),
-     heroField + "\"targetComponent\": object \"Hero\" has no \"CtTarget\" component"},
+     kHeroField + "\"targetComponent\": object \"Hero\" has no \"CtTarget\" component"},
     {"NamedComponentOfAnotherType",
      HeroScene("CtEverything", R"("targetComponent": {"object": "Hero", "component": "CtEverything"})"),
-     heroField + "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
+     kHeroField + "\"targetComponent\": component \"CtEverything\" on object \"Hero\" is not a CtTarget"},
     {"MalformedReference", HeroScene("CtEverything", R"("target": "Hero/Gun")"),
-     heroField +
+     kHeroField +
          "\"target\": expected a reference {\"object\": \"Path/To/Object\"}, {\"template\": \"Name\"} or "
          "null, found a string"},
     {"MissingTemplate", HeroScene("CtEverything", R"("prefab": {"template": "Nope"})"),
-     heroField + "\"prefab\": no template \"Nope\" (content/templates/Nope.json does not exist)"},
+     kHeroField + "\"prefab\": no template \"Nope\" (content/templates/Nope.json does not exist)"},
     {"MissingAsset", HeroScene("CtEverything", R"("catalogue": "Nope")"),
-     heroField + "\"catalogue\": no asset \"Nope\" (content/assets/Nope.json does not exist)"},
+     kHeroField + "\"catalogue\": no asset \"Nope\" (content/assets/Nope.json does not exist)"},
     {"AssetOfAnotherType", HeroScene("CtEverything", R"("catalogue": "Other")"),
-     heroField + "\"catalogue\": asset \"Other\" is a CtOtherAsset, not a CtCatalogue"},
+     kHeroField + "\"catalogue\": asset \"Other\" is a CtOtherAsset, not a CtCatalogue"},
     {"AssetNameEscaping", HeroScene("CtEverything", R"("catalogue": "../Other")"),
-     heroField + "\"catalogue\": asset name \"../Other\" is not a plain name (letters, digits, '_' and '-')"},
+     kHeroField +
+         "\"catalogue\": asset name \"../Other\" is not a plain name (letters, digits, '_' and '-')"},
     {"MissingPicture", HeroScene("CtEverything", R"("icon": "pictures/nope")"),
-     heroField + "\"icon\": no picture \"nope\" (content/pictures/nope.png does not exist)"},
+     kHeroField + "\"icon\": no picture \"nope\" (content/pictures/nope.png does not exist)"},
     {"BrokenPicture", HeroScene("CtEverything", R"("icon": "broken")"),
-     heroField + "\"icon\": picture \"broken\": content/pictures/broken.png is not a PNG file"},
+     kHeroField + "\"icon\": picture \"broken\": content/pictures/broken.png is not a PNG file"},
     {"DanglingSceneName", HeroScene("CtEverything", R"("nextScene": "Nowhere")"),
-     heroField + "\"nextScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
+     kHeroField + "\"nextScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
     {"SceneNameNotAString", HeroScene("CtEverything", R"("nextScene": null)"),
-     heroField + "\"nextScene\": expected a scene name, found null"},
+     kHeroField + "\"nextScene\": expected a scene name, found null"},
     {"MissingClip", HeroScene("CtEverything", R"("sound": "nope")"),
-     heroField + "\"sound\": no sound \"nope\" (content/sounds/nope.wav does not exist)"},
+     kHeroField + "\"sound\": no sound \"nope\" (content/sounds/nope.wav does not exist)"},
     {"DuplicateKeyInComponent", HeroScene("CtEverything", R"("count": 1, "count": 2)"),
-     heroField + "\"count\": given more than once (only the last one would count); keep one"},
+     kHeroField + "\"count\": given more than once (only the last one would count); keep one"},
     {"DuplicateKeyInObject", R"({"objects": [{"name": "Hero", "layer": 1, "layer": 2}]})",
      "scenes/S.json: object \"Hero\", field \"layer\": given more than once (only the last one would count); "
      "keep "
@@ -156,7 +157,7 @@ const ErrorCase errorCases[] = {
     {"ErrorInsideAnAsset", HeroScene("CtEverything", R"("catalogue": "Broken")"),
      "assets/Broken.json: field \"names\": expected an array, found a number"},
     {"ErrorInsideATemplate", HeroScene("CtEverything", R"("prefab": {"template": "BadBullet"})"),
-     heroField + "\"prefab\": template \"BadBullet\" has errors\n" +
+     kHeroField + "\"prefab\": template \"BadBullet\" has errors\n" +
          "templates/BadBullet.json: object \"BadBullet\", component \"CtTarget\", field \"hp\": expected a "
          "whole "
          "number, found a string"},
@@ -188,7 +189,7 @@ TEST_P(ContentErrorTest, NamesFileObjectComponentAndField) {
     EXPECT_EQ(JoinedLines(errors), expected) << c.label;
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, ContentErrorTest, ::testing::ValuesIn(errorCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, ContentErrorTest, ::testing::ValuesIn(kErrorCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ContentErrors, EveryErrorOfAFileIsReported) {

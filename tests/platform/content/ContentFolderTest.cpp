@@ -9,7 +9,7 @@
 namespace {
 
 // One scene that uses every field kind, references forward, and names a template and an asset.
-const char* const everythingScene = R"({"objects": [
+const char* const kEverythingScene = R"({"objects": [
   {"name": "Hero", "tag": "Player", "layer": 8, "active": true,
    "position": [1, 2, 3], "rotation": [0, 90, 0], "scale": [2, 2, 2],
    "components": [{"type": "CtEverything",
@@ -28,18 +28,18 @@ const char* const everythingScene = R"({"objects": [
      "icon": "splash", "targetComponent": {"object": "Enemy/Head"}}]}
 ]})";
 
-const char* const bulletTemplate =
+const char* const kBulletTemplate =
     R"({"root": {"name": "Bullet", "components": [{"type": "CtTarget", "hp": 1}]}})";
 
-const char* const catalogueAsset = R"({"type": "CtCatalogue", "names": ["M1", "K9"],
+const char* const kCatalogueAsset = R"({"type": "CtCatalogue", "names": ["M1", "K9"],
   "model": {"template": "Bullet"}, "icon": "splash"})";
 
 class ContentFolderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        files.WriteAll({{"scenes/Arena.json", everythingScene},
-                        {"templates/Bullet.json", bulletTemplate},
-                        {"assets/Catalogue.json", catalogueAsset}});
+        files.WriteAll({{"scenes/Arena.json", kEverythingScene},
+                        {"templates/Bullet.json", kBulletTemplate},
+                        {"assets/Catalogue.json", kCatalogueAsset}});
         files.WritePng("pictures/splash.png", 640, 360);
         files.WriteWav("sounds/shot.wav", 2, 22050, 11025);
         files.Open(folder);
@@ -153,7 +153,7 @@ TEST_F(ContentFolderTest, ComponentsHearNothingUntilTheSceneGoesLiveThenSeeTheir
     EXPECT_EQ(Root(staging, "Hero")->GetComponent<CtEverything>()->createdCount, 0);
 
     ASSERT_TRUE(engine.LoadScene("Arena"));
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     ASSERT_EQ(engine.ActiveSceneName(), "Arena");
     auto* hero = GameObject::Find("Hero");
     ASSERT_NE(hero, nullptr);
@@ -274,9 +274,9 @@ TEST_F(ContentFolderTest, AFileThatIsALinkOutOfTheFolderIsRefusedAsSuch) {
 // (see bench/ContentBench.cpp); this checks the result of the widest template the engine
 // is meant to take. Every component refers to the one CtTarget, which comes last.
 TEST_F(ContentFolderTest, ATemplateWithAHundredThousandComponentsAndChildrenLoads) {
-    constexpr int count = 100000;
+    constexpr int kCount = 100000;
     std::string components, children;
-    for (int i = 0; i < count; ++i) {
+    for (int i = 0; i < kCount; ++i) {
         components +=
             i % 2
                 ? R"({"type": "CtEverything", "targetComponent": {"object": "Wide"}},)"
@@ -290,13 +290,13 @@ TEST_F(ContentFolderTest, ATemplateWithAHundredThousandComponentsAndChildrenLoad
     std::vector<std::string> errors;
     GameObject* root = folder.BuildTemplate("Wide", store, errors);
     ASSERT_NE(root, nullptr) << JoinedLines(errors);
-    ASSERT_EQ(root->Components().size(), size_t(count + 1));
+    ASSERT_EQ(root->Components().size(), size_t(kCount + 1));
     const auto* target = root->GetComponent<CtTarget>();
-    for (int i : {0, 1, count - 1})
+    for (int i : {0, 1, kCount - 1})
         EXPECT_EQ(static_cast<CtEverything*>(root->Components()[i].get())->targetComponent.Get(), target)
             << i;
-    EXPECT_EQ(root->transform().childCount(), size_t(count));
-    EXPECT_EQ(root->transform().GetChild(count - 1)->gameObject()->name, "c99999");
+    EXPECT_EQ(root->transform().childCount(), size_t(kCount));
+    EXPECT_EQ(root->transform().GetChild(kCount - 1)->gameObject()->name, "c99999");
 }
 
 TEST_F(ContentFolderTest, OpenRefusesAMissingFolder) {

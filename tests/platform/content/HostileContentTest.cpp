@@ -22,15 +22,15 @@ std::string Repeated(const std::string& s, int times) {
 }
 
 // One 64 MB case per reader: the others show the same cut on 1 MB, at a fraction of the cost.
-const std::string huge(64u << 20, 'a');
-const std::string hugeShown = "\"" + std::string(80, 'a') + "...\" (67108864 bytes)";
-const std::string longText(1u << 20, 'a');
+const std::string kHuge(64u << 20, 'a');
+const std::string kHugeShown = "\"" + std::string(80, 'a') + "...\" (67108864 bytes)";
+const std::string kLongText(1u << 20, 'a');
 
 // Refusals while parsing name the member by its path from the file's root; refusals while
 // loading name the object, component and field.
-const std::string parsed = "content/scenes/S.json: field \"objects[0].components[0].";
-const std::string loaded = "content/scenes/S.json: object \"Hero\", component \"CtEverything\", field ";
-const std::string modes = "expected one of \"Idle\", \"Patrol\", \"Hunt\", found ";
+const std::string kParsed = "content/scenes/S.json: field \"objects[0].components[0].";
+const std::string kLoaded = "content/scenes/S.json: object \"Hero\", component \"CtEverything\", field ";
+const std::string kModes = "expected one of \"Idle\", \"Patrol\", \"Hunt\", found ";
 
 struct HostileCase {
     const char* label;
@@ -41,36 +41,36 @@ struct HostileCase {
 
 void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.label; }
 
-const HostileCase hostileCases[] = {
+const HostileCase kHostileCases[] = {
     {"OverflowingDouble", R"("speed": 1e309)",
-     parsed + "speed\": the number 1e309 is out of range (beyond ±1.8e308)"},
+     kParsed + "speed\": the number 1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowingNegativeDoubleInAnArray", R"("numbers": [1, -1e309])",
-     parsed + "numbers[1]\": the number -1e309 is out of range (beyond ±1.8e308)"},
+     kParsed + "numbers[1]\": the number -1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowUnderAnUnknownKey", R"("notAField": {"deeper": 1e400})",
-     parsed + "notAField.deeper\": the number 1e400 is out of range (beyond ±1.8e308)"},
+     kParsed + "notAField.deeper\": the number 1e400 is out of range (beyond ±1.8e308)"},
     {"BeyondInt64", R"("count": 9223372036854775808)",
-     loaded + "\"count\": expected a whole number in -2147483648..2147483647, found 9223372036854775808"},
+     kLoaded + "\"count\": expected a whole number in -2147483648..2147483647, found 9223372036854775808"},
     {"NegativeZero", R"("count": -0, "speed": -0)", "",
      [](const CtEverything& e) {
          EXPECT_EQ(e.count, 0);
          EXPECT_EQ(e.speed, 0.0f);
      }},
-    {"NaNAsText", R"("speed": "NaN")", loaded + "\"speed\": expected a number, found a string"},
+    {"NaNAsText", R"("speed": "NaN")", kLoaded + "\"speed\": expected a number, found a string"},
     {"NaNLiteral", R"("speed": NaN)",
      "content/scenes/S.json: malformed JSON: parse error at line 1, column 80: syntax error while parsing "
      "value - "
      "invalid literal; last read: '\"speed\": N'"},
     // Five levels lead to the field: the file, "objects", the object, "components", the component.
     {"NestingAtTheCap", "\"grid\": " + Nested(59),
-     loaded + "\"grid[0][0]\": expected a number, found an array"},
+     kLoaded + "\"grid[0][0]\": expected a number, found an array"},
     {"NestingOverTheCap", "\"grid\": " + Nested(60),
-     parsed + "grid" + Repeated("[0]", 59) + "\": nesting deeper than 64 levels"},
-    {"LongString", "\"label\": \"" + longText + "\"", "",
-     [](const CtEverything& e) { EXPECT_EQ(e.label, longText); }},
-    {"HugeEnumName", "\"mode\": \"" + huge + "\"", loaded + "\"mode\": " + modes + hugeShown},
+     kParsed + "grid" + Repeated("[0]", 59) + "\": nesting deeper than 64 levels"},
+    {"LongString", "\"label\": \"" + kLongText + "\"", "",
+     [](const CtEverything& e) { EXPECT_EQ(e.label, kLongText); }},
+    {"HugeEnumName", "\"mode\": \"" + kHuge + "\"", kLoaded + "\"mode\": " + kModes + kHugeShown},
     {"ControlBytesInAName", R"("mode": "Hunt\u0000\n")",
-     loaded + "\"mode\": " + modes + "\"Hunt\\x00\\x0a\""},
-    {"LongStringWithARawControlByte", "\"label\": \"" + longText + "\x01\"",
+     kLoaded + "\"mode\": " + kModes + "\"Hunt\\x00\\x0a\""},
+    {"LongStringWithARawControlByte", "\"label\": \"" + kLongText + "\x01\"",
      "content/scenes/S.json: malformed JSON: parse error at line 1, column 1048657: syntax error while "
      "parsing "
      "value - invalid string: control character U+0001 (SOH) must be escaped to \\u0001; last read: '\"" +
@@ -95,7 +95,7 @@ TEST_P(HostileContentTest, IsAContentErrorNamingTheFieldOrLoads) {
     if (loaded && c.check) c.check(*staging.roots.front()->GetComponent<CtEverything>());
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, HostileContentTest, ::testing::ValuesIn(hostileCases),
+INSTANTIATE_TEST_SUITE_P(Inputs, HostileContentTest, ::testing::ValuesIn(kHostileCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 }  // namespace

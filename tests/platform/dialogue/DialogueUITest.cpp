@@ -43,7 +43,7 @@ protected:
         return dialogue;
     }
     void Step() {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
 

@@ -31,7 +31,7 @@ SNIPER_COMPONENT(Recorder)
 class LifecycleTest : public ::testing::Test {
 protected:
     void SetUp() override { journal.clear(); }
-    void Step() { engine.Step(1.0f / 60); }
+    void Step() { engine.Step(Time::kFixedStep); }
     Engine engine;
 };
 

@@ -11,7 +11,7 @@
 namespace {
 class RenderDataTest : public ::testing::Test {
 protected:
-    void Step() { engine.Step(1.0f / 60); }
+    void Step() { engine.Step(Time::kFixedStep); }
 
     Camera* MakeCamera(const char* name, const char* tag = "Untagged") {
         GameObject* go = GameObject::Create(name);
@@ -46,8 +46,8 @@ TEST_F(RenderDataTest, CameraRegistryFollowsEnableDisableAndDestroy) {
 TEST_F(RenderDataTest, MainCameraIsTheFirstEnabledOneTaggedMain) {
     EXPECT_EQ(Camera::main(), nullptr);
     MakeCamera("Scope");
-    Camera* player = MakeCamera("Player", Camera::MainCameraTag);
-    Camera* spare = MakeCamera("Spare", Camera::MainCameraTag);
+    Camera* player = MakeCamera("Player", Camera::kMainCameraTag);
+    Camera* spare = MakeCamera("Spare", Camera::kMainCameraTag);
     EXPECT_EQ(Camera::main(), player);
     player->SetEnabled(false);
     EXPECT_EQ(Camera::main(), spare);
@@ -60,7 +60,7 @@ TEST_F(RenderDataTest, MainCameraIsTheFirstEnabledOneTaggedMain) {
 TEST_F(RenderDataTest, RegistriesAreEmptyAfterTheEngineIsTornDown) {
     {
         Engine inner;
-        MakeCamera("Cam", Camera::MainCameraTag);
+        MakeCamera("Cam", Camera::kMainCameraTag);
         GameObject::Create("Box")->AddComponent<MeshRenderer>();
         GameObject::Create("Sun")->AddComponent<Light>();
     }

@@ -57,7 +57,7 @@ SNIPER_COMPONENT(Worker)
 class RoutineTest : public ::testing::Test {
 protected:
     void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Step(1.0f / 60);
+        for (int i = 0; i < n; ++i) engine.Step(Time::kFixedStep);
     }
     Engine engine;
     Worker* w = GameObject::Create("W")->AddComponent<Worker>();

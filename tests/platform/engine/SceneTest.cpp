@@ -21,7 +21,7 @@ protected:
                 GameObject::Create("Child", &root->transform())->AddComponent<Marker>();
             });
     }
-    void Step() { engine.Step(1.0f / 60); }
+    void Step() { engine.Step(Time::kFixedStep); }
     Engine engine;
 };
 
@@ -129,6 +129,6 @@ TEST_F(SceneTest, TimeSinceLevelLoadRestartsWithEachScene) {
     Step();
     EXPECT_FLOAT_EQ(Time::timeSinceLevelLoad(), 0.0f);
     Step();
-    EXPECT_NEAR(Time::timeSinceLevelLoad(), 1.0f / 60, 1e-5);
+    EXPECT_NEAR(Time::timeSinceLevelLoad(), Time::kFixedStep, 1e-5);
 }
 }  // namespace

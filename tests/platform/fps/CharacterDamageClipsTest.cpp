@@ -17,14 +17,14 @@ TEST(CharacterDamageClipsTest, AHitFlinchesOverTheWalkAndDeathStopsEveryClip) {
         auto* damage = body->AddComponent<CharacterDamage>();
         damage->hitPoints = 100;
         damage->fallTime = 0;
-        GameObject* shadow = GameObject::Create(CharacterDamage::ShadowChild, &body->transform());
+        GameObject* shadow = GameObject::Create(CharacterDamage::kShadowChild, &body->transform());
         auto* anim = GameObject::Create("Model", &body->transform())->AddComponent<Animation>();
         anim->AddClip({"walk", 1.0f, WrapMode::Loop, 0, 1});
-        if (hasFlinch) anim->AddClip({CharacterDamage::HitClip, 0.3f, WrapMode::Once, 1, 1});
+        if (hasFlinch) anim->AddClip({CharacterDamage::kHitClip, 0.3f, WrapMode::Once, 1, 1});
         anim->Play("walk");
         LogCapture log;
         EXPECT_FALSE(damage->ApplyDamage(10, DamageInfo{}));
-        EXPECT_EQ(anim->IsPlaying(CharacterDamage::HitClip), hasFlinch);
+        EXPECT_EQ(anim->IsPlaying(CharacterDamage::kHitClip), hasFlinch);
         EXPECT_TRUE(anim->IsPlaying("walk"));
         EXPECT_TRUE(log.warnings.empty());
         EXPECT_TRUE(damage->ApplyDamage(100, DamageInfo{}));

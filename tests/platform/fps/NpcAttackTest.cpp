@@ -19,10 +19,11 @@ protected:
         attack->accuracy = 0;
         attack->fireRate = 1;
         rig.player->deathEvent.Add([this] { ++deaths; });
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     void Seconds(float s) {
-        for (int i = 0; i < static_cast<int>(s * 60 + 0.5f); ++i) engine.Step(1.0f / 60);
+        for (int i = 0; i < static_cast<int>(s * Time::kFixedFramesPerSecond + 0.5f); ++i)
+            engine.Step(Time::kFixedStep);
     }
 
     Engine engine;
@@ -53,7 +54,7 @@ TEST_F(NpcAttackTest, KillingThePlayerNotifiesOnce) {
     attack->fireRate = 0;
     for (int i = 0; i < 6; ++i) {
         attack->Fire();
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     EXPECT_TRUE(rig.player->dead());
     EXPECT_FLOAT_EQ(rig.player->hitPoints, 0);

@@ -31,7 +31,7 @@ class NpcRegistryTest : public ::testing::TestWithParam<Case> {};
 TEST_P(NpcRegistryTest, FindClosestTargetFollowsItsFourSteps) {
     const Case& c = GetParam();
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     PlayerRig player = MakePlayer(Vec3(c.playerDistance, 0, 0));
     player.walker->crouched = c.crouched;
     player.walker->prone = c.prone;
@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(NpcRegistry, DeadAndDestroyedCharactersLeaveTheList) {
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     FpsTestBrain* a = MakeNpc("A", Vec3(0, 0, 0));
     FpsTestBrain* b = MakeNpc("B", Vec3(0, 0, 5), 1);
     registry->Add(*a);
@@ -99,7 +99,7 @@ TEST(NpcRegistry, DeadAndDestroyedCharactersLeaveTheList) {
     EXPECT_EQ(registry->Npcs.size(), 2u);
     EXPECT_EQ(NpcRegistry::Find(), registry);
     GameObject::Destroy(b->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     registry->FindClosestTarget(a->gameObject(), *a, Vec3(0, 0, 0), kRange, 2);
     EXPECT_EQ(a->targetWrites, 0);
 }
@@ -137,7 +137,7 @@ class NpcRegistrySearchTest : public ::testing::TestWithParam<Population> {};
 TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
     const Population& p = GetParam();
     Engine engine;
-    auto* registry = GameObject::Create(NpcRegistry::ObjectName)->AddComponent<NpcRegistry>();
+    auto* registry = GameObject::Create(NpcRegistry::kObjectName)->AddComponent<NpcRegistry>();
     std::mt19937 random(1234);
     std::uniform_real_distribution<float> ground(-p.spread, p.spread), up(0, p.height);
     std::uniform_int_distribution<int> faction(1, 4);
@@ -152,7 +152,7 @@ TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
     }
     GameObject::Destroy(npcs[p.count / 2]->gameObject());  // a body gone without dying
     npcs.erase(npcs.begin() + p.count / 2);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
 
     int mismatches = 0, found = 0;
     auto ask = [&](FpsTestBrain* asker, Vec3 at) {
@@ -166,7 +166,7 @@ TEST_P(NpcRegistrySearchTest, ChoosesAsThePlainWalkOfTheList) {
         for (FpsTestBrain* npc : npcs) ask(npc, npc->transform().position());
         for (int i = 0; i < 5; ++i) ask(npcs[i % npcs.size()], Vec3(p.spread * 3, 0, -p.spread * (i - 2)));
         for (FpsTestBrain* npc : npcs) npc->transform().SetPosition(point());
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     EXPECT_EQ(mismatches, 0);
     EXPECT_GT(found, 0);

@@ -30,7 +30,7 @@ TEST(NpcSpawner, SpawnedCharactersAreToldBeforeEnableAndReplacedAfterDeath) {
     spawner->maxAlive = 2;
     spawner->totalToSpawn = 3;
     spawner->respawnDelay = 1;
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
 
     std::vector<EnableProbe*> npcs = FindObjectsOfType<EnableProbe>();
     ASSERT_EQ(npcs.size(), 2u);
@@ -43,11 +43,11 @@ TEST(NpcSpawner, SpawnedCharactersAreToldBeforeEnableAndReplacedAfterDeath) {
     }
     npcs[0]->gameObject()->GetComponent<CharacterDamage>()->ApplyDamage(500, {});
     EXPECT_EQ(spawner->aliveCount(), 1u);
-    for (int i = 0; i < 70; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 70; ++i) engine.Step(Time::kFixedStep);
     EXPECT_EQ(spawner->aliveCount(), 2u);
     EXPECT_EQ(spawner->spawnedCount(), 3);
     npcs[1]->gameObject()->GetComponent<CharacterDamage>()->ApplyDamage(500, {});
-    for (int i = 0; i < 70; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 70; ++i) engine.Step(Time::kFixedStep);
     EXPECT_EQ(spawner->spawnedCount(), 3);  // the total is reached
 }
 

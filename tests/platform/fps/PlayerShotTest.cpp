@@ -12,17 +12,17 @@ namespace {
 class PlayerShotTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        GameObject* manager = GameObject::Create(NpcRegistry::ObjectName);
+        GameObject* manager = GameObject::Create(NpcRegistry::kObjectName);
         registry = manager->AddComponent<NpcRegistry>();
         npc = MakeNpc("Zombie", Vec3(0, 0, 10));
         registry->Add(*npc);
         damage = npc->gameObject()->GetComponent<CharacterDamage>();
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     // The view sits 0.8 m above the player: at 0.2 it looks at the head, at -0.5 the body.
     PlayerRig PlayerAimingAt(float playerY, float x = 0) {
         PlayerRig rig = MakePlayer(Vec3(x, playerY, 0));
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         return rig;
     }
     int ShotsToKill(WeaponBehavior& rifle) {
@@ -30,7 +30,7 @@ protected:
         while (!damage->dead() && shots < 20) {
             EXPECT_TRUE(rifle.Fire());
             ++shots;
-            engine.Step(1.0f / 60);
+            engine.Step(Time::kFixedStep);
         }
         return shots;
     }
@@ -104,7 +104,7 @@ TEST_F(PlayerShotTest, DeathNotifiesOnceAndShutsTheCharacterDown) {
     PlayerRig rig = PlayerAimingAt(-0.5f);
     for (int i = 0; i < 8; ++i) {  // four more shots into the body after death
         rig.rifle->Fire();
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
     }
     EXPECT_EQ(deathEvents, 1);
     EXPECT_EQ(notifications, 1);
@@ -146,10 +146,10 @@ TEST_F(PlayerShotTest, HitsTurnAHurtCharacterAgainstThePlayer) {
     PlayerRig rig = PlayerAimingAt(-0.5f);
     rig.rifle->Fire();  // 100 -> 70
     EXPECT_NEAR(npc->attackedTime, Time::time(), 1e-6);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     rig.rifle->Fire();  // 70 -> 40: it had not yet fallen below 0.65 of its health
     EXPECT_FALSE(npc->damaged);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     rig.rifle->Fire();  // at 40 the character turns before the hit lands
     EXPECT_TRUE(npc->damaged);
     EXPECT_TRUE(npc->playerAttacked);

@@ -14,7 +14,7 @@ protected:
     PlayerViewTest() { Input::Reset(); }
     ~PlayerViewTest() override { Input::Reset(); }
     static void Frame(Engine& engine) {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
 };
@@ -48,10 +48,10 @@ TEST_F(PlayerViewTest, AimingSurvivesASwitchToAWeaponThatAims) {
         w->canZoom = c.canZoom;
         w->readyTimeAmt = 0.5f;
         weapons->weaponOrder.emplace_back(second);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         rig.player->zoomed = true;
         ASSERT_TRUE(weapons->SelectWeapon(1));
-        for (int i = 0; i < 10; ++i) engine.Step(1.0f / 60);  // still inside the ready time
+        for (int i = 0; i < 10; ++i) engine.Step(Time::kFixedStep);  // still inside the ready time
         EXPECT_EQ(rig.player->zoomed, c.zoomedAfter) << "canZoom " << c.canZoom;
     }
 }
@@ -65,7 +65,7 @@ TEST_F(PlayerViewTest, UseCommandsTheCharacterAheadWithinReach) {
         Engine engine;
         MakePlayer(Vec3(0, 0.2f, 0));  // the view looks at the head, 2.5 m of reach
         FpsTestBrain* npc = MakeNpc("Friend", Vec3(0, 0, c.distance), 1);
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::SetButton("Use", true);
         Frame(engine);
         Frame(engine);  // held, not pressed again

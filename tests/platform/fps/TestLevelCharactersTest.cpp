@@ -23,7 +23,7 @@ TEST(TestLevelCharacters, PlayerTemplateOnTheRoofHeadShotsACharacter) {
     engine.SetContent(&content);
     LogCapture log;
     ASSERT_TRUE(engine.LoadScene("TestLevel"));
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
 
     ASSERT_NE(NpcRegistry::Find(), nullptr);
     GameObject* start = GameObject::Find("PlayerStart");
@@ -31,7 +31,7 @@ TEST(TestLevelCharacters, PlayerTemplateOnTheRoofHeadShotsACharacter) {
     ASSERT_NE(tmpl, nullptr);
     GameObject* playerObj = GameObject::Spawn(*tmpl, start->transform().position() + Vec3(0, 1, 0),
                                               start->transform().rotation());
-    for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60);
+    for (int i = 0; i < 60; ++i) engine.Step(Time::kFixedStep);
     EXPECT_EQ(log.warnings, std::vector<std::string>{});
     auto* walker = playerObj->GetComponent<PlayerWalker>();
     EXPECT_TRUE(walker->grounded);
@@ -46,7 +46,7 @@ TEST(TestLevelCharacters, PlayerTemplateOnTheRoofHeadShotsACharacter) {
     ASSERT_NE(zombie, nullptr);
     GameObject* view = player->viewCamera.Get();
     playerObj->transform().SetPosition(Vec3(-14.6f, 12.9f, 14));  // the parapet, facing the yard
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     view->transform().LookAt(zombie->transform().Find("Head")->position());
     ASSERT_TRUE(rifle->Fire());
     ASSERT_TRUE(player->lastShot().hitObject);

@@ -15,7 +15,7 @@ protected:
     ~InputTest() override { Input::Reset(); }
     // One host frame: input was reported before it; edges clear after it.
     void Frame() {
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         Input::EndFrame();
     }
     Engine engine;
@@ -91,10 +91,10 @@ TEST_F(InputTest, NamesBeyondTheTableAreIgnoredWithOneWarning) {
     auto previous = Log::SetSink([&](bool warning, const std::string& line) {
         if (warning) warnings.push_back(line);
     });
-    for (int i = 0; i < Input::MaxNames + 3; ++i) Input::SetButton("b" + std::to_string(i), true);
+    for (int i = 0; i < Input::kMaxNames + 3; ++i) Input::SetButton("b" + std::to_string(i), true);
     Log::SetSink(previous);
     EXPECT_TRUE(Input::GetButton("b0"));
-    EXPECT_FALSE(Input::GetButton("b" + std::to_string(Input::MaxNames)));
+    EXPECT_FALSE(Input::GetButton("b" + std::to_string(Input::kMaxNames)));
     EXPECT_EQ(warnings.size(), 1u);
 }
 

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/engine/Time.h"
 #include "platform/math/Math.h"
 
 namespace {
@@ -140,7 +141,7 @@ TEST(MathScalarTest, SmoothDampVectorConvergesWithoutOvershoot) {
     const Vec3 target(3, -2, 7);
     Vec3 value(0), velocity(30, -20, 70);  // already heading at the target fast
     for (int i = 0; i < 600; ++i) {
-        value = Math::SmoothDamp(value, target, velocity, 0.2f, 1 / 60.0f);
+        value = Math::SmoothDamp(value, target, velocity, 0.2f, Time::kFixedStep);
         ASSERT_GE(glm::dot(target - value, target), -kTol) << "overshot at step " << i;
     }
     ExpectVecNear(target, value, 1e-3f);

@@ -96,7 +96,7 @@ TEST_F(NavCrowdTest, AgentsSentAcrossEachOtherKeepApartAndArrive) {
 TEST_F(NavCrowdTest, AnAgentWalkingUpAndDownARampStaysOnItsSurface) {
     Block({0, -0.5f, 0}, {40, 1, 40});
     // A 20 degree ramp up to a deck 3 m high, with the deck's far side back down.
-    const float slope = 20 * Math::Deg2Rad;
+    const float slope = 20 * Math::kDeg2Rad;
     const float length = 3 / std::sin(slope);
     const float run = 3 / std::tan(slope);
     Block({-run / 2, 1.5f - 0.5f / std::cos(slope), 0}, {length, 1, 4}, glm::angleAxis(slope, Vec3(0, 0, 1)));

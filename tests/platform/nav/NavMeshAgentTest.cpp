@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float kDt = 1.0f / 60;
+constexpr float kDt = Time::kFixedStep;
 
 // Ground 40 x 40 m with its top at y = 0, a wall across the middle (x -10..10 at z = 0)
 // and a raised platform (top at y = 3) that no ramp reaches.

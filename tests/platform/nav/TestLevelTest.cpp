@@ -23,8 +23,8 @@ TEST(TestLevel, LoadsBakesAndPutsThePlayerStartOnARoof) {
         if (warning) warnings += line + "\n";
     });
     ASSERT_TRUE(engine.LoadScene("TestLevel"));
-    engine.Step(1.0f / 60);
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
+    engine.Step(Time::kFixedStep);
     Log::SetSink(previous);
     EXPECT_EQ(warnings, "");
     ASSERT_TRUE(NavMesh::Get().HasMesh());

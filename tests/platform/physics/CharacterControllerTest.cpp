@@ -33,8 +33,8 @@ protected:
     // Walks for `frames` frames at `velocity` m/s with gravity, as a walker would.
     void Walk(Vec3 velocity, int frames) {
         for (int i = 0; i < frames; ++i) {
-            engine.Step(1.0f / 60);
-            player->Move((velocity + Vec3(0, -9.81f, 0)) / 60.0f);
+            engine.Step(Time::kFixedStep);
+            player->Move((velocity + Vec3(0, -9.81f, 0)) * Time::kFixedStep);
         }
     }
     float FeetY() const { return Pos().y - 0.9f; }

@@ -127,7 +127,7 @@ TEST_F(PhysicsQueryTest, LayerMasksTriggersAndTags) {
     EXPECT_EQ(hit.gameObject()->tag, "Wall") << "triggers are skipped by default";
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({0, 1, 2})));
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::GetMask({3})));
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::All, true));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit, 100, LayerMask::kAll, true));
     EXPECT_EQ(hit.collider, zone);
 
     wall->gameObject()->layer = 7;  // read at query time
@@ -142,16 +142,16 @@ TEST_F(PhysicsQueryTest, IgnoredPairsAreSkippedByCastsOnBehalfOfEither) {
     Physics::IgnoreCollision(body, head);
     EXPECT_TRUE(Physics::GetIgnoreCollision(head, body));
     RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body));
     EXPECT_EQ(hit.collider, wall);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit)) << "other casts still see the head";
     EXPECT_EQ(hit.collider, head);
-    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100, LayerMask::All, false, body))
+    ASSERT_TRUE(Physics::Raycast({0, 0, -5}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body))
         << "the caster's own collider is skipped";
     EXPECT_EQ(hit.collider, wall);
 
     Physics::IgnoreCollision(body, head, false);
-    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::All, false, body));
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0.6f}, {0, 0, 1}, hit, 100, LayerMask::kAll, false, body));
     EXPECT_EQ(hit.collider, head);
 
     Physics::IgnoreCollision(body, head);
@@ -165,7 +165,7 @@ TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     box->transform().SetPosition({0, 0, 20});
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     EXPECT_NEAR(hit.distance, 19.5f, 1e-3f);
 
@@ -183,7 +183,7 @@ TEST_F(PhysicsQueryTest, MovedAndReshapedCollidersFollow) {
     box->gameObject()->SetActive(true);
     EXPECT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
     GameObject::Destroy(box->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
 }
 
@@ -212,7 +212,7 @@ TEST_F(PhysicsQueryTest, SweepsAndOverlapsFindMovedColliders) {
     ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));  // synced where it was
     for (int i = 1; i <= 3; ++i) {
         ball->transform().SetPosition({20.0f * i, 0, 10});
-        engine.Step(1.0f / 60);
+        engine.Step(Time::kFixedStep);
         ASSERT_TRUE(Physics::Raycast({20.0f * i, 0, 0}, {0, 0, 1}, hit)) << "step " << i;
         EXPECT_EQ(Physics::OverlapSphere({20.0f * i, 0, 10}, 0.1f).size(), 1u) << "step " << i;
         EXPECT_TRUE(Physics::OverlapSphere({0, 0, 10}, 0.1f).empty()) << "step " << i;
@@ -329,7 +329,7 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
     Physics::SyncTransforms();
     compare("after moves");
     for (int i = 0; i < 100; ++i) GameObject::Destroy(all[i * 3 + 1]->gameObject());
-    engine.Step(1.0f / 60);
+    engine.Step(Time::kFixedStep);
     compare("after removals");
 }
 

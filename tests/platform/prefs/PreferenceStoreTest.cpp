@@ -207,28 +207,27 @@ std::string Nested(int depth) { return std::string(depth, '[') + std::string(dep
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, CorruptFileTest,
-    ::testing::Values(CorruptCase{"Garbage", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
-                      CorruptCase{"Empty", "", "empty"},
-                      CorruptCase{"TopLevelArray", R"([{"ints": {}}])", "not an object"},
-                      CorruptCase{"IntsHoldString", R"({"ints": {"TotalCash": "100"}})", "\"TotalCash\""},
-                      CorruptCase{"IntsHoldFraction", R"({"ints": {"TotalCash": 1.5}})",
-                                  "not a whole number"},
-                      CorruptCase{"IntAboveRange", R"({"ints": {"TotalCash": 3000000000}})", "32-bit"},
-                      CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
-                      CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
-                      CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
-                      CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"},
-                      // Valid JSON the library still refuses, and shapes a hand edit leaves behind.
-                      CorruptCase{"NumberOverflow", R"({"ints": {"SoundHandler": 1e309}, "strings": {}})",
-                                  "number overflow"},
-                      CorruptCase{"NegativeOverflow", R"({"ints": {"SoundHandler": -1e309}})", "number overflow"},
-                      CorruptCase{"OverflowUnderUnknownKey", R"({"future": {"x": [1e400]}, "ints": {}})",
-                                  "number overflow"},
-                      CorruptCase{"BeyondInt64", R"({"ints": {"TotalCash": 9223372036854775808}})", "32-bit"},
-                      CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
-                      CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
-                      CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::maxDepth) + "}",
-                                  "nested deeper"}),
+    ::testing::Values(
+        CorruptCase{"Garbage", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
+        CorruptCase{"Empty", "", "empty"}, CorruptCase{"TopLevelArray", R"([{"ints": {}}])", "not an object"},
+        CorruptCase{"IntsHoldString", R"({"ints": {"TotalCash": "100"}})", "\"TotalCash\""},
+        CorruptCase{"IntsHoldFraction", R"({"ints": {"TotalCash": 1.5}})", "not a whole number"},
+        CorruptCase{"IntAboveRange", R"({"ints": {"TotalCash": 3000000000}})", "32-bit"},
+        CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
+        CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
+        CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
+        CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"},
+        // Valid JSON the library still refuses, and shapes a hand edit leaves behind.
+        CorruptCase{"NumberOverflow", R"({"ints": {"SoundHandler": 1e309}, "strings": {}})",
+                    "number overflow"},
+        CorruptCase{"NegativeOverflow", R"({"ints": {"SoundHandler": -1e309}})", "number overflow"},
+        CorruptCase{"OverflowUnderUnknownKey", R"({"future": {"x": [1e400]}, "ints": {}})",
+                    "number overflow"},
+        CorruptCase{"BeyondInt64", R"({"ints": {"TotalCash": 9223372036854775808}})", "32-bit"},
+        CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
+        CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
+        CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::kMaxDepth) + "}",
+                    "nested deeper"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
 
 // One spoilt entry costs that entry only: the rest of the progress loads, each bad entry
@@ -270,7 +269,7 @@ TEST_F(PreferenceStoreTest, ValidEntriesLoadBesideBadOnes) {
 
 TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
     // Root object plus the nested arrays reach exactly the cap.
-    WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::maxDepth - 1) + "}");
+    WriteFile(File(), R"({"x": )" + Nested(PreferenceStore::kMaxDepth - 1) + "}");
     PreferenceStore store = PreferenceStore::Open(dir);
     EXPECT_TRUE(KeptAside(dir).empty());
 }
@@ -341,16 +340,16 @@ TEST_F(PreferenceStoreTest, FailedFlushKeepsDataAndRecovers) {
 // Fails the next `failures` opens, reads or writes with `error`, as a failing or full disk does.
 class FlakyDisk : public PreferenceDisk {
 public:
-    enum Step { open, read, write };
+    enum class Step { Open, Read, Write };
     FlakyDisk(Step step, int error, int failures) : step(step), error(error), failures(failures) {}
     int Open(const char* path, int flags) override {
-        return step == open && Fail() ? -1 : PreferenceDisk::Open(path, flags);
+        return step == Step::Open && Fail() ? -1 : PreferenceDisk::Open(path, flags);
     }
     ssize_t Read(int fd, void* buffer, size_t size) override {
-        return step == read && Fail() ? -1 : PreferenceDisk::Read(fd, buffer, size);
+        return step == Step::Read && Fail() ? -1 : PreferenceDisk::Read(fd, buffer, size);
     }
     ssize_t Write(int fd, const void* data, size_t size) override {
-        return step == write && Fail() ? -1 : PreferenceDisk::Write(fd, data, size);
+        return step == Step::Write && Fail() ? -1 : PreferenceDisk::Write(fd, data, size);
     }
 
     Step step;
@@ -385,7 +384,7 @@ protected:
 };
 
 TEST_P(ReadFaultTest, AFewFailuresAreRetriedAtStart) {
-    PreferenceStore store = PreferenceStore::Open(dir, Disk(PreferenceStore::readAttempts - 1));
+    PreferenceStore store = PreferenceStore::Open(dir, Disk(PreferenceStore::kReadAttempts - 1));
     EXPECT_EQ(store.GetInt("TotalCash"), 40);
     EXPECT_TRUE(store.TakeWarnings().empty());
     EXPECT_FALSE(store.Failing());
@@ -441,10 +440,10 @@ TEST_P(ReadFaultTest, FileThatTurnsOutBrokenOrGoneIsNoLongerGuarded) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PreferenceStore, ReadFaultTest,
-                         ::testing::Values(ReadFaultCase{"OpenIoError", FlakyDisk::open, EIO},
-                                           ReadFaultCase{"OpenDenied", FlakyDisk::open, EACCES},
-                                           ReadFaultCase{"OpenOutOfMemory", FlakyDisk::open, ENOMEM},
-                                           ReadFaultCase{"ReadIoError", FlakyDisk::read, EIO}),
+                         ::testing::Values(ReadFaultCase{"OpenIoError", FlakyDisk::Step::Open, EIO},
+                                           ReadFaultCase{"OpenDenied", FlakyDisk::Step::Open, EACCES},
+                                           ReadFaultCase{"OpenOutOfMemory", FlakyDisk::Step::Open, ENOMEM},
+                                           ReadFaultCase{"ReadIoError", FlakyDisk::Step::Read, EIO}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 struct WriteFaultCase {
@@ -457,7 +456,7 @@ class WriteFaultTest : public PreferenceStoreTest, public ::testing::WithParamIn
 TEST_P(WriteFaultTest, FailedWriteLeavesTheOldFileAndSavesOnceTheDiskRecovers) {
     const std::string saved = "{\n  \"ints\": {\n    \"TotalCash\": 40\n  },\n  \"strings\": {}\n}\n";
     WriteFile(File(), saved);
-    auto disk = std::make_shared<FlakyDisk>(FlakyDisk::write, GetParam().error, 1000);
+    auto disk = std::make_shared<FlakyDisk>(FlakyDisk::Step::Write, GetParam().error, 1000);
     PreferenceStore store = PreferenceStore::Open(dir, disk);
     ASSERT_TRUE(store.TakeWarnings().empty());
 

@@ -13,8 +13,8 @@ std::string Repeated(const std::string& s, int times) {
     return out;
 }
 
-const std::string huge(64u << 20, 'a');  // 64 MB, in one case: it costs seconds in a sanitizer build
-const std::string field = "content/settings.json: field ";
+const std::string kHuge(64u << 20, 'a');  // 64 MB, in one case: it costs seconds in a sanitizer build
+const std::string kField = "content/settings.json: field ";
 
 struct SettingsCase {
     const char* label;
@@ -24,47 +24,47 @@ struct SettingsCase {
 
 void PrintTo(const SettingsCase& c, std::ostream* os) { *os << c.label; }
 
-const SettingsCase settingsCases[] = {
+const SettingsCase kSettingsCases[] = {
     {"Sound", R"("packageId": "com.example", "links": {"moreGamesURL": "https://x"}, "ads": {"testAds": true,
        "videoNetwork": {"results": ["Finished", "Skipped"]}}, "keyBindings": {"Fire": ["Mouse Left"]})",
      ""},
-    {"PackageIdNotAString", R"("packageId": 5)", field + "\"packageId\": expected a string, found a number"},
+    {"PackageIdNotAString", R"("packageId": 5)", kField + "\"packageId\": expected a string, found a number"},
     {"LinksNotAnObject", R"("links": "x")",
-     field + "\"links\": expected an object with the record's fields, found a string"},
+     kField + "\"links\": expected an object with the record's fields, found a string"},
     {"AdsAnArray", R"("ads": [])",
-     field + "\"ads\": expected an object with the record's fields, found an array"},
+     kField + "\"ads\": expected an object with the record's fields, found an array"},
     {"UnknownKey", R"("links": {"moreGames": "https://x"})",
-     field +
+     kField +
          "\"links.moreGames\": unknown field (fields: storePrefix, developerPage, privacyPolicy, shareText, "
          "shareLinkPrefix, rateLinkPrefix, moreGamesURL)"},
     {"ResultNotInTheList", R"("ads": {"videoNetwork": {"results": ["Finishd"]}})",
-     field + "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found "
-             "\"Finishd\""},
+     kField + "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found "
+              "\"Finishd\""},
     {"KeyBindingsNotAnObject", R"("keyBindings": ["Z"])",
-     field + "\"keyBindings\": expected an object of button names to lists of key names, found an array"},
+     kField + "\"keyBindings\": expected an object of button names to lists of key names, found an array"},
     {"KeyBindingNotAList", R"("keyBindings": {"Zoom": "Z"})",
-     field + "\"keyBindings.Zoom\": expected a list of key names such as [\"Z\", \"Mouse Right\"], found a "
-             "string"},
+     kField + "\"keyBindings.Zoom\": expected a list of key names such as [\"Z\", \"Mouse Right\"], found a "
+              "string"},
     {"OverflowingDouble", R"("ads": {"mobileNetwork": {"banner": {"latency": 1e309}}})",
-     field + "\"ads.mobileNetwork.banner.latency\": the number 1e309 is out of range (beyond ±1.8e308)"},
+     kField + "\"ads.mobileNetwork.banner.latency\": the number 1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowingNegativeDouble", R"("ads": {"mobileNetwork": {"rewarded": {"fillRate": -1e309}}})",
-     field + "\"ads.mobileNetwork.rewarded.fillRate\": the number -1e309 is out of range (beyond ±1.8e308)"},
+     kField + "\"ads.mobileNetwork.rewarded.fillRate\": the number -1e309 is out of range (beyond ±1.8e308)"},
     {"OverflowUnderAnUnknownKey", R"("later": {"x": 1e400})",
-     field + "\"later.x\": the number 1e400 is out of range (beyond ±1.8e308)"},
+     kField + "\"later.x\": the number 1e400 is out of range (beyond ±1.8e308)"},
     {"BeyondInt64",
      R"("ads": {"gameId": 9223372036854775808, "videoNetwork": {"showSeconds": 9223372036854775808}})",
-     field + "\"ads.gameId\": expected a string, found a number"},
+     kField + "\"ads.gameId\": expected a string, found a number"},
     {"NegativeZero", R"("ads": {"mobileNetwork": {"banner": {"latency": -0, "fillRate": -0.0}}})", ""},
     {"NaNAsText", R"("ads": {"videoNetwork": {"readyLatency": "NaN"}})",
-     field + "\"ads.videoNetwork.readyLatency\": expected a number, found a string"},
+     kField + "\"ads.videoNetwork.readyLatency\": expected a number, found a string"},
     // Three levels lead to a key list: the file, "keyBindings" and the list itself.
     {"NestingAtTheCap", "\"keyBindings\": {\"Fire\": " + Nested(62) + "}",
-     field + "\"keyBindings.Fire[0]\": expected a key name, found an array"},
+     kField + "\"keyBindings.Fire[0]\": expected a key name, found an array"},
     {"NestingOverTheCap", "\"keyBindings\": {\"Fire\": " + Nested(63) + "}",
-     field + "\"keyBindings.Fire" + Repeated("[0]", 62) + "\": nesting deeper than 64 levels"},
+     kField + "\"keyBindings.Fire" + Repeated("[0]", 62) + "\": nesting deeper than 64 levels"},
     {"LongString", "\"packageId\": \"" + std::string(1u << 20, 'a') + "\"", ""},
-    {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + huge + "\"]}}",
-     field +
+    {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + kHuge + "\"]}}",
+     kField +
          "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found \"" +
          std::string(80, 'a') + "...\" (67108864 bytes)"},
 };
@@ -85,7 +85,7 @@ TEST_P(SettingsFileTest, IsCheckedLikeContent) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, ::testing::ValuesIn(settingsCases),
+INSTANTIATE_TEST_SUITE_P(Files, SettingsFileTest, ::testing::ValuesIn(kSettingsCases),
                          [](const auto& info) { return std::string(info.param.label); });
 
 TEST(SettingsFile, BootSceneMustNameASceneOfTheFolder) {
@@ -94,11 +94,11 @@ TEST(SettingsFile, BootSceneMustNameASceneOfTheFolder) {
     files.Open(folder);
     nlohmann::json settings;
     for (const auto& [text, expected] : std::initializer_list<std::pair<const char*, std::string>>{
-             {R"({"packageId": "x"})", field + "\"bootScene\": missing: the name of the first scene"},
+             {R"({"packageId": "x"})", kField + "\"bootScene\": missing: the name of the first scene"},
              {R"({"bootScene": "Nowhere"})",
-              field + "\"bootScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
+              kField + "\"bootScene\": no scene \"Nowhere\" (content/scenes/Nowhere.json does not exist)"},
              {R"({"bootScene": "../x"})",
-              field +
+              kField +
                   "\"bootScene\": scene name \"../x\" is not a plain name (letters, digits, '_' and '-')"},
              {"[1, 2]", "content/settings.json: expected a JSON object of fields, found an array"}}) {
         files.Write("settings.json", text);

@@ -11,7 +11,7 @@
 namespace {
 class ButtonTest : public ::testing::Test {
 protected:
-    void Step() { engine.Step(1.0f / 60); }
+    void Step() { engine.Step(Time::kFixedStep); }
 
     Engine engine;
     GameObject* object = GameObject::Create("btnPlay");
