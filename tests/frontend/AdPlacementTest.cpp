@@ -20,13 +20,11 @@ class AdPlacementTest : public FrontEndFixture {
 protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
-        AdOverlay::Reset();
         std::string error;
         ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
             << error;
         engine.SetContent(&folder);
     }
-    void TearDown() override { AdOverlay::Reset(); }
 
     // From the splash, as the game starts: the ads load meanwhile.
     void Start() {

@@ -20,7 +20,6 @@ enum Edge { Top, Right, Bottom, Left };
 class CombatHudTest : public ::testing::Test {
 protected:
     CombatHudTest() {
-        Input::Reset();
         rig.rifle->fireRate = 0;
         rig.rifle->ammo = 50;
         GameObject* canvas = GameObject::Create("CombatHud");
@@ -37,7 +36,6 @@ protected:
             hud->vignette.push_back(Ref<Image>(Child(panel, edge)->AddComponent<Image>()));
         Frame(engine, 2);
     }
-    ~CombatHudTest() override { Input::Reset(); }
 
     static GameObject* Child(GameObject* parent, const char* name) {
         return GameObject::Create(name, &parent->transform());
@@ -56,7 +54,9 @@ protected:
         }
         return enemy;
     }
-    float Alpha(Edge e) const { return hud->vignette[e]->gameObject()->activeSelf() ? hud->vignette[e]->color.a : 0; }
+    float Alpha(Edge e) const {
+        return hud->vignette[e]->gameObject()->activeSelf() ? hud->vignette[e]->color.a : 0;
+    }
     bool Shown(const Ref<GameObject>& o) const { return o->activeInHierarchy(); }
     void Wait(float seconds) { Frame(engine, static_cast<int>(seconds * 60) + 1); }
 
@@ -91,9 +91,9 @@ TEST_F(CombatHudTest, AShotThatWoundsShowsTheMarkerWhiteARedOneForAKillAndHeadSh
         bool marker, red, callout;
     };
     for (const Case& c : {Case{"miss", false, false, 0, false, false, false},
-                         Case{"body wound", true, false, 500, true, false, false},
-                         Case{"body kill", true, false, 10, true, true, false},
-                         Case{"head shot", true, true, 500, true, false, true}}) {
+                          Case{"body wound", true, false, 500, true, false, false},
+                          Case{"body kill", true, false, 10, true, true, false},
+                          Case{"head shot", true, true, 500, true, false, true}}) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> enemy(c.enemy ? AddEnemy(10, c.hitPoints, c.head)->gameObject() : nullptr);
         rig.rifle->bulletsLeft = 5;
@@ -119,7 +119,7 @@ TEST_F(CombatHudTest, AHitFlashesTheEdgeTowardTheAttackerAndAFaintTintStaysAsHea
         Edge strongest;
     };
     for (const Case& c : {Case{"ahead", Vec3(0, 0, 30), Top}, Case{"right", Vec3(30, 5, 2), Right},
-                         Case{"behind", Vec3(1, 0, -30), Bottom}, Case{"left", Vec3(-30, 0, -3), Left}}) {
+                          Case{"behind", Vec3(1, 0, -30), Bottom}, Case{"left", Vec3(-30, 0, -3), Left}}) {
         SCOPED_TRACE(c.name);
         GameObject* attacker = GameObject::Create("Rifleman");
         attacker->transform().SetPosition(c.attacker);
@@ -132,7 +132,8 @@ TEST_F(CombatHudTest, AHitFlashesTheEdgeTowardTheAttackerAndAFaintTintStaysAsHea
             }
         }
         Wait(hud->flashTime);
-        EXPECT_NEAR(Alpha(c.strongest), Alpha(c.strongest == Top ? Bottom : Top), 0.001f) << "the flash is over";
+        EXPECT_NEAR(Alpha(c.strongest), Alpha(c.strongest == Top ? Bottom : Top), 0.001f)
+            << "the flash is over";
         GameObject::Destroy(attacker);
     }
     // 40 of 100 hit points lost: the lasting tint is 40 % of its full strength.

@@ -29,14 +29,14 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
 // sound where the round landed, blood on a character it wounded and dust on anything
 // else, and the spent case's ring at the muzzle whatever it hit.
 TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingOnAMiss) {
-    Input::Reset();
     SilentAudio audio;
     AudioSystem::Install(&audio);
     struct Uninstall {
         ~Uninstall() { AudioSystem::Install(nullptr); }
     } uninstall;
     Engine engine;
-    for (const char* name : {"Projectile", "Dust", "Blood"}) engine.RegisterTemplate(name, [](GameObject&) {});
+    for (const char* name : {"Projectile", "Dust", "Blood"})
+        engine.RegisterTemplate(name, [](GameObject&) {});
     ShootingRig rig = MakeShootingRig();
     rig.rifle->fireRate = 0;
     rig.rifle->recoil = 0;  // every round lands on the same spot
@@ -58,14 +58,17 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
         const char* puff;    // null: none
         const char* sound;   // heard at the hit point; null: none
     };
-    for (const Case c : {Case{"miss", nullptr, nullptr, nullptr}, Case{"wall", "Wall", "Dust", "impact"},
-                         Case{"character", "Enemy", "Blood", "wound"}, Case{"body", "Dead", "Dust", "impact"}}) {
+    for (const Case c :
+         {Case{"miss", nullptr, nullptr, nullptr}, Case{"wall", "Wall", "Dust", "impact"},
+          Case{"character", "Enemy", "Blood", "wound"}, Case{"body", "Dead", "Dust", "impact"}}) {
         SCOPED_TRACE(c.name);
         Ref<GameObject> target;
         if (c.target) {
-            target = Ref<GameObject>(MakeBox(c.target, Vec3(0, kViewHeight, 10), Vec3(2, 2, 1), 10)->gameObject());
+            target =
+                Ref<GameObject>(MakeBox(c.target, Vec3(0, kViewHeight, 10), Vec3(2, 2, 1), 10)->gameObject());
             if (std::string(c.target) != "Wall") target->AddComponent<CharacterDamage>()->hitPoints = 1000;
-            if (std::string(c.target) == "Dead") target->GetComponent<CharacterDamage>()->ApplyDamage(2000, {});
+            if (std::string(c.target) == "Dead")
+                target->GetComponent<CharacterDamage>()->ApplyDamage(2000, {});
         }
         rig.rifle->bulletsLeft = 5;
         Press(engine, "Fire");

@@ -10,7 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
@@ -88,8 +87,9 @@ int App::CheckContent(const LaunchOptions& options) {
     for (const std::string& e : errors) PrintError(e);
     // The lines name files by the folder's own name; this one says where that folder is.
     if (!errors.empty()) {
-        PrintError("sniper: " + std::to_string(errors.size()) + " content error" + (errors.size() == 1 ? "" : "s") +
-                   " in " + std::filesystem::absolute(dir).lexically_normal().string());
+        PrintError("sniper: " + std::to_string(errors.size()) + " content error" +
+                   (errors.size() == 1 ? "" : "s") + " in " +
+                   std::filesystem::absolute(dir).lexically_normal().string());
         return kExitContentError;
     }
     std::printf("Content OK: %s\n", dir.string().c_str());
@@ -128,7 +128,6 @@ int App::Open(const LaunchOptions& options) {
     seed_ = options.seed ? *options.seed : ClockSeed();
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
-    Input::Reset();
     if (int rc = OpenPreferences(options)) return rc;
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
@@ -227,9 +226,9 @@ int App::RunAutoplay(const LaunchOptions& options) {
     }
     AutoplayBot bot(AutoplayBot::FromOptions(options, seed_), *engine_);
     HeadlessRunner::Result result = HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot);
-    const std::string why = engine_->QuitRequested() ? "the game quit"
-                                                     : "the frame limit came after " +
-                                                           std::to_string(result.frames) + " frames";
+    const std::string why = engine_->QuitRequested()
+                                ? "the game quit"
+                                : "the frame limit came after " + std::to_string(result.frames) + " frames";
     const int rc = bot.Finish(options.autoplayReport, why);
     Flush();
     return rc;

@@ -6,6 +6,7 @@
 
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdTimer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Settings.h"
@@ -22,10 +23,12 @@ struct Session {
     AdTimer::Token token = AdTimer::MakeToken();
 };
 
-Session& S() {
-    static Session session;
-    return session;
-}
+// Per engine: a new engine starts a new session.
+struct SessionService final : EngineService {
+    Session session;
+};
+
+Session& S() { return Engine::Get().Service<SessionService>().session; }
 
 std::string DefaultPlacement() { return Settings::String("ads.videoNetwork.defaultPlacement", "video"); }
 

@@ -26,6 +26,7 @@ public:
     static bool IsReady();
     // Throws std::logic_error while another full-screen ad is on screen.
     static void Show(const std::string& placement);
-    // Forgets the session: listeners, initialisation, result cycle (tests, restarts).
+    // Forgets the session: listeners, initialisation, result cycle (a new engine starts a
+    // new one).
     static void ResetSimulation();
 };
