@@ -97,11 +97,10 @@ Engine::~Engine() {
     // The scenes' components have left their services; a service may still use an older
     // one while it goes.
     steppedServices_.clear();
-    while (!madeServices_.empty()) {
-        EngineService* newest = madeServices_.back();
-        madeServices_.pop_back();
-        for (auto& slot : services_)
-            if (slot.get() == newest) slot.reset();
+    while (!madeOrder_.empty()) {
+        std::unique_ptr<EngineService> newest = std::move(services_[madeOrder_.back()]);
+        madeOrder_.pop_back();
+        newest.reset();  // out of its slot first: it may reach another service as it goes
     }
     CurrentEngine() = previous_;
 }
@@ -110,7 +109,7 @@ EngineService& Engine::AddService(size_t slot, std::unique_ptr<EngineService> se
     if (slot >= services_.size()) services_.resize(slot + 1);
     EngineService& made = *service;
     services_[slot] = std::move(service);
-    madeServices_.push_back(&made);
+    madeOrder_.push_back(slot);
     if (made.StepStage() != EngineService::Stage::None) {
         auto later = std::find_if(steppedServices_.begin(), steppedServices_.end(),
                                   [&](const EngineService* s) { return s->StepStage() > made.StepStage(); });

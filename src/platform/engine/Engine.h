@@ -148,7 +148,7 @@ private:
     std::shared_ptr<AsyncOperation> asyncLoad_;
     std::vector<std::function<void()>> endOfFrameHooks_;
     std::vector<std::unique_ptr<EngineService>> services_;  // indexed by EngineService::SlotOf
-    std::vector<EngineService*> madeServices_;              // in the order they were made
+    std::vector<size_t> madeOrder_;                         // slots in the order they were made
     std::vector<EngineService*> steppedServices_;           // by stage, then as made
     bool quitRequested_ = false;
     bool updateListHasHoles_ = false;
