@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdTimer.h"
@@ -23,8 +22,10 @@ struct Session {
     AdTimer::Token token = AdTimer::MakeToken();
 };
 
-// Per engine: a new engine starts a new session.
+// A notification, made once and handed to every listener.
 using Call = std::function<void(VideoAdListener&)>;
+
+// Per engine: a new engine starts a new session.
 struct SessionService final : EngineService {
     Session session;
     Signal<const Call&> listeners;
