@@ -2,12 +2,13 @@
 
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 namespace {
 // A frame's worth of reads: 16 buttons and 16 axes known to the table, read by name.
 void BM_InputReadsPerFrame(benchmark::State& state) {
-    Input::Reset();
+    Engine engine;  // holds the input layer's state
     std::string names[16];
     for (int i = 0; i < 16; ++i) {
         names[i] = "Control " + std::to_string(i);
@@ -20,7 +21,6 @@ void BM_InputReadsPerFrame(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
         Input::EndFrame();
     }
-    Input::Reset();
 }
 BENCHMARK(BM_InputReadsPerFrame);
 }  // namespace

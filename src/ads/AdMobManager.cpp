@@ -42,10 +42,7 @@ AdMobManager::AdMobManager(const AdMobManager& other)
       diamondReward(other.diamondReward),
       energyReward(other.energyReward) {}
 
-AdMobManager::~AdMobManager() {
-    VideoAdNetwork::RemoveListener(this);
-    DestroyAdMobBanner();
-}
+AdMobManager::~AdMobManager() { DestroyAdMobBanner(); }
 
 void AdMobManager::Fields(FieldVisitor& v) {
     Singleton<AdMobManager>::Fields(v);
@@ -64,7 +61,8 @@ void AdMobManager::OnStart() {
 }
 
 void AdMobManager::OnDestroy() {
-    VideoAdNetwork::RemoveListener(this);
+    VideoAdNetwork::RemoveListener(videoListener_);
+    videoListener_ = 0;
     DestroyAdMobBanner();
 }
 
@@ -77,23 +75,23 @@ void AdMobManager::UseTestUnits() {
 
 void AdMobManager::CreateInterstitial() {
     interstitial = std::make_unique<InterstitialAd>(interstitialAdId);
-    interstitial->OnAdFailedToLoad.Subscribe([this](const std::string& m) { HandleOnAdFailedToLoad(m); });
-    interstitial->OnAdOpening.Subscribe([this] { HandleOnAdOpened(); });
-    interstitial->OnAdClosed.Subscribe([this] { HandleOnAdClosed(); });
+    interstitial->OnAdFailedToLoad.Add([this](const std::string& m) { HandleOnAdFailedToLoad(m); });
+    interstitial->OnAdOpening.Add([this] { HandleOnAdOpened(); });
+    interstitial->OnAdClosed.Add([this] { HandleOnAdClosed(); });
 }
 
 void AdMobManager::CreateRewardedAd() {
     rewardedAd = std::make_unique<RewardedAd>(rewardVideoAdId);
-    rewardedAd->OnAdLoaded.Subscribe([this] { HandleRewardedAdLoaded(); });
-    rewardedAd->OnAdOpening.Subscribe([this] { HandleRewardedAdOpening(); });
-    rewardedAd->OnAdFailedToShow.Subscribe([this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
-    rewardedAd->OnUserEarnedReward.Subscribe([this](const AdReward& r) { HandleUserEarnedReward(r); });
-    rewardedAd->OnAdClosed.Subscribe([this] { HandleRewardedAdClosed(); });
+    rewardedAd->OnAdLoaded.Add([this] { HandleRewardedAdLoaded(); });
+    rewardedAd->OnAdOpening.Add([this] { HandleRewardedAdOpening(); });
+    rewardedAd->OnAdFailedToShow.Add([this](const std::string& m) { HandleRewardedAdFailedToShow(m); });
+    rewardedAd->OnUserEarnedReward.Add([this](const AdReward& r) { HandleUserEarnedReward(r); });
+    rewardedAd->OnAdClosed.Add([this] { HandleRewardedAdClosed(); });
 }
 
 Routine AdMobManager::InitVideoAds(float delay) {
     co_await Wait::Seconds(delay);
-    VideoAdNetwork::AddListener(this);
+    videoListener_ = VideoAdNetwork::AddListener(*this, this);
     VideoAdNetwork::Initialize(GameID, testAds);
 }
 

@@ -90,5 +90,6 @@ private:
     void ScheduleRequestInterstitial(float seconds);
     Routine InitVideoAds(float delay);
     static void PayCoins(int32_t amount);
+    ListenerId videoListener_ = 0;  // hearing the video network since InitVideoAds
     static void PayDiamonds(int32_t amount);
 };

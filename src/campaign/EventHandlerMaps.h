@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "campaign/MapsData.h"
-#include "core/ChangeListeners.h"
 #include "core/Singleton.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Signal.h"
 #include "weapons/WeaponsAsset.h"
 
 // The campaign navigator: which region, mission group and mission are active, with a
@@ -86,7 +86,7 @@ private:
     Maps* _activeMap = nullptr;
     MissionGroups* _missionGroup = nullptr;
     Missions* _mission = nullptr;
-    ChangeListeners<Maps*> MapChanged;
-    ChangeListeners<MissionGroups*> MissionGroupChanged;
-    ChangeListeners<Missions*> MissionChanged;
+    Signal<Maps*> MapChanged;
+    Signal<MissionGroups*> MissionGroupChanged;
+    Signal<Missions*> MissionChanged;
 };

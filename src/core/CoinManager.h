@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ChangeListeners.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 
 // The coin balance: read from the saved "TotalCash" when created, written through on
 // every change, and announced to listeners (even when unchanged). No range check.
@@ -26,5 +26,5 @@ public:
 
 private:
     int32_t _coin = 0;
-    ChangeListeners<int32_t> CoinChanged;
+    Signal<int32_t> CoinChanged;
 };

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/ChangeListeners.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 
 // The gold balance (shown to the player as diamonds): read from the saved "TotalGold" when created, written
 // through on every change, and announced to listeners (even when unchanged). No range check.
@@ -26,5 +26,5 @@ public:
 
 private:
     int32_t _diamond = 0;
-    ChangeListeners<int32_t> DiamondChanged;
+    Signal<int32_t> DiamondChanged;
 };

@@ -198,7 +198,7 @@ TEST_F(AdRewardTest, UnfinishedVideosPayNothingAndKeepTheRewardPending) {
     for (const Case& c : cases) {
         ScriptManager({{"videoNetwork", {{"results", {c.result}}}}});
         VideoAdNetwork::ResetSimulation();
-        VideoAdNetwork::AddListener(AdMobManager::Instance());
+        VideoAdNetwork::AddListener(*AdMobManager::Instance(), AdMobManager::Instance());
         VideoAdNetwork::Initialize("7654321", false);
         Run(0.6f);
         log.clear();
@@ -222,7 +222,7 @@ TEST_F(AdRewardTest, FinishedInterstitialVideoNeverPaysAPendingReward) {
     Run(3.2f);  // played, and the next video ready
     ASSERT_TRUE(AdMobManager::isCash);
     AdMobManager::Instance()->ShowInterstitial();  // falls back to the video placement
-    Run(3.2f);  // played, and the next video ready
+    Run(3.2f);                                     // played, and the next video ready
     EXPECT_EQ(Count("Vidora Rewarded Ad Finished."), 1);
     EXPECT_TRUE(AdMobManager::isCash);
     EXPECT_EQ(coins->Coin(), 100);

@@ -5,6 +5,7 @@
 #include "host/desktop/TextureCache.h"
 #include "host/desktop/UiFonts.h"
 #include "host/desktop/WidgetRenderer.h"
+#include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 
 namespace {
@@ -12,7 +13,6 @@ namespace {
 class GamepadTest : public testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         ImGui::CreateContext();
         fonts_.emplace();
         widgets_.emplace(textures_, *fonts_);
@@ -21,7 +21,6 @@ protected:
         widgets_.reset();
         fonts_.reset();
         ImGui::DestroyContext();
-        Input::Reset();
     }
     void Button(Uint8 button, bool down) {
         SDL_Event e{};
@@ -37,6 +36,7 @@ protected:
         EXPECT_TRUE(pad_.Handle(e, *widgets_, nullptr, {1280, 720}, 1));
     }
 
+    Engine engine_;  // holds the input layer's state
     std::optional<UiFonts> fonts_;
     TextureCache textures_{"."};
     std::optional<WidgetRenderer> widgets_;

@@ -22,7 +22,6 @@ const Vec2 kScreen{1280, 720};
 class InputMapperTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Input::Reset();
         ImGui::CreateContext();
         fonts_.emplace();
         unsigned char* pixels = nullptr;
@@ -53,7 +52,6 @@ protected:
         widgets_.reset();
         fonts_.reset();
         ImGui::DestroyContext();
-        Input::Reset();
     }
     void Redraw() {
         ImGui::NewFrame();
@@ -182,7 +180,7 @@ TEST_F(InputMapperTest, LosingFocusReleasesEverythingHeld) {
 // Every default key and mouse button, and what it does in the input layer.
 TEST_F(InputMapperTest, DefaultBindingsPressTheirButtonsAndMoveAxes) {
     struct Case {
-        SDL_Keycode key;   // SDLK_UNKNOWN for a mouse button
+        SDL_Keycode key;  // SDLK_UNKNOWN for a mouse button
         int mouseButton;
         const char* button;
         const char* axis;  // set while held, or null

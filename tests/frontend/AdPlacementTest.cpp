@@ -17,10 +17,8 @@ class AdPlacementTest : public FrontEndFixture {
 protected:
     void SetUp() override {
         FrontEndFixture::SetUp();
-        AdOverlay::Reset();
         UseShippedContent();
     }
-    void TearDown() override { AdOverlay::Reset(); }
 
     // From the splash, as the game starts: the ads load meanwhile.
     void Start() {

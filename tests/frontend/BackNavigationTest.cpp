@@ -124,7 +124,6 @@ TEST_F(BackNavigationTest, OnTheCustomizationTheBackKeyClosesThePanelThenTheList
     backKey();
     EXPECT_EQ(Count("WinWeaponStore"), 0);
     EXPECT_TRUE(Shown("WinMainMenu/btnPlay"));
-    Input::Reset();
 }
 
 TEST_F(BackNavigationTest, AfterTheMissionSelectionPanelSwitchBackDoesNothing) {

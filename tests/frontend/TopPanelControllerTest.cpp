@@ -99,7 +99,6 @@ TEST_F(TopPanelControllerTest, TheBackKeyActsAsTheBackButtonOncePerPress) {
     Input::SetButton("Back", false);
     hostFrame();
     EXPECT_EQ(Count("WinExit"), 1);
-    Input::Reset();
 }
 
 TEST_F(TopPanelControllerTest, BackDoesNothingOnScreensWithoutARule) {

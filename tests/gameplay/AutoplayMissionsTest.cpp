@@ -1,15 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <ostream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "campaign/EventHandlerMaps.h"
 #include "host/headless/AutoplayBot.h"
 #include "host/headless/HeadlessRunner.h"
-#include "platform/ads/AdOverlay.h"
 #include "support/MissionBoot.h"
 
 namespace {
@@ -20,7 +19,8 @@ struct MissionCase {
 };
 
 void PrintTo(const MissionCase& c, std::ostream* out) {
-    *out << "region " << c.region << " group " << c.group << " mission " << c.mission << " late " << c.lateStart;
+    *out << "region " << c.region << " group " << c.group << " mission " << c.mission << " late "
+         << c.lateStart;
 }
 
 // Every shipped mission, once with the bot at once and once starting 20 s late.
@@ -50,10 +50,6 @@ protected:
     static constexpr int64_t kFrameLimit = 30 * 60 * 60;  // half an hour of game time
 
     void SetUp() override { BootToMenu(); }
-    void TearDown() override {
-        AdOverlay::Reset();
-        MissionBoot::TearDown();
-    }
 
     void CompleteMissionsBefore(const MissionCase& c) {
         EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();

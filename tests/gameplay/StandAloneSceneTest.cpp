@@ -23,7 +23,6 @@ class StandAloneSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Preferences::ResetMemoryStore();
-        Input::Reset();
         GameController::isComplete = false;
         std::string error;
         ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "gameplay/standalone", error))
@@ -35,7 +34,6 @@ protected:
         controller = GameController::Instance.Get();
         ASSERT_NE(controller, nullptr);
     }
-    void TearDown() override { Input::Reset(); }
 
     void Step() {
         engine.Step(kFrame);

@@ -18,13 +18,11 @@ namespace {
 class CameraControlTest : public ::testing::Test {
 protected:
     CameraControlTest() {
-        Input::Reset();
         view = rig.camera->AddComponent<CameraControl>();
         view->playerObj = Ref<GameObject>(rig.player);
         view->offset = Vec2(0, 0.5f);
         Frame(engine, 2);
     }
-    ~CameraControlTest() override { Input::Reset(); }
 
     Vec3 CameraPos() const { return rig.camera->transform().position(); }
     Vec3 PlayerPos() const { return rig.player->transform().position(); }
@@ -171,7 +169,6 @@ TEST_F(CameraControlTest, EnteringStartsCloseAndNearerStillWhileSprinting) {
         // The first frame already eases toward 6.5 by 9 x the smoothed frame time.
         const float expected = Math::Lerp(c.start, 6.5f, 9 * Time::smoothDeltaTime());
         EXPECT_NEAR(v->smoothedDistance, expected, 1e-4f) << "sprint " << c.sprint;
-        Input::Reset();
     }
 }
 

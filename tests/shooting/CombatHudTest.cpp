@@ -21,7 +21,6 @@ enum Edge { Top, Right, Bottom, Left };
 class CombatHudTest : public ::testing::Test {
 protected:
     CombatHudTest() {
-        Input::Reset();
         rig.rifle->fireRate = 0;
         rig.rifle->ammo = 50;
         GameObject* canvas = GameObject::Create("CombatHud");
@@ -38,7 +37,6 @@ protected:
             hud->vignette.push_back(Ref<Image>(Child(panel, edge)->AddComponent<Image>()));
         Frame(engine, 2);
     }
-    ~CombatHudTest() override { Input::Reset(); }
 
     static GameObject* Child(GameObject* parent, const char* name) {
         return GameObject::Create(name, &parent->transform());

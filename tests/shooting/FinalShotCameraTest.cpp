@@ -22,7 +22,6 @@ constexpr float kViewHeight = 1.72f;  // the rig's view: 0.92 m centre + 0.8 m c
 class FinalShotCameraTest : public ::testing::Test {
 protected:
     FinalShotCameraTest() {
-        Input::Reset();
         Time::SetTimeScale(1);
         std::string error;
         EXPECT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
@@ -38,10 +37,7 @@ protected:
         trigger->player = Ref<PlayerCharacter>(rig.main);
         Frame(engine, 2);
     }
-    ~FinalShotCameraTest() override {
-        Input::Reset();
-        Time::SetTimeScale(1);
-    }
+    ~FinalShotCameraTest() override { Time::SetTimeScale(1); }
 
     // An enemy `distance` m down the view, its body across the line of fire.
     CharacterDamage* AddEnemy(float distance, float hitPoints) {

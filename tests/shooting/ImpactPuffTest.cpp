@@ -27,7 +27,6 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
 // sound where the round landed, blood on a character it wounded and dust on anything
 // else, and the spent case's ring at the muzzle whatever it hit.
 TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingOnAMiss) {
-    Input::Reset();
     Earshot earshot;
     const SilentAudio& audio = earshot.audio;
     Engine engine;

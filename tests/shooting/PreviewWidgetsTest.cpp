@@ -17,8 +17,6 @@ float Yaw(const GameObject* go) {
 
 class PreviewWidgetsTest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
     void Frame() { engine.Step(Time::kFixedStep); }
     Engine engine;
 };

@@ -8,9 +8,6 @@ namespace {
 
 class ScopeHandlerTest : public ::testing::Test {
 protected:
-    ScopeHandlerTest() { Input::Reset(); }
-    ~ScopeHandlerTest() override { Input::Reset(); }
-
     Engine engine;
     ShootingRig rig = MakeShootingRig();
     Scope scope = AddScope(rig);

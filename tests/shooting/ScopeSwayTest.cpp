@@ -18,14 +18,12 @@ constexpr float kWidest = 1.23f;
 class ScopeSwayTest : public ::testing::Test {
 protected:
     ScopeSwayTest() {
-        Input::Reset();
         rig = MakePlayer(Vec3(0, 0, 0));
         look = rig.player->viewCamera->AddComponent<MouseLook>();
         sway = rig.player->viewCamera->AddComponent<ScopeSway>();
         Step(1);
         still = look->transform().forward();
     }
-    ~ScopeSwayTest() override { Input::Reset(); }
 
     void Step(float seconds) {
         for (int i = 0; i < std::lround(seconds * Time::kFixedFramesPerSecond); ++i) {

@@ -19,7 +19,6 @@ const Quat kAlongZ = Math::LookRotation(Vec3(0, 0, 1));
 class ShootBulletTest : public ::testing::Test {
 protected:
     ShootBulletTest() {
-        Input::Reset();
         std::string error;
         EXPECT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content", error))
             << error;
@@ -31,7 +30,6 @@ protected:
         shoot->BulletCam = Ref<Camera>(bulletCam);
         Frame(engine);
     }
-    ~ShootBulletTest() override { Input::Reset(); }
 
     // Steps frames while the sequence is in `phase`; returns how many.
     int RunWhile(int phase, int cap = 1000) {

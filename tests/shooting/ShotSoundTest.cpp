@@ -40,7 +40,6 @@ TEST(ShotSoundTest, ThePlayersRoundIsHeardFlatAGunmansFromWhereHeStandsAndSoundO
         SCOPED_TRACE(sound);
         Preferences::ResetMemoryStore();
         GlobalValue::SetSoundHandler(sound);
-        Input::Reset();
         Earshot earshot;
         const SilentAudio& audio = earshot.audio;
         Engine engine;

@@ -41,7 +41,6 @@ protected:
         GameManager::isComplete = false;
         GameManager::isStartLerpCam = false;
         ScopeHandler::toggleZoom = ScopeHandler::temp = false;
-        Input::Reset();
         LaunchOptions options;
         options.headless = true;
         options.seed = 5;
@@ -54,7 +53,6 @@ protected:
         startCoins = Preferences::Store().GetInt("TotalCash");
     }
     void TearDown() override {
-        Input::Reset();
         Time::SetTimeScale(1);
         std::filesystem::remove_all(data);
     }

@@ -10,7 +10,6 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
-#include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
@@ -129,7 +128,6 @@ int App::Open(const LaunchOptions& options) {
     seed_ = options.seed ? *options.seed : ClockSeed();
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
-    Input::Reset();
     if (int rc = OpenPreferences(options)) return rc;
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/ui/RectLayout.h"
 
 namespace {
-struct State {
-    bool headless = true;
+// What is on screen belongs to the engine's session; whether a window can press the
+// overlay's buttons is the host's.
+struct State final : EngineService {
     std::vector<AdOverlay::Banner> banners;
     std::optional<AdOverlay::FullScreen> current;
     AdOverlay::EndHandler onEnd;
@@ -16,9 +18,11 @@ struct State {
     uint64_t nextId = 1;
 };
 
-State& S() {
-    static State state;
-    return state;
+State& S() { return Engine::Get().Service<State>(); }
+
+bool& HeadlessFlag() {
+    static bool headless = true;
+    return headless;
 }
 
 bool CountdownOver(const AdOverlay::FullScreen& ad) { return ad.Remaining() <= 0; }
@@ -28,9 +32,9 @@ float AdOverlay::FullScreen::Remaining() const {
     return std::max(0.0f, static_cast<float>(endsAt - Time::realtimeAsDouble()));
 }
 
-void AdOverlay::SetHeadless(bool headless) { S().headless = headless; }
+void AdOverlay::SetHeadless(bool headless) { HeadlessFlag() = headless; }
 
-bool AdOverlay::Headless() { return S().headless; }
+bool AdOverlay::Headless() { return HeadlessFlag(); }
 
 const std::vector<AdOverlay::Banner>& AdOverlay::Banners() { return S().banners; }
 
@@ -118,12 +122,4 @@ void AdOverlay::End(Ending ending) {
     s.onEnd = nullptr;
     s.owner.reset();
     if (handler && ownerAlive) handler(ending);
-}
-
-void AdOverlay::Reset() {
-    State& s = S();
-    s.banners.clear();
-    s.current.reset();
-    s.onEnd = nullptr;
-    s.owner.reset();
 }

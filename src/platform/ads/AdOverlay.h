@@ -9,9 +9,10 @@
 #include "platform/math/MathTypes.h"
 
 // What the simulated ad networks currently put on screen, for the window client to draw
-// and for tests to inspect, plus the overlay's buttons. Headless (the default) nobody
-// presses a button, so an interstitial closes by itself when its time is up; a rewarded
-// video always ends by itself when its countdown runs out, unless skipped first.
+// and for tests to inspect, plus the overlay's buttons. It belongs to the current engine
+// (a new engine starts with nothing on screen); the headless switch is the host's. Headless (the default)
+// nobody presses a button, so an interstitial closes by itself when its time is up; a rewarded video always
+// ends by itself when its countdown runs out, unless skipped first.
 class AdOverlay {
 public:
     struct Banner {
@@ -60,8 +61,6 @@ public:
                             EndHandler onEnd);
     // Takes a full-screen ad down without calling its end handler (its owner is gone).
     static void Withdraw(uint64_t id);
-    // Clears everything (new session, tests).
-    static void Reset();
 
 private:
     static void End(Ending ending);

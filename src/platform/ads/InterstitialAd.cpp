@@ -20,7 +20,7 @@ void InterstitialAd::LoadAd(const AdRequest&) {
         if (outcome.filled)
             loaded_ = true;
         else
-            OnAdFailedToLoad.Raise(outcome.error);
+            OnAdFailedToLoad.Notify(outcome.error);
     });
 }
 
@@ -33,7 +33,7 @@ void InterstitialAd::Show() {
                                   MobileAdNetwork::ShowSeconds(AdFormat::Interstitial), token_,
                                   [this](AdOverlay::Ending) {
                                       shownId_ = 0;
-                                      OnAdClosed.Raise();
+                                      OnAdClosed.Notify();
                                   });
-    OnAdOpening.Raise();
+    OnAdOpening.Notify();
 }

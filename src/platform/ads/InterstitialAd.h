@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTimer.h"
+#include "platform/engine/Signal.h"
 
 // A full-screen ad of the mobile ad network for one ad unit. A load fills it (or fails,
 // with the network's message); Show consumes the loaded ad, so it must be loaded again.
@@ -16,9 +16,9 @@ public:
     InterstitialAd(const InterstitialAd&) = delete;
     InterstitialAd& operator=(const InterstitialAd&) = delete;
 
-    AdEvent<const std::string&> OnAdFailedToLoad;
-    AdEvent<> OnAdOpening;
-    AdEvent<> OnAdClosed;
+    Signal<const std::string&> OnAdFailedToLoad;
+    Signal<> OnAdOpening;
+    Signal<> OnAdClosed;
 
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }

@@ -4,15 +4,18 @@
 #include <array>
 #include <cctype>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/services/Settings.h"
 
 namespace {
-std::array<size_t, 3>& PatternPositions() {
-    static std::array<size_t, 3> positions{};
-    return positions;
-}
+// Per engine: a new engine's session starts every pattern again.
+struct Patterns final : EngineService {
+    std::array<size_t, 3> positions{};
+};
+
+std::array<size_t, 3>& PatternPositions() { return Engine::Get().Service<Patterns>().positions; }
 
 std::string Key(AdFormat format, const char* field) {
     static const char* const names[] = {"banner", "interstitial", "rewarded"};

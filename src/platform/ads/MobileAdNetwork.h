@@ -24,6 +24,6 @@ public:
     static float ShowSeconds(AdFormat format);
     static std::string RewardType();
     static double RewardAmount();
-    // Restarts every pattern at its first letter (new session, tests).
+    // Restarts every pattern at its first letter (a new engine starts them afresh).
     static void ResetSimulation();
 };

@@ -19,13 +19,13 @@ void RewardedAd::LoadAd(const AdRequest&) {
         loading_ = false;
         if (!filled) return;  // this format has no failed-to-load notification
         loaded_ = true;
-        OnAdLoaded.Raise();
+        OnAdLoaded.Notify();
     });
 }
 
 void RewardedAd::Show() {
     if (!loaded_) {
-        OnAdFailedToShow.Raise("The rewarded ad is not loaded.");
+        OnAdFailedToShow.Notify("The rewarded ad is not loaded.");
         return;
     }
     if (AdOverlay::Current())
@@ -34,11 +34,12 @@ void RewardedAd::Show() {
     shownId_ = AdOverlay::Present(
         AdOverlay::Kind::RewardedVideo, adUnit_, MobileAdNetwork::ShowSeconds(AdFormat::Rewarded), token_,
         [this](AdOverlay::Ending ending) { OnEnded(ending == AdOverlay::Ending::Completed); });
-    OnAdOpening.Raise();
+    OnAdOpening.Notify();
 }
 
 void RewardedAd::OnEnded(bool completed) {
     shownId_ = 0;
-    if (completed) OnUserEarnedReward.Raise({MobileAdNetwork::RewardType(), MobileAdNetwork::RewardAmount()});
-    OnAdClosed.Raise();
+    if (completed)
+        OnUserEarnedReward.Notify({MobileAdNetwork::RewardType(), MobileAdNetwork::RewardAmount()});
+    OnAdClosed.Notify();
 }

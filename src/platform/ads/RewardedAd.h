@@ -2,9 +2,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/ads/AdEvent.h"
 #include "platform/ads/AdRequest.h"
 #include "platform/ads/AdTimer.h"
+#include "platform/engine/Signal.h"
 
 // What a watched rewarded ad pays, as the network reports it.
 struct AdReward {
@@ -23,11 +23,11 @@ public:
     RewardedAd(const RewardedAd&) = delete;
     RewardedAd& operator=(const RewardedAd&) = delete;
 
-    AdEvent<> OnAdLoaded;
-    AdEvent<> OnAdOpening;
-    AdEvent<const std::string&> OnAdFailedToShow;
-    AdEvent<const AdReward&> OnUserEarnedReward;
-    AdEvent<> OnAdClosed;
+    Signal<> OnAdLoaded;
+    Signal<> OnAdOpening;
+    Signal<const std::string&> OnAdFailedToShow;
+    Signal<const AdReward&> OnUserEarnedReward;
+    Signal<> OnAdClosed;
 
     void LoadAd(const AdRequest& request);
     bool IsLoaded() const { return loaded_; }

@@ -1,18 +1,18 @@
 #include "platform/ads/VideoAdNetwork.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
-#include <vector>
 
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/AdTimer.h"
+#include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Settings.h"
 
 namespace {
 struct Session {
-    std::vector<VideoAdListener*> listeners;
     bool initialized = false;
     bool testMode = false;
     bool showing = false;
@@ -22,10 +22,17 @@ struct Session {
     AdTimer::Token token = AdTimer::MakeToken();
 };
 
-Session& S() {
-    static Session session;
-    return session;
-}
+// A notification, made once and handed to every listener.
+using Call = std::function<void(VideoAdListener&)>;
+
+// Per engine: a new engine starts a new session.
+struct SessionService final : EngineService {
+    Session session;
+    Signal<const Call&> listeners;
+};
+
+SessionService& Service() { return Engine::Get().Service<SessionService>(); }
+Session& S() { return Service().session; }
 
 std::string DefaultPlacement() { return Settings::String("ads.videoNetwork.defaultPlacement", "video"); }
 
@@ -50,12 +57,7 @@ ShowResult NextResult() {
     return ShowResult::Finished;
 }
 
-template <class F>
-void Notify(F&& call) {
-    const std::vector<VideoAdListener*> snapshot = S().listeners;
-    for (VideoAdListener* l : snapshot)
-        if (std::find(S().listeners.begin(), S().listeners.end(), l) != S().listeners.end()) call(*l);
-}
+void Notify(const Call& call) { Service().listeners.Notify(call); }
 
 // Makes a video available `readyLatency` game seconds from now, and says so then.
 void Restock() {
@@ -76,12 +78,11 @@ void Finish(const std::string& placement, ShowResult result) {
 }
 }  // namespace
 
-void VideoAdNetwork::AddListener(VideoAdListener* listener) {
-    auto& list = S().listeners;
-    if (listener && std::find(list.begin(), list.end(), listener) == list.end()) list.push_back(listener);
+ListenerId VideoAdNetwork::AddListener(VideoAdListener& listener, Component* owner) {
+    return Service().listeners.Add(owner, [&listener](const Call& call) { call(listener); });
 }
 
-void VideoAdNetwork::RemoveListener(VideoAdListener* listener) { std::erase(S().listeners, listener); }
+bool VideoAdNetwork::RemoveListener(ListenerId id) { return Service().listeners.Remove(id); }
 
 void VideoAdNetwork::Initialize(const std::string& gameId, bool testMode) {
     Session& s = S();
@@ -136,4 +137,7 @@ void VideoAdNetwork::Show(const std::string& placement) {
     Notify([&](VideoAdListener& l) { l.OnVideoAdStart(placement); });
 }
 
-void VideoAdNetwork::ResetSimulation() { S() = Session{}; }
+void VideoAdNetwork::ResetSimulation() {
+    S() = Session{};
+    Service().listeners.RemoveAll();
+}

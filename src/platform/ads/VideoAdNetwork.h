@@ -2,6 +2,7 @@
 #include <string>
 
 #include "platform/ads/VideoAdListener.h"
+#include "platform/engine/Signal.h"
 
 // The simulated video-ad network: placements shown by name, one shared video inventory.
 // Behaviour comes from settings "ads.videoNetwork":
@@ -15,9 +16,10 @@
 // any other name as an interstitial video.
 class VideoAdNetwork {
 public:
-    // Listeners must remove themselves before they are destroyed.
-    static void AddListener(VideoAdListener* listener);
-    static void RemoveListener(VideoAdListener* listener);
+    // `listener` hears the network until removed, or until `owner` (the component it
+    // belongs to; null for none) is destroyed.
+    static ListenerId AddListener(VideoAdListener& listener, Component* owner);
+    static bool RemoveListener(ListenerId id);
     static void Initialize(const std::string& gameId, bool testMode);
     static bool IsInitialized();
     static bool TestMode();
@@ -26,6 +28,7 @@ public:
     static bool IsReady();
     // Throws std::logic_error while another full-screen ad is on screen.
     static void Show(const std::string& placement);
-    // Forgets the session: listeners, initialisation, result cycle (tests, restarts).
+    // Forgets the session: listeners, initialisation, result cycle (a new engine starts a
+    // new one).
     static void ResetSimulation();
 };

@@ -6,8 +6,8 @@
 
 #include "platform/dialogue/DialogueLine.h"
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
 
 class Button;
 class Text;
@@ -26,7 +26,7 @@ public:
     Ref<Button> btnNext;
     std::string advanceButton;  // an input button that also advances; empty: none
     std::vector<ClickBinding> onEnd;
-    ListenerList<> ended;
+    Signal<> ended;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -94,7 +94,28 @@ Engine::~Engine() {
     active_.reset();
     persistent_.roots.clear();
     templates_.roots.clear();
+    // The scenes' components have left their services; a service may still use an older
+    // one while it goes.
+    steppedServices_.clear();
+    while (!madeOrder_.empty()) {
+        std::unique_ptr<EngineService> newest = std::move(services_[madeOrder_.back()]);
+        madeOrder_.pop_back();
+        newest.reset();  // out of its slot first: it may reach another service as it goes
+    }
     CurrentEngine() = previous_;
+}
+
+EngineService& Engine::AddService(size_t slot, std::unique_ptr<EngineService> service) {
+    if (slot >= services_.size()) services_.resize(slot + 1);
+    EngineService& made = *service;
+    services_[slot] = std::move(service);
+    madeOrder_.push_back(slot);
+    if (made.StepStage() != EngineService::Stage::None) {
+        auto later = std::find_if(steppedServices_.begin(), steppedServices_.end(),
+                                  [&](const EngineService* s) { return s->StepStage() > made.StepStage(); });
+        steppedServices_.insert(later, &made);
+    }
+    return made;
 }
 
 Engine& Engine::Get() {
@@ -109,6 +130,7 @@ bool Engine::HasCurrent() { return CurrentEngine() != nullptr; }
 void Engine::Step(float realStep) {
     clock.Advance(realStep);
     RunStarts();
+    RunSystems();
     const size_t count = updateList_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = updateList_[i];
@@ -135,6 +157,11 @@ void Engine::RunStarts() {
         c->OnStart();
     }
     startScratch_.clear();
+}
+
+void Engine::RunSystems() {
+    // By index: a step may make another service.
+    for (size_t i = 0; i < steppedServices_.size(); ++i) steppedServices_[i]->SystemsStep();
 }
 
 void Engine::EndOfFrame() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/engine/AsyncOperation.h"
+#include "platform/engine/EngineService.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/RoutineScheduler.h"
 #include "platform/engine/Scene.h"
@@ -15,17 +16,22 @@
 
 class ContentSource;
 
-// The world: scenes, objects, the frame loop, clocks and routines. One engine is
+// The world: scenes, objects, the frame loop, clocks, routines and the services beside
+// the scenes (collision world, navigation crowd, input, ad simulation). One engine is
 // current at a time (tests make a fresh one per case); game code reaches it through
 // the static helpers of GameObject, Time and friends.
 //
 // A frame (Step):
 //   1. clocks advance (real step capped by the host; game step = real step x time scale)
 //   2. OnStart of components created before this frame
-//   3. OnUpdate of every started, enabled, active component, in creation order
-//   4. timed routines, then delayed calls
-//   5. OnLateUpdate
-//   6. end of frame: due destroys, then a requested scene load, then end-of-frame hooks
+//   3. systems step: the navigation crowd moves its agents (towards the destinations set
+//      up to the previous frame), then the collision world takes up every collider
+//      moved since its last sync, so this frame's queries see the agents where they are
+//   4. OnUpdate of every started, enabled, active component, in creation order
+//   5. timed routines, then delayed calls
+//   6. OnLateUpdate
+//   7. end of frame: due destroys, then the asynchronous load's progress (and its switch
+//      once allowed), then a requested scene load, then end-of-frame hooks
 class Engine {
 public:
     Engine();
@@ -40,6 +46,17 @@ public:
     RoutineScheduler routines;
 
     void Step(float realStep);
+
+    // --- Services ---
+    // This engine's T, made on first use; T derives from EngineService and has a default
+    // constructor. Services go after the scenes when the engine is destroyed, newest
+    // first. A lookup is an index into a slot list.
+    template <class T>
+    T& Service() {
+        const size_t slot = EngineService::SlotOf<T>();
+        if (slot < services_.size() && services_[slot]) return static_cast<T&>(*services_[slot]);
+        return static_cast<T&>(AddService(slot, std::make_unique<T>()));
+    }
 
     // --- Objects ---
     GameObject* CreateObject(const std::string& name, Transform* parent = nullptr);
@@ -100,6 +117,8 @@ private:
     void DestroyComponentNow(Component& c);
     void ReleaseComponent(Component& c);
     void RunStarts();
+    void RunSystems();
+    EngineService& AddService(size_t slot, std::unique_ptr<EngineService> service);
     void EndOfFrame();
     void ProcessDestroys();
     void ProcessSceneLoad();
@@ -128,6 +147,9 @@ private:
     std::optional<std::string> pendingScene_;
     std::shared_ptr<AsyncOperation> asyncLoad_;
     std::vector<std::function<void()>> endOfFrameHooks_;
+    std::vector<std::unique_ptr<EngineService>> services_;  // indexed by EngineService::SlotOf
+    std::vector<size_t> madeOrder_;                         // slots in the order they were made
+    std::vector<EngineService*> steppedServices_;           // by stage, then as made
     bool quitRequested_ = false;
     bool updateListHasHoles_ = false;
     Engine* previous_ = nullptr;

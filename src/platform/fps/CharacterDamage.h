@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/fps/DamageInfo.h"
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
 
 class NpcBrain;
 
@@ -28,7 +28,7 @@ public:
     float fallTime = 0.5f;       // seconds the body takes to topple at death; 0: it stays upright
     // The character's own death event: handlers bound in the scene, then code listeners.
     std::vector<ClickBinding> onDeath;
-    ListenerList<CharacterDamage&> deathEvent;
+    Signal<CharacterDamage&> deathEvent;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/fps/NpcBrain.h"
 #include "platform/fps/NpcGrid.h"
-#include "platform/ui/ListenerList.h"
 
 class CharacterDamage;
 class PlayerWalker;
@@ -31,7 +31,7 @@ public:
     Ref<GameObject> playerObj;
     // Every character death, after the character's own death event. The wave director
     // hooks this.
-    ListenerList<CharacterDamage&> npcDied;
+    Signal<CharacterDamage&> npcDied;
 
     void Fields(FieldVisitor& v) override { v.Field("playerObj", playerObj); }
     void OnStart() override;

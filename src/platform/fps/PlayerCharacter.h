@@ -2,10 +2,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/fps/ShotInfo.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
 
 class PlayerWeapons;
 
@@ -27,11 +27,11 @@ public:
     // Once, when hit points reach 0: first the authored handlers (a scene's defeat
     // hook), then the code listeners (the mission controller).
     std::vector<ClickBinding> onDeath;
-    ListenerList<> deathEvent;
+    Signal<> deathEvent;
     // After every shot of the player's weapons.
-    ListenerList<const ShotInfo&> shotFired;
+    Signal<const ShotInfo&> shotFired;
     // After every hit the player takes: the damage and who dealt it (null for none).
-    ListenerList<float, GameObject*> damaged;
+    Signal<float, GameObject*> damaged;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/input/PointerHandler.h"
@@ -57,16 +58,14 @@ struct PointerState {
     Ref<GameObject> pressed;
 };
 
-struct InputState {
+// Each engine has its own: a new engine (a new game, a test) starts with nothing held.
+struct InputState final : EngineService {
     NameTable<ButtonState> buttons;
     NameTable<AxisState> axes;
     PointerState pointer;
 };
 
-InputState& State() {
-    static InputState state;
-    return state;
-}
+InputState& State() { return Engine::Get().Service<InputState>(); }
 
 bool IsLiveHandler(const Component& c) {
     return dynamic_cast<const PointerHandler*>(&c) && c.isActiveAndEnabled();
@@ -168,5 +167,3 @@ void Input::EndFrame() {
         s.buttons.entries[i].wentDown = s.buttons.entries[i].wentUp = false;
     for (int i = 0; i < s.axes.count; ++i) s.axes.entries[i].frameDelta = 0;
 }
-
-void Input::Reset() { State() = InputState{}; }

@@ -15,7 +15,8 @@ class GameObject;
 //
 // Names are interned on first set: reading never allocates, and a name never set reads
 // as released / 0. At most MaxNames buttons and MaxNames axes; further names are ignored
-// (with a warning once).
+// (with a warning once). The state belongs to the current engine: a new engine starts
+// with every name forgotten and the pointer up.
 class Input {
 public:
     static constexpr int kMaxNames = 64;
@@ -52,6 +53,4 @@ public:
     static void ReleasePointer(Vec2 position, GameObject* target);
     // Clears this frame's edges and axis deltas.
     static void EndFrame();
-    // Forgets every name, value and the pointer (tests, and a fresh start).
-    static void Reset();
 };

@@ -14,7 +14,6 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshBaker.h"
 #include "platform/nav/NavMeshSettings.h"
-#include "platform/physics/EngineLocal.h"
 
 namespace {
 constexpr int kQueryNodes = 4096;
@@ -35,7 +34,11 @@ NavMesh::~NavMesh() {
     dtFreeNavMesh(mesh_);
 }
 
-NavMesh& NavMesh::Get() { return EngineLocal<NavMesh>(); }
+NavMesh& NavMesh::Get() { return Engine::Get().Service<NavMesh>(); }
+
+void NavMesh::SystemsStep() {
+    if (!agents_.empty()) StepCrowd();
+}
 
 void NavMesh::SetSource(NavMeshSettings* settings) {
     Drop();
@@ -153,10 +156,7 @@ bool NavMesh::CalculatePath(Vec3 from, Vec3 to, std::vector<Vec3>& corners, NavM
 
 void NavMesh::Register(NavMeshAgent& agent) { agents_.push_back(&agent); }
 
-void NavMesh::Unregister(NavMeshAgent& agent) {
-    std::erase(agents_, &agent);
-    if (agents_.empty()) steppedFrame_ = ~0ull;  // a later engine restarts frame numbers
-}
+void NavMesh::Unregister(NavMeshAgent& agent) { std::erase(agents_, &agent); }
 
 void NavMesh::StepCrowd() {
     const uint64_t frame = Time::frameCount();

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/EngineService.h"
 #include "platform/engine/Ref.h"
 #include "platform/math/MathTypes.h"
 
@@ -24,14 +25,17 @@ struct NavMeshHit {
 // The navigation mesh of the current engine's scene and the crowd that moves its agents.
 // The mesh belongs to the scene's NavMeshSettings: it is baked once per settings
 // component (see NavMeshSettings for when) and dropped when that component goes.
-class NavMesh {
+class NavMesh final : public EngineService {
 public:
     NavMesh();
-    ~NavMesh();
-    NavMesh(const NavMesh&) = delete;
-    NavMesh& operator=(const NavMesh&) = delete;
+    ~NavMesh() override;
 
+    // The current engine's (made on first use).
     static NavMesh& Get();
+
+    // The crowd moves in the engine's systems step, before the collision world syncs.
+    Stage StepStage() const override { return Stage::Move; }
+    void SystemsStep() override;
 
     // Makes `settings` the scene's bake source (the previous mesh is dropped).
     void SetSource(NavMeshSettings* settings);
@@ -55,7 +59,7 @@ public:
     NavCrowd* crowd() const { return crowd_.get(); }
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
-    // Runs the crowd once per frame (the first agent update of a frame calls it).
+    // Runs the crowd once per frame (the systems step calls it while agents are enabled).
     void StepCrowd();
     uint64_t generation() const { return generation_; }
 

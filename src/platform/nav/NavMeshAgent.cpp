@@ -78,7 +78,6 @@ void NavMeshAgent::OnStart() { TryPlace(); }
 
 void NavMeshAgent::OnUpdate() {
     if (!isOnNavMesh() && placedGeneration_ != nav_->generation()) TryPlace();
-    nav_->StepCrowd();
 }
 
 void NavMeshAgent::TryPlace() {

@@ -65,8 +65,8 @@ public:
     static void IgnoreCollision(const Collider* a, const Collider* b, bool ignore = true);
     static bool GetIgnoreCollision(const Collider* a, const Collider* b);
 
-    // Picks up moved colliders now. Queries do this on their own once per frame (at the
-    // first query of the frame); call it after moving colliders when a later query in the
-    // same frame must see them where they are now.
+    // Picks up moved colliders now. The engine does this once a frame, before the
+    // updates; call it after moving colliders when a later query in the same frame must
+    // see them where they are now.
     static void SyncTransforms();
 };

@@ -5,10 +5,10 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/EngineLocal.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/ShapeQueries.h"
 
@@ -89,7 +89,7 @@ PhysicsWorld::~PhysicsWorld() {
     }
 }
 
-PhysicsWorld& PhysicsWorld::Get() { return EngineLocal<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
 
 btCollisionWorld& PhysicsWorld::bullet() {
     FlushAabbs();

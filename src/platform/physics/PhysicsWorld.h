@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "platform/engine/EngineService.h"
 #include "platform/math/MathTypes.h"
 #include "platform/physics/RayGrid.h"
 #include "platform/physics/RaycastHit.h"
@@ -25,19 +26,21 @@ struct CastFilter {
 // broadphase over them, and the queries behind Physics and CharacterController.
 //
 // Colliders join when enabled and leave when disabled or destroyed. Moved colliders are
-// found by their object's transform version: the world compares versions once per frame,
-// at the first query of the frame (or on SyncTransforms), and moves only the changed
-// ones (their shapes keep their size); frames without queries cost nothing. Colliders that joined or were
-// reshaped are built before the next query, whatever the frame.
-class PhysicsWorld {
+// found by their object's transform version: the world compares versions in the engine's
+// systems step, after the navigation crowd has moved its agents (also at the first query
+// of a frame that has not synced yet, and on SyncTransforms), and moves only the changed
+// ones (their shapes keep their size). Colliders that joined or were reshaped are built
+// before the next query, whatever the frame.
+class PhysicsWorld final : public EngineService {
 public:
     PhysicsWorld();
-    ~PhysicsWorld();
-    PhysicsWorld(const PhysicsWorld&) = delete;
-    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+    ~PhysicsWorld() override;
 
     // The world of the current engine (made on first use; a new engine gets a new world).
     static PhysicsWorld& Get();
+
+    Stage StepStage() const override { return Stage::Sync; }
+    void SystemsStep() override { SyncTransforms(); }
 
     void Add(Collider& c);
     void Remove(Collider& c);

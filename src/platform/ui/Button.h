@@ -3,10 +3,10 @@
 #include <vector>
 
 #include "platform/engine/Component.h"
+#include "platform/engine/Signal.h"
 #include "platform/input/PointerHandler.h"
 #include "platform/math/MathTypes.h"
 #include "platform/ui/ClickBinding.h"
-#include "platform/ui/ListenerList.h"
 
 class Image;
 
@@ -32,7 +32,7 @@ public:
     void RemoveAllListeners();
     size_t ListenerCount() const;
 
-    // Notifies the listeners (a snapshot, see ListenerList) when the button is
+    // Notifies the listeners (a snapshot, see Signal) when the button is
     // interactable, enabled and active; returns whether it did.
     bool Click();
     bool IsClickable() const;
@@ -47,6 +47,6 @@ public:
     void OnDisable() override;
 
 private:
-    ListenerList<> onClick_;
+    Signal<> onClick_;
     bool pressed_ = false;
 };

@@ -1,6 +1,6 @@
 #pragma once
 #include "platform/engine/Component.h"
-#include "platform/ui/ListenerList.h"
+#include "platform/engine/Signal.h"
 
 // A value between minValue and maxValue that the player can drag.
 // The value is kept clamped; a range with maxValue < minValue reads as minValue.
@@ -10,7 +10,7 @@ public:
     float maxValue = 1;
     bool interactable = true;
     // Called with the new value whenever SetValue changes it.
-    ListenerList<float> onValueChanged;
+    Signal<float> onValueChanged;
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

@@ -15,11 +15,10 @@ class AdSimulationFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         savedSettings_ = Settings::Root();
-        ResetNetworks();
         Script(nlohmann::json::object());
     }
     void TearDown() override {
-        ResetNetworks();
+        AdOverlay::SetHeadless(true);
         Settings::Install(savedSettings_);
     }
 
@@ -36,12 +35,6 @@ protected:
         return {{"mobileNetwork", {{"banner", format}, {"interstitial", format}, {"rewarded", format}}},
                 {"videoNetwork",
                  {{"ready", true}, {"readyLatency", 0.5}, {"showSeconds", 1.0}, {"results", {"Finished"}}}}};
-    }
-    static void ResetNetworks() {
-        MobileAdNetwork::ResetSimulation();
-        VideoAdNetwork::ResetSimulation();
-        AdOverlay::Reset();
-        AdOverlay::SetHeadless(true);
     }
     void Run(float seconds) {
         for (int frames = static_cast<int>(seconds * Time::kFixedFramesPerSecond + 0.5f); frames > 0;

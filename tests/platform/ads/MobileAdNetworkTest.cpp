@@ -18,7 +18,7 @@ protected:
     std::string InterstitialOutcomes(int count) {
         InterstitialAd ad("unit");
         std::string outcomes;
-        ad.OnAdFailedToLoad.Subscribe([&](const std::string&) { outcomes += 'F'; });
+        ad.OnAdFailedToLoad.Add([&](const std::string&) { outcomes += 'F'; });
         for (int i = 0; i < count; ++i) {
             ad.LoadAd(AdRequest());
             Run(0.6f);
@@ -129,8 +129,8 @@ TEST_F(MobileAdNetworkTest, OnlyDestroyTakesALoadedBannerDown) {
 TEST_F(MobileAdNetworkTest, InterstitialOpensAndClosesByItselfHeadless) {
     InterstitialAd ad("unit");
     std::vector<std::string> events;
-    ad.OnAdOpening.Subscribe([&] { events.push_back("opening"); });
-    ad.OnAdClosed.Subscribe([&] { events.push_back("closed"); });
+    ad.OnAdOpening.Add([&] { events.push_back("opening"); });
+    ad.OnAdClosed.Add([&] { events.push_back("closed"); });
     ad.LoadAd(AdRequest());
     Run(0.6f);
     ad.Show();
@@ -147,7 +147,7 @@ TEST_F(MobileAdNetworkTest, WindowInterstitialWaitsForItsCloseButton) {
     AdOverlay::SetHeadless(false);
     InterstitialAd ad("unit");
     int closed = 0;
-    ad.OnAdClosed.Subscribe([&] { ++closed; });
+    ad.OnAdClosed.Add([&] { ++closed; });
     ad.LoadAd(AdRequest());
     Run(0.6f);
     ad.Show();
@@ -186,12 +186,12 @@ TEST_F(MobileAdNetworkTest, RewardedAdPaysOnlyWhenWatchedToTheEnd) {
     Script({{"mobileNetwork", {{"rewarded", {{"rewardType", "coins"}, {"rewardAmount", 2.5}}}}}});
     RewardedAd ad("unit");
     std::vector<std::string> events;
-    ad.OnAdLoaded.Subscribe([&] { events.push_back("loaded"); });
-    ad.OnAdOpening.Subscribe([&] { events.push_back("opening"); });
-    ad.OnUserEarnedReward.Subscribe(
+    ad.OnAdLoaded.Add([&] { events.push_back("loaded"); });
+    ad.OnAdOpening.Add([&] { events.push_back("opening"); });
+    ad.OnUserEarnedReward.Add(
         [&](const AdReward& r) { events.push_back("reward " + r.type + " " + std::to_string(r.amount)); });
-    ad.OnAdClosed.Subscribe([&] { events.push_back("closed"); });
-    ad.OnAdFailedToShow.Subscribe([&](const std::string&) { events.push_back("failedToShow"); });
+    ad.OnAdClosed.Add([&] { events.push_back("closed"); });
+    ad.OnAdFailedToShow.Add([&](const std::string&) { events.push_back("failedToShow"); });
 
     ad.Show();  // nothing loaded yet
     ad.LoadAd(AdRequest());

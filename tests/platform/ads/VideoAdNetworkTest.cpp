@@ -23,7 +23,7 @@ class VideoAdNetworkTest : public AdSimulationFixture {
 protected:
     void SetUp() override {
         AdSimulationFixture::SetUp();
-        VideoAdNetwork::AddListener(&listener);
+        listenerId = VideoAdNetwork::AddListener(listener, nullptr);
     }
     // Starts the network and waits until a video is in stock.
     void Start() {
@@ -32,6 +32,7 @@ protected:
         listener.events.clear();
     }
     RecordingListener listener;
+    ListenerId listenerId = 0;
     using Events = std::vector<std::string>;
 };
 
@@ -102,7 +103,7 @@ TEST_F(VideoAdNetworkTest, OverlayButtonsEndVideosEarly) {
 }
 
 TEST_F(VideoAdNetworkTest, RemovedListenerHearsNothing) {
-    VideoAdNetwork::RemoveListener(&listener);
+    EXPECT_TRUE(VideoAdNetwork::RemoveListener(listenerId));
     Start();
     VideoAdNetwork::Show("video");
     Run(2.0f);

@@ -23,9 +23,6 @@ SNIPER_COMPONENT(EndCounter)
 
 class DialogueUITest : public ::testing::Test {
 protected:
-    void SetUp() override { Input::Reset(); }
-    void TearDown() override { Input::Reset(); }
-
     DialogueUI* Make(std::vector<DialogueLine> lines) {
         counter = GameObject::Create("Tutorial")->AddComponent<EndCounter>();
         GameObject* go = GameObject::Create("Dialogue");

@@ -11,8 +11,6 @@ namespace {
 // Each case builds its own engine; input starts and ends released.
 class PlayerViewTest : public ::testing::Test {
 protected:
-    PlayerViewTest() { Input::Reset(); }
-    ~PlayerViewTest() override { Input::Reset(); }
     static void Frame(Engine& engine) {
         engine.Step(Time::kFixedStep);
         Input::EndFrame();

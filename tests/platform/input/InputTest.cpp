@@ -11,8 +11,6 @@
 namespace {
 class InputTest : public ::testing::Test {
 protected:
-    InputTest() { Input::Reset(); }
-    ~InputTest() override { Input::Reset(); }
     // One host frame: input was reported before it; edges clear after it.
     void Frame() {
         engine.Step(Time::kFixedStep);

@@ -10,10 +10,34 @@
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/CapsuleCollider.h"
+#include "platform/physics/Physics.h"
 
 namespace {
 
 constexpr float kDt = Time::kFixedStep;
+
+// Looks at an agent from 3 m to its -x side during its own update: where the agent stands
+// and how far a ray at its waist travels to the agent's collider.
+class AgentWatcher : public Component {
+public:
+    NavMeshAgent* agent = nullptr;
+    Vec3 seenAt{0, 0, 0};
+    float rayDistance = -1;
+    void OnUpdate() override {
+        seenAt = agent->transform().position();
+        RaycastHit hit;
+        rayDistance =
+            Physics::Raycast(seenAt + Vec3(-3, 0.5f, 0), Vec3(1, 0, 0), hit, 10, 1u << 9) ? hit.distance : -1;
+    }
+};
+
+// Casts a ray as it starts, before the frame's crowd step (a character that looks around
+// as it appears).
+class StartCaster : public Component {
+public:
+    void OnStart() override { Physics::Raycast(Vec3(0, 10, 0), Vec3(0, -1, 0)); }
+};
 
 // Ground 40 x 40 m with its top at y = 0, a wall across the middle (x -10..10 at z = 0)
 // and a raised platform (top at y = 3) that no ramp reaches.
@@ -76,6 +100,30 @@ TEST_F(NavMeshAgentTest, ReachesADestinationAroundAnObstacle) {
     EXPECT_LT(glm::length(agent->transform().position() - Vec3(0, 0, 5)), 0.3f);
     EXPECT_GT(widest, 10.0f) << "passed the wall's end";
     EXPECT_FLOAT_EQ(agent->remainingDistance(), 0);
+}
+
+// The crowd moves before any component's update, and the collision world follows it, so
+// a component updating before every agent sees each agent, and its collider, where the
+// frame put them, even when something queried the world earlier in the frame.
+TEST_F(NavMeshAgentTest, ComponentsUpdateAfterTheCrowdStepAndSeeMovedCollidersWhereTheyAre) {
+    BuildLevel();
+    auto* watcher = GameObject::Create("Watcher")->AddComponent<AgentWatcher>();
+    NavMeshAgent* agent = Agent("Walker", {-8, 0, -5});
+    agent->gameObject()->layer = 9;
+    agent->gameObject()->AddComponent<CapsuleCollider>();
+    watcher->agent = agent;
+    engine.Step(kDt);
+    ASSERT_TRUE(agent->SetDestination({8, 0, -5}));
+    float lastX = agent->transform().position().x;
+    for (int frame = 0; frame < 60; ++frame) {
+        GameObject::Create("Newcomer")->AddComponent<StartCaster>();
+        engine.Step(kDt);
+        const Vec3 at = agent->transform().position();
+        ASSERT_GT(at.x, lastX) << "walking, frame " << frame;
+        lastX = at.x;
+        EXPECT_EQ(watcher->seenAt, at) << "frame " << frame;
+        EXPECT_NEAR(watcher->rayDistance, 2.5f, 1e-3f) << "frame " << frame;
+    }
 }
 
 TEST_F(NavMeshAgentTest, OrderedToTheSamePointEveryFrameItWalksAsIfOrderedOnce) {
