@@ -10,8 +10,9 @@ namespace {
 const char* kVertexShader = R"(#version 330 core
 out vec2 vNdc;
 void main() {
-    // One triangle over the whole screen, at the far plane.
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+    // One triangle over the whole screen at the far plane, wound clockwise on screen as
+    // the scene's front faces are.
+    vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
     vNdc = p;
     gl_Position = vec4(p, 1.0, 1.0);
 }
