@@ -11,7 +11,7 @@
 
 namespace {
 // Attribute locations of the scene shader.
-constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kModel = 3, kNormalMatrix = 7, kColor = 10;
+constexpr GLuint kModel = 3, kNormalMatrix = 7, kColor = 10;
 constexpr int kTextureSize = 256;
 constexpr float kClusterSize = 60;    // metres: props are culled in squares of this side
 constexpr float kCoarseBeyond = 110;  // metres: round props farther than this use the coarse mesh
@@ -60,26 +60,7 @@ void LandscapeRenderer::Release() {
 void LandscapeRenderer::Upload(Mesh& mesh, const PrimitiveGeometry& g) {
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
-    glBufferData(GL_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(g.vertices.size() * sizeof(PrimitiveGeometry::Vertex)),
-                 g.vertices.data(), GL_STATIC_DRAW);
-    constexpr GLsizei stride = sizeof(PrimitiveGeometry::Vertex);
-    glEnableVertexAttribArray(kPosition);
-    glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(PrimitiveGeometry::Vertex, position)));
-    glEnableVertexAttribArray(kNormal);
-    glVertexAttribPointer(kNormal, 3, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(PrimitiveGeometry::Vertex, normal)));
-    glEnableVertexAttribArray(kUv);
-    glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, stride,
-                          Offset(offsetof(PrimitiveGeometry::Vertex, uv)));
-    glGenBuffers(1, &mesh.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
-                 g.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(g.indices.size());
+    mesh.indexCount = PrimitiveMeshes::UploadGeometry(g, mesh.vertices, mesh.indices);
     // The per-instance attributes stay off: one placement for the whole mesh (SetPlainInstance).
     glBindVertexArray(0);
 }
