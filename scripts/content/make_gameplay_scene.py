@@ -30,7 +30,7 @@ WEAPONS = PLAYER_CAMERA + "/Weapons"
 # level's ground (130 m ahead of the post, 170 m at the corners) so the world does not end
 # in a line; enemies stand within 100 m, where it is still light.
 SKY = "#9fb8cf"
-FOG = {"fogStart": 60, "fogEnd": 145}
+FOG = {"fogStart": 90, "fogEnd": 340}
 
 # Camera layer masks: the held weapon is on layer 8, drawn only by the weapon camera.
 WEAPON_LAYER = 8
@@ -290,12 +290,12 @@ def scene():
         # Seen behind the briefing; flies to the level's fly-over end when it has one.
         {"name": "Intro Camera", "position": [30, 34, -34], "rotation": [28, -35, 0], "components": [
             {"type": "Camera", "fieldOfView": 60, "nearClipPlane": 0.3, "farClipPlane": 1000,
-             "clearFlags": "Color", "backgroundColor": SKY, **FOG}]},
+             "clearFlags": "Skybox", "backgroundColor": SKY, **FOG}]},
         # Rides beside the bullet, right at the muzzle at first: it sees everything but the
         # held weapon's layer, so the player's rifle stays out of the bullet's view.
         {"name": "Bullet Camera", "components": [
             {"type": "Camera", "enabled": False, "fieldOfView": 40, "depth": 3, "nearClipPlane": 0.01,
-             "farClipPlane": 1000, "clearFlags": "Color", "backgroundColor": SKY,
+             "farClipPlane": 1000, "clearFlags": "Skybox", "backgroundColor": SKY,
              "cullingMask": WORLD_LAYERS, **FOG}]},
         player(),
         scope_canvas(),

@@ -21,7 +21,11 @@ import json
 import math
 import random
 import re
+import sys
 from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent))
+import landscape  # noqa: E402
 
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
@@ -264,19 +268,19 @@ def enemy_template(role, tier):
 # --- Places --------------------------------------------------------------------------------
 
 PLACES = [
-    {"post": "Grain Tower", "ground": [0.36, 0.42, 0.26], "walls": [[0.62, 0.55, 0.45], [0.55, 0.22, 0.18],
+    {"post": "Grain Tower", "landscape": "Farm", "ground": [0.36, 0.42, 0.26], "walls": [[0.62, 0.55, 0.45], [0.55, 0.22, 0.18],
      [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo",
      "names": ["Barn", "Farmhouse", "Tractor Shed", "Stable", "Hay Store", "Granary"]},
-    {"post": "Chapel Tower", "ground": [0.4, 0.4, 0.38], "walls": [[0.72, 0.7, 0.64], [0.6, 0.5, 0.42],
+    {"post": "Chapel Tower", "landscape": "Township", "ground": [0.4, 0.4, 0.38], "walls": [[0.72, 0.7, 0.64], [0.6, 0.5, 0.42],
      [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower",
      "names": ["Main Street House", "Town Hall", "General Store", "Post Office", "Inn", "Station"]},
-    {"post": "Crusher House", "ground": [0.55, 0.52, 0.47], "walls": [[0.5, 0.48, 0.45], [0.62, 0.6, 0.56],
+    {"post": "Crusher House", "landscape": "Quarry", "ground": [0.55, 0.52, 0.47], "walls": [[0.5, 0.48, 0.45], [0.62, 0.6, 0.56],
      [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor",
      "names": ["Site Office", "Screen House", "Blast Shelter", "Gravel Bunker", "Workshop", "Weigh House"]},
-    {"post": "Harbour Office", "ground": [0.32, 0.34, 0.36], "walls": [[0.48, 0.5, 0.52], [0.2, 0.4, 0.65],
+    {"post": "Harbour Office", "landscape": "Harbour", "ground": [0.32, 0.34, 0.36], "walls": [[0.48, 0.5, 0.52], [0.2, 0.4, 0.65],
      [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane",
      "names": ["Warehouse", "Container Stack", "Customs Shed", "Net Loft", "Pump House", "Dock Office"]},
-    {"post": "Control Tower", "ground": [0.26, 0.27, 0.25], "walls": [[0.55, 0.55, 0.58], [0.7, 0.7, 0.68],
+    {"post": "Control Tower", "landscape": "Refinery", "ground": [0.26, 0.27, 0.25], "walls": [[0.55, 0.55, 0.58], [0.7, 0.7, 0.68],
      [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower",
      "names": ["Tank House", "Pipe Shed", "Compressor Hall", "Gate House", "Lab", "Boiler House"]},
 ]
@@ -292,6 +296,7 @@ RAMP_SLOPE = 26      # degrees
 RAMP_WIDTH = 2.6
 GROUND_X = (-85, 85)
 GROUND_Z = (-45, 130)
+GROUND_RECT = (GROUND_X[0], GROUND_Z[0], GROUND_X[1], GROUND_Z[1])
 
 
 # --- Geometry: boxes with a yaw (and a roll for the ramp), and rays against them ---------
@@ -758,6 +763,8 @@ def level(group_index, mission, place, n, rng, group_name):
                                             "agentHeight": 2, "agentRadius": 0.5, "agentMaxClimb": 0.4,
                                             "agentMaxSlope": 45, "maxAgents": 256}]},
         {"name": "Layout", "children": layout + lay.props},
+        # What lies beyond the play area: sky, hills, terrain, trees and props (only drawn).
+        {"name": "Scenery", "components": [{"type": "Scenery", "landscape": landscape_name(place)}]},
         {"name": "PlayerStart", "position": [sx, round(sy, 2), round(sz, 2)], "rotation": [pitch, yaw, 0]},
         {"name": "Fly-over end", "position": [round(sx - 6 * bx, 2), round(sy + 4, 2), round(sz - 6 * bz, 2)],
          "rotation": [round(pitch + 6, 1), yaw, 0]},
@@ -779,6 +786,16 @@ def level(group_index, mission, place, n, rng, group_name):
     total = sum(len(w) for w in mix) + reinforcements
     summary = {"mix": mix, "reinforcements": reinforcements, "tier": tier, "post height": lay.h}
     return obj, record, objective, description, total, summary
+
+
+def landscape_name(place):
+    return place["landscape"] + "Landscape"
+
+
+def write_landscape(index, place):
+    out = CONTENT / "assets" / (landscape_name(place) + ".json")
+    data = landscape.landscape(place["landscape"], GROUND_RECT, 5000 + index, place["ground"])
+    out.write_text(json.dumps(data, separators=(",", ":")) + "\n")
 
 
 def template(group_index, group, place, first_n):
@@ -818,6 +835,7 @@ def main():
     n = 0
     for i, (group, place) in enumerate(zip(groups, PLACES)):
         print(f"MissionGroup{i}: {group['name']}")
+        write_landscape(i, place)
         out = CONTENT / "templates" / f"MissionGroup{i}.json"
         out.write_text(json.dumps(template(i, group, place, n), indent=1) + "\n")
         n += len(group["missions"])

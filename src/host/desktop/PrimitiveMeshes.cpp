@@ -43,11 +43,19 @@ PrimitiveMeshes::PrimitiveMeshes() {
 }
 
 void PrimitiveMeshes::Upload(Mesh& mesh, PrimitiveShape shape, int detail) {
-    const PrimitiveGeometry g = Build(shape, detail);
     glGenVertexArrays(1, &mesh.vao);
     glBindVertexArray(mesh.vao);
-    glGenBuffers(1, &mesh.vertices);
-    glBindBuffer(GL_ARRAY_BUFFER, mesh.vertices);
+    mesh.indexCount = UploadGeometry(Build(shape, detail), mesh.vertices, mesh.indices);
+    for (GLuint a = kModel; a <= kColor; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    PointInstanceAttributes(0);
+}
+
+GLsizei PrimitiveMeshes::UploadGeometry(const PrimitiveGeometry& g, GLuint& vertices, GLuint& indices) {
+    glGenBuffers(1, &vertices);
+    glBindBuffer(GL_ARRAY_BUFFER, vertices);
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(g.vertices.size() * sizeof(PrimitiveGeometry::Vertex)),
                  g.vertices.data(), GL_STATIC_DRAW);
@@ -61,16 +69,11 @@ void PrimitiveMeshes::Upload(Mesh& mesh, PrimitiveShape shape, int detail) {
     glEnableVertexAttribArray(kUv);
     glVertexAttribPointer(kUv, 2, GL_FLOAT, GL_FALSE, kStride,
                           Offset(offsetof(PrimitiveGeometry::Vertex, uv)));
-    glGenBuffers(1, &mesh.indices);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
+    glGenBuffers(1, &indices);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.indices.size() * sizeof(uint32_t)),
                  g.indices.data(), GL_STATIC_DRAW);
-    mesh.indexCount = static_cast<GLsizei>(g.indices.size());
-    for (GLuint a = kModel; a <= kColor; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-    PointInstanceAttributes(0);
+    return static_cast<GLsizei>(g.indices.size());
 }
 
 PrimitiveMeshes::~PrimitiveMeshes() {

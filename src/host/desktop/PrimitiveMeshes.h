@@ -5,6 +5,8 @@
 
 #include "platform/engine/MeshRenderer.h"
 
+struct PrimitiveGeometry;
+
 // The primitive shapes uploaded once to the GPU, each at three levels of detail (round
 // shapes far away need few triangles): one vertex array per shape and level. The
 // per-instance data goes into a small ring of buffers, so refilling one never waits for
@@ -31,6 +33,9 @@ public:
     void Draw(PrimitiveShape shape, int detail, size_t first, size_t count);
     // Radius of the sphere around the shape's unit-scale bounds, metres.
     static float BoundingRadius(PrimitiveShape shape);
+    // Fills new vertex and index buffers with `geometry` and points the bound vertex
+    // array's position, normal and uv attributes at them; returns the index count.
+    static GLsizei UploadGeometry(const PrimitiveGeometry& geometry, GLuint& vertices, GLuint& indices);
 
 private:
     struct Mesh {

@@ -5,11 +5,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "host/desktop/Frustum.h"
 #include "host/desktop/TextureCache.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Light.h"
 #include "platform/engine/MeshRenderer.h"
+#include "platform/engine/Scenery.h"
 
 namespace {
 const char* kVertexShader = R"(#version 330 core
@@ -68,25 +70,6 @@ constexpr float kCoarseBelow = 0.04f;
 constexpr float kTinyBelow = 0.012f;
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
-
-// The six clip planes of a view-projection matrix, normalised (xyz = inward normal).
-struct Frustum {
-    Vec4 planes[6];
-    explicit Frustum(const Mat4& m) {
-        const glm::mat4 t = glm::transpose(m);
-        const Vec4 rows[4] = {t[0], t[1], t[2], t[3]};
-        for (int i = 0; i < 3; ++i) {
-            planes[2 * i] = rows[3] + rows[i];
-            planes[2 * i + 1] = rows[3] - rows[i];
-        }
-        for (Vec4& p : planes) p /= glm::length(Vec3(p));
-    }
-    bool Outside(Vec3 centre, float radius) const {
-        for (const Vec4& p : planes)
-            if (glm::dot(Vec3(p), centre) + p.w < -radius) return true;
-        return false;
-    }
-};
 
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
@@ -169,7 +152,9 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     const Mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
     const Mat4 viewProjection = projection * view;
-    SetLighting(camera, viewProjection, eye);
+    const bool skybox = camera.clearFlags == CameraClearFlags::Skybox;
+    const SkyRenderer::Colors sky = SkyRenderer::ColorsFor(camera);
+    SetLighting(camera, viewProjection, eye, skybox ? sky.horizon : Rgb(camera.backgroundColor));
 
     CollectItems(camera, viewProjection, eye);
     std::sort(opaque_.begin(), opaque_.end(),
@@ -179,14 +164,14 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     instances_.clear();
     for (const DrawItem& item : opaque_) instances_.push_back(MakeInstance(*item.renderer));
     for (const DrawItem& item : translucent_) instances_.push_back(MakeInstance(*item.renderer));
-    if (instances_.empty()) return;
-    meshes_.UploadInstances(instances_.data(), instances_.size());
+    if (!instances_.empty()) meshes_.UploadInstances(instances_.data(), instances_.size());
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawRuns(opaque_, 0);
+    if (skybox) DrawWorldBackdrop(camera, view, projection, sky);
     if (translucent_.empty()) return;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -194,7 +179,21 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     DrawRuns(translucent_, opaque_.size());
 }
 
-void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
+void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
+                                      const SkyRenderer::Colors& sky) {
+    const Scenery* scenery = Scenery::main();
+    if (scenery && camera.DrawsLayer(scenery->gameObject()->layer)) {
+        const float fogStart = std::max(camera.fogStart, 0.0f);
+        const Vec2 fog(fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
+        landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
+                        fog, {loc_.useTexture, loc_.fogRange});
+    }
+    const Light* light = Light::main();
+    sky_.Draw(sky, view, projection, light ? -light->direction() : Vec3(0, 1, 0));
+    program_.Use();
+}
+
+void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor) {
     glUniformMatrix4fv(loc_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(loc_.eye, 1, glm::value_ptr(eye));
     const Light* light = Light::main();
@@ -205,8 +204,7 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     glUniform3fv(loc_.lightDirection, 1, glm::value_ptr(direction));
     glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor));
     glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient));
-    const Vec3 fog = Rgb(camera.backgroundColor);
-    glUniform3fv(loc_.fogColor, 1, glm::value_ptr(fog));
+    glUniform3fv(loc_.fogColor, 1, glm::value_ptr(fogColor));
     const float fogStart = std::max(camera.fogStart, 0.0f);
     glUniform2f(loc_.fogRange, fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
 }

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "host/desktop/GlProgram.h"
+#include "host/desktop/LandscapeRenderer.h"
 #include "host/desktop/PrimitiveMeshes.h"
+#include "host/desktop/SkyRenderer.h"
 
 class Camera;
 class MeshRenderer;
@@ -16,12 +18,13 @@ class TextureCache;
 // outside the view are skipped; the rest are batched by shape, detail level and texture
 // into instanced draws, near to far so hidden surfaces are rejected early; translucent
 // ones are drawn after, back to front. Lighting: the main directional light plus ambient, and distance
-// fog towards the camera's background colour.
+// fog towards the camera's background colour. A camera that clears to the sky also draws the
+// shown place's landscape and then the sky (whose horizon is then the fog's colour).
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
-    bool ok() const { return program_.ok(); }
-    const std::string& error() const { return program_.error(); }
+    bool ok() const { return program_.ok() && sky_.ok(); }
+    const std::string& error() const { return program_.ok() ? sky_.error() : program_.error(); }
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
@@ -38,11 +41,16 @@ private:
     // Gathers the renderers the camera sees (layer mask, view frustum).
     void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance);
-    void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
+    void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor);
+    // The landscape and the sky of a camera that clears to the sky, after its opaque world.
+    void DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
+                           const SkyRenderer::Colors& sky);
 
     TextureCache& textures_;
     GlProgram program_;
     PrimitiveMeshes meshes_;
+    SkyRenderer sky_;
+    LandscapeRenderer landscape_;
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
             texture;

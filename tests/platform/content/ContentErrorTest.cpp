@@ -352,3 +352,23 @@ TEST(ContentErrors, AnAnimatorNamesOnlyItsOwnStatesAndParameters) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ContentErrors, ALandscapeGridHasAHeightAtEveryCrossingOfRisingLines) {
+    TempContent files;
+    files.Write("assets/Hills.json", R"({"type": "Landscape",
+        "ridges": [{"distance": 0, "heights": [10, 20]}],
+        "terrain": {"xs": [0, 10, 10], "zs": [5, 0], "heights": [0, 0, 0, 0, 0], "highAt": 0}})");
+    ContentFolder folder;
+    files.Open(folder);
+    EXPECT_EQ(JoinedLines(folder.CheckAll()),
+              "content/assets/Hills.json: field \"ridges[0].heights\": a ridge needs at least 3 heights\n"
+              "content/assets/Hills.json: field \"ridges[0].distance\": must be more than 0\n"
+              "content/assets/Hills.json: field \"terrain.xs\": grid lines must rise strictly\n"
+              "content/assets/Hills.json: field \"terrain.zs\": grid lines must rise strictly\n"
+              "content/assets/Hills.json: field \"terrain.heights\": expected 6 heights (xs by zs), found 5\n"
+              "content/assets/Hills.json: field \"terrain.highAt\": must be more than 0\n");
+}
+
+}  // namespace

@@ -1,0 +1,85 @@
+#include "host/desktop/SkyRenderer.h"
+
+#include <cmath>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "platform/engine/Camera.h"
+#include "platform/engine/Scenery.h"
+
+namespace {
+const char* kVertexShader = R"(#version 330 core
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen at the far plane, wound clockwise on screen as
+    // the scene's front faces are.
+    vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kFragmentShader = R"(#version 330 core
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the view's rotation only
+uniform vec3 uZenith;
+uniform vec3 uHorizon;
+uniform vec3 uSun;
+uniform vec3 uSunDirection;
+uniform float uSunCos;
+out vec4 outColor;
+void main() {
+    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w);
+    float up = clamp(dir.y, 0.0, 1.0);
+    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.55));
+    float toSun = dot(dir, uSunDirection);
+    sky += uSun * (0.22 * pow(max(toSun, 0.0), 48.0) + 0.08 * pow(max(toSun, 0.0), 6.0));
+    float edge = fwidth(toSun) + 1e-5;
+    sky = mix(sky, uSun, smoothstep(uSunCos - edge, uSunCos + edge, toSun));
+    outColor = vec4(sky, 1.0);
+}
+)";
+
+Vec3 Rgb(Color c) { return Vec3(c.r, c.g, c.b); }
+}  // namespace
+
+SkyRenderer::SkyRenderer() : program_(kVertexShader, kFragmentShader) {
+    if (!program_.ok()) return;
+    glGenVertexArrays(1, &emptyVao_);
+    loc_ = {program_.Uniform("uInverseViewProjection"),
+            program_.Uniform("uZenith"),
+            program_.Uniform("uHorizon"),
+            program_.Uniform("uSun"),
+            program_.Uniform("uSunDirection"),
+            program_.Uniform("uSunCos")};
+}
+
+SkyRenderer::~SkyRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
+
+SkyRenderer::Colors SkyRenderer::ColorsFor(const Camera& camera) {
+    if (const Scenery* scenery = Scenery::main()) {
+        const Landscape::Sky& sky = scenery->landscape->sky;
+        return {Rgb(sky.zenith), Rgb(sky.horizon), Rgb(sky.sun), sky.sunSize};
+    }
+    // Without a place the background is the horizon, and the zenith a deeper blue of it.
+    const Vec3 horizon = Rgb(camera.backgroundColor);
+    return {horizon * Vec3(0.55f, 0.7f, 0.95f), horizon, Vec3(1, 0.96f, 0.85f), 2.2f};
+}
+
+void SkyRenderer::Draw(const Colors& colors, const Mat4& view, const Mat4& projection, Vec3 sunDirection) {
+    const Mat4 rotation = Mat4(glm::mat3(view));
+    const Mat4 inverse = glm::inverse(projection * rotation);
+    program_.Use();
+    glUniformMatrix4fv(loc_.inverseViewProjection, 1, GL_FALSE, glm::value_ptr(inverse));
+    glUniform3fv(loc_.zenith, 1, glm::value_ptr(colors.zenith));
+    glUniform3fv(loc_.horizon, 1, glm::value_ptr(colors.horizon));
+    glUniform3fv(loc_.sun, 1, glm::value_ptr(colors.sun));
+    glUniform3fv(loc_.sunDirection, 1, glm::value_ptr(sunDirection));
+    glUniform1f(loc_.sunCos, std::cos(glm::radians(colors.sunSize)));
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+}
