@@ -16,8 +16,10 @@ import sys
 # The one place the order is written (docs/ARCHITECTURE.md explains it).
 LAYERS = [
     ["platform"],            # the engine layer: never includes the game
-    ["core", "shooting"],    # saved state and counters; scope, cameras, preview widgets
-    ["audio", "ads", "ai"],  # sound, adverts, the enemy component
+    ["core"],                # saved state and counters
+    ["audio"],               # music and sound effects
+    ["shooting"],            # scope, cameras, preview widgets, the rifle's sounds
+    ["ads", "ai"],           # adverts, the enemy component
     ["frontend"],            # start-up, screen registry, main menu, panels, top panel
     ["weapons"],             # catalogue, store, customization, character selection
     ["campaign"],            # campaign tree, navigator, selection screens

@@ -4,9 +4,9 @@
 # cannot start).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+scripts/deps.sh test
 # No folder of src/ includes a header of a folder above it (the order is in the script).
 scripts/check_layers.py
-scripts/deps.sh test
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
