@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/ui/ClickBinding.h"
 
 class PlayerCharacter;
@@ -69,6 +70,8 @@ private:
     PlayerCharacter* Player() const;
     Transform* View(const PlayerCharacter& player) const;
     ShotInfo CastShot(PlayerCharacter& player, float reach, bool melee);
+    // Deals the shot's damage to the characters along hits_, as far as the round goes.
+    void DamageAlongShot(GameObject& shooter, bool melee, ShotInfo& shot);
     void SetSightsReloading(bool value);
     Routine ReloadRoutine();
     Routine Swing();
@@ -76,4 +79,5 @@ private:
     Ref<PlayerWeapons> weapons_;
     bool reloading_ = false;
     float lastShotTime_ = -1e9f;
+    std::vector<RaycastHit> hits_;  // the last shot's hits, nearest first (storage reused)
 };

@@ -135,7 +135,9 @@ TEST_F(PlayerShotTest, ARoundPassesThroughBodiesInARowUntilItsCountOrAWall) {
         EXPECT_EQ(shot.killed, c.kills > 0);
         // The first thing met is the shot's hit; the farthest body downed is its kill point.
         EXPECT_NEAR(shot.hitPoint.z, 9.6f, 0.01f);
-        if (c.kills > 0) EXPECT_NEAR(shot.killPoint.z, 9.6f + 2.0f * (c.kills - 1), 0.01f);
+        if (c.kills > 0) {
+            EXPECT_NEAR(shot.killPoint.z, 9.6f + 2.0f * (c.kills - 1), 0.01f);
+        }
         lane += 3;
     }
 }
