@@ -18,7 +18,6 @@ make_mission_groups.py or after changing any of those templates:
 import copy
 import json
 import math
-import random
 import re
 import sys
 from pathlib import Path
@@ -37,16 +36,22 @@ MISSIONS = list(range(0, GROUPS * MISSIONS_PER_GROUP, 2))
 HANDLERS = {"LevelComplete": "ShowLevelUp", "GameOver": "MissionFailed", "BtnPause": "PauseClick"}
 
 # The horde: a harbour layout no other level uses, and waves of zombies that grow to more
-# than two hundred at once; a few runners among the walkers from the second wave on.
+# than two hundred at once; a few runners at the tails of the columns from the second wave on.
 HORDE_LAYOUT = 19
 HORDE_WAVES = [40, 100, 220]
-HORDE_RUNNERS = [0, 0.1, 0.15]
+HORDE_RUNNERS = [0, 0.1, 0.05]
 HORDE_TIER = 2
-HORDE_RING = (50, 120)  # metres from the post
-HORDE_SECTOR = 35       # degrees either side of straight ahead: all in the start view
-HORDE_SPACING = 1.3     # metres between spawn points, so the crowd starts apart
+# Each wave comes in single-file columns, one down each lane straight at the post, so a
+# round fired down a column passes through several of them: the lanes' headings (degrees
+# from straight ahead, all in the start view), each wave's distance of the column heads
+# from the post, and the metres between one zombie and the next in a column.
+HORDE_LANES = [-30, -20, -10, 0, 10, 20, 30]
+HORDE_HEADS = [55, 65, 70]
+HORDE_DEPTH = 0.9
 # Spare rounds of each rifle: every zombie of every wave, with misses and body shots.
 HORDE_AMMO = 600
+# Characters a rifle round passes through here: a column is the horde's weak point.
+HORDE_PENETRATION = 6
 
 
 def retarget(node):
@@ -105,25 +110,38 @@ def layout_boxes(obj):
     return out
 
 
-def horde_spots(start, boxes, count, rng):
-    """Ground spots ahead of the post that its eye sees, apart from one another."""
+def horde_spots(start, boxes, wave):
+    """The spots of one wave: a column down each lane, filled row by row from the heads (so
+    the last spots are the tails), each on open ground the post's eye sees."""
     eye = (start[0], start[1] + missions.PLAYER_EYE - missions.PLAYER_MID, start[2])
     head = missions.ROLES["Walker"]["height"] - 0.12
     x_range = (missions.GROUND_X[0] + 4, missions.GROUND_X[1] - 4)
     z_range = (missions.GROUND_Z[0] + 4, missions.GROUND_Z[1] - 4)
+
+    def seen(x, z):
+        if not (x_range[0] < x < x_range[1] and z_range[0] < z < z_range[1]):
+            return False
+        if not all(b.footprint_clear(x, z, 1.6) for b in boxes):
+            return False
+        return missions.clear(boxes, eye, (x, head, z)) or missions.clear(boxes, eye, (x, missions.CHEST, z))
+
+    count = HORDE_WAVES[wave]
+    reach = [HORDE_HEADS[wave]] * len(HORDE_LANES)  # where each lane's next zombie stands
     spots = []
     while len(spots) < count:
-        ang = math.radians(rng.uniform(-HORDE_SECTOR, HORDE_SECTOR))
-        dist = rng.uniform(*HORDE_RING)
-        x, z = round(start[0] + math.sin(ang) * dist, 2), round(start[2] + math.cos(ang) * dist, 2)
-        if not (x_range[0] < x < x_range[1] and z_range[0] < z < z_range[1]):
-            continue
-        if not all(b.footprint_clear(x, z, 1.6) for b in boxes):
-            continue
-        if any(math.hypot(x - sx, z - sz) < HORDE_SPACING for sx, _, sz in spots):
-            continue
-        if missions.clear(boxes, eye, (x, head, z)) or missions.clear(boxes, eye, (x, missions.CHEST, z)):
-            spots.append((x, 0.0, z))
+        placed = False
+        for i, lane in enumerate(HORDE_LANES):
+            ang = math.radians(lane)
+            while len(spots) < count and reach[i] < 200:
+                dist = reach[i]
+                reach[i] += HORDE_DEPTH
+                x, z = round(start[0] + math.sin(ang) * dist, 2), round(start[2] + math.cos(ang) * dist, 2)
+                if seen(x, z):
+                    spots.append((x, 0.0, z))
+                    placed = True
+                    break
+        if not placed:
+            sys.exit(f"the horde's lanes hold only {len(spots)} of wave {wave + 1}'s {count} zombies")
     return spots
 
 
@@ -137,13 +155,14 @@ def horde(index):
     obj["children"] = [c for c in obj["children"] if c["name"] in keep]
     gameplay.child(obj, f"{obj['name']}/NavMesh")["components"][0]["maxAgents"] = 2 * max(HORDE_WAVES)
     start = gameplay.child(obj, f"{obj['name']}/PlayerStart")
-    rng = random.Random(4500)
-    spots = horde_spots(start["position"], layout_boxes(obj), sum(HORDE_WAVES), rng)
-    waves, first = [], 0
+    boxes = layout_boxes(obj)
+    waves, all_spots = [], []
     for w, (size, runners) in enumerate(zip(HORDE_WAVES, HORDE_RUNNERS)):
         enemies = []
-        for i, spot in enumerate(spots[first:first + size]):
-            role = "Runner" if i < round(size * runners) else "Walker"
+        spots = horde_spots(start["position"], boxes, w)
+        all_spots += spots
+        for i, spot in enumerate(spots):
+            role = "Runner" if i >= size - round(size * runners) else "Walker"
             name = f"Wave {w + 1} {role} {i + 1}"
             obj["children"].append({
                 "name": name, "active": False, "position": list(spot),
@@ -151,17 +170,17 @@ def horde(index):
                 "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{HORDE_TIER}"}}]})
             enemies.append({"object": f"{path}/{name}"})
         waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
-        first += size
     # Facing the middle of the horde, tipped down to its mean distance.
     sx, sy, sz = start["position"]
-    angles = [math.degrees(math.atan2(p[0] - sx, p[2] - sz)) for p in spots]
-    mean = sum(math.hypot(p[0] - sx, p[2] - sz) for p in spots) / len(spots)
+    angles = [math.degrees(math.atan2(p[0] - sx, p[2] - sz)) for p in all_spots]
+    mean = sum(math.hypot(p[0] - sx, p[2] - sz) for p in all_spots) / len(all_spots)
     eye_above = missions.PLAYER_EYE - missions.PLAYER_MID
     start["rotation"] = [round(math.degrees(math.atan2(sy + eye_above, mean)), 1),
                          round((min(angles) + max(angles)) / 2, 1), 0]
     total = sum(HORDE_WAVES)
     record = {"name": "Horde", "levelObj": {"object": path}, "levelStartPos": {"object": f"{path}/PlayerStart"},
               "showInstructions": False, "playerAmmo": HORDE_AMMO,
+              "playerPenetration": HORDE_PENETRATION,
               "instructions": f"Hold the harbour office against {total} zombies in {len(HORDE_WAVES)} waves, "
                               f"the last of {HORDE_WAVES[-1]} at once.",
               "waves": waves}

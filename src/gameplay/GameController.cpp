@@ -143,14 +143,17 @@ void GameController::InitPlayer() {
     const Levels* lv = level();
     if (!lv) return;
     WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
-    if (lv->playerAmmo > 0) SupplyAmmo(lv->playerAmmo);
+    ArmPlayer(*lv);
 }
 
-void GameController::SupplyAmmo(int32_t spareRounds) {
+void GameController::ArmPlayer(const Levels& lv) {
     std::vector<WeaponBehavior*> weapons;
     player->GetComponentsInChildren(weapons, true);
-    for (WeaponBehavior* weapon : weapons)
-        if (weapon->magazineSize > 0) weapon->ammo = spareRounds;  // knives carry none
+    for (WeaponBehavior* weapon : weapons) {
+        if (weapon->magazineSize <= 0) continue;  // knives carry no rounds
+        if (lv.playerAmmo > 0) weapon->ammo = lv.playerAmmo;
+        if (lv.playerPenetration > 0) weapon->penetration = lv.playerPenetration;
+    }
 }
 
 // Unlike the campaign's wave director, the coming wave keeps the state its level

@@ -101,8 +101,9 @@ private:
     void TakeLevelFromList();
     void ListenForKills();
     void OpenNextLevel();
-    // Sets the spare rounds of every gun the player carries.
-    void SupplyAmmo(int32_t spareRounds);
+    // Gives every gun the player carries the level's spare rounds and penetration, where
+    // the level sets them.
+    void ArmPlayer(const Levels& lv);
     Routine CreateWave(float delay);
     Routine LevelUp();
     Routine Failed();

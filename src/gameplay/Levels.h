@@ -20,6 +20,9 @@ struct Levels {
     // Spare rounds every gun of the player starts the level with; 0 keeps the guns' own.
     // A level with more enemies than the guns carry rounds for sets it.
     int32_t playerAmmo = 0;
+    // Characters a round of the player's rifles passes through here; 0 keeps the rifles'
+    // own. A level whose enemies come in columns sets it.
+    int32_t playerPenetration = 0;
 
     void Fields(FieldVisitor& v) {
         v.Field("name", name);
@@ -29,5 +32,6 @@ struct Levels {
         v.Field("instructions", instructions);
         v.Field("waves", waves);
         v.Field("playerAmmo", playerAmmo);
+        v.Field("playerPenetration", playerPenetration);
     }
 };

@@ -38,7 +38,7 @@ void FinalShotCamera::OnShot(const ShotInfo& shot) {
 void FinalShotCamera::StartFlight(const ShotInfo& shot) {
     ShootBullet* camera = FlightCamera();
     if (!camera) return;
-    camera->FireBullet(shot.muzzlePoint, shot.hitPoint, Math::LookRotation(shot.direction));
+    camera->FireBullet(shot.muzzlePoint, shot.killPoint, Math::LookRotation(shot.direction));
     if (!camera->IsFired || camera->State != ShootBullet::Launch) return;  // no bullet template
     flying_ = true;
     controls_.Off(player.Get());

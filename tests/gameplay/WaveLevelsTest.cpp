@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
 #include <vector>
 
 #include "ai/AI.h"
 #include "core/GlobalValue.h"
 #include "gameplay/GameController.h"
+#include "host/headless/Marksman.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
@@ -78,6 +80,43 @@ protected:
         GameObject* go = GameObject::Find(path);
         return go && go->activeInHierarchy();
     }
+    // The horde, every level before it open, from the level list.
+    GameController* PlayHorde() {
+        for (int level = 1; level <= kHorde; ++level)
+            Preferences::Store().SetInt(GlobalValue::LevelKey(level), 1);
+        GlobalValue::SetCurrentLevel(kHorde);
+        GlobalValue::SetGameRated(1);  // the victory window, not the rating prompt
+        OpenLevelList();
+        EXPECT_EQ(GameObject::Find("WinLevelList/txtLevelNo")->GetComponent<Text>()->text, "Horde");
+        GameController* controller = PlayHighlighted();
+        EXPECT_TRUE(controller && controller->currentLevel == kHorde);
+        return controller;
+    }
+    // The horde played by the autoplay bot's marksman at `skill`, every shot the weapon's
+    // own ray through the input layer, until a result window comes up: whether it was the
+    // victory.
+    bool HordeWonAt(float skill, Marksman::Tally& tally) {
+        GameController* controller = PlayHorde();
+        if (!controller) return false;
+        std::mt19937 random(1);
+        Marksman marksman(skill, 0, random);
+        marksman.Begin(controller->player->GetComponent<PlayerCharacter>());
+        constexpr float kFrame = 1.0f / 30;  // fine enough for the aim, half the cost of 60 Hz
+        for (float t = 0; t < kHordeLimit && !Up(kVictory) && !Up(kDefeat); t += kFrame) {
+            marksman.Frame();
+            app.engine().Step(kFrame);
+            Input::EndFrame();
+        }
+        tally = marksman.tally();
+        marksman.End();
+        EXPECT_TRUE(Up(kVictory) || Up(kDefeat)) << "no result after " << kHordeLimit << " s";
+        return Up(kVictory);
+    }
+    static constexpr int kHorde = 13;
+    static constexpr float kHordeLimit = 900;  // game seconds
+    static constexpr const char* kVictory = "WinWaveComplete/Panel/btnReplay";
+    static constexpr const char* kDefeat = "WinWaveFail/Panel/btnReplay";
+
     // Waits out any full-screen ad (headless, they end by themselves).
     void WaitForAds() {
         for (float t = 0; t < 30 && AdOverlay::Current(); t += 0.5f) Coarse(0.5f);
@@ -110,18 +149,10 @@ TEST_F(WaveLevelsTest, TheHighlightedLevelIsPlayedAndAWinOpensTheNext) {
 }
 
 // The last level, the horde: more than two hundred zombies at once in its last wave, spare
-// rounds for them all, and a run that downs them all wins it.
+// rounds and rounds that pass through the columns, and a run that downs them all wins it.
 TEST_F(WaveLevelsTest, TheHordeLevelComesInRisingWavesOfZombiesAndCanBeWon) {
-    constexpr int kHorde = 13;
-    for (int level = 1; level <= kHorde; ++level)
-        Preferences::Store().SetInt(GlobalValue::LevelKey(level), 1);
-    GlobalValue::SetCurrentLevel(kHorde);
-    GlobalValue::SetGameRated(1);  // the victory window, not the rating prompt
-    OpenLevelList();
-    EXPECT_EQ(GameObject::Find("WinLevelList/txtLevelNo")->GetComponent<Text>()->text, "Horde");
-    GameController* controller = PlayHighlighted();
+    GameController* controller = PlayHorde();
     ASSERT_NE(controller, nullptr);
-    ASSERT_EQ(controller->currentLevel, kHorde);
     const Levels* horde = controller->level();
     ASSERT_NE(horde, nullptr);
     int32_t kills = 0, last = 0;
@@ -134,7 +165,10 @@ TEST_F(WaveLevelsTest, TheHordeLevelComesInRisingWavesOfZombiesAndCanBeWon) {
     std::vector<WeaponBehavior*> guns;
     controller->player->GetComponentsInChildren(guns, true);
     for (const WeaponBehavior* gun : guns)
-        if (gun->magazineSize > 0) EXPECT_GT(gun->ammo, kills) << gun->weaponName;
+        if (gun->magazineSize > 0) {
+            EXPECT_GT(gun->ammo, kills) << gun->weaponName;
+            EXPECT_EQ(gun->penetration, horde->playerPenetration) << gun->weaponName;
+        }
     // The most zombies alive at once, each a hunter (no armed role).
     int most = 0;
     Fight([&] {
@@ -149,6 +183,22 @@ TEST_F(WaveLevelsTest, TheHordeLevelComesInRisingWavesOfZombiesAndCanBeWon) {
     });
     EXPECT_TRUE(Up("WinWaveComplete/Panel/btnReplay")) << "no victory window";
     EXPECT_GE(most, last);
+}
+
+// Played with real shots, the horde is won by a sharp player firing down the columns, and
+// an idle player is overrun. A whole horde frame by frame is too slow under the sanitizers.
+#ifndef SNIPER_SANITIZED
+TEST_F(WaveLevelsTest, ASharpPlayerShootingDownTheColumnsClearsTheHorde) {
+    Marksman::Tally tally;
+    EXPECT_TRUE(HordeWonAt(1, tally)) << tally.shots << " shots, " << tally.hits << " hits";
+}
+#endif
+
+TEST_F(WaveLevelsTest, AnIdlePlayerIsOverrunByTheHorde) {
+    Marksman::Tally tally;
+    EXPECT_FALSE(HordeWonAt(0, tally));
+    EXPECT_TRUE(Up(kDefeat));
+    EXPECT_EQ(tally.shots, 0);
 }
 
 // A player who picks another open level plays that one, not the highest open one.

@@ -171,4 +171,21 @@ TEST_F(FinalShotCameraTest, LeavingTheSceneInFlightGivesTheControlsBack) {
     EXPECT_TRUE(rig.input->inputEnabled);
 }
 
+// A round that passes through the last two enemies replays its flight to the farther one.
+TEST_F(FinalShotCameraTest, ARoundThroughTheLastTwoEnemiesFliesToTheFartherOne) {
+    AddEnemy(10, 40);
+    CharacterDamage* farther = AddEnemy(20, 40);
+    rig.rifle->damage = 100;
+    rig.rifle->penetration = 1;
+    rig.rifle->penetrationDamage = 0.6f;
+    Shoot();
+    ASSERT_TRUE(farther->dead());
+    ASSERT_TRUE(trigger->flying());
+    const ShotInfo& shot = rig.main->lastShot();
+    EXPECT_EQ(shot.kills, 2);
+    EXPECT_NEAR(shot.hitPoint.z, 9.5f, 1e-3f);  // the nearer enemy's face
+    EXPECT_NEAR(Math::Distance(shoot->TargetPos, shot.killPoint), 0, 1e-4f);
+    EXPECT_NEAR(shoot->TargetPos.z, 19.5f, 1e-3f);
+}
+
 }  // namespace

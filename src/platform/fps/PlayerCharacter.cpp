@@ -38,13 +38,17 @@ void PlayerCharacter::OnUpdate() {
 
 bool PlayerCharacter::CastPastBody(Vec3 origin, Vec3 direction, float reach, uint32_t layerMask,
                                    RaycastHit& hit) {
+    const std::vector<RaycastHit>& hits = CastAllPastBody(origin, direction, reach, layerMask);
+    if (hits.empty()) return false;
+    hit = hits.front();
+    return true;
+}
+
+const std::vector<RaycastHit>& PlayerCharacter::CastAllPastBody(Vec3 origin, Vec3 direction, float reach,
+                                                                uint32_t layerMask) {
     Physics::RaycastAll(origin, direction, hits_, reach, layerMask);
-    for (const RaycastHit& h : hits_)
-        if (!h.transform()->IsChildOf(transform())) {
-            hit = h;
-            return true;
-        }
-    return false;
+    std::erase_if(hits_, [this](const RaycastHit& h) { return h.transform()->IsChildOf(transform()); });
+    return hits_;
 }
 
 void PlayerCharacter::Use() {
@@ -54,8 +58,9 @@ void PlayerCharacter::Use() {
     if (auto* npc = hit.gameObject()->GetComponentInParent<NpcBrain>()) npc->CommandNPC();
 }
 
-// "Zoom" toggles aiming with a weapon that can aim (or aims while held, as the player chose); reloading and weapons that cannot aim
-// drop it. A switch between two aiming weapons keeps it, as the scope overlay stays up.
+// "Zoom" toggles aiming with a weapon that can aim (or aims while held, as the player chose); reloading and
+// weapons that cannot aim drop it. A switch between two aiming weapons keeps it, as the scope overlay stays
+// up.
 void PlayerCharacter::UpdateZoom() {
     PlayerWeapons* weapons = Weapons();
     WeaponBehavior* weapon = weapons ? weapons->CurrentWeaponBehavior() : nullptr;

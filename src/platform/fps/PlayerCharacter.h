@@ -52,6 +52,10 @@ public:
     // Nearest hit along the ray that is not on the player's own body (a third-person view
     // looks past it). No castBy: characters ignored against the capsule must still be hit.
     bool CastPastBody(Vec3 origin, Vec3 direction, float reach, uint32_t layerMask, RaycastHit& hit);
+    // Every hit along the ray off the player's own body, nearest first (the storage is
+    // reused: valid until the next cast).
+    const std::vector<RaycastHit>& CastAllPastBody(Vec3 origin, Vec3 direction, float reach,
+                                                   uint32_t layerMask);
     // "Use": commands the character straight ahead within useRange.
     void Use();
 

@@ -26,6 +26,8 @@ void WeaponBehavior::Fields(FieldVisitor& v) {
     v.Field("ammo", ammo);
     v.Field("reloadTime", reloadTime);
     v.Field("headShotMultiplier", headShotMultiplier);
+    v.Field("penetration", penetration);
+    v.Field("penetrationDamage", penetrationDamage);
     v.Field("shotMask", shotMask);
     v.Field("recoil", recoil);
     v.Field("canZoom", canZoom);
@@ -99,20 +101,43 @@ ShotInfo WeaponBehavior::CastShot(PlayerCharacter& player, float reach, bool mel
     shot.direction = view->forward();
     const Vec3 origin = view->position();
     shot.muzzlePoint = muzzlePoint ? muzzlePoint->transform().position() : origin;
-    RaycastHit hit;
-    shot.hit = player.CastPastBody(origin, shot.direction, reach, static_cast<uint32_t>(shotMask), hit);
-    shot.hitPoint = shot.hit ? hit.point : origin + shot.direction * reach;
+    // A copy: death handlers the damage sets off may cast through the player again.
+    const std::vector<RaycastHit>& hits =
+        player.CastAllPastBody(origin, shot.direction, reach, static_cast<uint32_t>(shotMask));
+    hits_.assign(hits.begin(), hits.end());
+    shot.hit = !hits_.empty();
+    shot.hitPoint = shot.hit ? hits_.front().point : origin + shot.direction * reach;
     if (!shot.hit) return shot;
-    GameObject* struck = hit.gameObject();
-    shot.hitObject = Ref<GameObject>(struck);
-    CharacterDamage* target = struck->GetComponentInParent<CharacterDamage>();
-    if (!target || target->dead()) return shot;
-    const bool head = struck->CompareTag(kHeadTag);
-    shot.damaged = true;
-    shot.headShot = head;
-    shot.killed = target->ApplyDamage(damage * (head ? headShotMultiplier : 1.0f),
-                                      DamageInfo{player.gameObject(), melee, false, head});
+    shot.hitObject = Ref<GameObject>(hits_.front().gameObject());
+    DamageAlongShot(*player.gameObject(), melee, shot);
     return shot;
+}
+
+void WeaponBehavior::DamageAlongShot(GameObject& shooter, bool melee, ShotInfo& shot) {
+    const int32_t bodies = melee ? 1 : 1 + std::max(penetration, 0);
+    const float kept = std::clamp(penetrationDamage, 0.0f, 1.0f);  // a body never adds to a round
+    int32_t met = 0;
+    float dealt = damage;
+    const CharacterDamage* previous = nullptr;
+    for (const RaycastHit& hit : hits_) {
+        GameObject* struck = hit.gameObject();
+        CharacterDamage* target = struck->GetComponentInParent<CharacterDamage>();
+        if (!target) break;                // a wall or the ground
+        if (target == previous) continue;  // the rest of the body just met
+        if (met == bodies) break;
+        if (met++ > 0) dealt *= kept;
+        previous = target;
+        if (target->dead()) continue;  // a fallen body still takes its share of the round
+        const bool head = struck->CompareTag(kHeadTag);
+        shot.damaged = true;
+        shot.headShot = shot.headShot || head;
+        if (target->ApplyDamage(dealt * (head ? headShotMultiplier : 1.0f),
+                                DamageInfo{&shooter, melee, false, head})) {
+            shot.killed = true;
+            ++shot.kills;
+            shot.killPoint = hit.point;
+        }
+    }
 }
 
 bool WeaponBehavior::Reload() {

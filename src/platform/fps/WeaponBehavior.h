@@ -4,6 +4,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
+#include "platform/physics/RaycastHit.h"
 #include "platform/ui/ClickBinding.h"
 
 class PlayerCharacter;
@@ -13,7 +14,9 @@ class PlayerWeapons;
 // fires on "Fire" (held for automatic weapons, pressed otherwise) and reloads on
 // "Reload" or when the magazine runs dry. A shot is a ray from the centre of the
 // player's view (the scope's view while zoomed, when the weapon has one) over `range`;
-// a hit on a collider tagged "Head" deals `headShotMultiplier` times the damage.
+// a hit on a collider tagged "Head" deals `headShotMultiplier` times the damage. A round
+// goes on through up to `penetration` characters past the first it meets, keeping
+// `penetrationDamage` of its damage at each one passed; anything else stops it.
 // A weapon with a non-zero meleeSwingDelay is a melee weapon: it swings instead.
 class WeaponBehavior : public Component {
 public:
@@ -30,16 +33,18 @@ public:
     int32_t ammo = 50;     // spare rounds
     float reloadTime = 2;  // seconds
     float headShotMultiplier = 4;
-    int32_t shotMask = -1;        // layers a shot can hit
-    float recoil = 1;             // degrees the view kicks up per shot
-    bool canZoom = true;          // "Zoom" aims with this weapon
-    float zoomFOV = 100;          // field of view while zoomed (the scope writes it every frame)
-    bool silentShots = false;     // characters do not hear its shots
-    bool fpZoomForTp = false;     // aiming with it forces the first-person view
-    float readyTimeAmt = 0.5f;    // seconds after a switch before it fires
-    float meleeSwingDelay = 0;    // seconds from swing to hit; 0 for guns
-    Ref<GameObject> muzzlePoint;  // where bullets leave (for the bullet camera)
-    Ref<GameObject> scopeView;    // view used for shots while zoomed; the player's view when not set
+    int32_t penetration = 0;         // characters a round passes through (a knife's swing none)
+    float penetrationDamage = 0.6f;  // share of the damage kept past each character
+    int32_t shotMask = -1;           // layers a shot can hit
+    float recoil = 1;                // degrees the view kicks up per shot
+    bool canZoom = true;             // "Zoom" aims with this weapon
+    float zoomFOV = 100;             // field of view while zoomed (the scope writes it every frame)
+    bool silentShots = false;        // characters do not hear its shots
+    bool fpZoomForTp = false;        // aiming with it forces the first-person view
+    float readyTimeAmt = 0.5f;       // seconds after a switch before it fires
+    float meleeSwingDelay = 0;       // seconds from swing to hit; 0 for guns
+    Ref<GameObject> muzzlePoint;     // where bullets leave (for the bullet camera)
+    Ref<GameObject> scopeView;       // view used for shots while zoomed; the player's view when not set
     // Handlers bound in the scene, called with each round fired (after the shot is cast):
     // the look of a shot, such as a muzzle flash or a tracer.
     std::vector<ClickBinding> onFire;
@@ -65,6 +70,8 @@ private:
     PlayerCharacter* Player() const;
     Transform* View(const PlayerCharacter& player) const;
     ShotInfo CastShot(PlayerCharacter& player, float reach, bool melee);
+    // Deals the shot's damage to the characters along hits_, as far as the round goes.
+    void DamageAlongShot(GameObject& shooter, bool melee, ShotInfo& shot);
     void SetSightsReloading(bool value);
     Routine ReloadRoutine();
     Routine Swing();
@@ -72,4 +79,5 @@ private:
     Ref<PlayerWeapons> weapons_;
     bool reloading_ = false;
     float lastShotTime_ = -1e9f;
+    std::vector<RaycastHit> hits_;  // the last shot's hits, nearest first (storage reused)
 };

@@ -6,6 +6,7 @@
 #include "platform/fps/FpsFixtures.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/nav/NavMeshAgent.h"
+#include "platform/physics/BoxCollider.h"
 
 namespace {
 
@@ -87,6 +88,58 @@ TEST_F(PlayerShotTest, AMissEndsAtTheWeaponsRange) {
     ASSERT_TRUE(rig.rifle->Fire());
     EXPECT_FALSE(rig.player->lastShot().hit);
     EXPECT_NEAR(rig.player->lastShot().hitPoint.z, 50, 1e-3);
+}
+
+// A round goes on through a row of bodies 2 m apart, up to the weapon's count past the
+// first, losing a share of its damage at each; a wall stops it, and a fallen body in front
+// takes its place in the count. Each case has its own lane.
+TEST_F(PlayerShotTest, ARoundPassesThroughBodiesInARowUntilItsCountOrAWall) {
+    struct Case {
+        const char* name;
+        int bodies, penetration;
+        float damage, kept;
+        int wallBefore;           // index of the body a wall stands in front of; -1 for none
+        bool firstFallen;         // the front body is already down
+        std::vector<float> left;  // hit points of each body after the shot (100 each before)
+        int kills;
+    };
+    const Case cases[] = {
+        {"stops in the first", 3, 0, 100, 0.5f, -1, false, {0, 100, 100}, 1},
+        {"two past the first", 4, 2, 100, 0.5f, -1, false, {0, 50, 75, 100}, 1},
+        {"count beyond the row", 3, 5, 100, 0.5f, -1, false, {0, 50, 75}, 1},
+        {"downs several", 3, 2, 250, 0.6f, -1, false, {-150, -50, 10}, 2},
+        {"a wall stops it", 4, 3, 100, 0.5f, 2, false, {0, 50, 100, 100}, 1},
+        {"a fallen body counts", 3, 1, 100, 0.5f, -1, true, {0, 50, 100}, 0},
+    };
+    float lane = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CharacterDamage*> row;
+        for (int i = 0; i < c.bodies; ++i)
+            row.push_back(
+                MakeNpc(c.name, Vec3(lane, 0, 10 + 2.0f * i))->gameObject()->GetComponent<CharacterDamage>());
+        if (c.wallBefore >= 0) {
+            GameObject* wall = GameObject::Create("Wall");
+            wall->transform().SetPosition(Vec3(lane, 0, 9 + 2.0f * c.wallBefore));
+            wall->AddComponent<BoxCollider>()->SetSize(Vec3(2, 4, 0.2f));
+        }
+        if (c.firstFallen) row[0]->ApplyDamage(100, {});
+        PlayerRig rig = PlayerAimingAt(-0.5f, lane);
+        rig.rifle->damage = c.damage;
+        rig.rifle->penetration = c.penetration;
+        rig.rifle->penetrationDamage = c.kept;
+        ASSERT_TRUE(rig.rifle->Fire());
+        for (size_t i = 0; i < row.size(); ++i) EXPECT_FLOAT_EQ(row[i]->hitPoints, c.left[i]) << "body " << i;
+        const ShotInfo& shot = rig.player->lastShot();
+        EXPECT_EQ(shot.kills, c.kills);
+        EXPECT_EQ(shot.killed, c.kills > 0);
+        // The first thing met is the shot's hit; the farthest body downed is its kill point.
+        EXPECT_NEAR(shot.hitPoint.z, 9.6f, 0.01f);
+        if (c.kills > 0) {
+            EXPECT_NEAR(shot.killPoint.z, 9.6f + 2.0f * (c.kills - 1), 0.01f);
+        }
+        lane += 3;
+    }
 }
 
 TEST_F(PlayerShotTest, DeathNotifiesOnceAndShutsTheCharacterDown) {
