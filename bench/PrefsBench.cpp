@@ -67,7 +67,8 @@ void BM_SavedJsonCampaignText(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     std::string text = "{\"Maps\":[{\"unlock\":\"true\",\"MissionGroups\":[{\"Missions\":[";
     for (int i = 0; i < n; ++i)
-        text += std::string(i ? "," : "") + "{\"unlock\":\"true\",\"selected\":\"false\",\"Completed\":\"false\"}";
+        text += std::string(i ? "," : "") +
+                "{\"unlock\":\"true\",\"selected\":\"false\",\"Completed\":\"false\"}";
     text += "]}]}]}";
     for (auto _ : state) benchmark::DoNotOptimize(SavedJson::Parse(text, 16));
     state.SetComplexityN(n);

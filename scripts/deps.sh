@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the game needs, when they are missing.
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 # Usage: scripts/deps.sh [test]   ("test" adds the window-test packages, Xvfb and Mesa, and
-#                                    Python for the reliability probes)
+#                                    Python for the reliability probes and the layer check,
+#                                    clang-format for the format check)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -10,7 +11,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3)
+  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format)
 fi
 
 missing=()

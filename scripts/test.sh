@@ -7,6 +7,8 @@ cd "$(dirname "$0")/.."
 scripts/deps.sh test
 # No folder of src/ includes a header of a folder above it (the order is in the script).
 scripts/check_layers.py
+# Every C++ source is formatted by .clang-format.
+scripts/check_format.sh
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

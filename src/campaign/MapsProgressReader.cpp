@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/prefs/SavedFlag.h"
-
 #include "platform/prefs/SavedJson.h"
 
 namespace {

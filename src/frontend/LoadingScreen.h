@@ -15,10 +15,10 @@
 // their creation step (SplashController, Loading).
 class LoadingScreen : public Component {
 public:
-    bool isSplash = false;      // the app's splash rather than an in-game loading screen
-    Ref<ProgressBar> slider;    // the progress bar, 0..1
-    SceneName nextSceneName;    // the scene to load
-    float loadTime = 0;         // seconds of game time before the load starts
+    bool isSplash = false;    // the app's splash rather than an in-game loading screen
+    Ref<ProgressBar> slider;  // the progress bar, 0..1
+    SceneName nextSceneName;  // the scene to load
+    float loadTime = 0;       // seconds of game time before the load starts
     Ref<SoundManager> soundManager;
     Ref<Image> imgLoading;                         // the picture on the screen
     std::vector<std::shared_ptr<Picture>> sprite;  // entries 0 and 1 alternate

@@ -20,10 +20,10 @@ public:
     Ref<GameObject> winExit;      // template of the exit confirmation
     Ref<Button> btnPlay, btnShare, btnRateUs, btnMoreGames, btnExit, btnSettings;
     Ref<Text> txtCoins;
-    std::string moreGamesURL;                          // defaults to the deployment's developer page
-    SceneName nextSceneName = "CharacterSelection";    // kept for authors; nothing loads it
-    Ref<ScreenManager> screenManager;                  // found before the first frame
-    Ref<SoundManager> soundManager;                    // found when created; absent = silent clicks
+    std::string moreGamesURL;                        // defaults to the deployment's developer page
+    SceneName nextSceneName = "CharacterSelection";  // kept for authors; nothing loads it
+    Ref<ScreenManager> screenManager;                // found before the first frame
+    Ref<SoundManager> soundManager;                  // found when created; absent = silent clicks
 
     MenuController();
 

@@ -7,5 +7,6 @@
 SNIPER_COMPONENT(OptionsButton)
 
 void OptionsButton::OnCreate() {
-    if (auto* button = gameObject()->GetComponent<Button>()) button->AddListener(this, [] { Services::OpenOptions(); });
+    if (auto* button = gameObject()->GetComponent<Button>())
+        button->AddListener(this, [] { Services::OpenOptions(); });
 }

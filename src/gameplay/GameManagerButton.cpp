@@ -45,7 +45,7 @@ void GameManagerButton::Forward() {
         return;
     }
     if (!controller->CallHandler(handler, argument))
-        Log::Warning("GameManagerButton on '" + gameObject()->name + "': " +
-                     (dynamic_cast<GameManager*>(controller) ? "GameManager" : "GameController") +
+        Log::Warning("GameManagerButton on '" + gameObject()->name +
+                     "': " + (dynamic_cast<GameManager*>(controller) ? "GameManager" : "GameController") +
                      " has no handler '" + handler + "'.");
 }

@@ -1,10 +1,10 @@
 #include "gameplay/GamePlay.h"
 
-#include "platform/services/StoreLinks.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/services/Services.h"
+#include "platform/services/StoreLinks.h"
 #include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(GamePlay)

@@ -25,7 +25,9 @@ void Show(GameObject* object, bool shown) {
 }
 
 // 1 at `since`, falling to 0 over `span` seconds.
-float Fade(float now, float since, float span) { return span > 0 ? Math::Clamp01(1 - (now - since) / span) : 0; }
+float Fade(float now, float since, float span) {
+    return span > 0 ? Math::Clamp01(1 - (now - since) / span) : 0;
+}
 
 void SetAlpha(Image& image, float alpha) { image.color.a = alpha; }
 }  // namespace
@@ -48,7 +50,8 @@ void CombatHud::Fields(FieldVisitor& v) {
 
 void CombatHud::OnStart() {
     if (!player) {
-        Log::Warning("CombatHud on '" + gameObject()->name + "': no player set; the combat read-outs stay hidden");
+        Log::Warning("CombatHud on '" + gameObject()->name +
+                     "': no player set; the combat read-outs stay hidden");
         Show(panel.Get(), false);
         return;
     }

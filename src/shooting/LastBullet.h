@@ -13,18 +13,18 @@ class Camera;
 // event (the shot is cast by then) or a control.
 class LastBullet : public Component {
 public:
-    Ref<GameObject> Bullets;      // template of the projectile; nothing is fired without it
-    float LifeTimeBullet = 5;     // seconds of game time each projectile lives
-    Ref<GameObject> MuzzlePoint;  // where the flash appears
-    Ref<GameObject> MuzzleFX;     // template of the flash
-    Ref<GameObject> ImpactFX;     // template of the puff on a wall or the ground
-    Ref<GameObject> BloodFX;      // template of the puff on a wounded character
+    Ref<GameObject> Bullets;                 // template of the projectile; nothing is fired without it
+    float LifeTimeBullet = 5;                // seconds of game time each projectile lives
+    Ref<GameObject> MuzzlePoint;             // where the flash appears
+    Ref<GameObject> MuzzleFX;                // template of the flash
+    Ref<GameObject> ImpactFX;                // template of the puff on a wall or the ground
+    Ref<GameObject> BloodFX;                 // template of the puff on a wounded character
     std::shared_ptr<AudioClip> ImpactSound;  // a round on a wall or the ground
     std::shared_ptr<AudioClip> BloodSound;   // a round that wounds
     std::shared_ptr<AudioClip> ShellSound;   // the spent case, after each shot
-    Ref<Camera> NormalCamera;     // the player's view
-    int32_t Spread = 0;           // random spread, thousandths of a unit added to the forward vector
-    Vec2 Offset{0, 0};            // fixed aim offset, same unit, world x and y
+    Ref<Camera> NormalCamera;                // the player's view
+    int32_t Spread = 0;  // random spread, thousandths of a unit added to the forward vector
+    Vec2 Offset{0, 0};   // fixed aim offset, same unit, world x and y
 
     void Fields(FieldVisitor& v) override;
     static const HandlerTable& Handlers();

@@ -48,7 +48,8 @@ void ScopeHandler::OnUpdate() {
 
 void ScopeHandler::ZoomFunc() {
     // Held: up exactly while the button is down (again after a reload dropped it).
-    const bool flip = PlayerInput::holdToZoom ? Input::GetButton("Zoom") != toggleZoom : Input::GetButtonDown("Zoom");
+    const bool flip =
+        PlayerInput::holdToZoom ? Input::GetButton("Zoom") != toggleZoom : Input::GetButtonDown("Zoom");
     if (!showScope || !flip) return;
     toggleZoom = !toggleZoom;
     temp = toggleZoom;

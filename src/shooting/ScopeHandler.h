@@ -7,10 +7,10 @@ class Slider;
 class WeaponBehavior;
 
 // The sniper scope of one weapon, on the weapon object beside its WeaponBehavior.
-// "Zoom" toggles (or, as the player chose, holds up) the full-screen overlay and hides the held weapon (its camera is
-// switched off); the zoom slider's value is the weapon's zoomed field of view in degrees,
-// written to the weapon every frame. While the scope is up the scroll wheel moves the
-// slider as well (within the slider's range). Reloading drops the scope.
+// "Zoom" toggles (or, as the player chose, holds up) the full-screen overlay and hides the held weapon (its
+// camera is switched off); the zoom slider's value is the weapon's zoomed field of view in degrees, written
+// to the weapon every frame. While the scope is up the scroll wheel moves the slider as well (within the
+// slider's range). Reloading drops the scope.
 class ScopeHandler : public Component {
 public:
     static constexpr float kResetFov = 100;  // slider value of the unzoomed state, degrees

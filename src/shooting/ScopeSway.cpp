@@ -6,10 +6,10 @@
 
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
-#include "platform/input/Input.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/MouseLook.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 
 SNIPER_COMPONENT(ScopeSway)

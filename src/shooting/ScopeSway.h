@@ -10,11 +10,11 @@ class PlayerCharacter;
 // beside MouseLook, which adds the drift to the view's angles.
 class ScopeSway : public Component {
 public:
-    float amplitude = 0.3f;    // degrees of drift at full sway
-    float steadied = 0.1f;     // fraction of the drift left while the breath is held
-    float breathTime = 4;      // seconds a full breath steadies the aim
-    float recoverTime = 3;     // seconds to draw a full breath again
-    float settleSpeed = 4;     // sway fraction per second towards held or free
+    float amplitude = 0.3f;  // degrees of drift at full sway
+    float steadied = 0.1f;   // fraction of the drift left while the breath is held
+    float breathTime = 4;    // seconds a full breath steadies the aim
+    float recoverTime = 3;   // seconds to draw a full breath again
+    float settleSpeed = 4;   // sway fraction per second towards held or free
 
     void Fields(FieldVisitor& v) override;
     void OnUpdate() override;

@@ -68,7 +68,8 @@ fs::path UnreadableSave::Keep(const std::string& prefix, const std::string& text
     return file;
 }
 
-fs::path UnreadableSave::AlreadyKept(const fs::path& dir, const std::string& prefix, const std::string& text) {
+fs::path UnreadableSave::AlreadyKept(const fs::path& dir, const std::string& prefix,
+                                     const std::string& text) {
     std::error_code ec;
     for (const fs::directory_entry& e : fs::directory_iterator(dir, ec)) {
         const std::string name = e.path().filename().string();

@@ -15,7 +15,7 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
-constexpr float kEye = 1.6f;             // the player's view height (its camera below); it looks along +z from x = 0
+constexpr float kEye = 1.6f;  // the player's view height (its camera below); it looks along +z from x = 0
 constexpr float kTanHalfFov = 0.57735f;  // a 60 degree view
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFigure[3] = {1.3f, 0, 5};  // where the rifleman stands, its back to the player
@@ -54,16 +54,20 @@ json Scene() {
           "children": [{"name": "Rifle", "components": [{"type": "WeaponBehavior", "haveWeapon": true,
             "damage": 10, "fireRate": 0, "readyTimeAmt": 0, "magazineSize": 5, "bulletsLeft": 5, "ammo": 20,
             "canZoom": false}]}]}]}]})");
-    json target = {{"name", "Target"}, {"position", {0, kEye, 9}}, {"scale", {1.5, 1.5, 0.2}},
-                   {"components",
-                    {{{"type", "MeshRenderer"}, {"shape", "Box"}, {"material", {{"color", {0.1, 0.15, 0.45}}}}},
-                     {{"type", "BoxCollider"}},
-                     {{"type", "CharacterDamage"}, {"hitPoints", 1000}}}}};
+    json target = {
+        {"name", "Target"},
+        {"position", {0, kEye, 9}},
+        {"scale", {1.5, 1.5, 0.2}},
+        {"components",
+         {{{"type", "MeshRenderer"}, {"shape", "Box"}, {"material", {{"color", {0.1, 0.15, 0.45}}}}},
+          {{"type", "BoxCollider"}},
+          {{"type", "CharacterDamage"}, {"hitPoints", 1000}}}}};
     json hud;
     const json mission = Read(kContent / "scenes" / "GamePlay.json");
     for (const json& o : mission["objects"])
         if (o["name"] == "CombatHud") hud = o;
-    json sun = {{"name", "Sun"}, {"rotation", {50, 30, 0}},
+    json sun = {{"name", "Sun"},
+                {"rotation", {50, 30, 0}},
                 {"components", {{{"type", "Light"}, {"intensity", 0.9}, {"ambientColor", {0.4, 0.4, 0.4}}}}}};
     return {{"objects", {sun, player, target, Figure(), hud}}};
 }
@@ -80,14 +84,16 @@ protected:
         fs::create_directories(content / "pictures");
         fs::copy(kContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
-        std::ofstream(content / "settings.json") << json{{"bootScene", "Look"}, {"packageId", "com.example.look"}};
+        std::ofstream(content / "settings.json")
+            << json{{"bootScene", "Look"}, {"packageId", "com.example.look"}};
         std::ofstream(content / "scenes" / "Look.json") << Scene();
         std::ofstream(dir_ / "shot.txt") << "wait 0.3\npress Fire\n";
         const fs::path file = dir_ / "look.png";
-        run_ = server_->Execute(SNIPER_BINARY,
-                                {"--content", content.string(), "--data-dir", (dir_ / "data").string(), "--script",
-                                 (dir_ / "shot.txt").string(), "--screenshot", file.string(), "--at", "0.35"},
-                                120);
+        run_ = server_->Execute(
+            SNIPER_BINARY,
+            {"--content", content.string(), "--data-dir", (dir_ / "data").string(), "--script",
+             (dir_ / "shot.txt").string(), "--screenshot", file.string(), "--at", "0.35"},
+            120);
         int channels = 0;
         pixels_ = stbi_load(file.string().c_str(), &width_, &height_, &channels, 3);
     }
@@ -121,7 +127,9 @@ protected:
         return Seen(kFigure[0] + local[0].get<float>(), kFigure[1] + local[1].get<float>(),
                     kFigure[2] + local[2].get<float>());
     }
-    static bool Background(Pixel p) { return std::abs(p.r - 51) < 6 && std::abs(p.g - 51) < 6 && std::abs(p.b - 51) < 6; }
+    static bool Background(Pixel p) {
+        return std::abs(p.r - 51) < 6 && std::abs(p.g - 51) < 6 && std::abs(p.b - 51) < 6;
+    }
     // Khaki cloth and skin under the sun: clearly warmer than the grey background.
     static bool Warm(Pixel p) { return p.r > p.b + 20; }
     static bool White(Pixel p) { return p.r > 200 && p.g > 200 && p.b > 200; }
@@ -163,7 +171,8 @@ TEST_F(CombatLookScreenshotTest, TheFiguresHeadBodyAndLegsAreDrawnWhereItsCollid
         const json hip = Child(model, std::string("Hip ") + side);
         const json leg = Child(hip, std::string("Leg ") + side);
         json middle = json::array();
-        for (int i = 0; i < 3; ++i) middle.push_back(hip["position"][i].get<float>() + leg["position"][i].get<float>());
+        for (int i = 0; i < 3; ++i)
+            middle.push_back(hip["position"][i].get<float>() + leg["position"][i].get<float>());
         EXPECT_TRUE(Warm(OnFigure(middle))) << "leg " << side;
     }
     EXPECT_TRUE(Background(OnFigure(json{0, 0.25, 0}))) << "the legs run together";

@@ -78,16 +78,17 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
     expected.vsync = false;
     EXPECT_EQ(options.values(), expected);
     const std::string warnings = Joined(options.TakeWarnings());
-    EXPECT_EQ(warnings,
-              "options.json: lookSensitivity: \"fast\" is not a number from 0.1 to 10; using the default\n"
-              "options.json: scopedSensitivity: \"50\" is not a number from 0.1 to 10; using the default\n"
-              "options.json: invertY: \"yes\" is not \"on\" or \"off\"; using the default\n"
-              "options.json: musicVolume: \"-1\" is not a number from 0 to 1; using the default\n"
-              "options.json: windowMode: \"maximised\" is not \"fullscreen\" or \"windowed\"; using the default\n"
-              "options.json: resolution: \"100x100\" is not WIDTHxHEIGHT with each from 320 to 16384; using the "
-              "default\n"
-              "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "
-              "default\n");
+    EXPECT_EQ(
+        warnings,
+        "options.json: lookSensitivity: \"fast\" is not a number from 0.1 to 10; using the default\n"
+        "options.json: scopedSensitivity: \"50\" is not a number from 0.1 to 10; using the default\n"
+        "options.json: invertY: \"yes\" is not \"on\" or \"off\"; using the default\n"
+        "options.json: musicVolume: \"-1\" is not a number from 0 to 1; using the default\n"
+        "options.json: windowMode: \"maximised\" is not \"fullscreen\" or \"windowed\"; using the default\n"
+        "options.json: resolution: \"100x100\" is not WIDTHxHEIGHT with each from 320 to 16384; using the "
+        "default\n"
+        "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "
+        "default\n");
 }
 
 }  // namespace

@@ -15,8 +15,9 @@ TEST(DisplayCheckTest, ServerNamedByEitherVariable) {
         const char* wayland;
         bool named;
     };
-    for (const Case& c : {Case{nullptr, nullptr, false}, Case{"", "", false}, Case{":0", nullptr, true},
-                          Case{nullptr, "wayland-0", true}, Case{"", "wayland-0", true}, Case{":1", "", true}})
+    for (const Case& c :
+         {Case{nullptr, nullptr, false}, Case{"", "", false}, Case{":0", nullptr, true},
+          Case{nullptr, "wayland-0", true}, Case{"", "wayland-0", true}, Case{":1", "", true}})
         EXPECT_EQ(DisplayCheck::ServerNamed(c.display, c.wayland), c.named)
             << "DISPLAY=" << (c.display ? c.display : "(unset)")
             << " WAYLAND_DISPLAY=" << (c.wayland ? c.wayland : "(unset)");
@@ -40,9 +41,11 @@ TEST(DisplayCheckTest, AServerThatIsNotThereRunsHeadlessQuietly) {
 }
 
 TEST(DisplayCheckTest, OffScreenDriversDrawNowhere) {
-    for (const char* driver : {"offscreen", "dummy"}) EXPECT_TRUE(DisplayCheck::DrawsNowhere(driver)) << driver;
+    for (const char* driver : {"offscreen", "dummy"})
+        EXPECT_TRUE(DisplayCheck::DrawsNowhere(driver)) << driver;
     EXPECT_TRUE(DisplayCheck::DrawsNowhere(nullptr));
-    for (const char* driver : {"x11", "wayland", "kmsdrm"}) EXPECT_FALSE(DisplayCheck::DrawsNowhere(driver)) << driver;
+    for (const char* driver : {"x11", "wayland", "kmsdrm"})
+        EXPECT_FALSE(DisplayCheck::DrawsNowhere(driver)) << driver;
 }
 
 TEST(DisplayCheckTest, NoDisplayRunsHeadlessWithOneNotice) {

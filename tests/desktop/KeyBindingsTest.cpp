@@ -67,7 +67,8 @@ namespace {
 // two buttons shows as a conflict, named as the tables name it.
 TEST(KeyBindingsTest, PlayerKeysOverrideTheShippedOnesAndConflictsAreNamed) {
     const auto shipped = nlohmann::json::parse(R"({"Zoom": ["Mouse Right", "Z"]})");
-    const auto player = nlohmann::json::parse(R"({"Reload": ["Z"], "MoveForward": ["Up"], "Fire": ["Nope"]})");
+    const auto player =
+        nlohmann::json::parse(R"({"Reload": ["Z"], "MoveForward": ["Up"], "Fire": ["Nope"]})");
     std::vector<std::string> warnings;
     KeyBindings k = KeyBindings::FromSettings(&shipped, warnings);
     k.Override(&player, "options.json: keys", warnings);

@@ -33,7 +33,8 @@ TEST_F(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
         const char* role;
         int headShots;  // that kill it
     };
-    for (Case c : {Case{"Walker", 1}, Case{"Runner", 1}, Case{"Rifleman", 1}, Case{"Marksman", 1}, Case{"Brute", 2}})
+    for (Case c :
+         {Case{"Walker", 1}, Case{"Runner", 1}, Case{"Rifleman", 1}, Case{"Marksman", 1}, Case{"Brute", 2}})
         for (int tier = 1; tier <= 3; ++tier) {
             const std::string name = c.role + std::to_string(tier);
             const GameObject* enemy = engine.Template(name);
@@ -61,7 +62,8 @@ TEST_F(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
             const Vec3 drawn = face->lossyScale() / 2.0f;
             EXPECT_LT(glm::distance(head->position(), face->position()), 0.01f) << name;
             EXPECT_NEAR(collider->radius(), std::max({drawn.x, drawn.y, drawn.z}), 0.01f) << name;
-            for (const char* limb : {"Model/Shoulder L/Arm L", "Model/Shoulder R/Arm R", "Model/Hip L/Leg L", "Model/Hip R/Leg R"})
+            for (const char* limb : {"Model/Shoulder L/Arm L", "Model/Shoulder R/Arm R", "Model/Hip L/Leg L",
+                                     "Model/Hip R/Leg R"})
                 EXPECT_NE(enemy->transform().Find(limb), nullptr) << name << " " << limb;
         }
 }

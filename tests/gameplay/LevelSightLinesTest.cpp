@@ -62,8 +62,8 @@ protected:
     GameObject* ShowLevel(int g, int k, const LevelsHandler*& record) {
         holder = GameObject::Create("Holder");
         holder->SetActive(false);  // the group's director stays asleep
-        GameObject* content = GameObject::Spawn(*engine.Template("MissionGroup" + std::to_string(g)),
-                                                &holder->transform());
+        GameObject* content =
+            GameObject::Spawn(*engine.Template("MissionGroup" + std::to_string(g)), &holder->transform());
         const LevelManager* director = content->GetComponent<LevelManager>();
         if (!director || k >= static_cast<int>(director->levels.size())) return nullptr;
         record = &director->levels[static_cast<size_t>(k)];

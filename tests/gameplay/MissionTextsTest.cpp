@@ -28,9 +28,11 @@ std::string RoleOf(const GameObject* role) {
 }
 
 std::string Counted(int count, const std::string& role) {
-    static const std::map<std::string, std::string> plural{{"Walker", "walkers"}, {"Runner", "runners"},
-                                                             {"Brute", "brutes"}, {"Rifleman", "riflemen"},
-                                                             {"Marksman", "marksmen"}};
+    static const std::map<std::string, std::string> plural{{"Walker", "walkers"},
+                                                           {"Runner", "runners"},
+                                                           {"Brute", "brutes"},
+                                                           {"Rifleman", "riflemen"},
+                                                           {"Marksman", "marksmen"}};
     std::string label = role;
     label[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(label[0])));
     return std::to_string(count) + " " + (count == 1 ? label : plural.at(role));
@@ -56,7 +58,8 @@ TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
                 for (const Wave& wave : level.waves) {
                     kills += static_cast<int>(wave.size());
                     for (const Ref<GameObject>& point : wave.enemies) {
-                        if (const auto* one = point->GetComponent<SpawnNPC>()) ++placed[RoleOf(one->npcObj.Get())];
+                        if (const auto* one = point->GetComponent<SpawnNPC>())
+                            ++placed[RoleOf(one->npcObj.Get())];
                         const auto* spawner = point->GetComponent<NpcSpawner>();
                         if (!spawner) continue;
                         if (spawner->huntPlayer)
@@ -67,20 +70,24 @@ TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
                 }
                 // Placed enemies are named as a list, so a count may come after "and" or a comma.
                 for (const auto& [role, count] : placed) {
-                    EXPECT_NE(objective.find(Counted(count, role)), std::string::npos) << Counted(count, role);
+                    EXPECT_NE(objective.find(Counted(count, role)), std::string::npos)
+                        << Counted(count, role);
                 }
                 // ...and no role the level does not hold (walkers come in every mission).
-                for (const auto& [role, stem] : {std::pair{"Runner", "runner"}, std::pair{"Brute", "brute"},
-                                                 std::pair{"Rifleman", "rifle"}, std::pair{"Marksman", "marksm"}}) {
+                for (const auto& [role, stem] :
+                     {std::pair{"Runner", "runner"}, std::pair{"Brute", "brute"},
+                      std::pair{"Rifleman", "rifle"}, std::pair{"Marksman", "marksm"}}) {
                     if (placed.count(role)) continue;
                     EXPECT_EQ(objective.find(stem), std::string::npos) << role;
                 }
                 const size_t waves = level.waves.size();
-                EXPECT_NE(objective.find(waves == 1 ? "in one wave" : "in " + std::to_string(waves) + " waves"),
-                          std::string::npos);
+                EXPECT_NE(
+                    objective.find(waves == 1 ? "in one wave" : "in " + std::to_string(waves) + " waves"),
+                    std::string::npos);
                 EXPECT_EQ(objective.find("reinforcements") != std::string::npos, reinforcements > 0);
                 if (reinforcements > 0) {
-                    EXPECT_NE(objective.find(std::to_string(reinforcements) + " more walkers"), std::string::npos);
+                    EXPECT_NE(objective.find(std::to_string(reinforcements) + " more walkers"),
+                              std::string::npos);
                 }
                 EXPECT_EQ(mission["target"].get<int>(), kills);
             }

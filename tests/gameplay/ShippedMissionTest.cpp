@@ -88,7 +88,8 @@ TEST_F(ShippedMissionTest, EveryMissionIsWonWhenEachEnemyFallsAsItAppears) {
         while (!Shown("WinVictory") && Time::time() - started <= kLimit) {
             body->hitPoints = body->maximumHitPoints;  // this test is about the count, not the danger
             for (AI* ai : FindObjectsOfType<AI>())
-                if (auto* enemy = ai->gameObject()->GetComponent<CharacterDamage>(); enemy && enemy->hitPoints > 0) {
+                if (auto* enemy = ai->gameObject()->GetComponent<CharacterDamage>();
+                    enemy && enemy->hitPoints > 0) {
                     DamageInfo shot;
                     shot.attacker = body->gameObject();
                     shot.headShot = true;

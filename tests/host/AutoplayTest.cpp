@@ -60,7 +60,8 @@ protected:
     // Coins earned minus coins spent over every try.
     static int CoinBalance(const json& report) {
         int sum = 0;
-        for (const json& t : report["missions"]) sum += t["coinsEarned"].get<int>() - t["coinsSpent"].get<int>();
+        for (const json& t : report["missions"])
+            sum += t["coinsEarned"].get<int>() - t["coinsSpent"].get<int>();
         return sum;
     }
     // The Completed flags of region 0, group 0, as saved.
@@ -81,7 +82,8 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
     int bestCharacter = 0;
     for (size_t i = 0; i < characters.size(); ++i)
-        if (characters[i]["price"] <= welcome && characters[i]["damage"] > characters[bestCharacter]["damage"])
+        if (characters[i]["price"] <= welcome &&
+            characters[i]["damage"] > characters[bestCharacter]["damage"])
             bestCharacter = static_cast<int>(i);
 
     const SniperProcess first = Play("--missions 3");
@@ -127,7 +129,8 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     const json next = Report();
     EXPECT_EQ(Wins(next), (Won{{0, 0, 3}})) << "on from where the first run stopped";
     const PreferenceStore store = Saved();
-    EXPECT_EQ(FirstGroupCompleted(store), (std::vector<std::string>{"true", "true", "true", "true", "false"}));
+    EXPECT_EQ(FirstGroupCompleted(store),
+              (std::vector<std::string>{"true", "true", "true", "true", "false"}));
     EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
 }
 
@@ -171,7 +174,8 @@ TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
 TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
     const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
     EXPECT_EQ(idle.exitCode, 1) << idle.output;
-    EXPECT_NE(idle.output.find("sniper: autoplay: region 0 group 0 mission 0 "), std::string::npos) << idle.output;
+    EXPECT_NE(idle.output.find("sniper: autoplay: region 0 group 0 mission 0 "), std::string::npos)
+        << idle.output;
     const json report = Report();
     ASSERT_EQ(report["missions"].size(), 1u) << idle.output;
     EXPECT_EQ(report["missions"][0]["result"], "lost");
@@ -180,9 +184,9 @@ TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
 }
 
 TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {
-    const SniperProcess run = SniperProcess::Run("--headless --autoplay --content '" + kContent.string() +
-                                                 "' --data-dir '" + (root / "data").string() +
-                                                 "' --autoplay-report '" + (root / "no/such/r.json").string() + "'");
+    const SniperProcess run = SniperProcess::Run(
+        "--headless --autoplay --content '" + kContent.string() + "' --data-dir '" +
+        (root / "data").string() + "' --autoplay-report '" + (root / "no/such/r.json").string() + "'");
     EXPECT_EQ(run.exitCode, 2) << run.output;
     EXPECT_NE(run.output.find("--autoplay-report"), std::string::npos) << run.output;
     EXPECT_EQ(run.output.find("autoplay summary"), std::string::npos) << "nothing was played";

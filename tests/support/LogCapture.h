@@ -19,7 +19,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     bool Contains(const std::string& text) const {
-        return std::any_of(all.begin(), all.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        return std::any_of(all.begin(), all.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
     }
 
     std::vector<std::string> lines, warnings, all;

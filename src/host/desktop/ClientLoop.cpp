@@ -110,7 +110,8 @@ int ClientLoop::Run() {
     }
     desktop_.Flush();
     LogOptionWarnings();
-    if (bot_ && !botFinished_) exitCode_ = bot_->Finish(options_.autoplayReport,
+    if (bot_ && !botFinished_)
+        exitCode_ = bot_->Finish(options_.autoplayReport,
                                  screenshot_ ? "the screenshot was taken" : "the window was closed");
     app_.Flush();
     if (options_.stats) std::printf("%s\n", stats_.Report().c_str());
@@ -299,7 +300,8 @@ void ClientLoop::PollEvents() {
         }
         imgui_->ProcessEvent(event);
         if (gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale)) continue;
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) gamepad_.ReleaseAll();
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
+            gamepad_.ReleaseAll();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;

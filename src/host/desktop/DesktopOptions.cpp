@@ -83,7 +83,8 @@ void DesktopOptions::Keys() {
 void DesktopOptions::Read() {
     for (const std::string& w : store_.TakeWarnings()) warnings_.push_back(w);
     const Values defaults;
-    values_.lookSensitivity = Number("lookSensitivity", kMinSensitivity, kMaxSensitivity, defaults.lookSensitivity);
+    values_.lookSensitivity =
+        Number("lookSensitivity", kMinSensitivity, kMaxSensitivity, defaults.lookSensitivity);
     values_.scopedSensitivity =
         Number("scopedSensitivity", kMinSensitivity, kMaxSensitivity, defaults.scopedSensitivity);
     values_.invertY = Switch("invertY", "on", "off", defaults.invertY);
@@ -98,7 +99,8 @@ void DesktopOptions::Read() {
 
 void DesktopOptions::Set(const Values& given) {
     Values values = given;
-    for (float* v : {&values.lookSensitivity, &values.scopedSensitivity, &values.musicVolume, &values.effectsVolume})
+    for (float* v :
+         {&values.lookSensitivity, &values.scopedSensitivity, &values.musicVolume, &values.effectsVolume})
         *v = Rounded(*v);
     if (values == values_) return;
     values_ = values;

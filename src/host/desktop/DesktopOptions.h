@@ -19,9 +19,9 @@ public:
         float lookSensitivity = 1;    // times the default turn per mouse count, 0.1..10
         float scopedSensitivity = 1;  // through the scope, on top of the zoom scaling, 0.1..10
         bool invertY = false;
-        bool holdToScope = false;      // the scope is up while its button is held
-        float musicVolume = 1;         // 0..1, under the saved music switch
-        float effectsVolume = 1;       // 0..1, under the saved sound switch
+        bool holdToScope = false;  // the scope is up while its button is held
+        float musicVolume = 1;     // 0..1, under the saved music switch
+        float effectsVolume = 1;   // 0..1, under the saved sound switch
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;

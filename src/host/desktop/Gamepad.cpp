@@ -33,7 +33,8 @@ bool Gamepad::Handle(const SDL_Event& event, const WidgetRenderer& widgets, SDL_
             return true;
         case SDL_CONTROLLERDEVICEREMOVED:
             std::erase_if(open_, [&](SDL_GameController* c) {
-                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != event.cdevice.which) return false;
+                if (SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) != event.cdevice.which)
+                    return false;
                 SDL_GameControllerClose(c);
                 return true;
             });
@@ -52,8 +53,8 @@ bool Gamepad::Handle(const SDL_Event& event, const WidgetRenderer& widgets, SDL_
     }
 }
 
-void Gamepad::OnButton(Uint8 button, bool down, const WidgetRenderer& widgets, SDL_Window* window, Vec2 drawable,
-                       float pointScale) {
+void Gamepad::OnButton(Uint8 button, bool down, const WidgetRenderer& widgets, SDL_Window* window,
+                       Vec2 drawable, float pointScale) {
     for (const auto& b : kButtons)
         if (b.button == button) Input::SetButton(b.name, down);
     if (!window || SDL_GetRelativeMouseMode()) return;

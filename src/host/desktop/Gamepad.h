@@ -14,8 +14,8 @@ class WidgetRenderer;
 // button to button and A clicks the one it is on.
 class Gamepad {
 public:
-    static constexpr float kDeadZone = 0.2f;      // of full tilt, ignored
-    static constexpr float kTriggerDown = 0.5f;   // of full pull
+    static constexpr float kDeadZone = 0.2f;     // of full tilt, ignored
+    static constexpr float kTriggerDown = 0.5f;  // of full pull
     static constexpr float kLookPerSecond = 40;  // look axis units per second at full tilt
 
     Gamepad() = default;

@@ -133,7 +133,8 @@ void InputMapper::OnMotion(const SDL_MouseMotionEvent& motion, Vec2 point) {
     if ((viewFollows_ || mouseLook_ || scopeUp_) && motion.which != SDL_TOUCH_MOUSEID) {
         const float perCount = kMouseAxisPerPixel * lookScale_;
         Input::AddAxisDelta("Mouse X", static_cast<float>(motion.xrel) * perCount);
-        Input::AddAxisDelta("Mouse Y", (invertY_ ? 1.0f : -1.0f) * static_cast<float>(motion.yrel) * perCount);
+        Input::AddAxisDelta("Mouse Y",
+                            (invertY_ ? 1.0f : -1.0f) * static_cast<float>(motion.yrel) * perCount);
     }
     // In relative mode the cursor stays where it was hidden.
     if (mouseLook_ || viewFollows_) return;

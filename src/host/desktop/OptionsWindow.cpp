@@ -63,13 +63,15 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, ImFont* font) {
     const ImGuiIO& io = ImGui::GetIO();
     ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(ImVec2(std::min(680.0f, io.DisplaySize.x - 40), std::min(620.0f, io.DisplaySize.y - 40)),
-                             ImGuiCond_Always);
+    ImGui::SetNextWindowSize(
+        ImVec2(std::min(680.0f, io.DisplaySize.x - 40), std::min(620.0f, io.DisplaySize.y - 40)),
+        ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.97f);
     if (font) ImGui::PushFont(font);
     bool stayOpen = true;
-    if (ImGui::Begin("Options", &stayOpen, ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove |
-                                                 ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings)) {
+    if (ImGui::Begin("Options", &stayOpen,
+                     ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
+                         ImGuiWindowFlags_NoSavedSettings)) {
         changed |= DrawLook();
         changed |= DrawSound();
         changed |= DrawWindow();
@@ -87,11 +89,11 @@ bool OptionsWindow::DrawLook() {
     bool changed = false;
     Heading("Mouse");
     changed |= ImGui::SliderFloat("Sensitivity", &values_.lookSensitivity, DesktopOptions::kMinSensitivity,
-                                  DesktopOptions::kMaxSensitivity, "%.2f", ImGuiSliderFlags_Logarithmic |
-                                                                               ImGuiSliderFlags_AlwaysClamp);
-    changed |= ImGui::SliderFloat("Scoped sensitivity", &values_.scopedSensitivity, DesktopOptions::kMinSensitivity,
-                                  DesktopOptions::kMaxSensitivity, "%.2f", ImGuiSliderFlags_Logarithmic |
-                                                                               ImGuiSliderFlags_AlwaysClamp);
+                                  DesktopOptions::kMaxSensitivity, "%.2f",
+                                  ImGuiSliderFlags_Logarithmic | ImGuiSliderFlags_AlwaysClamp);
+    changed |= ImGui::SliderFloat("Scoped sensitivity", &values_.scopedSensitivity,
+                                  DesktopOptions::kMinSensitivity, DesktopOptions::kMaxSensitivity, "%.2f",
+                                  ImGuiSliderFlags_Logarithmic | ImGuiSliderFlags_AlwaysClamp);
     ImGui::TextDisabled("Through the scope a count turns the view by the same share of what it shows.");
     changed |= ImGui::Checkbox("Invert Y", &values_.invertY);
     ImGui::SameLine(0, 40);
@@ -102,9 +104,10 @@ bool OptionsWindow::DrawLook() {
 bool OptionsWindow::DrawSound() {
     bool changed = false;
     Heading("Sound");
-    changed |= ImGui::SliderFloat("Music volume", &values_.musicVolume, 0, 1, "%.2f", ImGuiSliderFlags_AlwaysClamp);
     changed |=
-        ImGui::SliderFloat("Effects volume", &values_.effectsVolume, 0, 1, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+        ImGui::SliderFloat("Music volume", &values_.musicVolume, 0, 1, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+    changed |= ImGui::SliderFloat("Effects volume", &values_.effectsVolume, 0, 1, "%.2f",
+                                  ImGuiSliderFlags_AlwaysClamp);
     return changed;
 }
 
@@ -144,8 +147,8 @@ bool OptionsWindow::DrawKeys(const KeyBindings& bindings) {
             ImGui::TextUnformatted(button.c_str());
             ImGui::TableNextColumn();
             const std::string label =
-                (binding_ == button ? std::string("press a key...") : Joined(bindings.InputsOf(button))) + "##" +
-                button;
+                (binding_ == button ? std::string("press a key...") : Joined(bindings.InputsOf(button))) +
+                "##" + button;
             if (ImGui::Button(label.c_str(), ImVec2(220, 0))) binding_ = button;
             ImGui::TableNextColumn();
             for (const KeyBindings::Conflict& c : conflicts)

@@ -29,8 +29,8 @@ void SaveNotice::Draw(ImDrawList& list, Vec2 screenSize) {
     const float pixels = kTextPixels * scale;
     ImFont* font = fonts_.For(pixels);
     const ImVec2 size = font->CalcTextSizeA(pixels, FLT_MAX, 0, kText);
-    list.AddText(font, pixels,
-                 ImVec2(std::round(r.x + (r.width - size.x) / 2),
-                        std::round(topLeft.y + (r.height - size.y) / 2)),
-                 kInk, kText);
+    list.AddText(
+        font, pixels,
+        ImVec2(std::round(r.x + (r.width - size.x) / 2), std::round(topLeft.y + (r.height - size.y) / 2)),
+        kInk, kText);
 }

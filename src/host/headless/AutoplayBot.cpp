@@ -21,11 +21,10 @@ constexpr double kAdReadSeconds = 1;  // a player looks at an ad this long befor
 constexpr float kApproach = 1;        // metres an enemy must come nearer to count as progress
 
 // Windows that tell the screens apart, in the order they are looked for.
-const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection", "WinMapSelection",
-                                    "WinMainMenu"};
+const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection",
+                                    "WinMapSelection", "WinMainMenu"};
 const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
-                                       "WinDefeat",        "WinPopup",     "WinPause",
-                                       "WinInstructions"};
+                                       "WinDefeat",        "WinPopup",     "WinPause",  "WinInstructions"};
 
 std::string Where(const AutoplayTry& t) {
     return "region " + std::to_string(t.region) + " group " + std::to_string(t.group) + " mission " +
@@ -173,7 +172,8 @@ void AutoplayBot::PractiseTutorial() {
 void AutoplayBot::BeginTry() {
     const EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
     AutoplayTry t;
-    if (navigator && navigator->ActiveMap() && navigator->ActiveMissionGroup() && navigator->ActiveMission()) {
+    if (navigator && navigator->ActiveMap() && navigator->ActiveMissionGroup() &&
+        navigator->ActiveMission()) {
         t.region = navigator->ActiveMap()->Id;
         t.group = navigator->ActiveMissionGroup()->Id;
         t.mission = navigator->ActiveMission()->Id;
@@ -270,7 +270,8 @@ void AutoplayBot::Stop(Status status, const std::string& why) {
     if (try_ && !outcomeSeen_ && status == Status::Failed) RecordTry(false);
 }
 
-int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile, const std::string& stopReason) {
+int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile,
+                        const std::string& stopReason) {
     marksman_.End();
     if (status_ == Status::Running) {
         status_ = Status::Failed;
@@ -278,8 +279,7 @@ int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile, 
     }
     AutoplayReport::Totals totals;
     totals.completed = completed_;
-    totals.wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
+    totals.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart_).count();
     totals.gameSeconds = Time::realtimeAsDouble();
     totals.peakRssKiB = AutoplayReport::PeakRssKiB();
     std::printf("%s\n", report_.Summary(totals).c_str());

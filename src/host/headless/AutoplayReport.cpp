@@ -28,9 +28,11 @@ void AutoplayReport::Add(const AutoplayTry& t) {
 
 std::string AutoplayReport::Line(const AutoplayTry& t) {
     return "autoplay: " + Where(t) + " \"" + t.name + "\": " + (t.won ? "won" : "lost") +
-           Format(" (try %d) in %.1f s; shots %d, hits %d, head shots %d, damage taken %.0f, coins +%d, spent %d",
-                  t.tries, t.gameSeconds, t.shots, t.hits, t.headShots, t.damageTaken, t.coinsEarned,
-                  t.coinsSpent);
+           Format(
+               " (try %d) in %.1f s; shots %d, hits %d, head shots %d, damage taken %.0f, coins +%d, spent "
+               "%d",
+               t.tries, t.gameSeconds, t.shots, t.hits, t.headShots, t.damageTaken, t.coinsEarned,
+               t.coinsSpent);
 }
 
 std::string AutoplayReport::Summary(const Totals& totals) const {
@@ -73,7 +75,8 @@ std::string AutoplayReport::Json(const Totals& totals) const {
     return root.dump(2) + "\n";
 }
 
-bool AutoplayReport::Write(const std::filesystem::path& file, const Totals& totals, std::string& error) const {
+bool AutoplayReport::Write(const std::filesystem::path& file, const Totals& totals,
+                           std::string& error) const {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << Json(totals);
     out.close();

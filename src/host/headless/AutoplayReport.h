@@ -21,9 +21,9 @@ struct AutoplayTry {
 class AutoplayReport {
 public:
     struct Totals {
-        bool completed = false;    // every playable mission is completed
-        double wallSeconds = 0;    // real time of the run
-        double gameSeconds = 0;    // simulated time of the run (frames x step)
+        bool completed = false;  // every playable mission is completed
+        double wallSeconds = 0;  // real time of the run
+        double gameSeconds = 0;  // simulated time of the run (frames x step)
         long peakRssKiB = 0;
     };
 

@@ -44,6 +44,6 @@ private:
 
     std::deque<std::string> plan_;  // buttons still to press on the planned window
     Ref<GameObject> plannedFor_;
-    float stepSince_ = -1;               // when the plan's first button was first awaited
+    float stepSince_ = -1;  // when the plan's first button was first awaited
     std::string wants_;
 };

@@ -267,7 +267,8 @@ void Marksman::Scope(float distance, float now) {
     if (!slider || scope->wheelZoomSpeed <= 0) return;
     const float lo = std::min(slider->minValue, slider->maxValue);
     const float hi = std::max(slider->minValue, slider->maxValue);
-    const float want = Math::Clamp(2 * Degrees(std::atan(kScopeField / 2 / std::max(distance, 1.0f))), lo, hi);
+    const float want =
+        Math::Clamp(2 * Degrees(std::atan(kScopeField / 2 / std::max(distance, 1.0f))), lo, hi);
     if (std::abs(slider->value() - want) > 0.5f)
         Input::AddAxisDelta("Mouse Scroll Wheel",
                             Math::Clamp((slider->value() - want) / scope->wheelZoomSpeed, -1.0f, 1.0f));

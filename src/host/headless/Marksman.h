@@ -90,8 +90,8 @@ private:
     float nextTap_ = 0;  // no second press of a control before this
     float wobblePhase_[4] = {0, 0, 0, 0};
     bool fireHeld_ = false;
-    bool breathHeld_ = false;  // "HoldBreath" is down
-    bool wantBreath_ = false;  // this frame's choice
+    bool breathHeld_ = false;   // "HoldBreath" is down
+    bool wantBreath_ = false;   // this frame's choice
     std::string tapped_;        // a button held down for one frame
     std::string practise_;      // a control the tutorial asks for, used at the next frame
     float drillUntil_ = 0;      // game time until which the tutorial's drill holds the fire

@@ -80,8 +80,8 @@ double ToSeconds(const std::string& text, const char* what) {
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), s);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || !std::isfinite(s) || s < 0 ||
         s > kMaxSeconds)
-        throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" + Script::Shown(text) +
-                         "\""};
+        throw ParseError{std::string(what) + " must be a number of seconds, 0 or more, not \"" +
+                         Script::Shown(text) + "\""};
     return s;
 }
 
@@ -91,7 +91,8 @@ int64_t ToCount(const std::string& text) {
     int64_t n = 0;
     auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || ec != std::errc() || end != text.data() + text.size() || n < 0)
-        throw ParseError{"N must be a whole number of frames, 0 or more, not \"" + Script::Shown(text) + "\""};
+        throw ParseError{"N must be a whole number of frames, 0 or more, not \"" + Script::Shown(text) +
+                         "\""};
     return n;
 }
 

@@ -35,7 +35,7 @@ public:
         bool down = false;    // SetButton
         int64_t frames = 0;
         double seconds = 0;  // Frames from a time in the script (wait, hold, axis); 0 for counts
-        int line = 0;  // 1-based line of the command
+        int line = 0;        // 1-based line of the command
     };
 
     // Parses every line before anything runs; on the first bad line returns false with

@@ -3,7 +3,6 @@
 #include <charconv>
 
 #include "host/headless/Widgets.h"
-
 #include "platform/engine/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"

@@ -43,7 +43,7 @@ private:
 
     Script script_;
     Engine& engine_;
-    size_t next_ = 0;         // next step to run
+    size_t next_ = 0;  // next step to run
     Clock clock_;
     int64_t framesLeft_ = 0;  // of the running Frames step (next_ - 1)
     double secondsLeft_ = 0;  // of the running timed step in a RealTime run

@@ -89,7 +89,8 @@ void Animation::ApplyPoses() {
     for (const PoseBinding& b : poseBindings_) {
         const AnimationState& s = states_[b.state];
         if (s.enabled && s.weight > 0)
-            swings_[b.part] += s.weight * s.poses[b.track].Sample(s.normalizedTime(), s.wrapMode == WrapMode::Loop);
+            swings_[b.part] +=
+                s.weight * s.poses[b.track].Sample(s.normalizedTime(), s.wrapMode == WrapMode::Loop);
     }
     for (size_t i = 0; i < posedParts_.size(); ++i)
         posedParts_[i].transform->SetLocalRotation(posedParts_[i].rest * Math::Euler(swings_[i]));

@@ -16,7 +16,7 @@ public:
     // Pitch limits, degrees: as far as the view camera's own limit (85), so the foot of
     // the player's building is in reach.
     float minimumY = -85, maximumY = 85;
-    float recoilRecoverySpeed = 6;             // degrees per second
+    float recoilRecoverySpeed = 6;  // degrees per second
 
     // State, in degrees.
     float rotationX = 0, rotationY = 0;  // yaw, pitch (up is positive)

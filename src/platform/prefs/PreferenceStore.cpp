@@ -374,8 +374,8 @@ std::string PreferenceStore::ParseStrings(const json& values) {
     if (!values.is_object()) return std::string("\"strings\" is ") + values.type_name() + ", not an object";
     for (const auto& item : values.items()) {
         if (!item.value().is_string()) {
-            badEntries.push_back("\"strings\" entry " + Quoted(item.key()) + " is " + item.value().type_name() +
-                                 ", not text");
+            badEntries.push_back("\"strings\" entry " + Quoted(item.key()) + " is " +
+                                 item.value().type_name() + ", not text");
             continue;
         }
         strings[item.key()] = item.value().get<std::string>();
@@ -397,11 +397,12 @@ std::string PreferenceStore::MoveAside() {
     }
     mustMoveAside = false;
     if (!badEntries.empty()) {
-        Warn("Saved preferences " + FilePath().string() + " had entries that cannot be used; kept the file as " +
-             keptAs.string() + " and loaded its other entries.");
+        Warn("Saved preferences " + FilePath().string() +
+             " had entries that cannot be used; kept the file as " + keptAs.string() +
+             " and loaded its other entries.");
     } else {
-        Warn("Saved preferences " + FilePath().string() + " cannot be used (" + corruptReason + "); kept it as " +
-             keptAs.string() + " and started from defaults.");
+        Warn("Saved preferences " + FilePath().string() + " cannot be used (" + corruptReason +
+             "); kept it as " + keptAs.string() + " and started from defaults.");
     }
     badEntries.clear();
     return "";

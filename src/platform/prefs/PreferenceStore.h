@@ -36,7 +36,8 @@ public:
     // problem leaves an empty or partial store plus warnings, and Flush() retries the disk.
     // `disk` is what reads the file and writes its new copy (the system's when null).
     // `fileName` names another file of the same kind in that folder (the desktop options).
-    static PreferenceStore Open(const std::filesystem::path& dir, std::shared_ptr<PreferenceDisk> disk = nullptr,
+    static PreferenceStore Open(const std::filesystem::path& dir,
+                                std::shared_ptr<PreferenceDisk> disk = nullptr,
                                 std::string fileName = "prefs.json");
 
     // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise
@@ -105,7 +106,7 @@ private:
     bool mustMoveAside = false;
     std::string corruptReason;
     std::vector<std::string> badEntries;  // of the file read at start
-    std::string lastFlushFailure;  // so a failure repeated every frame is reported once
+    std::string lastFlushFailure;         // so a failure repeated every frame is reported once
     std::map<std::string, int32_t, std::less<>> ints;
     std::map<std::string, std::string, std::less<>> strings;
     nlohmann::json extras = nlohmann::json::object();  // unknown top-level keys, kept as found

@@ -1,8 +1,7 @@
 #pragma once
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 // Build settings from content/settings.json: package identifier, links, ad units,
 // simulated ad networks, key bindings, boot scene. Read-only for the game.

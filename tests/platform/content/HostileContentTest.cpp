@@ -35,7 +35,7 @@ const std::string kModes = "expected one of \"Idle\", \"Patrol\", \"Hunt\", foun
 struct HostileCase {
     const char* label;
     std::string members;
-    std::string expected;                            // every error line; empty when the scene loads
+    std::string expected;                                 // every error line; empty when the scene loads
     std::function<void(const CtEverything&)> check = {};  // what a scene that loads holds
 };
 

@@ -110,9 +110,12 @@ TEST(MathScalarTest, SmoothDampConvergesWithoutOvershoot) {
         float start, target, smoothTime, dt, startVelocity;
     };
     const std::vector<Case> cases = {
-        {0, 10, 0.3f, 1 / 60.0f, 0},  {10, -5, 0.1f, 1 / 30.0f, 0}, {0, 1, 0.05f, 0.5f, 0},
-        {3, 3, 0.2f, 0.016f, 0},      {0, 1, 0.3f, 1 / 60.0f, 200},  // arriving fast must stop on the target,
-                                                                     // not fly past
+        {0, 10, 0.3f, 1 / 60.0f, 0},
+        {10, -5, 0.1f, 1 / 30.0f, 0},
+        {0, 1, 0.05f, 0.5f, 0},
+        {3, 3, 0.2f, 0.016f, 0},
+        {0, 1, 0.3f, 1 / 60.0f, 200},  // arriving fast must stop on the target,
+                                       // not fly past
         {5, 0, 0.2f, 1 / 30.0f, -90},
     };
     for (const Case& c : cases) {

@@ -6,14 +6,14 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
-#include <future>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <future>
 #include <limits>
 #include <optional>
 #include <random>
 #include <sstream>
-#include <cstring>
 
 #include "platform/prefs/PreferenceStore.h"
 #include "support/ScopedEnv.h"
@@ -284,7 +284,8 @@ TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
     } cases[] = {
         {"negative zero", R"({"ints": {"TotalCash": -0}})", 0, ""},
         {"NaN as text", R"({"strings": {"s": "NaN"}})", 0, "NaN"},
-        {"overflowing digits as text", R"({"ints": {"TotalCash": 7}, "strings": {"s": "1e309"}})", 7, "1e309"},
+        {"overflowing digits as text", R"({"ints": {"TotalCash": 7}, "strings": {"s": "1e309"}})", 7,
+         "1e309"},
         {"64 MB text", R"({"strings": {"s": ")" + big + "\"}}", 0, big},
     };
     for (const auto& c : cases) {
