@@ -5,6 +5,7 @@
 
 #include "ContentTestTypes.h"
 #include "platform/engine/Engine.h"
+#include "support/HugeText.h"
 
 namespace {
 
@@ -22,7 +23,6 @@ std::string Repeated(const std::string& s, int times) {
 }
 
 // One 64 MB case per reader: the others show the same cut on 1 MB, at a fraction of the cost.
-const std::string kHuge(64u << 20, 'a');
 const std::string kHugeShown = "\"" + std::string(80, 'a') + "...\" (67108864 bytes)";
 const std::string kLongText(1u << 20, 'a');
 
@@ -67,7 +67,7 @@ const HostileCase kHostileCases[] = {
      kParsed + "grid" + Repeated("[0]", 59) + "\": nesting deeper than 64 levels"},
     {"LongString", "\"label\": \"" + kLongText + "\"", "",
      [](const CtEverything& e) { EXPECT_EQ(e.label, kLongText); }},
-    {"HugeEnumName", "\"mode\": \"" + kHuge + "\"", kLoaded + "\"mode\": " + kModes + kHugeShown},
+    {"HugeEnumName", "\"mode\": \"" + kHugeToken + "\"", kLoaded + "\"mode\": " + kModes + kHugeShown},
     {"ControlBytesInAName", R"("mode": "Hunt\u0000\n")",
      kLoaded + "\"mode\": " + kModes + "\"Hunt\\x00\\x0a\""},
     {"LongStringWithARawControlByte", "\"label\": \"" + kLongText + "\x01\"",
@@ -82,7 +82,7 @@ class HostileContentTest : public ::testing::TestWithParam<HostileCase> {};
 TEST_P(HostileContentTest, IsAContentErrorNamingTheFieldOrLoads) {
     const HostileCase& c = GetParam();
     TempContent files;
-    files.Write("scenes/S.json", HeroScene(c.members));
+    files.Write("scenes/S.json", HeroScene(WithHugeText(c.members)));
     ContentFolder folder;
     files.Open(folder);
     Engine engine;

@@ -2,6 +2,7 @@
 
 #include "../content/ContentTestTypes.h"
 #include "platform/services/SettingsFile.h"
+#include "support/HugeText.h"
 
 namespace {
 
@@ -13,7 +14,6 @@ std::string Repeated(const std::string& s, int times) {
     return out;
 }
 
-const std::string kHuge(64u << 20, 'a');  // 64 MB, in one case: it costs seconds in a sanitizer build
 const std::string kField = "content/settings.json: field ";
 
 struct SettingsCase {
@@ -63,7 +63,7 @@ const SettingsCase kSettingsCases[] = {
     {"NestingOverTheCap", "\"keyBindings\": {\"Fire\": " + Nested(63) + "}",
      kField + "\"keyBindings.Fire" + Repeated("[0]", 62) + "\": nesting deeper than 64 levels"},
     {"LongString", "\"packageId\": \"" + std::string(1u << 20, 'a') + "\"", ""},
-    {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + kHuge + "\"]}}",
+    {"HugeEnumName", R"("ads": {"videoNetwork": {"results": [")" + kHugeToken + "\"]}}",
      kField +
          "\"ads.videoNetwork.results[0]\": expected one of \"Failed\", \"Skipped\", \"Finished\", found \"" +
          std::string(80, 'a') + "...\" (67108864 bytes)"},
@@ -75,7 +75,7 @@ TEST_P(SettingsFileTest, IsCheckedLikeContent) {
     const SettingsCase& c = GetParam();
     TempContent files;
     files.WriteAll({{"scenes/Boot.json", R"({"objects": []})"},
-                    {"settings.json", R"({"bootScene": "Boot", )" + c.settings + "}"}});
+                    {"settings.json", R"({"bootScene": "Boot", )" + WithHugeText(c.settings) + "}"}});
     ContentFolder folder;
     files.Open(folder);
     nlohmann::json settings;
