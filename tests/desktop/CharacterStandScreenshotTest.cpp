@@ -14,10 +14,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path Content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 constexpr int kWidth = 1280, kHeight = 720;
-
-json Read(const fs::path& file) { return json::parse(std::ifstream(file)); }
 
 json Child(const json& node, const std::string& name) {
     for (const json& c : node["children"])
@@ -48,8 +45,8 @@ protected:
         script << "expect-text WinCharacterSelection/Panel/txtWeaponName " << stand.name << "\n";
         script.close();
         picture_.Shoot(*server_,
-                       {"--content", Content.string(), "--data-dir", (run / "data").string(), "--script",
-                        (run / "stand.txt").string()},
+                       {"--content", kShippedContent.string(), "--data-dir", (run / "data").string(),
+                        "--script", (run / "stand.txt").string()},
                        run / "stand.png", "4.8");
         ASSERT_TRUE(picture_.Taken(kWidth, kHeight));
         LoadStand(stand.index);
@@ -58,7 +55,7 @@ protected:
     // The stand's camera (at the window's origin, looking along +z), where the model stands
     // (turned to face the camera) and the character's model.
     void LoadStand(int index) {
-        const json window = Read(Content / "templates" / "WinCharacterSelection.json")["root"];
+        const json window = ReadJson(kShippedContent / "templates" / "WinCharacterSelection.json")["root"];
         const json camera = Child(window, "StandCamera");
         ASSERT_FALSE(camera.contains("position")) << "the test expects the stand camera at the origin";
         for (const json& c : camera["components"])
@@ -69,9 +66,10 @@ protected:
         const json spawn = Child(window, "SpawnPos");
         ASSERT_EQ(spawn["rotation"][1], 180) << "the test expects the model to face the camera";
         for (int i = 0; i < 3; ++i) spawnAt_[i] = spawn["position"][i].get<float>();
-        const std::string model = Read(
-            Content / "assets" / "Characters.json")["characters"][index]["characterTemplate"]["template"];
-        model_ = Read(Content / "templates" / (model + ".json"))["root"];
+        const std::string model =
+            ReadJson(kShippedContent / "assets" /
+                     "Characters.json")["characters"][index]["characterTemplate"]["template"];
+        model_ = ReadJson(kShippedContent / "templates" / (model + ".json"))["root"];
     }
 
     // The pixel a point of the model (model-local metres) is drawn at; the model faces the

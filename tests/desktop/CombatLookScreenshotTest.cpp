@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,27 +7,20 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "XvfbServer.h"
+#include "WindowPicture.h"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 constexpr float kEye = 1.6f;  // the player's view height (its camera below); it looks along +z from x = 0
 constexpr float kTanHalfFov = 0.57735f;  // a 60 degree view
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr float kFigure[3] = {1.3f, 0, 5};  // where the rifleman stands, its back to the player
 
-struct Pixel {
-    int r, g, b;
-};
-
-json Read(const fs::path& file) { return json::parse(std::ifstream(file)); }
-
 // The shipped rifleman as drawn, with only its colliders and hit points: no AI to move it.
 json Figure() {
-    json root = Read(kContent / "templates" / "Rifleman1.json")["root"];
+    json root = ReadJson(kShippedContent / "templates" / "Rifleman1.json")["root"];
     json kept = json::array();
     for (const json& c : root["components"])
         if (c["type"] == "CapsuleCollider" || c["type"] == "CharacterDamage") kept.push_back(c);
@@ -63,7 +55,7 @@ json Scene() {
           {{"type", "BoxCollider"}},
           {{"type", "CharacterDamage"}, {"hitPoints", 1000}}}}};
     json hud;
-    const json mission = Read(kContent / "scenes" / "GamePlay.json");
+    const json mission = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     for (const json& o : mission["objects"])
         if (o["name"] == "CombatHud") hud = o;
     json sun = {{"name", "Sun"},
@@ -82,39 +74,30 @@ protected:
         const fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "pictures");
-        fs::copy(kContent / "pictures" / "mission", content / "pictures" / "mission",
+        fs::copy(kShippedContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Look"}, {"packageId", "com.example.look"}};
         std::ofstream(content / "scenes" / "Look.json") << Scene();
         std::ofstream(dir_ / "shot.txt") << "wait 0.3\npress Fire\n";
         const fs::path file = dir_ / "look.png";
-        run_ = server_->Execute(
-            SNIPER_BINARY,
-            {"--content", content.string(), "--data-dir", (dir_ / "data").string(), "--script",
-             (dir_ / "shot.txt").string(), "--screenshot", file.string(), "--at", "0.35"},
-            120);
-        int channels = 0;
-        pixels_ = stbi_load(file.string().c_str(), &width_, &height_, &channels, 3);
+        picture_.Shoot(*server_,
+                       {"--content", content.string(), "--data-dir", (dir_ / "data").string(), "--script",
+                        (dir_ / "shot.txt").string()},
+                       file, "0.35");
     }
     static void TearDownTestSuite() {
-        if (pixels_) stbi_image_free(pixels_);
+        picture_.Free();
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
         server_.reset();
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        ASSERT_EQ(run_.exitCode, 0) << run_.output;
-        ASSERT_NE(pixels_, nullptr) << "no screenshot was written\n" << run_.output;
-        ASSERT_EQ(width_, kWidth);
-        ASSERT_EQ(height_, kHeight);
+        ASSERT_TRUE(picture_.Taken(kWidth, kHeight));
     }
 
-    static Pixel At(int x, int y) {
-        const unsigned char* p = pixels_ + (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
+    static Pixel At(int x, int y) { return picture_.At(x, y); }
     // The pixel a point of the world (metres) is drawn at.
     static Pixel Seen(float x, float y, float z) {
         const float half = z * kTanHalfFov;
@@ -137,9 +120,7 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline XvfbServer::Run run_;
-    static inline unsigned char* pixels_ = nullptr;
-    static inline int width_ = 0, height_ = 0;
+    static inline Picture picture_;
 };
 
 json Child(const json& node, const std::string& name) {

@@ -13,10 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path Content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 constexpr int kWidth = 1280, kHeight = 720;
-
-json Read(const fs::path& file) { return json::parse(std::ifstream(file)); }
 
 json& Component(json& object, const std::string& type) {
     for (json& c : object["components"])
@@ -30,17 +27,17 @@ json& Component(json& object, const std::string& type) {
 // edges) looking along +z, the shipped rifleman 12 m to his left, facing him, with a steady aim and a
 // long burst, so he keeps hitting the player, and the mission's combat read-outs.
 json Scene() {
-    json player = Read(Content / "templates" / "Player.json")["root"];
+    json player = ReadJson(kShippedContent / "templates" / "Player.json")["root"];
     player["position"] = {0, 1, 0};
     Component(player, "PlayerCharacter").update({{"hitPoints", 1e6}, {"maximumHitPoints", 1e6}});
-    json gunman = Read(Content / "templates" / "Rifleman1.json")["root"];
+    json gunman = ReadJson(kShippedContent / "templates" / "Rifleman1.json")["root"];
     gunman["position"] = {-12, 0, 0};
     gunman["rotation"] = {0, 90, 0};  // facing the player
     Component(gunman, "NpcAttack")
         .update(
             {{"accuracy", 0}, {"burstCount", 100}, {"burstInterval", 0.1}, {"fireRate", 0.1}, {"damage", 1}});
     json hud;
-    const json mission = Read(Content / "scenes" / "GamePlay.json");
+    const json mission = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     for (const json& o : mission["objects"])
         if (o["name"] == "CombatHud") hud = o;
     const json world = json::parse(R"([
@@ -95,9 +92,9 @@ protected:
         const fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "pictures");
-        fs::copy(Content / "pictures" / "mission", content / "pictures" / "mission",
+        fs::copy(kShippedContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
-        fs::copy(Content / "sounds", content / "sounds", fs::copy_options::recursive);
+        fs::copy(kShippedContent / "sounds", content / "sounds", fs::copy_options::recursive);
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Flash"}, {"packageId", "com.example.flash"}};
         std::ofstream(content / "scenes" / "Flash.json") << Scene();

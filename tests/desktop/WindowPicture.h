@@ -5,11 +5,21 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "XvfbServer.h"
+
+// The shipped content folder, from which the tests build their small scenes.
+inline const std::filesystem::path kShippedContent =
+    std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
+
+inline nlohmann::json ReadJson(const std::filesystem::path& file) {
+    return nlohmann::json::parse(std::ifstream(file));
+}
 
 struct Pixel {
     int r, g, b;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <stb_image.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -8,23 +7,17 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "XvfbServer.h"
+#include "WindowPicture.h"
 
 namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-const fs::path Content = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 constexpr int kWidth = 1280, kHeight = 720;
 constexpr int kHorizonRow = kHeight / 2;  // the views look level
 constexpr const char* kLandscape = "FarmLandscape";
 
-struct Pixel {
-    int r, g, b;
-    int Sum() const { return r + g + b; }
-};
-
-json Read(const fs::path& file) { return json::parse(std::ifstream(file)); }
+int Brightness(Pixel p) { return p.r + p.g + p.b; }
 
 json Named(const json& objects, const std::string& name) {
     for (const json& o : objects)
@@ -35,7 +28,7 @@ json Named(const json& objects, const std::string& name) {
 
 // The Camera component of a mission scene object, found by its path of names.
 json MissionCamera(const std::string& path) {
-    const json scene = Read(Content / "scenes" / "GamePlay.json");
+    const json scene = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     json node = {{"children", scene["objects"]}};
     size_t from = 0;
     while (from <= path.size()) {
@@ -56,7 +49,7 @@ json MissionCamera(const std::string& path) {
 // shipped farm's landscape, looking level out of the side of the play area (where the
 // terrain starts 85 m away) under the mission's sun, which is behind to the left.
 json Scene(const std::string& cameraPath) {
-    const json mission = Read(Content / "scenes" / "GamePlay.json");
+    const json mission = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     json view = {{"name", "View"},
                  {"tag", "MainCamera"},
                  {"position", {0, 12, 0}},
@@ -65,17 +58,6 @@ json Scene(const std::string& cameraPath) {
     json scenery = {{"name", "Scenery"}, {"components", {{{"type", "Scenery"}, {"landscape", kLandscape}}}}};
     return {{"objects", {Named(mission["objects"], "Sun"), view, scenery}}};
 }
-
-struct Frame {
-    unsigned char* pixels = nullptr;
-    int width = 0, height = 0;
-    XvfbServer::Run run;
-
-    Pixel At(int x, int y) const {
-        const unsigned char* p = pixels + (static_cast<size_t>(y) * kWidth + static_cast<size_t>(x)) * 3;
-        return {p[0], p[1], p[2]};
-    }
-};
 
 // Screenshots of the player's view and of the bullet camera over the same place.
 class WorldLookScreenshotTest : public ::testing::Test {
@@ -87,26 +69,21 @@ protected:
         Shoot("player", "Player/Lean/Camera Rig/Main Camera", player_);
         Shoot("bullet", "Bullet Camera", bullet_);
     }
-    static void Shoot(const std::string& name, const std::string& cameraPath, Frame& frame) {
+    static void Shoot(const std::string& name, const std::string& cameraPath, Picture& frame) {
         const fs::path content = dir_ / name;
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "assets");
-        fs::copy_file(Content / "assets" / (std::string(kLandscape) + ".json"),
+        fs::copy_file(kShippedContent / "assets" / (std::string(kLandscape) + ".json"),
                       content / "assets" / (std::string(kLandscape) + ".json"));
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "World"}, {"packageId", "com.example.world"}};
         std::ofstream(content / "scenes" / "World.json") << Scene(cameraPath);
         const fs::path file = dir_ / (name + ".png");
-        frame.run = server_->Execute(SNIPER_BINARY,
-                                     {"--content", content.string(), "--data-dir", (dir_ / "data").string(),
-                                      "--screenshot", file.string(), "--at", "0.2"},
-                                     120);
-        int channels = 0;
-        frame.pixels = stbi_load(file.string().c_str(), &frame.width, &frame.height, &channels, 3);
+        frame.Shoot(*server_, {"--content", content.string(), "--data-dir", (dir_ / "data").string()}, file,
+                    "0.2");
     }
     static void TearDownTestSuite() {
-        for (Frame* f : {&player_, &bullet_})
-            if (f->pixels) stbi_image_free(f->pixels);
+        for (Picture* p : {&player_, &bullet_}) p->Free();
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
         server_.reset();
@@ -117,13 +94,13 @@ protected:
 
     // The sky is darker and bluer at the top of the view than low over the horizon; hills
     // stand above the horizon over most of its width, and terrain lies below it.
-    static void ExpectWorld(const Frame& frame) {
+    static void ExpectWorld(const Picture& frame) {
         ASSERT_EQ(frame.run.exitCode, 0) << frame.run.output;
         ASSERT_NE(frame.pixels, nullptr) << "no screenshot was written\n" << frame.run.output;
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
         const Pixel top = frame.At(640, 6), low = frame.At(640, 200);
-        EXPECT_LT(top.Sum(), low.Sum() - 15) << "the sky is not darker towards the top";
+        EXPECT_LT(Brightness(top), Brightness(low) - 15) << "the sky is not darker towards the top";
         EXPECT_GT(top.b - top.r, low.b - low.r + 10) << "the sky is not bluer towards the top";
         // Sky near the horizon is blue-grey; hills and terrain are green or earth.
         auto land = [](Pixel p) { return p.g > p.b + 4; };
@@ -140,7 +117,7 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline Frame player_, bullet_;
+    static inline Picture player_, bullet_;
 };
 
 TEST_F(WorldLookScreenshotTest, ThePlayersViewShowsTheSkyGradientHillsAndTerrain) { ExpectWorld(player_); }
