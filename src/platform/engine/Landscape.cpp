@@ -50,8 +50,9 @@ void Landscape::Fields(FieldVisitor& v) {
 }
 
 namespace {
+// Strictly rising: no neighbour pair where the next does not exceed the one before.
 bool Ascending(const std::vector<float>& v) {
-    return std::is_sorted(v.begin(), v.end(), std::less_equal<>());
+    return std::adjacent_find(v.begin(), v.end(), std::greater_equal<>()) == v.end();
 }
 }  // namespace
 
