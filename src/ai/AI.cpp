@@ -125,6 +125,9 @@ void AI::OnEnable() {
     }
 }
 
+// The engine stops the routines here; the per-frame steps stop with them.
+void AI::OnDisable() { footstepsOn_ = turnModel_ = false; }
+
 void AI::OnStart() {
     RegistryComponent = Ref<NpcRegistry>(NpcRegistry::Find());
     NPCMgrObj = Ref<GameObject>(RegistryComponent ? RegistryComponent->gameObject() : nullptr);

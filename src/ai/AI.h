@@ -26,7 +26,8 @@ struct AudioClip;
 // A non-player character's mind: sight along rays, hearing of shots, target choice with
 // the NPC registry, orders to its navigation agent, locomotion animation, voice and
 // footsteps. Behaviour over time runs as timed routines (spawn, stand watch, patrol,
-// attack, shoot, turn, model yaw, footsteps); perception is polled about every 0.3 s.
+// attack, shoot, turn); the model's yaw and the footsteps are stepped once a frame after
+// the routines, from spawn on; perception is polled about every 0.3 s.
 //
 // Objects the character remembers across frames (targets, waypoints) are held as
 // object handles; a "transform" in the design is the handle's transform.
@@ -37,7 +38,7 @@ struct AudioClip;
 //   AIMovement.cpp       navigation orders, locomotion speed, waypoints, use commands
 //   AIBehaviours.cpp     the decision routines (spawn, stand watch, patrol, attack, shoot,
 //                        turn) and the steps they share
-//   AIAnimationSound.cpp model yaw and footstep routines, clips, animator state, voice
+//   AIAnimationSound.cpp model yaw and footstep steps, clips, animator state, voice
 class AI : public Component, public NpcBrain {
 public:
     using ClipRef = std::shared_ptr<AudioClip>;
@@ -176,6 +177,8 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
     void OnStart() override;
+    void OnLateUpdate() override;
+    void OnDisable() override;
 
     // --- Perception, movement and commands ---
     void CanSeeTarget();
@@ -196,8 +199,12 @@ public:
     Routine AttackTarget();
     Routine Shoot();
     Routine RotateTowards(Vec3 point, float rotationSpeed, float turnTimer, bool attacking);
-    Routine UpdateModelYaw();
-    Routine PlayFootSteps();
+    // Once a frame from spawn on (plain steps, not routines: every character has them for
+    // its whole life, and a routine's frame and slot cost more than the step itself).
+    void UpdateModelYaw();
+    void PlayFootSteps();
+    bool footstepsActive() const { return footstepsOn_; }
+    bool turnsModel() const { return turnModel_; }
 
     // --- NpcBrain ---
     Component& BrainComponent() override { return *this; }
@@ -274,6 +281,9 @@ private:
     static constexpr float kPursuitTime = 6;          // seconds a heard or seen target is pursued
     static constexpr float kHurtTime = 6;             // seconds a hit keeps the character alert
 
-    bool linked_ = false;      // set-up found the player
-    float decisionPhase_ = 0;  // seconds the first decision wait is longer
+    bool linked_ = false;       // set-up found the player
+    float decisionPhase_ = 0;   // seconds the first decision wait is longer
+    bool footstepsOn_ = false;  // from spawn until the component is disabled
+    bool turnModel_ = false;
+    double nextStepTime_ = 0;  // game time of the next footstep check
 };

@@ -17,30 +17,27 @@ const char* const kCivilians[] = {"MaleCivilian02", "FemaleCivilian03"};
 // ---------------------------------------------------------------------------------------
 // Model yaw and footsteps
 
-Routine AI::UpdateModelYaw() {
-    while (true) {
-        if (objectWithAnims) {
-            const float goal = stepInterval > 0 ? movingYaw : idleYaw;
-            yawAmt = Math::MoveTowards(yawAmt, goal, 180 * Time::deltaTime());
-            objectWithAnims->transform().SetLocalRotation(Math::Euler(0, yawAmt, 0));
-        }
-        co_await Wait::NextFrame();
-    }
+void AI::OnLateUpdate() {
+    if (turnModel_) UpdateModelYaw();
+    if (footstepsOn_ && Time::timeAsDouble() >= nextStepTime_) PlayFootSteps();
 }
 
-Routine AI::PlayFootSteps() {
-    while (true) {
-        if (!footSteps.empty() && stepInterval > 0 && footstepsFx && SoundOn()) {
-            footstepsFx->pitch = 1;
-            footstepsFx->volume = footStepVol;
-            footstepsFx->clip = footSteps[Random::Range(0, static_cast<int>(footSteps.size()))];
-            footstepsFx->Play();
-        }
-        if (stepInterval > 0)
-            co_await Wait::Seconds(stepInterval);
-        else
-            co_await Wait::NextFrame();
+void AI::UpdateModelYaw() {
+    if (!objectWithAnims) return;
+    const float goal = stepInterval > 0 ? movingYaw : idleYaw;
+    yawAmt = Math::MoveTowards(yawAmt, goal, 180 * Time::deltaTime());
+    objectWithAnims->transform().SetLocalRotation(Math::Euler(0, yawAmt, 0));
+}
+
+// One step sound per step interval while moving; standing, it checks again next frame.
+void AI::PlayFootSteps() {
+    if (!footSteps.empty() && stepInterval > 0 && footstepsFx && SoundOn()) {
+        footstepsFx->pitch = 1;
+        footstepsFx->volume = footStepVol;
+        footstepsFx->clip = footSteps[Random::Range(0, static_cast<int>(footSteps.size()))];
+        footstepsFx->Play();
     }
+    nextStepTime_ = stepInterval > 0 ? Time::timeAsDouble() + stepInterval : 0;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -47,13 +47,10 @@ Routine AI::SpawnNPC() {
         co_return;
     }
     spawnTime = Time::time();
-    // A character that becomes a hunter spawns again: one set of steps, one model turn.
-    StopRoutine("PlayFootSteps");
-    StartRoutine("PlayFootSteps", PlayFootSteps());
-    if (objectWithAnims && objectWithAnims.Get() != gameObject()) {
-        StopRoutine("UpdateModelYaw");
-        StartRoutine("UpdateModelYaw", UpdateModelYaw());
-    }
+    // A character that becomes a hunter spawns again: the steps start over.
+    footstepsOn_ = true;
+    nextStepTime_ = 0;
+    turnModel_ = objectWithAnims && objectWithAnims.Get() != gameObject();
 
     if (huntPlayer) {
         factionNum = 2;

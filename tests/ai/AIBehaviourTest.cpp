@@ -236,8 +236,9 @@ TEST_F(AIBehaviourTest, DeathStopsEverything) {
     EXPECT_FLOAT_EQ(player->hitPoints, hp);
     EXPECT_FALSE(registry->Contains(*ai));
     EXPECT_FALSE(ai->enabled());
-    for (const char* r : {"StandWatch", "AttackTarget", "Shoot", "PlayFootSteps", "RotateTowards"})
+    for (const char* r : {"StandWatch", "AttackTarget", "Shoot", "RotateTowards"})
         EXPECT_FALSE(ai->IsRoutineRunning(r)) << r;
+    EXPECT_FALSE(ai->footstepsActive());
     EXPECT_LT(Flat(ai->transform().position(), at), 0.3f);
 }
 
@@ -315,7 +316,7 @@ TEST_F(AIBehaviourTest, WithoutANavMeshTheCharacterSaysSoAndStaysInert) {
     Run(1);
     EXPECT_TRUE(log.Contains(AI::kNoNavMeshMessage));
     EXPECT_FALSE(ai->IsRoutineRunning("StandWatch"));
-    EXPECT_FALSE(ai->IsRoutineRunning("PlayFootSteps"));
+    EXPECT_FALSE(ai->footstepsActive());
 }
 
 TEST_F(AIBehaviourTest, SpawnedCharactersWaitForTheSpawnerAndHuntWhenTold) {
@@ -370,7 +371,7 @@ TEST_F(AITemplateTest, TheEnemyShootsThePlayerFromRange) {
     EXPECT_EQ(ai->objectWithAnims.Get(), ai->gameObject()->transform().Find("Model")->gameObject());
     EXPECT_FALSE(ai->footSteps.empty());
     EXPECT_TRUE(RunUntil(8, [&] { return player->hitPoints < 100; }));
-    EXPECT_TRUE(ai->IsRoutineRunning("UpdateModelYaw"));
+    EXPECT_TRUE(ai->turnsModel());
 }
 
 TEST_F(AITemplateTest, TheZombieHuntsAndStrikesUpClose) {

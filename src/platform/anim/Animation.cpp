@@ -1,6 +1,7 @@
 #include "platform/anim/Animation.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/content/AssetRegistry.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -12,6 +13,9 @@
 
 SNIPER_COMPONENT(Animation)
 SNIPER_ASSET(AnimationClipSet)
+
+Animation::Animation(const Animation& other)
+    : Component(other), clipSet(other.clipSet), clips(other.clips), playOnStart(other.playOnStart) {}
 
 void Animation::Fields(FieldVisitor& v) {
     v.Field("clipSet", clipSet);
@@ -34,7 +38,29 @@ void Animation::EnsureStates() const {
 
 void Animation::AddClip(const AnimationClip& clip) {
     EnsureStates();
-    Insert(clip);
+    auto own = std::find_if(clips.rbegin(), clips.rend(),
+                            [&](const AnimationClip& c) { return c.name == clip.name; });
+    if (own != clips.rend()) {
+        *own = clip;
+        Insert(*own);
+        return;
+    }
+    const AnimationClip* oldBegin = clips.data();
+    const size_t count = clips.size();
+    clips.push_back(clip);
+    RebindOwnClips(oldBegin, count);
+    Insert(clips.back());
+}
+
+// After the own list grew: states of own clips point at their new place. The old place is
+// only compared, never read.
+void Animation::RebindOwnClips(const AnimationClip* oldBegin, size_t count) {
+    const auto old = reinterpret_cast<std::uintptr_t>(oldBegin);
+    for (AnimationState& s : states_) {
+        const auto at = reinterpret_cast<std::uintptr_t>(s.clip());
+        if (at >= old && at < old + count * sizeof(AnimationClip))
+            s.Rebind(clips[(at - old) / sizeof(AnimationClip)]);
+    }
 }
 
 void Animation::Insert(const AnimationClip& clip) const {
@@ -43,7 +69,7 @@ void Animation::Insert(const AnimationClip& clip) const {
                      "' has no positive length; it will end as soon as it starts.");
     posesBound_ = false;
     for (AnimationState& s : states_)
-        if (s.name == clip.name) {
+        if (s.name() == clip.name) {
             s = AnimationState(clip);
             return;
         }
@@ -63,11 +89,11 @@ void Animation::BindPoses() {
     posesBound_ = true;
     poseBindings_.clear();
     for (size_t s = 0; s < states_.size(); ++s)
-        for (size_t t = 0; t < states_[s].poses.size(); ++t) {
-            const std::string& path = states_[s].poses[t].part;
+        for (size_t t = 0; t < states_[s].poses().size(); ++t) {
+            const std::string& path = states_[s].poses()[t].part;
             Transform* part = transform().Find(path);
             if (!part) {
-                Log::Warning("Animation on '" + gameObject()->name + "': clip '" + states_[s].name +
+                Log::Warning("Animation on '" + gameObject()->name + "': clip '" + states_[s].name() +
                              "' swings '" + path + "', which is not below it.");
                 continue;
             }
@@ -90,7 +116,7 @@ void Animation::ApplyPoses() {
         const AnimationState& s = states_[b.state];
         if (s.enabled && s.weight > 0)
             swings_[b.part] +=
-                s.weight * s.poses[b.track].Sample(s.normalizedTime(), s.wrapMode == WrapMode::Loop);
+                s.weight * s.poses()[b.track].Sample(s.normalizedTime(), s.wrapMode == WrapMode::Loop);
     }
     for (size_t i = 0; i < posedParts_.size(); ++i)
         posedParts_[i].transform->SetLocalRotation(posedParts_[i].rest * Math::Euler(swings_[i]));
@@ -99,7 +125,7 @@ void Animation::ApplyPoses() {
 const AnimationState* Animation::Find(const std::string& name) const {
     EnsureStates();
     for (const AnimationState& s : states_)
-        if (s.name == name) return &s;
+        if (s.name() == name) return &s;
     return nullptr;
 }
 

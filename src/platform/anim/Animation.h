@@ -17,15 +17,21 @@
 // and what it changes on them is kept.
 class Animation : public Component {
 public:
+    Animation() = default;
+    // A copy (a spawned character) takes the authored fields; its states and pose bindings
+    // are its own, built from its own clips when first needed.
+    Animation(const Animation& other);
+
     Asset<AnimationClipSet> clipSet;
-    std::vector<AnimationClip> clips;
-    std::string playOnStart;  // clip started when the component is created; empty: none
+    std::vector<AnimationClip> clips;  // authored; add at run time with AddClip
+    std::string playOnStart;           // clip started when the component is created; empty: none
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnUpdate() override;
 
-    // Adds (or replaces) a clip at run time. Invalidates AnimationState pointers.
+    // Adds (or replaces) a clip at run time, to the component's own clips. Invalidates
+    // AnimationState pointers.
     void AddClip(const AnimationClip& clip);
     // The clip's state, or null when no clip has that name.
     AnimationState* State(const std::string& name);
@@ -64,6 +70,7 @@ private:
 
     void EnsureStates() const;
     void Insert(const AnimationClip& clip) const;
+    void RebindOwnClips(const AnimationClip* oldBegin, size_t count);
     const AnimationState* Find(const std::string& name) const;
     AnimationState* FindOrWarn(const std::string& name);
 

@@ -7,20 +7,21 @@
 // layer, speed) may be changed at any time; they take effect on the next update.
 class AnimationState {
 public:
+    // The state reads the clip's name and poses where the clip is kept (the clip set, or the
+    // component's own list): a character's states then cost a few numbers each.
     explicit AnimationState(const AnimationClip& clip)
-        : name(clip.name),
-          length(clip.length),
-          wrapMode(clip.wrapMode),
-          layer(clip.layer),
-          speed(clip.speed),
-          poses(clip.poses) {}
+        : length(clip.length), wrapMode(clip.wrapMode), layer(clip.layer), speed(clip.speed), clip_(&clip) {}
 
-    std::string name;
+    const std::string& name() const { return clip_->name; }
+    const std::vector<PoseTrack>& poses() const { return clip_->poses; }
+    const AnimationClip* clip() const { return clip_; }
+    // Points the state at the same clip where it is kept now (its list was reallocated).
+    void Rebind(const AnimationClip& clip) { clip_ = &clip; }
+
     float length;
     WrapMode wrapMode;
     int32_t layer;
     float speed;
-    std::vector<PoseTrack> poses;
 
     float time = 0;    // seconds into the clip, in [0, length]
     float weight = 0;  // 0..1; moves toward its goal during a cross-fade
@@ -43,4 +44,5 @@ public:
 private:
     float weightGoal_ = 0;
     float fadeRate_ = 0;  // weight units per second; 0 when not fading
+    const AnimationClip* clip_;
 };

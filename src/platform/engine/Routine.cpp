@@ -4,41 +4,49 @@
 
 namespace Wait {
 void Awaiter::await_suspend(Routine::Handle h) noexcept {
-    state.frame = Time::frameCount();
-    h.promise().wait = std::move(state);
+    WaitState& wait = h.promise().wait;
+    wait.kind = kind;
+    wait.frame = Time::frameCount();
+    if (kind == WaitKind::Routine)
+        wait.routineId = routineId;
+    else
+        wait.until = until;
+    wait.condition = nullptr;
+}
+
+void ConditionAwaiter::await_suspend(Routine::Handle h) noexcept {
+    WaitState& wait = h.promise().wait;
+    wait.kind = WaitKind::Condition;
+    wait.frame = Time::frameCount();
+    wait.condition = &condition;
 }
 
 Awaiter Seconds(float seconds) {
     Awaiter a;
-    a.state.kind = WaitKind::GameSeconds;
-    a.state.until = Time::timeAsDouble() + seconds;
+    a.kind = WaitKind::GameSeconds;
+    a.until = Time::timeAsDouble() + seconds;
     return a;
 }
 
 Awaiter RealSeconds(float seconds) {
     Awaiter a;
-    a.state.kind = WaitKind::RealSeconds;
-    a.state.until = Time::realtimeAsDouble() + seconds;
+    a.kind = WaitKind::RealSeconds;
+    a.until = Time::realtimeAsDouble() + seconds;
     return a;
 }
 
 Awaiter NextFrame() {
     Awaiter a;
-    a.state.kind = WaitKind::Frame;
+    a.kind = WaitKind::Frame;
     return a;
 }
 
-Awaiter Until(std::function<bool()> condition) {
-    Awaiter a;
-    a.state.kind = WaitKind::Condition;
-    a.state.condition = std::move(condition);
-    return a;
-}
+ConditionAwaiter Until(std::function<bool()> condition) { return ConditionAwaiter{std::move(condition)}; }
 
 Awaiter Finished(RoutineId routine) {
     Awaiter a;
-    a.state.kind = WaitKind::Routine;
-    a.state.routineId = routine.value;
+    a.kind = WaitKind::Routine;
+    a.routineId = routine.value;
     return a;
 }
 }  // namespace Wait

@@ -18,12 +18,19 @@
 
 enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, Condition, Routine };
 
+// What a waiting routine waits for. Kept small: every routine's frame holds one in its
+// promise and one per wait it can be suspended at, and a thousand characters run
+// several routines each.
 struct WaitState {
     WaitKind kind = WaitKind::None;
-    double until = 0;        // clock time at which the wait ends
-    uint64_t frame = 0;      // frame on which the wait began
-    uint64_t routineId = 0;  // routine waited for
-    std::function<bool()> condition;
+    uint64_t frame = 0;  // frame on which the wait began
+    union {
+        double until = 0;    // clock time at which a timed wait ends
+        uint64_t routineId;  // routine waited for
+    };
+    // The condition of Wait::Until; it lives in the awaiter, which stays in the routine's
+    // frame for as long as the routine is suspended on it.
+    const std::function<bool()>* condition = nullptr;
 };
 
 class Routine {
@@ -74,9 +81,20 @@ struct RoutineId {
 
 namespace Wait {
 struct Awaiter {
-    WaitState state;
+    WaitKind kind = WaitKind::None;
+    union {
+        double until = 0;  // clock time at which a timed wait ends
+        uint64_t routineId;
+    };
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;  // records the wait on the routine
+    void await_resume() const noexcept {}
+};
+
+struct ConditionAwaiter {
+    std::function<bool()> condition;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) noexcept;
     void await_resume() const noexcept {}
 };
 
@@ -87,7 +105,7 @@ Awaiter RealSeconds(float seconds);
 // Resumes on the next frame.
 Awaiter NextFrame();
 // Resumes on the first frame, from the next one on, where the condition holds.
-Awaiter Until(std::function<bool()> condition);
+ConditionAwaiter Until(std::function<bool()> condition);
 // Resumes once the given routine has finished or been stopped.
 Awaiter Finished(RoutineId routine);
 }  // namespace Wait

@@ -4,11 +4,29 @@
 #include <cstdio>
 #include <exception>
 #include <string>
+#include <unordered_set>
 
 #include "platform/engine/Component.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
+
+namespace {
+// Node-based, so the interned strings never move.
+std::unordered_set<std::string>& RoutineNames() {
+    static std::unordered_set<std::string> names;
+    return names;
+}
+}  // namespace
+
+const std::string* RoutineScheduler::Intern(std::string name) {
+    return &*RoutineNames().insert(std::move(name)).first;
+}
+
+const std::string* RoutineScheduler::FindInterned(const std::string& name) {
+    auto it = RoutineNames().find(name);
+    return it == RoutineNames().end() ? nullptr : &*it;
+}
 
 RoutineScheduler::~RoutineScheduler() {
     for (auto& s : routines_)
@@ -22,7 +40,7 @@ RoutineId RoutineScheduler::Start(Component* owner, std::string name, Routine ro
     Slot slot;
     slot.handle = h;
     slot.owner = owner;
-    slot.name = std::move(name);
+    slot.name = Intern(std::move(name));
     slot.id = id;
     if (trace_) Trace(slot, "start");
     routines_.push_back(std::move(slot));
@@ -44,11 +62,11 @@ void RoutineScheduler::Resume(size_t index) {
         try {
             std::rethrow_exception(h.promise().exception);
         } catch (const std::exception& e) {
-            Log::Warning("Routine '" + slot.name + "' of " +
+            Log::Warning("Routine '" + *slot.name + "' of " +
                          (slot.owner ? slot.owner->gameObject()->name : "?") +
                          " ended with an error: " + e.what());
         } catch (...) {
-            Log::Warning("Routine '" + slot.name + "' ended with an unknown error.");
+            Log::Warning("Routine '" + *slot.name + "' ended with an unknown error.");
         }
         ended = true;
     }
@@ -59,9 +77,11 @@ void RoutineScheduler::Resume(size_t index) {
     const WaitState& w = h.promise().wait;
     Waiting& wait = waiting_[index];
     wait.kind = w.kind;
-    wait.until = w.until;
     wait.frame = w.frame;
-    wait.routine = w.routineId;
+    if (w.kind == WaitKind::Routine)
+        wait.routine = w.routineId;
+    else
+        wait.until = w.until;
 }
 
 void RoutineScheduler::Finish(size_t index) {
@@ -84,13 +104,15 @@ void RoutineScheduler::Trace(const Slot& slot, const char* event) const {
     std::snprintf(time, sizeof time, "%.3f", Time::timeAsDouble());
     Log::Info(std::string("routine ") + time + " '" + (object ? object->name : "?") + "' #" +
               std::to_string(object ? object->InstanceId() : 0) + " " + (*type ? type : "?") + " " + event +
-              " " + (slot.name.empty() ? "(unnamed)" : slot.name));
+              " " + (slot.name->empty() ? "(unnamed)" : *slot.name));
 }
 
 void RoutineScheduler::Stop(Component* owner, const std::string& name) {
+    const std::string* interned = name.empty() ? nullptr : FindInterned(name);
+    if (!name.empty() && !interned) return;  // never started under that name
     for (size_t i = 0; i < routines_.size(); ++i)
         if (routines_[i].owner == owner && !waiting_[i].stopped &&
-            (name.empty() || routines_[i].name == name))
+            (!interned || routines_[i].name == interned))
             Finish(i);
 }
 
@@ -107,8 +129,9 @@ bool RoutineScheduler::IsRunning(RoutineId id) const {
 }
 
 bool RoutineScheduler::IsRunning(const Component* owner, const std::string& name) const {
-    for (size_t i = 0; i < routines_.size(); ++i)
-        if (routines_[i].owner == owner && !waiting_[i].stopped && routines_[i].name == name) return true;
+    const std::string* interned = FindInterned(name);
+    for (size_t i = 0; interned && i < routines_.size(); ++i)
+        if (routines_[i].owner == owner && !waiting_[i].stopped && routines_[i].name == interned) return true;
     return false;
 }
 
@@ -141,7 +164,7 @@ bool RoutineScheduler::Ready(size_t index, const Now& now) const {
         case WaitKind::RealSeconds:
             return now.real >= w.until;
         case WaitKind::Condition:
-            return now.frame > w.frame && routines_[index].handle.promise().wait.condition();
+            return now.frame > w.frame && (*routines_[index].handle.promise().wait.condition)();
         case WaitKind::Routine:
             return !IsRunning(RoutineId{w.routine});
     }

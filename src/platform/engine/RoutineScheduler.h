@@ -43,16 +43,18 @@ private:
     // What the per-frame check reads, kept apart from the rest so that checking
     // thousands of waiting routines walks one small array.
     struct Waiting {
-        double until = 0;      // clock time at which a timed wait ends
-        uint64_t frame = 0;    // frame on which the wait began
-        uint64_t routine = 0;  // routine waited for
+        union {
+            double until = 0;  // clock time at which a timed wait ends
+            uint64_t routine;  // routine waited for
+        };
+        uint64_t frame = 0;  // frame on which the wait began
         WaitKind kind = WaitKind::None;
         bool stopped = false;
     };
     struct Slot {
         Routine::Handle handle;
         Component* owner;
-        std::string name;
+        const std::string* name;  // interned: routine names are a few literals, slots are many
         uint64_t id;
         bool running = false;
     };
@@ -65,6 +67,9 @@ private:
         std::function<void()> fn;
     };
 
+    static const std::string* Intern(std::string name);
+    // The interned name, or null when no routine was ever started under it.
+    static const std::string* FindInterned(const std::string& name);
     bool Ready(size_t index, const Now& now) const;
     void Resume(size_t index);
     void Finish(size_t index);
