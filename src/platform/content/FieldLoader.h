@@ -84,6 +84,6 @@ private:
     // Component lookups on an object, by field type or by registered name, kept for the
     // file: many references into one object of many components would rescan them all.
     using Lookup = std::pair<const GameObject*, std::string>;
-    std::map<Lookup, std::shared_ptr<RefSlot>> firstOfFieldType_;
+    std::map<Lookup, SlotHandle> firstOfFieldType_;
     std::map<Lookup, const Component*> firstNamed_;
 };

@@ -98,8 +98,8 @@ public:
         ref_ = Ref<T>(dynamic_cast<T*>(c));
         return c != nullptr;
     }
-    std::shared_ptr<RefSlot> GetSlot() const override { return ref_.Slot(); }
-    void SetSlot(std::shared_ptr<RefSlot> slot) override { ref_.SetSlot(std::move(slot)); }
+    SlotHandle GetSlot() const override { return ref_.Slot(); }
+    void SetSlot(SlotHandle slot) override { ref_.SetSlot(std::move(slot)); }
 
 private:
     Ref<T>& ref_;

@@ -18,7 +18,7 @@ Engine*& CurrentEngine() {
 // the original tree; references to anything outside stay as they were.
 class RemapVisitor final : public FieldVisitor {
 public:
-    explicit RemapVisitor(const std::unordered_map<RefSlot*, std::shared_ptr<RefSlot>>& map) : map_(map) {}
+    explicit RemapVisitor(const std::unordered_map<RefSlot*, SlotHandle>& map) : map_(map) {}
     void Value(const char*, bool&) override {}
     void Value(const char*, int32_t&) override {}
     void Value(const char*, float&) override {}
@@ -44,13 +44,13 @@ public:
     }
 
 private:
-    const std::unordered_map<RefSlot*, std::shared_ptr<RefSlot>>& map_;
+    const std::unordered_map<RefSlot*, SlotHandle>& map_;
 };
 
 }  // namespace
 
 std::unique_ptr<GameObject> Engine::CloneTree(const GameObject& src,
-                                              std::unordered_map<RefSlot*, std::shared_ptr<RefSlot>>& map) {
+                                              std::unordered_map<RefSlot*, SlotHandle>& map) {
     auto copy = std::make_unique<GameObject>(src.name);
     copy->tag = src.tag;
     copy->layer = src.layer;
@@ -335,7 +335,7 @@ void Engine::SetEnabled(Component& c, bool enabled) {
 
 GameObject* Engine::Spawn(const GameObject& original, Transform* parent, const Vec3* position,
                           const Quat* rotation) {
-    std::unordered_map<RefSlot*, std::shared_ptr<RefSlot>> map;
+    std::unordered_map<RefSlot*, SlotHandle> map;
     std::unique_ptr<GameObject> copy = CloneTree(original, map);
     RemapVisitor remap(map);
     std::vector<GameObject*> stack{copy.get()};

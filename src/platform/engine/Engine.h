@@ -105,7 +105,7 @@ public:
 private:
     friend class GameObject;
     static std::unique_ptr<GameObject> CloneTree(const GameObject& src,
-                                                 std::unordered_map<RefSlot*, std::shared_ptr<RefSlot>>& map);
+                                                 std::unordered_map<RefSlot*, SlotHandle>& map);
     void Attach(std::unique_ptr<GameObject> object, GameObject* parent, Scene* scene);
     std::unique_ptr<GameObject> Detach(GameObject& object);
     void SetScene(GameObject& object, Scene* scene);

@@ -8,20 +8,20 @@
 // checked handles share.
 class EngineObject {
 public:
-    EngineObject() : slot_(std::make_shared<RefSlot>(RefSlot{this})), id_(NextId()) {}
+    EngineObject() : slot_(SlotHandle::Make(this)), id_(NextId()) {}
     EngineObject(const EngineObject&) : EngineObject() {}
     EngineObject& operator=(const EngineObject&) { return *this; }
     virtual ~EngineObject() { slot_->object = nullptr; }
 
     uint64_t InstanceId() const { return id_; }
-    const std::shared_ptr<RefSlot>& Slot() const { return slot_; }
+    const SlotHandle& Slot() const { return slot_; }
 
 private:
     static uint64_t NextId() {
         static uint64_t next = 1;
         return next++;
     }
-    std::shared_ptr<RefSlot> slot_;
+    SlotHandle slot_;
     uint64_t id_;
 };
 

@@ -91,9 +91,9 @@ public:
     virtual bool Accepts(const Component* component) const = 0;
     // Binds to the first component of the field's type on `object`, or returns false.
     virtual bool BindOn(GameObject* object) = 0;
-    virtual std::shared_ptr<RefSlot> GetSlot() const = 0;
+    virtual SlotHandle GetSlot() const = 0;
     // Only for a slot of a component of the same type (template copies remap this way).
-    virtual void SetSlot(std::shared_ptr<RefSlot> slot) = 0;
+    virtual void SetSlot(SlotHandle slot) = 0;
 };
 
 // A data-asset field: the visitor supplies the asset's file name and its loaded record.

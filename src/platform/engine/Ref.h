@@ -1,13 +1,8 @@
 #pragma once
-#include <memory>
+#include <cstddef>
+#include <type_traits>
 
-class EngineObject;
-
-// Liveness record shared by an engine object and every handle to it. The object clears
-// `object` when it is destroyed, so handles read null afterwards.
-struct RefSlot {
-    EngineObject* object = nullptr;
-};
+#include "platform/engine/RefSlot.h"
 
 // A checked handle to a scene object or component. Reads as null once the target is
 // destroyed; it never dangles. T is GameObject or a Component type.
@@ -28,10 +23,10 @@ public:
     bool operator==(const Ref& o) const { return Get() == o.Get(); }
     bool operator==(const T* p) const { return Get() == p; }
 
-    const std::shared_ptr<RefSlot>& Slot() const { return slot_; }
-    void SetSlot(std::shared_ptr<RefSlot> slot) { slot_ = std::move(slot); }
+    const SlotHandle& Slot() const { return slot_; }
+    void SetSlot(SlotHandle slot) { slot_ = std::move(slot); }
 
 private:
     static T* Cast(EngineObject* o);  // defined in EngineObject.h
-    std::shared_ptr<RefSlot> slot_;
+    SlotHandle slot_;
 };
