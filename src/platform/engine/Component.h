@@ -2,6 +2,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeinfo>
 
 #include "platform/engine/EngineObject.h"
@@ -27,7 +28,8 @@ class Transform;
 class Component : public EngineObject {
 public:
     Component() = default;
-    Component(const Component& other) : EngineObject(other), enabled_(other.enabled_) {}
+    Component(const Component& other)
+        : EngineObject(other), enabled_(other.enabled_), frameCalls_(other.frameCalls_) {}
     ~Component() override;
 
     virtual void OnCreate() {}
@@ -69,6 +71,20 @@ public:
     void CancelAllInvokes();
     bool IsInvoking(const std::string& name) const;
 
+    // Which of OnUpdate and OnLateUpdate a type overrides. The engine calls a component
+    // only for those: most components (colliders, renderers, damage) have neither, and a
+    // thousand characters have a dozen components each.
+    static constexpr uint8_t kCallsUpdate = 1, kCallsLateUpdate = 2;
+    template <class T>
+    static constexpr uint8_t FrameCallsOf() {
+        using Plain = void (Component::*)();
+        return (std::is_same_v<decltype(&T::OnUpdate), Plain> ? 0 : kCallsUpdate) |
+               (std::is_same_v<decltype(&T::OnLateUpdate), Plain> ? 0 : kCallsLateUpdate);
+    }
+    // Set where the type is known (AddComponent<T>, the component registry); a component
+    // made otherwise gets both calls.
+    void SetFrameCalls(uint8_t calls) { frameCalls_ = calls; }
+
 private:
     friend class GameObject;
     friend class Engine;
@@ -80,6 +96,7 @@ private:
     bool started_ = false;
     bool destroying_ = false;
     bool startQueued_ = false;
+    uint8_t frameCalls_ = kCallsUpdate | kCallsLateUpdate;
 };
 
 // The first live component on `object` that `accepts` takes, or null.

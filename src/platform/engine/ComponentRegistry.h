@@ -23,7 +23,12 @@ public:
 
     template <class T>
     static bool Register(const char* name) {
-        Entry e{name, [] { return std::make_unique<T>(); },
+        Entry e{name,
+                [] {
+                    auto made = std::make_unique<T>();
+                    made->SetFrameCalls(T::template FrameCallsOf<T>());
+                    return made;
+                },
                 [](const Component& c) { return std::make_unique<T>(static_cast<const T&>(c)); }};
         if constexpr (requires { T::Handlers(); }) e.handlers = &T::Handlers();
         Add(std::type_index(typeid(T)), std::move(e));

@@ -90,6 +90,7 @@ Engine::Engine() : active_(std::make_unique<Scene>("", Scene::Kind::Loaded)) {
 Engine::~Engine() {
     // Tear down without callbacks: game code must not run against a half-dead world.
     updateList_.clear();
+    lateUpdateList_.clear();
     startQueue_.clear();
     active_.reset();
     persistent_.roots.clear();
@@ -137,9 +138,9 @@ void Engine::Step(float realStep) {
         if (c && c->started_ && c->enabledState_) c->OnUpdate();
     }
     routines.Tick();
-    const size_t lateCount = updateList_.size();
+    const size_t lateCount = lateUpdateList_.size();
     for (size_t i = 0; i < lateCount; ++i) {
-        Component* c = updateList_[i];
+        Component* c = lateUpdateList_[i];
         if (c && c->started_ && c->enabledState_) c->OnLateUpdate();
     }
     EndOfFrame();
@@ -168,6 +169,7 @@ void Engine::EndOfFrame() {
     ProcessDestroys();
     if (updateListHasHoles_) {
         std::erase(updateList_, nullptr);
+        std::erase(lateUpdateList_, nullptr);
         updateListHasHoles_ = false;
     }
     AdvanceAsyncLoad();
@@ -291,7 +293,8 @@ void Engine::ActivateComponent(Component& c) {
     if (c.destroying_) return;
     if (!c.created_) {
         c.created_ = true;
-        updateList_.push_back(&c);
+        if (c.frameCalls_ & Component::kCallsUpdate) updateList_.push_back(&c);
+        if (c.frameCalls_ & Component::kCallsLateUpdate) lateUpdateList_.push_back(&c);
         c.OnCreate();
     }
     if (c.enabled_ && !c.enabledState_ && c.owner_->activeInHierarchy_ && !c.destroying_) {
@@ -404,11 +407,11 @@ void Engine::ReleaseComponent(Component& c) {
     }
     if (c.created_) c.OnDestroy();
     routines.StopAll(&c);
-    auto it = std::find(updateList_.begin(), updateList_.end(), &c);
-    if (it != updateList_.end()) {
-        *it = nullptr;
-        updateListHasHoles_ = true;
-    }
+    for (std::vector<Component*>* list : {&updateList_, &lateUpdateList_})
+        if (auto it = std::find(list->begin(), list->end(), &c); it != list->end()) {
+            *it = nullptr;
+            updateListHasHoles_ = true;
+        }
     if (c.startQueued_)
         std::replace(startQueue_.begin(), startQueue_.end(), &c, static_cast<Component*>(nullptr));
 }
@@ -593,6 +596,7 @@ void Engine::SwitchToScene(const std::string& name) {
     // Unload: every object of the old scene is destroyed; kept objects stay.
     while (!active_->roots.empty()) DestroyNow(*active_->roots.back());
     std::erase(updateList_, nullptr);
+    std::erase(lateUpdateList_, nullptr);
     updateListHasHoles_ = false;
     active_ = std::make_unique<Scene>(name, Scene::Kind::Loaded);
     clock.levelLoadTime = clock.time;

@@ -135,7 +135,10 @@ private:
     std::unordered_map<std::string, std::function<void(GameObject&)>> codeTemplates_;
     std::unordered_map<std::string, Ref<GameObject>> templateCache_;
 
-    std::vector<Component*> updateList_;  // created components; null entries compacted at frame end
+    // Created components that have OnUpdate, and those that have OnLateUpdate, in creation
+    // order; null entries compacted at frame end.
+    std::vector<Component*> updateList_;
+    std::vector<Component*> lateUpdateList_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> startScratch_;
     struct PendingDestroy {
