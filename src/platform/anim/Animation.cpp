@@ -15,7 +15,21 @@ SNIPER_COMPONENT(Animation)
 SNIPER_ASSET(AnimationClipSet)
 
 Animation::Animation(const Animation& other)
-    : Component(other), clipSet(other.clipSet), clips(other.clips), playOnStart(other.playOnStart) {}
+    : Component(other),
+      clipSet(other.clipSet),
+      playOnStart(other.playOnStart),
+      inherited_(other.ClipsForCopies()) {}
+
+std::shared_ptr<const std::vector<AnimationClip>> Animation::ClipsForCopies() const {
+    if (clips.empty()) return inherited_;
+    if (!forCopies_) {
+        auto all = std::make_shared<std::vector<AnimationClip>>();
+        if (inherited_) *all = *inherited_;
+        all->insert(all->end(), clips.begin(), clips.end());
+        forCopies_ = std::move(all);
+    }
+    return forCopies_;
+}
 
 void Animation::Fields(FieldVisitor& v) {
     v.Field("clipSet", clipSet);
@@ -33,11 +47,14 @@ void Animation::EnsureStates() const {
     statesBuilt_ = true;
     if (clipSet)
         for (const AnimationClip& c : clipSet->clips) Insert(c);
+    if (inherited_)
+        for (const AnimationClip& c : *inherited_) Insert(c);
     for (const AnimationClip& c : clips) Insert(c);
 }
 
 void Animation::AddClip(const AnimationClip& clip) {
     EnsureStates();
+    forCopies_.reset();  // later copies take the new clip too
     auto own = std::find_if(clips.rbegin(), clips.rend(),
                             [&](const AnimationClip& c) { return c.name == clip.name; });
     if (own != clips.rend()) {

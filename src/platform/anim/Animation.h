@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@ class Animation : public Component {
 public:
     Animation() = default;
     // A copy (a spawned character) takes the authored fields; its states and pose bindings
-    // are its own, built from its own clips when first needed.
+    // are its own, built when first needed. The original's clips are shared with its
+    // copies rather than copied (a wave spawns hundreds of copies of one template): a
+    // copy's `clips` holds only what AddClip adds to it.
     Animation(const Animation& other);
 
     Asset<AnimationClipSet> clipSet;
@@ -71,6 +74,12 @@ private:
     void EnsureStates() const;
     void Insert(const AnimationClip& clip) const;
     void RebindOwnClips(const AnimationClip* oldBegin, size_t count);
+    // The clips a copy inherits: those this component inherited and its own, made into one
+    // shared list the first time it is copied (templates are copied after they are loaded).
+    std::shared_ptr<const std::vector<AnimationClip>> ClipsForCopies() const;
+
+    std::shared_ptr<const std::vector<AnimationClip>> inherited_;  // from the original
+    mutable std::shared_ptr<const std::vector<AnimationClip>> forCopies_;
     const AnimationState* Find(const std::string& name) const;
     AnimationState* FindOrWarn(const std::string& name);
 

@@ -110,4 +110,42 @@ TEST(AnimationContentTest, OwnClipOverridesTheClipSetAndPlayOnStartStarts) {
     EXPECT_TRUE(anim->IsPlaying("idle"));
 }
 
+// Copies of a template share its clips: each copy plays them with its own time and speed,
+// a clip added to one copy stays its own, and a clip the template gains reaches the copies
+// made after (not those made before).
+TEST(AnimationCopyTest, CopiesShareTheTemplatesClipsAndKeepTheirOwnState) {
+    Engine engine;
+    GameObject* holder = GameObject::Create("Templates");
+    holder->SetActive(false);
+    GameObject* original = GameObject::Create("Zombie", &holder->transform());
+    auto* templ = original->AddComponent<Animation>();
+    templ->clips = {{"idle", 2.0f, WrapMode::Loop, 0, 1}, {"walk", 1.0f, WrapMode::Loop, 0, 1}};
+
+    Animation* a = GameObject::Spawn(*original)->GetComponent<Animation>();
+    Animation* b = GameObject::Spawn(*original)->GetComponent<Animation>();
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->clips.empty());  // shared, not copied
+    a->Play("walk");
+    a->State("walk")->speed = 2;
+    b->Play("idle");
+    a->AddClip({"wave", 0.5f, WrapMode::Once, 1, 1});
+    engine.Step(0.25f);
+    EXPECT_FLOAT_EQ(a->State("walk")->time, 0.5f);
+    EXPECT_FALSE(b->IsPlaying("walk"));
+    EXPECT_FLOAT_EQ(b->State("idle")->time, 0.25f);
+    EXPECT_FLOAT_EQ(a->ClipLength("wave"), 0.5f);
+    EXPECT_FLOAT_EQ(b->ClipLength("wave"), 0);
+    EXPECT_FLOAT_EQ(templ->ClipLength("wave"), 0);
+
+    templ->AddClip({"run", 0.6f, WrapMode::Loop, 0, 1});
+    Animation* c = GameObject::Spawn(*original)->GetComponent<Animation>();
+    EXPECT_FLOAT_EQ(c->ClipLength("run"), 0.6f);
+    EXPECT_FLOAT_EQ(c->ClipLength("idle"), 2.0f);
+    EXPECT_FLOAT_EQ(b->ClipLength("run"), 0);
+    // A copy of a copy has the clips its original had, the inherited and its own.
+    Animation* d = GameObject::Spawn(*a->gameObject())->GetComponent<Animation>();
+    EXPECT_FLOAT_EQ(d->ClipLength("wave"), 0.5f);
+    EXPECT_FLOAT_EQ(d->ClipLength("walk"), 1.0f);
+}
+
 }  // namespace
