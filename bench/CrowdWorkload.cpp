@@ -8,6 +8,7 @@
 #include "BenchBrain.h"
 #include "BenchPlayer.h"
 #include "ai/AI.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
 #include "platform/fps/CharacterDamage.h"
@@ -129,6 +130,8 @@ void CrowdWorkload::AddWanderer(Vec3 at, int faction) {
     body->SetRadius(0.4f);
     body->SetHeight(1.8f);
     go->AddComponent<CharacterDamage>();
+    // A voice and footsteps, as every game character has; silent here.
+    for (int i = 0; i < 2; ++i) go->AddComponent<AudioSource>()->playOnAwake = false;
     auto* agent = go->AddComponent<NavMeshAgent>();
     agent->speed = 1;
     agent->acceleration = 60;

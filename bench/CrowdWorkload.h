@@ -17,7 +17,8 @@ class NpcRegistry;
 // 4 x 8 x 4 m blocks 18 m apart and a player standing at the origin; N characters
 // placed at random along the lanes between the blocks.
 //
-// Wanderers: each carries a capsule, damage, an agent and a stub brain in the registry,
+// Wanderers: each carries a capsule, damage, two silent audio sources (voice and
+// footsteps, as a game character has), an agent and a stub brain in the registry; it
 // walks to a random point 20 m away and picks a new one when its path ends; every 0.3 s,
 // staggered evenly over the 18 frames of that period, each casts a sight ray to the
 // player and asks the registry for the closest hostile within 30 m.
