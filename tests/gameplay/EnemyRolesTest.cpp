@@ -4,11 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "ai/AI.h"
+#include "platform/anim/Animation.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
+#include "platform/math/Math.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Preferences.h"
 #include "support/ShippedContent.h"
@@ -66,6 +69,36 @@ TEST_F(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
                                      "Model/Hip R/Leg R"})
                 EXPECT_NE(enemy->transform().Find(limb), nullptr) << name << " " << limb;
         }
+}
+
+// Two copies of one shipped figure, as a wave spawns them, each swing their legs by their
+// own clip: one walking, one standing, and the walker's hips move as its clip plays.
+TEST_F(EnemyRolesTest, SpawnedFiguresSwingTheirLegsEachByItsOwnClip) {
+    for (const char* role : {"Walker", "Rifleman"}) {
+        const GameObject* original = engine.Template(std::string(role) + "1");
+        ASSERT_NE(original, nullptr) << role;
+        GameObject* walker = GameObject::Spawn(*original, Vec3(0, -50, 0), Quat(1, 0, 0, 0));
+        GameObject* stander = GameObject::Spawn(*original, Vec3(5, -50, 0), Quat(1, 0, 0, 0));
+        auto* walk = walker->GetComponentInChildren<Animation>();
+        auto* stand = stander->GetComponentInChildren<Animation>();
+        ASSERT_TRUE(walk && stand) << role;
+        for (GameObject* go : {walker, stander})
+            for (AI* ai : go->GetComponents<AI>()) ai->SetEnabled(false);  // the clips alone
+        walk->Play("walk");
+        stand->Play("idle");
+        Transform* hip = walker->transform().Find("Model/Hip L");
+        Transform* restingHip = stander->transform().Find("Model/Hip L");
+        ASSERT_TRUE(hip && restingHip) << role;
+        float swing = 0, restingSwing = 0;
+        const Quat start = hip->localRotation(), restingStart = restingHip->localRotation();
+        for (int frame = 0; frame < 40; ++frame) {
+            engine.Step(Time::kFixedStep);
+            swing = std::max(swing, Math::Angle(start, hip->localRotation()));
+            restingSwing = std::max(restingSwing, Math::Angle(restingStart, restingHip->localRotation()));
+        }
+        EXPECT_GT(swing, 10) << role;
+        EXPECT_LT(restingSwing, swing / 2) << role;
+    }
 }
 
 }  // namespace
