@@ -66,8 +66,9 @@ void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();
 }
 
-void AudioSource::OnUpdate() {
-    if (!HasVoices()) return;
+// Once a frame while the source has voices (AudioVoices), not as a per-frame call of every
+// source.
+void AudioSource::UpdateVoices() {
     const double now = Time::realtimeAsDouble();
     if (main_ && !Playing(*main_, now)) {
         AudioVoice ended = std::move(*main_);

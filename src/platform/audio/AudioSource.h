@@ -41,7 +41,6 @@ public:
 
     void Fields(FieldVisitor& v) override;
     void OnEnable() override;
-    void OnUpdate() override;
     void OnDisable() override;
 
     // Starts `clip` from the beginning, replacing the main voice (one-shots carry on).
@@ -65,6 +64,8 @@ public:
                                         float minDistance = 1);
 
 private:
+    friend class AudioVoices;
+    void UpdateVoices();
     AudioVoice StartVoice(std::shared_ptr<AudioClip> voiceClip, float volumeScale, bool oneShot,
                           bool voiceLoop);
     void EndVoice(const AudioVoice& voice);

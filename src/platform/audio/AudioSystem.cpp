@@ -1,16 +1,11 @@
 #include "platform/audio/AudioSystem.h"
 
-#include <algorithm>
+#include "platform/audio/AudioVoices.h"
 
 namespace {
 AudioBackend*& InstalledBackend() {
     static AudioBackend* backend = nullptr;
     return backend;
-}
-
-std::vector<AudioSource*>& Playing() {
-    static std::vector<AudioSource*> playing;
-    return playing;
 }
 }  // namespace
 
@@ -18,14 +13,8 @@ void AudioSystem::Install(AudioBackend* backend) { InstalledBackend() = backend;
 
 AudioBackend* AudioSystem::Backend() { return InstalledBackend(); }
 
-const std::vector<AudioSource*>& AudioSystem::PlayingSources() { return Playing(); }
+const std::vector<AudioSource*>& AudioSystem::PlayingSources() { return AudioVoices::Get().Playing(); }
 
-void AudioSystem::AddPlaying(AudioSource& source) { Playing().push_back(&source); }
+void AudioSystem::AddPlaying(AudioSource& source) { AudioVoices::Get().Add(source); }
 
-void AudioSystem::RemovePlaying(AudioSource& source) {
-    auto& list = Playing();
-    auto it = std::find(list.begin(), list.end(), &source);
-    if (it == list.end()) return;
-    *it = list.back();
-    list.pop_back();
-}
+void AudioSystem::RemovePlaying(AudioSource& source) { AudioVoices::Get().Remove(source); }

@@ -10,7 +10,7 @@ public:
     // The back end must outlive its installation; nullptr (the default) drops every event.
     static void Install(AudioBackend* backend);
     static AudioBackend* Backend();
-    // Sources with at least one voice, in no particular order.
+    // The current engine's sources with at least one voice, in no particular order.
     static const std::vector<AudioSource*>& PlayingSources();
 
 private:

@@ -26,10 +26,12 @@ class ContentSource;
 //   2. OnStart of components created before this frame
 //   3. systems step: the navigation crowd moves its agents (towards the destinations set
 //      up to the previous frame), then the collision world takes up every collider
-//      moved since its last sync, so this frame's queries see the agents where they are
-//   4. OnUpdate of every started, enabled, active component, in creation order
+//      moved since its last sync, so this frame's queries see the agents where they are;
+//      then the audio sources that have voices keep their books
+//   4. OnUpdate of every started, enabled, active component whose type has one, in
+//      creation order
 //   5. timed routines, then delayed calls
-//   6. OnLateUpdate
+//   6. OnLateUpdate (likewise)
 //   7. end of frame: due destroys, then the asynchronous load's progress (and its switch
 //      once allowed), then a requested scene load, then end-of-frame hooks
 class Engine {
