@@ -285,5 +285,6 @@ private:
     float decisionPhase_ = 0;   // seconds the first decision wait is longer
     bool footstepsOn_ = false;  // from spawn until the component is disabled
     bool turnModel_ = false;
-    double nextStepTime_ = 0;  // game time of the next footstep check
+    bool modelYawSet_ = false;  // the model has been turned to yawAmt since spawn
+    double nextStepTime_ = 0;   // game time of the next footstep check
 };

@@ -25,7 +25,12 @@ void AI::OnLateUpdate() {
 void AI::UpdateModelYaw() {
     if (!objectWithAnims) return;
     const float goal = stepInterval > 0 ? movingYaw : idleYaw;
-    yawAmt = Math::MoveTowards(yawAmt, goal, 180 * Time::deltaTime());
+    const float yaw = Math::MoveTowards(yawAmt, goal, 180 * Time::deltaTime());
+    // Set once at spawn, then only while it turns: most frames it is at its goal, and a
+    // turned model is a new world placement for everything below it.
+    if (yaw == yawAmt && modelYawSet_) return;
+    yawAmt = yaw;
+    modelYawSet_ = true;
     objectWithAnims->transform().SetLocalRotation(Math::Euler(0, yawAmt, 0));
 }
 

@@ -51,6 +51,7 @@ Routine AI::SpawnNPC() {
     footstepsOn_ = true;
     nextStepTime_ = 0;
     turnModel_ = objectWithAnims && objectWithAnims.Get() != gameObject();
+    modelYawSet_ = false;
 
     if (huntPlayer) {
         factionNum = 2;
