@@ -118,10 +118,10 @@ int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
     a.cornerCount = 0;
     a.neighbourCount = 0;
     a.lone = false;
+    a.fresh = true;
     a.avoiding = false;
     ++active_;
     end_ = std::max(end_, index + 1);
-    joinedOrLeft_ = true;
     return index;
 }
 
@@ -132,7 +132,13 @@ void NavCrowd::Remove(int index) {
     a.neighbourCount = 0;
     free_.push_back(index);
     --active_;
-    joinedOrLeft_ = true;
+    // Lists kept from earlier searches must not name it (its slot may be reused).
+    for (int i = 0; i < end_; ++i) {
+        Agent& b = agents_[i];
+        const auto kept =
+            std::remove(b.neighbours, b.neighbours + b.neighbourCount, static_cast<uint16_t>(index));
+        b.neighbourCount = static_cast<int>(kept - b.neighbours);
+    }
     while (end_ > 0 && !agents_[end_ - 1].active) --end_;
 }
 
@@ -157,10 +163,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     // Lone agents all look around on the same frames, so between those the grid is only
     // built for agents that have company.
     const bool searchFrame = frame % kLoneSearchFrames == 0;
-    // An agent came or went: neighbour lists kept from earlier frames may name it.
-    const bool everyone = joinedOrLeft_;
-    joinedOrLeft_ = false;
-    const float fastest = FillGrid(searchFrame || everyone);
+    const float fastest = FillGrid(searchFrame);
     company_.clear();
     for (int i = 0; i < end_; ++i) {
         Agent& a = agents_[i];
@@ -170,7 +173,9 @@ void NavCrowd::Update(float dt, uint64_t frame) {
         // Among others the neighbours found are kept for a few frames, so the list takes
         // in those that could come within range meanwhile.
         const int period = kTiers[tier].searchPeriod;
-        if (everyone || (a.lone ? searchFrame : (frame + static_cast<uint64_t>(i)) % period == 0)) {
+        // A newcomer looks around at once; the others meet it at their next search.
+        if (a.fresh || (a.lone ? searchFrame : (frame + static_cast<uint64_t>(i)) % period == 0)) {
+            a.fresh = false;
             const float closing = dt * (a.params.maxSpeed + fastest);
             a.lone = !FindNeighbours(a, i, range + (period - 1) * closing,
                                      (kLoneSearchFrames - period + 1) * closing);
@@ -196,9 +201,9 @@ void NavCrowd::Update(float dt, uint64_t frame) {
         if (agents_[i].active) Settle(agents_[i], (frame + static_cast<uint64_t>(i)) % kSettleFrames == 0);
 }
 
-float NavCrowd::FillGrid(bool everyoneSearches) {
+float NavCrowd::FillGrid(bool loneSearch) {
     float fastest = 0;
-    bool needed = everyoneSearches;
+    bool needed = loneSearch;
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;
