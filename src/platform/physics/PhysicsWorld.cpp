@@ -196,7 +196,9 @@ void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastF
     grid_.Cast(origin, dir, maxDistance, [&](Collider& c, float limit) {
         float t;
         Vec3 n;
-        if (Accepts(filter, c) && ShapeQueries::Ray(c.worldShape(), origin, dir, limit, t, n))
+        // The shape first: in a crowd most colliders under a ray are missed or hold its
+        // origin, and the shape test reads only the collider, not its object.
+        if (ShapeQueries::Ray(c.worldShape(), origin, dir, limit, t, n) && Accepts(filter, c))
             reach = hit(c, t, n);
         return reach;
     });
