@@ -97,6 +97,8 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
         if (!agents_[i].corridor.init(kMaxPath)) return false;
     free_.reserve(maxAgents);
     company_.reserve(maxAgents);
+    left_.assign(maxAgents, 0);
+    leavers_.reserve(maxAgents);
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
     return true;
 }
@@ -132,12 +134,11 @@ void NavCrowd::Remove(int index) {
     a.neighbourCount = 0;
     free_.push_back(index);
     --active_;
-    // Lists kept from earlier searches must not name it (its slot may be reused).
-    for (int i = 0; i < end_; ++i) {
-        Agent& b = agents_[i];
-        const auto kept =
-            std::remove(b.neighbours, b.neighbours + b.neighbourCount, static_cast<uint16_t>(index));
-        b.neighbourCount = static_cast<int>(kept - b.neighbours);
+    // Lists kept from earlier searches must not name it (its slot may be reused): it is
+    // struck from them at the next step, with everyone else who left meanwhile.
+    if (!left_[index]) {
+        left_[index] = 1;
+        leavers_.push_back(index);
     }
     while (end_ > 0 && !agents_[end_ - 1].active) --end_;
 }
@@ -163,6 +164,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     // Lone agents all look around on the same frames, so between those the grid is only
     // built for agents that have company.
     const bool searchFrame = frame % kLoneSearchFrames == 0;
+    StrikeLeavers();
     const float fastest = FillGrid(searchFrame);
     company_.clear();
     for (int i = 0; i < end_; ++i) {
@@ -199,6 +201,18 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     Collide();
     for (int i = 0; i < end_; ++i)
         if (agents_[i].active) Settle(agents_[i], (frame + static_cast<uint64_t>(i)) % kSettleFrames == 0);
+}
+
+void NavCrowd::StrikeLeavers() {
+    if (leavers_.empty()) return;
+    for (int i = 0; i < end_; ++i) {
+        Agent& a = agents_[i];
+        const auto kept = std::remove_if(a.neighbours, a.neighbours + a.neighbourCount,
+                                         [&](uint16_t n) { return left_[n]; });
+        a.neighbourCount = static_cast<int>(kept - a.neighbours);
+    }
+    for (const int index : leavers_) left_[index] = 0;
+    leavers_.clear();
 }
 
 float NavCrowd::FillGrid(bool loneSearch) {

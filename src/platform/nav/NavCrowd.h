@@ -82,6 +82,8 @@ private:
     // Fills the neighbours within `range`; whether any is within range + margin.
     bool FindNeighbours(Agent& a, int index, float range, float margin);
     void FindCorners(Agent& a);
+    // Strikes the agents that left since the last step from the neighbour lists.
+    void StrikeLeavers();
     // Fills the neighbour grid when someone searches this frame (the lone agents do on
     // `loneSearch`); the fastest agent's speed.
     float FillGrid(bool loneSearch);
@@ -100,7 +102,9 @@ private:
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;
-    std::vector<int> company_;  // agents with neighbours this step
+    std::vector<int> company_;   // agents with neighbours this step
+    std::vector<uint8_t> left_;  // by slot: left since the last step
+    std::vector<int> leavers_;   // those slots
     int active_ = 0;
     int end_ = 0;  // past the last slot in use
 };
