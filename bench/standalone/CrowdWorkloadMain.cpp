@@ -1,6 +1,8 @@
 // Runs the crowd workload for a number of frames and prints what it did and how long its
 // frames took:
-//   crowd_workload [--characters N] [--frames F] [--hunters]
+//   crowd_workload [--characters N] [--frames F] [--skip-frames S] [--hunters]
+// The times of the first S frames (60 unless told) are left out of the median and p99:
+// a larger S reports only the late phase, once the hunters have closed in.
 // Instructions per character-frame: run under callgrind with F = 600 and F = 300, and
 // divide the difference by 300 x N (the set-up cancels out).
 #include <algorithm>
@@ -15,7 +17,7 @@
 #include "platform/nav/NavMesh.h"
 
 namespace {
-constexpr int kUntimedFrames = 60;  // the first second: every character plans its first path
+constexpr int kDefaultUntimedFrames = 60;  // the first second: every character plans its first path
 
 bool ReadCount(const char* text, int& out) {
     char* end = nullptr;
@@ -33,7 +35,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int characters = 1000, frames = 600;
+    int characters = 1000, frames = 600, untimed = kDefaultUntimedFrames;
     auto kind = CrowdWorkload::Kind::Wanderers;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -43,10 +45,12 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(argv[i], "--frames") && hasValue && ReadCount(argv[i + 1], frames)) {
             ++i;
+        } else if (!std::strcmp(argv[i], "--skip-frames") && hasValue && ReadCount(argv[i + 1], untimed)) {
+            ++i;
         } else {
             std::fprintf(stderr,
-                         "crowd_workload: bad argument '%s'; use --characters N, --frames F (0 to 1000000), "
-                         "--hunters\n",
+                         "crowd_workload: bad argument '%s'; use --characters N, --frames F, --skip-frames S "
+                         "(0 to 1000000), --hunters\n",
                          argv[i]);
             return 2;
         }
@@ -58,7 +62,7 @@ int main(int argc, char** argv) {
         const auto start = std::chrono::steady_clock::now();
         w.Step();
         const auto end = std::chrono::steady_clock::now();
-        if (f >= kUntimedFrames) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
+        if (f >= untimed) ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     const CrowdWorkload::Counters& c = w.counters();
     std::printf("%s characters %d\n", kind == CrowdWorkload::Kind::Hunters ? "hunting" : "wandering",
@@ -71,7 +75,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(c.pathRequests));
     std::printf("metres walked %.1f\n", c.metresWalked);
     std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n",
-                Percentile(ms, 0.5), Percentile(ms, 0.99), kUntimedFrames);
+                Percentile(ms, 0.5), Percentile(ms, 0.99), untimed);
     std::printf("heap per character %.0f bytes\n", w.heapPerCharacter());
     std::printf("navigation polygons %d\n", NavMesh::Get().PolygonCount());
     return 0;

@@ -155,7 +155,6 @@ public:
     bool cancelRotate = false;
     float targetDistance = 0;
     Vec3 targetDirection{0, 0, 0};
-    std::vector<RaycastHit> hits;  // last sight ray; valid until the next cast
     bool sightBlocked = false;
     bool playerIsBehind = false;
     float targetEyeHeight = 0;
@@ -247,7 +246,7 @@ private:
     void TargetPlayer();
     bool HearPlayer(float now, float playerDistance);
     void Peek(float now, float playerDistance);
-    bool SightBlockedByHits();
+    bool SightBlockedBy(const RaycastHit* nearest);
 
     // Shared steps of the routines.
     bool Engaged() const { return (target && targetVisible) || heardPlayer || heardTarget; }

@@ -81,7 +81,9 @@ void AI::CanSeeTarget() {
         targetVisible = false;
         return;
     }
-    Physics::RaycastAll(eye, targetDirection, hits, targetDistance, searchMask);
+    RaycastHit nearest;
+    const bool struck =
+        Physics::RaycastSkipping(*myTransform, eye, targetDirection, nearest, targetDistance, searchMask);
     sightBlocked = false;
 
     const bool sprinting = FPSWalker && FPSWalker->sprintActive;
@@ -93,7 +95,7 @@ void AI::CanSeeTarget() {
     }
     playerIsBehind = false;
 
-    if (!SightBlockedByHits()) {
+    if (!SightBlockedBy(struck ? &nearest : nullptr)) {
         pursueTarget = isLean;
         targetVisible = true;
         return;
@@ -138,19 +140,11 @@ void AI::Peek(float now, float playerDistance) {
     if ((playerDistance < kPeekDistance || leanAmt < kPeekLean) && TargetIsLean()) TargetPlayer();
 }
 
-bool AI::SightBlockedByHits() {
-    // The hits are walked in the order the cast returned them: the first obstacle or
-    // target part decides.
-    const Transform& targetTransform = target->transform();
-    for (const RaycastHit& hit : hits) {
-        const Transform* t = hit.transform();
-        if (!t) continue;
-        const bool onTarget = t->IsChildOf(targetTransform);
-        if (!onTarget && !t->IsChildOf(*myTransform)) return true;
-        if (onTarget) {
-            attackHit = hit;
-            return false;
-        }
-    }
+bool AI::SightBlockedBy(const RaycastHit* nearest) {
+    // The nearest hit off this character's own body decides: an obstacle, or a part of
+    // the target.
+    if (!nearest) return false;
+    if (!nearest->transform()->IsChildOf(target->transform())) return true;
+    attackHit = *nearest;
     return false;
 }

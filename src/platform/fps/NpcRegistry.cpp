@@ -78,13 +78,18 @@ void NpcRegistry::FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 posit
         }
     }
 
+    // A hunter takes the player whoever is near: no search needed.
+    if (walker && ai.IsHunter()) {
+        ai.SetTarget(&walker->transform(), nullptr, walker->CapsuleHeight() * 0.25f);
+        return;
+    }
+
     // 2. The nearest character of a faction this one attacks; the earlier one wins ties.
     SyncGrid();
     NpcBrain* closest = ClosestCharacter(npcObj, ai, position, range, faction, best);
 
-    // 3. The player, when noticed and nearer than any character, or always for a hunter.
-    if (walker &&
-        ((faction != 1 && playerDistance < noticeRange && playerDistance < best) || ai.IsHunter())) {
+    // 3. The player, when noticed and nearer than any character.
+    if (walker && faction != 1 && playerDistance < noticeRange && playerDistance < best) {
         ai.SetTarget(&walker->transform(), nullptr, walker->CapsuleHeight() * 0.25f);
         return;
     }

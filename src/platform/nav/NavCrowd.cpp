@@ -97,6 +97,8 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
         if (!agents_[i].corridor.init(kMaxPath)) return false;
     free_.reserve(maxAgents);
     company_.reserve(maxAgents);
+    left_.assign(maxAgents, 0);
+    leavers_.reserve(maxAgents);
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
     return true;
 }
@@ -118,10 +120,10 @@ int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
     a.cornerCount = 0;
     a.neighbourCount = 0;
     a.lone = false;
+    a.fresh = true;
     a.avoiding = false;
     ++active_;
     end_ = std::max(end_, index + 1);
-    joinedOrLeft_ = true;
     return index;
 }
 
@@ -132,7 +134,12 @@ void NavCrowd::Remove(int index) {
     a.neighbourCount = 0;
     free_.push_back(index);
     --active_;
-    joinedOrLeft_ = true;
+    // Lists kept from earlier searches must not name it (its slot may be reused): it is
+    // struck from them at the next step, with everyone else who left meanwhile.
+    if (!left_[index]) {
+        left_[index] = 1;
+        leavers_.push_back(index);
+    }
     while (end_ > 0 && !agents_[end_ - 1].active) --end_;
 }
 
@@ -157,10 +164,8 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     // Lone agents all look around on the same frames, so between those the grid is only
     // built for agents that have company.
     const bool searchFrame = frame % kLoneSearchFrames == 0;
-    // An agent came or went: neighbour lists kept from earlier frames may name it.
-    const bool everyone = joinedOrLeft_;
-    joinedOrLeft_ = false;
-    const float fastest = FillGrid(searchFrame || everyone);
+    StrikeLeavers();
+    const float fastest = FillGrid(searchFrame);
     company_.clear();
     for (int i = 0; i < end_; ++i) {
         Agent& a = agents_[i];
@@ -170,7 +175,9 @@ void NavCrowd::Update(float dt, uint64_t frame) {
         // Among others the neighbours found are kept for a few frames, so the list takes
         // in those that could come within range meanwhile.
         const int period = kTiers[tier].searchPeriod;
-        if (everyone || (a.lone ? searchFrame : (frame + static_cast<uint64_t>(i)) % period == 0)) {
+        // A newcomer looks around at once; the others meet it at their next search.
+        if (a.fresh || (a.lone ? searchFrame : (frame + static_cast<uint64_t>(i)) % period == 0)) {
+            a.fresh = false;
             const float closing = dt * (a.params.maxSpeed + fastest);
             a.lone = !FindNeighbours(a, i, range + (period - 1) * closing,
                                      (kLoneSearchFrames - period + 1) * closing);
@@ -196,9 +203,21 @@ void NavCrowd::Update(float dt, uint64_t frame) {
         if (agents_[i].active) Settle(agents_[i], (frame + static_cast<uint64_t>(i)) % kSettleFrames == 0);
 }
 
-float NavCrowd::FillGrid(bool everyoneSearches) {
+void NavCrowd::StrikeLeavers() {
+    if (leavers_.empty()) return;
+    for (int i = 0; i < end_; ++i) {
+        Agent& a = agents_[i];
+        const auto kept = std::remove_if(a.neighbours, a.neighbours + a.neighbourCount,
+                                         [&](uint16_t n) { return left_[n]; });
+        a.neighbourCount = static_cast<int>(kept - a.neighbours);
+    }
+    for (const int index : leavers_) left_[index] = 0;
+    leavers_.clear();
+}
+
+float NavCrowd::FillGrid(bool loneSearch) {
     float fastest = 0;
-    bool needed = everyoneSearches;
+    bool needed = loneSearch;
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;

@@ -50,6 +50,7 @@ public:
         dtPolyRef cornersFrom = 0;  // first corridor polygon when the corners were found
         int cornersAge = 0;         // frames since the corners were found
         bool lone = false;          // nobody within reach at the last search
+        bool fresh = false;         // joined since its last search
         bool pushed = false;        // moved by a collision this step
         int neighbourCount = 0;
         uint16_t neighbours[kMaxNeighbours] = {};
@@ -81,8 +82,11 @@ private:
     // Fills the neighbours within `range`; whether any is within range + margin.
     bool FindNeighbours(Agent& a, int index, float range, float margin);
     void FindCorners(Agent& a);
-    // Fills the neighbour grid when someone searches this frame; the fastest agent's speed.
-    float FillGrid(bool everyoneSearches);
+    // Strikes the agents that left since the last step from the neighbour lists.
+    void StrikeLeavers();
+    // Fills the neighbour grid when someone searches this frame (the lone agents do on
+    // `loneSearch`); the fastest agent's speed.
+    float FillGrid(bool loneSearch);
     void RefreshCorners(Agent& a, int period);
     void CheckPath(Agent& a);
     void Steer(Agent& a);
@@ -98,8 +102,9 @@ private:
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;
-    std::vector<int> company_;  // agents with neighbours this step
+    std::vector<int> company_;   // agents with neighbours this step
+    std::vector<uint8_t> left_;  // by slot: left since the last step
+    std::vector<int> leavers_;   // those slots
     int active_ = 0;
     int end_ = 0;  // past the last slot in use
-    bool joinedOrLeft_ = false;
 };

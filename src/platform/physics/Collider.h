@@ -74,10 +74,10 @@ public:
     bool Follow();
     // Index in the world's collider table, or -1 when not in a world.
     int worldIndex = -1;
-    // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and the last
-    // ray that visited it.
+    // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and its box's
+    // slot there (-1 when not in the grid).
     std::array<int, 4> gridRange{0, 0, -1, -1};
-    uint32_t rayStamp = 0;
+    int gridSlot = -1;
     // Order of joining the world, for stable ordering of equal results.
     uint64_t joinOrder = 0;
     // Transform version of the owner when the shape was last built.

@@ -13,6 +13,12 @@ bool Physics::Raycast(Vec3 origin, Vec3 direction, float maxDistance, uint32_t l
     return Raycast(origin, direction, hit, maxDistance, layerMask, hitTriggers);
 }
 
+bool Physics::RaycastSkipping(const Transform& skip, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                              float maxDistance, uint32_t layerMask, bool hitTriggers) {
+    return PhysicsWorld::Get().Raycast(origin, direction, maxDistance,
+                                       {layerMask, hitTriggers, nullptr, &skip}, hit);
+}
+
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,
                                             uint32_t layerMask, bool hitTriggers, const Collider* castBy) {
     std::vector<RaycastHit> out;

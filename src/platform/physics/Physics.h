@@ -8,6 +8,7 @@
 #include "platform/physics/RaycastHit.h"
 
 class Collider;
+class Transform;
 
 // Collision queries against the current engine's colliders (see PhysicsWorld).
 //
@@ -31,6 +32,12 @@ public:
                         const Collider* castBy = nullptr);
     static bool Raycast(Vec3 origin, Vec3 direction, float maxDistance = INFINITY,
                         uint32_t layerMask = LayerMask::kAll, bool hitTriggers = false);
+
+    // Nearest hit on a collider outside `skip` and everything under it (a character's own
+    // body parts): the first hit in RaycastAll's order that is not on that tree.
+    static bool RaycastSkipping(const Transform& skip, Vec3 origin, Vec3 direction, RaycastHit& hit,
+                                float maxDistance = INFINITY, uint32_t layerMask = LayerMask::kAll,
+                                bool hitTriggers = false);
 
     // Every collider the ray crosses, one hit each (where the ray enters it), ordered
     // nearest first; equal distances keep the order the colliders were enabled in. This

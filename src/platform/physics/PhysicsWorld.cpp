@@ -186,16 +186,21 @@ bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
     if (f.layerMask != LayerMask::kAll && !LayerMask::Contains(f.layerMask, c.gameObject()->layer))
         return false;
     if (f.castBy && !ignoredPairs_.empty() && IsIgnored(*f.castBy, c)) return false;
+    if (f.skipTree && c.transform().IsChildOf(*f.skipTree)) return false;
     return true;
 }
 
 template <class Hit>
 void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit) {
-    grid_.Cast(origin, dir, maxDistance, [&](Collider& c) {
-        if (!Accepts(filter, c)) return;
+    float reach = maxDistance;
+    grid_.Cast(origin, dir, maxDistance, [&](Collider& c, float limit) {
         float t;
         Vec3 n;
-        if (ShapeQueries::Ray(c.worldShape(), origin, dir, maxDistance, t, n)) hit(c, t, n);
+        // The shape first: in a crowd most colliders under a ray are missed or hold its
+        // origin, and the shape test reads only the collider, not its object.
+        if (ShapeQueries::Ray(c.worldShape(), origin, dir, limit, t, n) && Accepts(filter, c))
+            reach = hit(c, t, n);
+        return reach;
     });
 }
 
@@ -209,6 +214,7 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
     CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
         const RaycastHit h{origin + dir * t, n, t, &c};
         if (!found || Earlier(h, hit)) hit = h, found = true;
+        return hit.distance;  // nothing beyond the nearest hit can win
     });
     return found;
 }
@@ -222,6 +228,7 @@ size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
     Prepare();
     CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
         out.push_back(RaycastHit{origin + dir * t, n, t, &c});
+        return maxDistance;
     });
     std::sort(out.begin(), out.end(), Earlier);
     return out.size();

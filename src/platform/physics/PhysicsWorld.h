@@ -11,6 +11,7 @@
 
 class Collider;
 class CharacterController;
+class Transform;
 class btCollisionWorld;
 class btConvexShape;
 struct BulletParts;
@@ -20,6 +21,7 @@ struct CastFilter {
     uint32_t layerMask = 0xFFFFFFFFu;
     bool hitTriggers = false;
     const Collider* castBy = nullptr;
+    const Transform* skipTree = nullptr;  // colliders on this object or under it are skipped
 };
 
 // The collision world of one engine: every enabled collider of the live scenes, a Bullet
@@ -64,7 +66,8 @@ public:
 
     void SetIgnored(const Collider& a, const Collider& b, bool ignore);
     bool IsIgnored(const Collider& a, const Collider& b) const;
-    // Whether a cast with `filter` may hit `c` (layer, trigger, castBy and ignored pairs).
+    // Whether a cast with `filter` may hit `c` (layer, trigger, castBy, ignored pairs and
+    // the skipped tree).
     bool Accepts(const CastFilter& filter, const Collider& c) const;
 
     // Bullet's world, its broadphase brought up to date with moved colliders.
@@ -83,7 +86,8 @@ private:
     void Follow(Collider& c);
     // Hands Bullet's broadphase the boxes of colliders moved since it last had them.
     void FlushAabbs();
-    // Calls hit(collider, distance, normal) for each accepted collider the ray enters.
+    // Calls hit(collider, distance, normal) for each accepted collider the ray enters;
+    // hit returns how far along the ray later hits are still wanted.
     template <class Hit>
     void CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit);
 

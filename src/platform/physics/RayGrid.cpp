@@ -20,21 +20,23 @@ RayGrid::Range RayGrid::RangeOf(const Bounds& b) const {
     return Range{x0, z0, x1, z1};
 }
 
-void RayGrid::Place(Collider& c, const Bounds& box) {
-    const Range r = RangeOf(box);
+void RayGrid::Place(Collider& c) {
+    const uint32_t slot = static_cast<uint32_t>(c.gridSlot);
+    const Range r = RangeOf(slots_[slot].box);
     c.gridRange = {r.x0, r.z0, r.x1, r.z1};
     if (r.x1 < r.x0) {
-        overflow_.push_back({box, &c});
+        overflow_.push_back(slot);
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) CellAt(x, z).push_back({box, &c});
+        for (int x = r.x0; x <= r.x1; ++x) CellAt(x, z).push_back(slot);
 }
 
 void RayGrid::Unplace(Collider& c) {
-    auto drop = [&](std::vector<Entry>& list) {
+    const uint32_t slot = static_cast<uint32_t>(c.gridSlot);
+    auto drop = [&](std::vector<uint32_t>& list) {
         for (size_t i = 0; i < list.size(); ++i)
-            if (list[i].collider == &c) {
+            if (list[i] == slot) {
                 list[i] = list.back();
                 list.pop_back();
                 return;
@@ -50,37 +52,34 @@ void RayGrid::Unplace(Collider& c) {
 }
 
 void RayGrid::Insert(Collider& c, const Bounds& box) {
-    Place(c, box);
+    if (freeSlots_.empty()) {
+        c.gridSlot = static_cast<int>(slots_.size());
+        slots_.emplace_back();
+    } else {
+        c.gridSlot = static_cast<int>(freeSlots_.back());
+        freeSlots_.pop_back();
+    }
+    slots_[c.gridSlot] = Slot{box, &c, 0};
+    Place(c);
     ++count_;
 }
 
 void RayGrid::Remove(Collider& c) {
     Unplace(c);
+    slots_[c.gridSlot].collider = nullptr;
+    freeSlots_.push_back(static_cast<uint32_t>(c.gridSlot));
+    c.gridSlot = -1;
     --count_;
 }
 
 void RayGrid::Update(Collider& c, const Bounds& box) {
+    slots_[c.gridSlot].box = box;
     const Range r = RangeOf(box);
     const auto& old = c.gridRange;
     if (r.x0 != old[0] || r.z0 != old[1] || r.x1 != old[2] || r.z1 != old[3]) {
         Unplace(c);
-        Place(c, box);
-        return;
+        Place(c);
     }
-    // Same cells: refresh the stored boxes in place.
-    auto refresh = [&](std::vector<Entry>& list) {
-        for (Entry& e : list)
-            if (e.collider == &c) {
-                e.box = box;
-                return;
-            }
-    };
-    if (r.x1 < r.x0) {
-        refresh(overflow_);
-        return;
-    }
-    for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) refresh(CellAt(x, z));
 }
 
 bool RayGrid::NeedsRebuild() const { return overflow_.size() > 32 && overflow_.size() * 8 > count_; }
@@ -88,8 +87,10 @@ bool RayGrid::NeedsRebuild() const { return overflow_.size() > 32 && overflow_.s
 void RayGrid::Rebuild(const std::vector<Collider*>& all) {
     cells_.clear();
     overflow_.clear();
+    slots_.clear();
+    freeSlots_.clear();
     width_ = depth_ = 0;
-    count_ = all.size();
+    count_ = 0;
     if (all.empty()) return;
     Bounds extent = all.front()->bounds();
     for (const Collider* c : all) {
@@ -107,5 +108,5 @@ void RayGrid::Rebuild(const std::vector<Collider*>& all) {
     width_ = std::max(1, static_cast<int>(std::ceil(sizeX / cellSize_)));
     depth_ = std::max(1, static_cast<int>(std::ceil(sizeZ / cellSize_)));
     cells_.resize(static_cast<size_t>(width_) * depth_);
-    for (Collider* c : all) Place(*c, c->bounds());
+    for (Collider* c : all) Insert(*c, c->bounds());
 }

@@ -14,30 +14,37 @@
 // list grows.
 class RayGrid {
 public:
-    struct Entry {
-        Bounds box;
-        Collider* collider;
-    };
-
     void Insert(Collider& c, const Bounds& box);
     void Remove(Collider& c);
+    // A collider that stays in the same cells only has its box rewritten.
     void Update(Collider& c, const Bounds& box);
     // Lays the grid out again over `all` (their current boxes).
     void Rebuild(const std::vector<Collider*>& all);
     bool NeedsRebuild() const;
 
     // Calls visit(Collider&) once for each collider whose box the ray (unit `dir`, from
-    // `origin`, up to maxT metres) crosses.
+    // `origin`, up to maxT metres) crosses, walking the cells under the ray nearest first.
+    // visit(collider, limit) tests the collider's shape up to `limit` metres and returns
+    // how far along the ray hits are still wanted (maxT for every hit, the nearest hit so
+    // far for a nearest-hit cast): boxes the ray enters beyond that are passed over, and
+    // the walk ends before a cell the ray enters beyond it. A collider's hit lies in one
+    // of its cells, so a collider not met by then can only be hit farther away.
     template <class Visit>
     void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit);
 
 private:
+    // One collider's box; the cells list slot indices, so a box is stored once.
+    struct Slot {
+        Bounds box;
+        Collider* collider = nullptr;
+        uint32_t rayStamp = 0;  // the last ray that met it
+    };
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0 (overflow)
     };
     Range RangeOf(const Bounds& b) const;
-    std::vector<Entry>& CellAt(int x, int z) { return cells_[static_cast<size_t>(z) * width_ + x]; }
-    void Place(Collider& c, const Bounds& box);
+    std::vector<uint32_t>& CellAt(int x, int z) { return cells_[static_cast<size_t>(z) * width_ + x]; }
+    void Place(Collider& c);
     void Unplace(Collider& c);
     // Slab test; a ray lying exactly in a box's face plane may go either way.
     static bool RayHitsBox(const Bounds& b, Vec3 o, Vec3 invDir, float maxT) {
@@ -49,17 +56,23 @@ private:
         }
         return t0 <= t1;
     }
-    bool Admit(const Entry& e, Vec3 o, Vec3 invDir, float maxT) {
-        if (!RayHitsBox(e.box, o, invDir, maxT) || e.collider->rayStamp == stamp_) return false;
-        e.collider->rayStamp = stamp_;  // a box over several cells is met once
-        return true;
+    Collider* Admit(uint32_t slot, Vec3 o, Vec3 invDir, float maxT) {
+        Slot& s = slots_[slot];
+        if (!RayHitsBox(s.box, o, invDir, maxT) || s.rayStamp == stamp_) return nullptr;
+        s.rayStamp = stamp_;  // a box over several cells is met once
+        return s.collider;
     }
+    // A distance widened past the rounding of cell edges and hit distances, so that ending
+    // the walk on it never leaves out a hit at that distance.
+    static float Loose(float t) { return t * (1 + 1e-5f) + 1e-4f; }
 
     float cellSize_ = 4.0f;
     float originX_ = 0, originZ_ = 0;
     int width_ = 0, depth_ = 0;
-    std::vector<std::vector<Entry>> cells_;
-    std::vector<Entry> overflow_;
+    std::vector<std::vector<uint32_t>> cells_;
+    std::vector<uint32_t> overflow_;
+    std::vector<Slot> slots_;  // Collider::gridSlot indexes it
+    std::vector<uint32_t> freeSlots_;
     uint32_t stamp_ = 0;
     size_t count_ = 0;
 };
@@ -69,8 +82,11 @@ void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
     if (++stamp_ == 0) ++stamp_;
     const Vec3 invDir(dir.x != 0 ? 1 / dir.x : INFINITY, dir.y != 0 ? 1 / dir.y : INFINITY,
                       dir.z != 0 ? 1 / dir.z : INFINITY);
-    for (const Entry& e : overflow_)
-        if (Admit(e, o, invDir, maxT)) visit(*e.collider);
+    float limit = maxT;  // hits wanted up to here
+    auto take = [&](uint32_t slot) {
+        if (Collider* c = Admit(slot, o, invDir, limit)) limit = std::min(maxT, Loose(visit(*c, limit)));
+    };
+    for (const uint32_t slot : overflow_) take(slot);
     if (width_ == 0) return;
     // Clip the ray to the grid's rectangle, then step cell by cell (2D DDA).
     float t0 = 0, t1 = maxT;
@@ -88,6 +104,7 @@ void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
         t1 = std::min(t1, tb);
         if (t0 > t1) return;
     }
+    if (t0 > limit) return;
     const float sx = o.x + dir.x * t0, sz = o.z + dir.z * t0;
     int cx = std::clamp(static_cast<int>((sx - originX_) / cellSize_), 0, width_ - 1);
     int cz = std::clamp(static_cast<int>((sz - originZ_) / cellSize_), 0, depth_ - 1);
@@ -99,8 +116,8 @@ void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
     const float tDeltaX = dir.x != 0 ? cellSize_ * std::abs(invDir.x) : INFINITY;
     const float tDeltaZ = dir.z != 0 ? cellSize_ * std::abs(invDir.z) : INFINITY;
     for (;;) {
-        for (const Entry& e : CellAt(cx, cz))
-            if (Admit(e, o, invDir, maxT)) visit(*e.collider);
+        for (const uint32_t slot : CellAt(cx, cz)) take(slot);
+        if (std::min(tMaxX, tMaxZ) > limit) break;
         if (tMaxX < tMaxZ) {
             if (tMaxX > t1) break;
             cx += stepX;

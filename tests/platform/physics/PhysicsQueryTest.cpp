@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/engine/Engine.h"
 #include "platform/engine/Random.h"
 #include "platform/math/Math.h"
@@ -306,18 +308,42 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
         else
             all.push_back(Box("b", p, Vec3(Random::Range(0.5f, 9.0f), 3, Random::Range(0.5f, 9.0f))));
         all.back()->transform().SetRotation(Math::Euler(0, Random::Range(0.0f, 90.0f), 0));
+        // Some hang under another object, as a head under its body: skipped together.
+        if (i % 10 == 9) all.back()->transform().SetParent(&all[i - 1]->transform(), true);
     }
+    // A pile of overlapping capsules, as characters crowding a spot.
+    const Vec3 pile(10, 0, 10);
+    for (int i = 0; i < 150; ++i)
+        all.push_back(Capsule("p", pile + Vec3(Random::Range(-3.0f, 3.0f), 0.9f, Random::Range(-3.0f, 3.0f)),
+                              0.4f, 1.8f, CapsuleDirection::Y));
     auto compare = [&](const char* when) {
         SCOPED_TRACE(when);
         for (int i = 0; i < 300; ++i) {
-            const Vec3 o(Random::Range(-80.0f, 80.0f), Random::Range(0.0f, 3.0f),
-                         Random::Range(-80.0f, 80.0f));
+            const Vec3 o = i % 3 == 0 ? pile + Vec3(Random::Range(-4.0f, 4.0f), Random::Range(0.0f, 2.0f),
+                                                    Random::Range(-4.0f, 4.0f))
+                                      : Vec3(Random::Range(-80.0f, 80.0f), Random::Range(0.0f, 3.0f),
+                                             Random::Range(-80.0f, 80.0f));
             const Vec3 d = Math::Normalize(
                 Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-0.1f, 0.1f), Random::Range(-1.0f, 1.0f)));
             const float len = i % 10 == 0 ? 1000.0f : Random::Range(1.0f, 80.0f);
             std::vector<Collider*> got;
-            for (const RaycastHit& h : Physics::RaycastAll(o, d, len)) got.push_back(h.collider);
+            const std::vector<RaycastHit> all = Physics::RaycastAll(o, d, len);
+            for (const RaycastHit& h : all) got.push_back(h.collider);
             ASSERT_EQ(got, BruteForceHits(o, d, len)) << "ray " << i;
+            // The nearest-hit casts stop walking the grid early: they must still give the
+            // first hit of the full list, and the first one off a skipped object.
+            RaycastHit nearest;
+            ASSERT_EQ(Physics::Raycast(o, d, nearest, len), !all.empty()) << "ray " << i;
+            if (!all.empty()) EXPECT_EQ(nearest.collider, all.front().collider) << "ray " << i;
+            if (all.empty()) continue;
+            const Transform* skip = &all.front().collider->transform();
+            while (skip->parent()) skip = skip->parent();
+            const auto firstOff = std::find_if(all.begin(), all.end(), [&](const RaycastHit& h) {
+                return !h.collider->transform().IsChildOf(*skip);
+            });
+            ASSERT_EQ(Physics::RaycastSkipping(*skip, o, d, nearest, len), firstOff != all.end())
+                << "ray " << i;
+            if (firstOff != all.end()) EXPECT_EQ(nearest.collider, firstOff->collider) << "ray " << i;
         }
     };
     Physics::SyncTransforms();
