@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <string>
+#include <utility>
 
 #include "host/desktop/Frustum.h"
 #include "host/desktop/TextureCache.h"
@@ -106,6 +108,32 @@ float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
 }
 
+// The sphere around a renderer's shape in the world: centre and radius.
+std::pair<Vec3, float> WorldBounds(const MeshRenderer& r) {
+    const Mat4& model = r.transform().localToWorldMatrix();
+    return {Vec3(model[3]), PrimitiveMeshes::BoundingRadius(r.shape) * MaxScale(model)};
+}
+
+// Widens `lo`..`hi` (normalised device x, y) to the screen a sphere can cover, seen from a
+// view with those projection scales; a sphere reaching the near plane may cover it all.
+void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float nearPlane, Vec3 centre,
+                      float radius) {
+    const Vec3 v(view * Vec4(centre, 1));
+    if (v.z - radius <= nearPlane) {
+        lo = Vec2(-1);
+        hi = Vec2(1);
+        return;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        // Over the box around the sphere (depth > 0) the ratio to depth is extreme at its corners.
+        const float low = v[axis] - radius, high = v[axis] + radius;
+        lo[axis] =
+            std::min({lo[axis], scale[axis] * low / (v.z - radius), scale[axis] * low / (v.z + radius)});
+        hi[axis] =
+            std::max({hi[axis], scale[axis] * high / (v.z - radius), scale[axis] * high / (v.z + radius)});
+    }
+}
+
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
     in.model = r.transform().localToWorldMatrix();
@@ -150,7 +178,14 @@ void SceneRenderer::Render(int width, int height) {
     // The world is left-handed, so a face wound counter-clockwise about its outward normal
     // appears clockwise on screen.
     glFrontFace(GL_CW);
-    for (const Camera* camera : cameras_) RenderCamera(*camera, aspect);
+    width_ = width;
+    height_ = height;
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        const bool depthReadLater =
+            std::any_of(cameras_.begin() + static_cast<std::ptrdiff_t>(i) + 1, cameras_.end(),
+                        [](const Camera* c) { return c->clearFlags == CameraClearFlags::Nothing; });
+        RenderCamera(*cameras_[i], aspect, depthReadLater);
+    }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -158,7 +193,8 @@ void SceneRenderer::Render(int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Clear(const Camera& camera) {
+void SceneRenderer::Clear(const Camera& camera, const Mat4& view, const Mat4& projection,
+                          bool depthReadLater) {
     // A clear honours the depth write mask, which the previous camera's translucent pass
     // left off: without this the next camera's depth keeps the last one's world in front.
     glDepthMask(GL_TRUE);
@@ -174,15 +210,43 @@ void SceneRenderer::Clear(const Camera& camera) {
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            if (depthReadLater)
+                glClear(GL_DEPTH_BUFFER_BIT);
+            else
+                ClearDepthUnderItems(view, projection, std::max(camera.nearClipPlane, 0.001f));
             break;
         case CameraClearFlags::Nothing:
             break;
     }
 }
 
-void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
-    Clear(camera);
+// A camera that clears only depth draws over the ones before it (the held rifle over the
+// world). When no later camera reads its depth, only the screen its own shapes can cover
+// needs clearing, and none when it draws nothing: less full-screen work for a software
+// renderer.
+void SceneRenderer::ClearDepthUnderItems(const Mat4& view, const Mat4& projection, float nearPlane) {
+    Vec2 lo(1), hi(-1);
+    const Vec2 scale(projection[0][0], projection[1][1]);
+    for (const std::vector<DrawItem>* items : {&opaque_, &translucent_})
+        for (const DrawItem& item : *items) {
+            const auto [centre, radius] = WorldBounds(*item.renderer);
+            GrowScreenBounds(lo, hi, view, scale, nearPlane, centre, radius);
+        }
+    if (lo.x >= hi.x || lo.y >= hi.y) return;
+    // A pixel of margin on each side for the rasteriser's rounding.
+    auto pixel = [](float ndc, int size, float margin) {
+        return std::clamp(static_cast<int>(std::floor((ndc + 1) / 2 * static_cast<float>(size) + margin)), 0,
+                          size);
+    };
+    const int x0 = pixel(lo.x, width_, -1), x1 = pixel(hi.x, width_, 2);
+    const int y0 = pixel(lo.y, height_, -1), y1 = pixel(hi.y, height_, 2);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthReadLater) {
     const Transform& t = camera.transform();
     const Vec3 eye = t.position();
     // The camera's frame without scale: right, up, forward are +X, +Y, +Z of view space.
@@ -197,6 +261,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     SetLighting(camera, viewProjection, eye, skybox ? sky.horizon : Rgb(camera.backgroundColor));
 
     CollectItems(camera, viewProjection, eye);
+    Clear(camera, view, projection, depthReadLater);
     std::sort(opaque_.begin(), opaque_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     std::sort(translucent_.begin(), translucent_.end(),
@@ -260,9 +325,7 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
     const float tanHalfFov = std::tan(glm::radians(camera.fieldOfView) / 2);
     for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
         if (!camera.DrawsLayer(r->gameObject()->layer)) continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
-        const Vec3 centre(model[3]);
-        const float radius = PrimitiveMeshes::BoundingRadius(r->shape) * MaxScale(model);
+        const auto [centre, radius] = WorldBounds(*r);
         if (frustum.Outside(centre, radius)) continue;
         const float distance = glm::distance(eye, centre);
         const float viewHalfHeight = distance * tanHalfFov;

@@ -39,8 +39,10 @@ private:
         GLuint texture;
         int detail;
     };
-    void RenderCamera(const Camera& camera, float aspect);
-    void Clear(const Camera& camera);
+    // `depthReadLater`: a later camera draws on this one's depth (it clears nothing).
+    void RenderCamera(const Camera& camera, float aspect, bool depthReadLater);
+    void Clear(const Camera& camera, const Mat4& view, const Mat4& projection, bool depthReadLater);
+    void ClearDepthUnderItems(const Mat4& view, const Mat4& projection, float nearPlane);
     // Gathers the renderers the camera sees (layer mask, view frustum).
     void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance);
@@ -65,6 +67,7 @@ private:
     Locations flatLoc_{};
     // Reused every frame so drawing does not allocate once they have grown.
     std::vector<Camera*> cameras_;
+    int width_ = 0, height_ = 0;  // of the drawable
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<PrimitiveMeshes::Instance> instances_;
