@@ -4,6 +4,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <cstring>
+
 ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -14,9 +16,12 @@ ImGuiLayer::ImGuiLayer(SDL_Window* window, void* glContext) {
     fonts_ = std::make_unique<UiFonts>();
     ImGui_ImplSDL2_InitForOpenGL(window, glContext);
     ImGui_ImplOpenGL3_Init("#version 330 core");
+    merged_ = std::make_unique<ImDrawList>(ImGui::GetDrawListSharedData());
+    mergedList_ = merged_.get();
 }
 
 ImGuiLayer::~ImGuiLayer() {
+    merged_.reset();
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext();
@@ -39,5 +44,34 @@ ImDrawList& ImGuiLayer::OverlayList() { return *ImGui::GetForegroundDrawList(); 
 
 void ImGuiLayer::EndFrame() {
     ImGui::Render();
-    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    ImGui_ImplOpenGL3_RenderDrawData(&Merged(*ImGui::GetDrawData()));
+}
+
+// The back end refills one vertex buffer for each draw list, and a software renderer
+// refilling a buffer that earlier draws of the frame still read finishes the whole
+// picture there, then again at the swap. One list per frame keeps it to one.
+ImDrawData& ImGuiLayer::Merged(const ImDrawData& frame) {
+    ImDrawList& out = *merged_;
+    out.CmdBuffer.resize(0);
+    out.VtxBuffer.resize(0);
+    out.IdxBuffer.resize(0);
+    for (int n = 0; n < frame.CmdListsCount; ++n) {
+        const ImDrawList& list = *frame.CmdLists[n];
+        const int vertices = out.VtxBuffer.Size, indices = out.IdxBuffer.Size;
+        for (ImDrawCmd command : list.CmdBuffer) {
+            command.VtxOffset += static_cast<unsigned>(vertices);
+            command.IdxOffset += static_cast<unsigned>(indices);
+            out.CmdBuffer.push_back(command);
+        }
+        out.VtxBuffer.resize(vertices + list.VtxBuffer.Size);
+        std::memcpy(out.VtxBuffer.Data + vertices, list.VtxBuffer.Data,
+                    static_cast<size_t>(list.VtxBuffer.Size) * sizeof(ImDrawVert));
+        out.IdxBuffer.resize(indices + list.IdxBuffer.Size);
+        std::memcpy(out.IdxBuffer.Data + indices, list.IdxBuffer.Data,
+                    static_cast<size_t>(list.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    }
+    mergedData_ = frame;
+    mergedData_.CmdLists = &mergedList_;
+    mergedData_.CmdListsCount = 1;
+    return mergedData_;
 }

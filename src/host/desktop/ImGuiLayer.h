@@ -1,11 +1,12 @@
 #pragma once
+#include <imgui.h>
+
 #include <memory>
 
 #include "host/desktop/UiFonts.h"
 
 struct SDL_Window;
 union SDL_Event;
-struct ImDrawList;
 
 // Dear ImGui on the game's window: its context, the SDL and OpenGL 3 back ends and the
 // widget fonts. The widgets are drawn into draw lists, not ImGui windows, so ImGui's own
@@ -27,5 +28,11 @@ public:
     void EndFrame();
 
 private:
+    // The frame's draw lists copied into one (reused, so it stops allocating once grown).
+    ImDrawData& Merged(const ImDrawData& frame);
+
     std::unique_ptr<UiFonts> fonts_;
+    std::unique_ptr<ImDrawList> merged_;
+    ImDrawList* mergedList_ = nullptr;
+    ImDrawData mergedData_;
 };

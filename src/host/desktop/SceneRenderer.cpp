@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
+#include <utility>
 
 #include "host/desktop/Frustum.h"
 #include "host/desktop/TextureCache.h"
@@ -14,7 +17,10 @@
 #include "platform/engine/Scenery.h"
 
 namespace {
-const char* kVertexShader = R"(#version 330 core
+// Two forms of one shader: lit per pixel (round and textured shapes), and lit per vertex
+// for untextured flat-faced shapes, whose faces each have one normal, so the same light
+// costs the software renderer no per-pixel work and two fewer interpolated values.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -23,44 +29,67 @@ layout(location = 7) in mat3 iNormal;
 layout(location = 10) in vec4 iColor;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
+out vec4 vColor;
+#ifdef LIT_PER_VERTEX
+uniform vec3 uLightDirection;  // the way the light travels
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+#else
 out vec3 vNormal;
 out vec2 vUv;
-out vec4 vColor;
+#endif
 void main() {
     vec4 world = iModel * vec4(aPosition, 1.0);
     vWorld = world.xyz;
+#ifdef LIT_PER_VERTEX
+    vec3 n = normalize(iNormal * aNormal);
+    float diffuse = max(dot(n, -uLightDirection), 0.0);
+    vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
+#else
     vNormal = iNormal * aNormal;
     // Pictures are stored top row first.
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vColor = iColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
-const char* kFragmentShader = R"(#version 330 core
+const char* kFragmentShader = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec2 vUv;
 in vec4 vColor;
 uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform vec2 uFogRange;  // start, end in metres
+#ifndef LIT_PER_VERTEX
+in vec3 vNormal;
+in vec2 vUv;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
-uniform vec3 uFogColor;
-uniform vec2 uFogRange;  // start, end in metres
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
+#endif
 out vec4 outColor;
 void main() {
+#ifdef LIT_PER_VERTEX
+    vec4 base = vColor;
+    vec3 lit = base.rgb;
+#else
     vec4 base = vColor;
     if (uUseTexture) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+#endif
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), base.a);
 }
 )";
+
+std::string Source(const char* body, bool litPerVertex) {
+    return std::string("#version 330 core\n") + (litPerVertex ? "#define LIT_PER_VERTEX\n" : "") + body;
+}
 
 // The shader divides by the fog's depth; a reversed or empty range becomes a sharp edge.
 constexpr float kMinFogDepth = 0.01f;
@@ -71,8 +100,38 @@ constexpr float kTinyBelow = 0.012f;
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
 
+bool FlatFaced(PrimitiveShape shape) {
+    return shape == PrimitiveShape::Box || shape == PrimitiveShape::Plane;
+}
+
 float MaxScale(const Mat4& m) {
     return std::max({glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2]))});
+}
+
+// The sphere around a renderer's shape in the world: centre and radius.
+std::pair<Vec3, float> WorldBounds(const MeshRenderer& r) {
+    const Mat4& model = r.transform().localToWorldMatrix();
+    return {Vec3(model[3]), PrimitiveMeshes::BoundingRadius(r.shape) * MaxScale(model)};
+}
+
+// Widens `lo`..`hi` (normalised device x, y) to the screen a sphere can cover, seen from a
+// view with those projection scales; a sphere reaching the near plane may cover it all.
+void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float nearPlane, Vec3 centre,
+                      float radius) {
+    const Vec3 v(view * Vec4(centre, 1));
+    if (v.z - radius <= nearPlane) {
+        lo = Vec2(-1);
+        hi = Vec2(1);
+        return;
+    }
+    for (int axis = 0; axis < 2; ++axis) {
+        // Over the box around the sphere (depth > 0) the ratio to depth is extreme at its corners.
+        const float low = v[axis] - radius, high = v[axis] + radius;
+        lo[axis] =
+            std::min({lo[axis], scale[axis] * low / (v.z - radius), scale[axis] * low / (v.z + radius)});
+        hi[axis] =
+            std::max({hi[axis], scale[axis] * high / (v.z - radius), scale[axis] * high / (v.z + radius)});
+    }
 }
 
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
@@ -86,13 +145,18 @@ PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
 }  // namespace
 
 SceneRenderer::SceneRenderer(TextureCache& textures)
-    : textures_(textures), program_(kVertexShader, kFragmentShader) {
-    if (!program_.ok()) return;
-    loc_ = {program_.Uniform("uViewProjection"), program_.Uniform("uEye"),
-            program_.Uniform("uLightDirection"), program_.Uniform("uLightColor"),
-            program_.Uniform("uAmbient"),        program_.Uniform("uFogColor"),
-            program_.Uniform("uFogRange"),       program_.Uniform("uUseTexture"),
-            program_.Uniform("uTexture")};
+    : textures_(textures),
+      program_(Source(kVertexShader, false).c_str(), Source(kFragmentShader, false).c_str()),
+      flatProgram_(Source(kVertexShader, true).c_str(), Source(kFragmentShader, true).c_str()) {
+    if (!program_.ok() || !flatProgram_.ok()) return;
+    loc_ = LocationsOf(program_);
+    flatLoc_ = LocationsOf(flatProgram_);
+}
+
+SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
+    return {p.Uniform("uViewProjection"), p.Uniform("uEye"),        p.Uniform("uLightDirection"),
+            p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
+            p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -114,7 +178,14 @@ void SceneRenderer::Render(int width, int height) {
     // The world is left-handed, so a face wound counter-clockwise about its outward normal
     // appears clockwise on screen.
     glFrontFace(GL_CW);
-    for (const Camera* camera : cameras_) RenderCamera(*camera, aspect);
+    width_ = width;
+    height_ = height;
+    for (size_t i = 0; i < cameras_.size(); ++i) {
+        const bool depthReadLater =
+            std::any_of(cameras_.begin() + static_cast<std::ptrdiff_t>(i) + 1, cameras_.end(),
+                        [](const Camera* c) { return c->clearFlags == CameraClearFlags::Nothing; });
+        RenderCamera(*cameras_[i], aspect, depthReadLater);
+    }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
@@ -122,27 +193,60 @@ void SceneRenderer::Render(int width, int height) {
     glDepthMask(GL_TRUE);
 }
 
-void SceneRenderer::Clear(const Camera& camera) {
+void SceneRenderer::Clear(const Camera& camera, const Mat4& view, const Mat4& projection,
+                          bool depthReadLater) {
     // A clear honours the depth write mask, which the previous camera's translucent pass
     // left off: without this the next camera's depth keeps the last one's world in front.
     glDepthMask(GL_TRUE);
     const Color bg = camera.backgroundColor;
     switch (camera.clearFlags) {
         case CameraClearFlags::Skybox:
+            // The sky is drawn over every pixel the world leaves at the far plane, so the
+            // colour needs no clearing: a full-screen pass less for the software renderer.
+            glClear(GL_DEPTH_BUFFER_BIT);
+            break;
         case CameraClearFlags::Color:
             glClearColor(bg.r, bg.g, bg.b, 1);
             glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
             break;
         case CameraClearFlags::Depth:
-            glClear(GL_DEPTH_BUFFER_BIT);
+            if (depthReadLater)
+                glClear(GL_DEPTH_BUFFER_BIT);
+            else
+                ClearDepthUnderItems(view, projection, std::max(camera.nearClipPlane, 0.001f));
             break;
         case CameraClearFlags::Nothing:
             break;
     }
 }
 
-void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
-    Clear(camera);
+// A camera that clears only depth draws over the ones before it (the held rifle over the
+// world). When no later camera reads its depth, only the screen its own shapes can cover
+// needs clearing, and none when it draws nothing: less full-screen work for a software
+// renderer.
+void SceneRenderer::ClearDepthUnderItems(const Mat4& view, const Mat4& projection, float nearPlane) {
+    Vec2 lo(1), hi(-1);
+    const Vec2 scale(projection[0][0], projection[1][1]);
+    for (const std::vector<DrawItem>* items : {&opaque_, &translucent_})
+        for (const DrawItem& item : *items) {
+            const auto [centre, radius] = WorldBounds(*item.renderer);
+            GrowScreenBounds(lo, hi, view, scale, nearPlane, centre, radius);
+        }
+    if (lo.x >= hi.x || lo.y >= hi.y) return;
+    // A pixel of margin on each side for the rasteriser's rounding.
+    auto pixel = [](float ndc, int size, float margin) {
+        return std::clamp(static_cast<int>(std::floor((ndc + 1) / 2 * static_cast<float>(size) + margin)), 0,
+                          size);
+    };
+    const int x0 = pixel(lo.x, width_, -1), x1 = pixel(hi.x, width_, 2);
+    const int y0 = pixel(lo.y, height_, -1), y1 = pixel(hi.y, height_, 2);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x0, y0, x1 - x0, y1 - y0);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
+}
+
+void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthReadLater) {
     const Transform& t = camera.transform();
     const Vec3 eye = t.position();
     // The camera's frame without scale: right, up, forward are +X, +Y, +Z of view space.
@@ -157,6 +261,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect) {
     SetLighting(camera, viewProjection, eye, skybox ? sky.horizon : Rgb(camera.backgroundColor));
 
     CollectItems(camera, viewProjection, eye);
+    Clear(camera, view, projection, depthReadLater);
     std::sort(opaque_.begin(), opaque_.end(),
               [](const DrawItem& a, const DrawItem& b) { return a.key < b.key; });
     std::sort(translucent_.begin(), translucent_.end(),
@@ -194,19 +299,23 @@ void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, co
 }
 
 void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor) {
-    glUniformMatrix4fv(loc_.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(loc_.eye, 1, glm::value_ptr(eye));
     const Light* light = Light::main();
     const Vec3 direction = light ? light->direction() : Vec3(0, -1, 0);
     const Vec3 lightColor = light ? Rgb(light->color, light->intensity) : Vec3(0);
     // Without a light the scene still shows its shapes under a neutral ambient.
     const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
-    glUniform3fv(loc_.lightDirection, 1, glm::value_ptr(direction));
-    glUniform3fv(loc_.lightColor, 1, glm::value_ptr(lightColor));
-    glUniform3fv(loc_.ambient, 1, glm::value_ptr(ambient));
-    glUniform3fv(loc_.fogColor, 1, glm::value_ptr(fogColor));
     const float fogStart = std::max(camera.fogStart, 0.0f);
-    glUniform2f(loc_.fogRange, fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
+    const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
+    for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
+        program->Use();
+        glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(loc->eye, 1, glm::value_ptr(eye));
+        glUniform3fv(loc->lightDirection, 1, glm::value_ptr(direction));
+        glUniform3fv(loc->lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(loc->ambient, 1, glm::value_ptr(ambient));
+        glUniform3fv(loc->fogColor, 1, glm::value_ptr(fogColor));
+        glUniform2f(loc->fogRange, fogStart, fogEnd);
+    }
 }
 
 void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
@@ -216,15 +325,12 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
     const float tanHalfFov = std::tan(glm::radians(camera.fieldOfView) / 2);
     for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
         if (!camera.DrawsLayer(r->gameObject()->layer)) continue;
-        const Mat4& model = r->transform().localToWorldMatrix();
-        const Vec3 centre(model[3]);
-        const float radius = PrimitiveMeshes::BoundingRadius(r->shape) * MaxScale(model);
+        const auto [centre, radius] = WorldBounds(*r);
         if (frustum.Outside(centre, radius)) continue;
         const float distance = glm::distance(eye, centre);
         const float viewHalfHeight = distance * tanHalfFov;
         if (radius < r->cullBelow * viewHalfHeight) continue;
-        const bool round = r->shape != PrimitiveShape::Box && r->shape != PrimitiveShape::Plane;
-        const int detail = !round                                   ? 0
+        const int detail = FlatFaced(r->shape)                      ? 0
                            : radius < kTinyBelow * viewHalfHeight   ? 2
                            : radius < kCoarseBelow * viewHalfHeight ? 1
                                                                     : 0;
@@ -251,9 +357,15 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstIns
         while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
                items[end].detail == head.detail && items[end].texture == head.texture)
             ++end;
-        glUniform1i(loc_.useTexture, head.texture != 0);
+        if (head.texture == 0 && FlatFaced(head.renderer->shape)) {
+            flatProgram_.Use();
+        } else {
+            program_.Use();
+            glUniform1i(loc_.useTexture, head.texture != 0);
+        }
         glBindTexture(GL_TEXTURE_2D, head.texture);
         meshes_.Draw(head.renderer->shape, head.detail, firstInstance + start, end - start);
         start = end;
     }
+    program_.Use();
 }

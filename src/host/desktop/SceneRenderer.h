@@ -17,14 +17,17 @@ class TextureCache;
 // view, clip planes, clear flags and layer mask, over the whole drawable. Mesh renderers
 // outside the view are skipped; the rest are batched by shape, detail level and texture
 // into instanced draws, near to far so hidden surfaces are rejected early; translucent
-// ones are drawn after, back to front. Lighting: the main directional light plus ambient, and distance
-// fog towards the camera's background colour. A camera that clears to the sky also draws the
+// ones are drawn after, back to front. Lighting: the main directional light plus ambient (per
+// vertex on untextured flat-faced shapes, per pixel on the rest), and distance fog towards
+// the camera's background colour. A camera that clears to the sky also draws the
 // shown place's landscape and then the sky (whose horizon is then the fog's colour).
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
-    bool ok() const { return program_.ok() && sky_.ok(); }
-    const std::string& error() const { return program_.ok() ? sky_.error() : program_.error(); }
+    bool ok() const { return program_.ok() && flatProgram_.ok() && sky_.ok(); }
+    const std::string& error() const {
+        return !program_.ok() ? program_.error() : !flatProgram_.ok() ? flatProgram_.error() : sky_.error();
+    }
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
@@ -36,8 +39,10 @@ private:
         GLuint texture;
         int detail;
     };
-    void RenderCamera(const Camera& camera, float aspect);
-    void Clear(const Camera& camera);
+    // `depthReadLater`: a later camera draws on this one's depth (it clears nothing).
+    void RenderCamera(const Camera& camera, float aspect, bool depthReadLater);
+    void Clear(const Camera& camera, const Mat4& view, const Mat4& projection, bool depthReadLater);
+    void ClearDepthUnderItems(const Mat4& view, const Mat4& projection, float nearPlane);
     // Gathers the renderers the camera sees (layer mask, view frustum).
     void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance);
@@ -46,17 +51,23 @@ private:
     void DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
                            const SkyRenderer::Colors& sky);
 
-    TextureCache& textures_;
-    GlProgram program_;
-    PrimitiveMeshes meshes_;
-    SkyRenderer sky_;
-    LandscapeRenderer landscape_;
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
             texture;
-    } loc_{};
+    };
+    static Locations LocationsOf(const GlProgram& program);
+
+    TextureCache& textures_;
+    GlProgram program_;      // lit per pixel; the landscape draws with it too
+    GlProgram flatProgram_;  // lit per vertex: untextured boxes and planes
+    PrimitiveMeshes meshes_;
+    SkyRenderer sky_;
+    LandscapeRenderer landscape_;
+    Locations loc_{};
+    Locations flatLoc_{};
     // Reused every frame so drawing does not allocate once they have grown.
     std::vector<Camera*> cameras_;
+    int width_ = 0, height_ = 0;  // of the drawable
     std::vector<DrawItem> opaque_;
     std::vector<DrawItem> translucent_;
     std::vector<PrimitiveMeshes::Instance> instances_;

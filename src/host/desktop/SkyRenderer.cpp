@@ -8,19 +8,21 @@
 
 namespace {
 const char* kVertexShader = R"(#version 330 core
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;  // of the view's rotation only
+out vec4 vFar;
 void main() {
     // One triangle over the whole screen at the far plane, wound clockwise on screen as
     // the scene's front faces are.
     vec2 p = vec2(gl_VertexID == 2 ? 3.0 : -1.0, gl_VertexID == 1 ? 3.0 : -1.0);
-    vNdc = p;
+    // The far point is linear in the screen position and w is 1 at every corner, so
+    // interpolating it gives each pixel exactly its own: no matrix per pixel.
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 const char* kFragmentShader = R"(#version 330 core
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;  // of the view's rotation only
+in vec4 vFar;
 uniform vec3 uZenith;
 uniform vec3 uHorizon;
 uniform vec3 uSun;
@@ -28,12 +30,17 @@ uniform vec3 uSunDirection;
 uniform float uSunCos;
 out vec4 outColor;
 void main() {
-    vec4 far = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w);
+    vec3 dir = normalize(vFar.xyz / vFar.w);
     float up = clamp(dir.y, 0.0, 1.0);
     vec3 sky = mix(uHorizon, uZenith, pow(up, 0.55));
     float toSun = dot(dir, uSunDirection);
-    sky += uSun * (0.22 * pow(max(toSun, 0.0), 48.0) + 0.08 * pow(max(toSun, 0.0), 6.0));
+    // The glow's whole powers by squaring: the software renderer pays for every pow.
+    float s = max(toSun, 0.0);
+    float s3 = s * s * s;
+    float s6 = s3 * s3;
+    float s12 = s6 * s6;
+    float s48 = s12 * s12 * s12 * s12;
+    sky += uSun * (0.22 * s48 + 0.08 * s6);
     float edge = fwidth(toSun) + 1e-5;
     sky = mix(sky, uSun, smoothstep(uSunCos - edge, uSunCos + edge, toSun));
     outColor = vec4(sky, 1.0);
