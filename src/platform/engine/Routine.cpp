@@ -4,40 +4,30 @@
 
 namespace Wait {
 void Awaiter::await_suspend(Routine::Handle h) noexcept {
-    WaitState& wait = h.promise().wait;
-    wait.kind = kind;
-    wait.frame = Time::frameCount();
-    if (kind == WaitKind::Routine)
-        wait.routineId = routineId;
-    else
-        wait.until = until;
-    wait.condition = nullptr;
+    h.promise().wait = WaitState{what, Time::frameCount(), nullptr};
 }
 
 void ConditionAwaiter::await_suspend(Routine::Handle h) noexcept {
-    WaitState& wait = h.promise().wait;
-    wait.kind = WaitKind::Condition;
-    wait.frame = Time::frameCount();
-    wait.condition = &condition;
+    h.promise().wait = WaitState{{WaitKind::Condition}, Time::frameCount(), &condition};
 }
 
 Awaiter Seconds(float seconds) {
     Awaiter a;
-    a.kind = WaitKind::GameSeconds;
-    a.until = Time::timeAsDouble() + seconds;
+    a.what.kind = WaitKind::GameSeconds;
+    a.what.until = Time::timeAsDouble() + seconds;
     return a;
 }
 
 Awaiter RealSeconds(float seconds) {
     Awaiter a;
-    a.kind = WaitKind::RealSeconds;
-    a.until = Time::realtimeAsDouble() + seconds;
+    a.what.kind = WaitKind::RealSeconds;
+    a.what.until = Time::realtimeAsDouble() + seconds;
     return a;
 }
 
 Awaiter NextFrame() {
     Awaiter a;
-    a.kind = WaitKind::Frame;
+    a.what.kind = WaitKind::Frame;
     return a;
 }
 
@@ -45,8 +35,8 @@ ConditionAwaiter Until(std::function<bool()> condition) { return ConditionAwaite
 
 Awaiter Finished(RoutineId routine) {
     Awaiter a;
-    a.kind = WaitKind::Routine;
-    a.routineId = routine.value;
+    a.what.kind = WaitKind::Routine;
+    a.what.routineId = routine.value;
     return a;
 }
 }  // namespace Wait

@@ -18,16 +18,20 @@
 
 enum class WaitKind : uint8_t { None, Frame, GameSeconds, RealSeconds, Condition, Routine };
 
-// What a waiting routine waits for. Kept small: every routine's frame holds one in its
-// promise and one per wait it can be suspended at, and a thousand characters run
-// several routines each.
-struct WaitState {
+// What a routine waits for. Kept small: every routine's frame holds one per wait it can be
+// suspended at and one in its promise, and a thousand characters run several routines.
+struct WaitFor {
     WaitKind kind = WaitKind::None;
-    uint64_t frame = 0;  // frame on which the wait began
     union {
         double until = 0;    // clock time at which a timed wait ends
         uint64_t routineId;  // routine waited for
     };
+};
+
+// A routine's current wait.
+struct WaitState {
+    WaitFor what;
+    uint64_t frame = 0;  // frame on which the wait began
     // The condition of Wait::Until; it lives in the awaiter, which stays in the routine's
     // frame for as long as the routine is suspended on it.
     const std::function<bool()>* condition = nullptr;
@@ -81,11 +85,7 @@ struct RoutineId {
 
 namespace Wait {
 struct Awaiter {
-    WaitKind kind = WaitKind::None;
-    union {
-        double until = 0;  // clock time at which a timed wait ends
-        uint64_t routineId;
-    };
+    WaitFor what;
     bool await_ready() const noexcept { return false; }
     void await_suspend(Routine::Handle h) noexcept;  // records the wait on the routine
     void await_resume() const noexcept {}

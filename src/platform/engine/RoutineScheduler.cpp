@@ -75,13 +75,8 @@ void RoutineScheduler::Resume(size_t index) {
         return;
     }
     const WaitState& w = h.promise().wait;
-    Waiting& wait = waiting_[index];
-    wait.kind = w.kind;
-    wait.frame = w.frame;
-    if (w.kind == WaitKind::Routine)
-        wait.routine = w.routineId;
-    else
-        wait.until = w.until;
+    waiting_[index].what = w.what;
+    waiting_[index].frame = w.frame;
 }
 
 void RoutineScheduler::Finish(size_t index) {
@@ -154,19 +149,19 @@ bool RoutineScheduler::IsInvoking(const Component* owner, const std::string& nam
 
 bool RoutineScheduler::Ready(size_t index, const Now& now) const {
     const Waiting& w = waiting_[index];
-    switch (w.kind) {
+    switch (w.what.kind) {
         case WaitKind::None:
             return true;
         case WaitKind::Frame:
             return now.frame > w.frame;
         case WaitKind::GameSeconds:
-            return now.game >= w.until;
+            return now.game >= w.what.until;
         case WaitKind::RealSeconds:
-            return now.real >= w.until;
+            return now.real >= w.what.until;
         case WaitKind::Condition:
             return now.frame > w.frame && (*routines_[index].handle.promise().wait.condition)();
         case WaitKind::Routine:
-            return !IsRunning(RoutineId{w.routine});
+            return !IsRunning(RoutineId{w.what.routineId});
     }
     return true;
 }

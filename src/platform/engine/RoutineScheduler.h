@@ -43,12 +43,8 @@ private:
     // What the per-frame check reads, kept apart from the rest so that checking
     // thousands of waiting routines walks one small array.
     struct Waiting {
-        union {
-            double until = 0;  // clock time at which a timed wait ends
-            uint64_t routine;  // routine waited for
-        };
+        WaitFor what;
         uint64_t frame = 0;  // frame on which the wait began
-        WaitKind kind = WaitKind::None;
         bool stopped = false;
     };
     struct Slot {
