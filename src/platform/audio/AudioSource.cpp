@@ -6,6 +6,7 @@
 #include "platform/audio/AudioBackend.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioVoices.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
@@ -192,7 +193,7 @@ void AudioSource::UpdateRegistration() {
     if (want == registered_) return;
     registered_ = want;
     if (want)
-        AudioSystem::AddPlaying(*this);
+        AudioVoices::Get().Add(*this);
     else
-        AudioSystem::RemovePlaying(*this);
+        AudioVoices::Get().Remove(*this);
 }

@@ -14,7 +14,3 @@ void AudioSystem::Install(AudioBackend* backend) { InstalledBackend() = backend;
 AudioBackend* AudioSystem::Backend() { return InstalledBackend(); }
 
 const std::vector<AudioSource*>& AudioSystem::PlayingSources() { return AudioVoices::Get().Playing(); }
-
-void AudioSystem::AddPlaying(AudioSource& source) { AudioVoices::Get().Add(source); }
-
-void AudioSystem::RemovePlaying(AudioSource& source) { AudioVoices::Get().Remove(source); }

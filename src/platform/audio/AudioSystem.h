@@ -12,9 +12,4 @@ public:
     static AudioBackend* Backend();
     // The current engine's sources with at least one voice, in no particular order.
     static const std::vector<AudioSource*>& PlayingSources();
-
-private:
-    friend class AudioSource;
-    static void AddPlaying(AudioSource& source);
-    static void RemovePlaying(AudioSource& source);
 };
