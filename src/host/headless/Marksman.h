@@ -62,6 +62,7 @@ private:
     bool InSight(Vec3 origin, Collider* collider, CharacterDamage* body);
     Transform* ShotView() const;
     Vec3 AimPoint(float now);
+    float ViewAcross(Vec3 point) const;
     void Turn(Vec3 origin, Vec3 aim);
     void Scope(float distance, float now);
     // Holds the breath while the scope is on a target, as long as it lasts; a spent breath
