@@ -36,18 +36,18 @@ public:
     Vec3 holdPosition{0.02f, -0.03f, 0.12f};
     Vec3 holdRotation{0, -90, 0};  // degrees
     float holdScale = 0.6f;
-    int32_t spareMagazines = 8;  // spare rounds, in magazines
-    float unscopedFov = 60;      // the view a zoom magnifies, degrees
-    BarRange hitPoints{50, 175};      // power
-    BarRange damage{0.86f, 1.26f};    // damage: times the rifle's
+    int32_t spareMagazines = 8;         // spare rounds, in magazines
+    float unscopedFov = 60;             // the view a zoom magnifies, degrees
+    BarRange hitPoints{50, 175};        // power
+    BarRange damage{0.86f, 1.26f};      // damage: times the rifle's
     BarRange handling{1.275f, 0.775f};  // fire rate: times the time between shots and reloads
     BarRange steadiness{1.54f, 0.34f};  // stability: times the scope's drift
     BarRange accuracy{1.5f, 0.5f};      // the rifle's accuracy: times the scope's drift
 
     // What the mission got (read by tests and the autoplay report).
-    Ref<GameObject> model;          // the catalogue model in the hands, or none
-    Ref<WeaponBehavior> rifle;      // the armed slot, or none when nothing was armed
-    float zoom = 0;                 // magnification of the sight in use
+    Ref<GameObject> model;      // the catalogue model in the hands, or none
+    Ref<WeaponBehavior> rifle;  // the armed slot, or none when nothing was armed
+    float zoom = 0;             // magnification of the sight in use
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;

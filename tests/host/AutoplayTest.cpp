@@ -78,13 +78,20 @@ protected:
 
 TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASecondRunGoesOn) {
     const int welcome = FindComponent(ReadJson(kContent / "scenes/Menu.json"), "WelcomeGift")["coins"];
-    // The best character the welcome gift buys (the bot's first purchase).
-    const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
-    int bestCharacter = 0;
-    for (size_t i = 0; i < characters.size(); ++i)
-        if (characters[i]["price"] <= welcome &&
-            characters[i]["damage"] > characters[bestCharacter]["damage"])
-            bestCharacter = static_cast<int>(i);
+    // The bot's first purchase: the cheapest rifle that hits harder than the first one.
+    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
+    const json& first0 = categories[0]["weaponsList"][0];
+    int nextCat = -1, nextList = -1;
+    for (size_t c = 0; c < categories.size(); ++c)
+        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w) {
+            const json& weapon = categories[c]["weaponsList"][w];
+            if (weapon["Range"] < 150 || weapon["Damage"] <= first0["Damage"]) continue;
+            if (nextCat < 0 || weapon["Price"] < categories[nextCat]["weaponsList"][nextList]["Price"])
+                nextCat = static_cast<int>(c), nextList = static_cast<int>(w);
+        }
+    ASSERT_GE(nextCat, 0);
+    const json& nextRifle = categories[nextCat]["weaponsList"][nextList];
+    ASSERT_LE(nextRifle["Price"].get<int>(), welcome) << "the welcome gift buys the first better rifle";
 
     const SniperProcess first = Play("--missions 3");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -97,7 +104,10 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     for (const auto& [key, value] : report["missions"][0].items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"region", "group", "mission", "result", "tries", "gameSeconds",
                                               "shots", "hits", "headShots", "damageTaken", "coinsEarned",
-                                              "coinsSpent"}));
+                                              "coinsSpent", "rifle", "purchases"}));
+    EXPECT_EQ(report["missions"][0]["purchases"], json::array({nextRifle["name"]}));
+    EXPECT_EQ(report["missions"][0]["rifle"], nextRifle["name"]) << "the bought rifle is the one played";
+    EXPECT_EQ(report["missions"][1]["purchases"], json::array());
     EXPECT_GT(report["gameSeconds"].get<double>(), 0);
     EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
     EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
@@ -112,13 +122,10 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
         using Flags = std::vector<std::string>;
         EXPECT_EQ(FirstGroupCompleted(store), (Flags{"true", "true", "true", "false", "false"}));
         EXPECT_EQ(store.GetInt("TotalCash"), welcome + CoinBalance(report));
-        EXPECT_EQ(store.GetInt("SelectedWeapon"), bestCharacter);
-        if (bestCharacter > 0) {
-            EXPECT_EQ(store.GetInt(std::to_string(bestCharacter)), 1) << "bought";
-        }
-        // Nothing was left for a rifle once the character was paid: the first one stays equipped.
-        EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
-        EXPECT_EQ(store.GetInt("CurrentWeaponList"), 0);
+        // The coins go to the rifle; no character is worth the next rifle's price yet.
+        EXPECT_EQ(store.GetInt("SelectedWeapon"), 0);
+        EXPECT_EQ(store.GetInt("CurrentWeaponCat"), nextCat);
+        EXPECT_EQ(store.GetInt("CurrentWeaponList"), nextList);
         // The first mission's controls tutorial was played to its last step.
         EXPECT_EQ(store.GetInt("TutorialDone"), 1);
     }
@@ -134,28 +141,23 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
 }
 
-// With coins to spare the bot buys the hardest-hitting character first, then the
-// hardest-hitting rifle the rest pays for, and equips both.
-TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
+// A thrifty player's shopping, through the store's buttons: the next rifle, then the next
+// sight for it, then a character only with the next rifle's price still in hand. Here
+// the coins reach exactly: the TEMPEST after the RANGER, its red dot, and MARKSMAN, with
+// the HAWK's price kept.
+TEST_F(AutoplayRun, SpareCoinsBuyTheNextRifleItsSightThenACharacterKeepingTheNextRiflesPrice) {
     ASSERT_EQ(Play("--missions 1").exitCode, 0);
+    ASSERT_EQ(Saved().GetInt("CurrentWeaponList"), 1) << "the RANGER, bought with the welcome gift";
     const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
-    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
-    int best = 0;
-    for (size_t i = 0; i < characters.size(); ++i)
-        if (characters[i]["damage"] > characters[best]["damage"]) best = static_cast<int>(i);
-    // The rifles: the category of the longest-reaching weapon; its hardest-hitting one.
-    int rifles = 0, rifle = 0;
-    for (size_t c = 0; c < categories.size(); ++c)
-        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w)
-            if (categories[c]["weaponsList"][w]["Range"] > categories[rifles]["weaponsList"][rifle]["Range"])
-                rifles = static_cast<int>(c), rifle = static_cast<int>(w);
-    const json& list = categories[rifles]["weaponsList"];
-    for (size_t w = 0; w < list.size(); ++w)
-        if (list[w]["Damage"] > list[rifle]["Damage"]) rifle = static_cast<int>(w);
-    const int price = characters[best]["price"].get<int>() + list[rifle]["Price"].get<int>();
+    const json assault = ReadJson(kContent / "assets/Weapons.json")["weaponsData"][0]["weaponsList"];
+    const json sniper = ReadJson(kContent / "assets/Weapons.json")["weaponsData"][1]["weaponsList"];
+    const json tempest =
+        FindComponent(ReadJson(kContent / "templates/Gun_Tempest.json"), "mu_WeaponCustomization");
+    const int redDot = tempest["weaponCustomization"][1]["weaponCustomizationDetail"][1]["price"];
+    const int spent = assault[2]["Price"].get<int>() + redDot + characters[1]["price"].get<int>();
     {
         PreferenceStore store = Saved();
-        store.SetInt("TotalCash", price);
+        store.SetInt("TotalCash", spent + sniper[0]["Price"].get<int>());
         store.Flush();
     }
 
@@ -163,11 +165,15 @@ TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
     const SniperProcess run = Play("--missions 1");
     const json report = Report();
     ASSERT_FALSE(report["missions"].empty()) << run.output;
-    EXPECT_EQ(report["missions"][0]["coinsSpent"], price);
+    const json& first = report["missions"][0];
+    EXPECT_EQ(first["purchases"], json::array({"TEMPEST", "TEMPEST Red dot", "character MARKSMAN"}));
+    EXPECT_EQ(first["coinsSpent"], spent);
+    EXPECT_EQ(first["rifle"], "TEMPEST");
     const PreferenceStore store = Saved();
-    EXPECT_EQ(store.GetInt("SelectedWeapon"), best);
-    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), rifles);
-    EXPECT_EQ(store.GetInt("CurrentWeaponList"), rifle);
+    EXPECT_EQ(store.GetInt("SelectedWeapon"), 1);
+    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
+    EXPECT_EQ(store.GetInt("CurrentWeaponList"), 2);
+    EXPECT_EQ(store.GetInt("Selected02Sight11"), 1) << "the red dot is on the TEMPEST";
 }
 
 // An idle player fires no shot; a mission it cannot win ends the run with the reason.

@@ -4,9 +4,9 @@
 #include "frontend/FrontEndFixture.h"
 #include "platform/engine/Camera.h"
 #include "platform/fps/PlayerCharacter.h"
-#include "platform/math/Math.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
+#include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -181,7 +181,7 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     Press(store + "WinWeaponsCategory/Categories/WeaponCatButton1");
     EXPECT_EQ(GameObject::Find(store + "WinWeaponList/txtWeaponName")->GetComponent<Text>()->text, "HAWK");
     Press(store + "WinWeaponList/Actions/btnBuy");
-    EXPECT_EQ(GlobalValue::TotalCash(), coins - 3400);
+    EXPECT_EQ(GlobalValue::TotalCash(), coins - 2800);
     Press(store + "WinWeaponList/Actions/btnEquipe");
     Press(store + "WinWeaponList/Actions/btnCustomization");
     Press(panel + "Headers/CustomizationHeaderButton1");
@@ -189,7 +189,7 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     Press(panel + "btnBuyCustomization");
     Press(panel + "btnEquipCustomization");
     Press(panel + "btnCloseCustomization");
-    EXPECT_EQ(GlobalValue::TotalCash(), coins - 3400 - 800);
+    EXPECT_EQ(GlobalValue::TotalCash(), coins - 2800 - 600);
     Press(store + "btnNext", 2);
     Press("WinCharacterSelection/Panel/btnSelect", 2);
     Press("WinMapSelection/winMissions/btnPlay");
@@ -199,11 +199,13 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
 
     GameObject* player = GameObject::Find("Player");
     ASSERT_NE(player, nullptr);
-    const WeaponBehavior* rifle = player->GetComponentInChildren<PlayerWeapons>(true)->CurrentWeaponBehavior();
+    const WeaponBehavior* rifle =
+        player->GetComponentInChildren<PlayerWeapons>(true)->CurrentWeaponBehavior();
     ASSERT_NE(rifle, nullptr);
     EXPECT_EQ(rifle->weaponName, "HAWK");
-    EXPECT_EQ(rifle->magazineSize, 8);
     const EquippedRifle* equipper = Equipper(player);
+    const int magazine = static_cast<int>(equipper->weaponsAsset->Weapon(1, 0)->clipSize);
+    EXPECT_EQ(rifle->magazineSize, magazine);
     ASSERT_NE(equipper->model.Get(), nullptr);
     EXPECT_TRUE(equipper->model->activeInHierarchy());
     EXPECT_TRUE(Shown(equipper->model.Get(), "SightScope"));
@@ -212,5 +214,6 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     EXPECT_NEAR(scope->zoomSlider->minValue, equipper->FovFor(8), 1e-3);
     const GameObject* ammo = GameObject::Find("CombatHud/Panel/Ammo");
     ASSERT_NE(ammo, nullptr);
-    EXPECT_EQ(ammo->GetComponent<Text>()->text, "8 / 64");
+    EXPECT_EQ(ammo->GetComponent<Text>()->text,
+              std::to_string(magazine) + " / " + std::to_string(magazine * equipper->spareMagazines));
 }

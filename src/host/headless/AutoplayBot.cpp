@@ -13,7 +13,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/ui/Button.h"
+#include "weapons/EquippedRifle.h"
 
 namespace {
 
@@ -135,7 +138,8 @@ void AutoplayBot::ThinkMission() {
     if (Widgets::Pressable("WinLevelComplete/Panel/btnNext")) {
         if (try_) EndTry(true);
         if (settings_.missions && wins_ >= *settings_.missions) return Stop(Status::Finished, "");
-        Press("WinLevelComplete/Panel/btnNext");
+        // A thrifty player goes back to the store as soon as the coins buy him something.
+        Press(frontEnd_.WantsToShop() ? "WinLevelComplete/Panel/btnHome" : "WinLevelComplete/Panel/btnNext");
     } else if (Widgets::Pressable("WinLevelFail/Panel/btnRestart")) {
         if (try_) EndTry(false);
         if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
@@ -182,6 +186,7 @@ void AutoplayBot::BeginTry() {
     t.tries = ++tries_[{t.region, t.group, t.mission}];
     t.coinsSpent = pendingSpent_;
     pendingSpent_ = 0;
+    t.purchases = frontEnd_.TakePurchases();
     try_ = t;
     shooting_ = outcomeSeen_ = false;
     lastWave_ = -1;
@@ -198,6 +203,16 @@ void AutoplayBot::StartShooting() {
     if (!player) return;
     marksman_.Begin(player);
     shooting_ = true;
+    if (try_) try_->rifle = RifleInHand(*player);
+}
+
+// The store's rifle as the mission armed it, else whatever the player holds.
+std::string AutoplayBot::RifleInHand(const PlayerCharacter& player) {
+    const auto* equipper = player.gameObject()->GetComponentInChildren<EquippedRifle>(true);
+    if (equipper && equipper->rifle) return equipper->rifle->weaponName;
+    const PlayerWeapons* weapons = player.Weapons();
+    const WeaponBehavior* held = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+    return held ? held->weaponName : "";
 }
 
 void AutoplayBot::EndTry(bool won) {

@@ -13,6 +13,7 @@
 #include "host/headless/Marksman.h"
 
 class Engine;
+class PlayerCharacter;
 struct LaunchOptions;
 
 // Plays the campaign from whatever the data folder holds, as a player would: the front
@@ -61,6 +62,7 @@ private:
     bool Press(const std::string& path);
     void BeginTry();
     void StartShooting();
+    static std::string RifleInHand(const PlayerCharacter& player);
     void PractiseTutorial();
     void EndTry(bool won);
     // Puts the try under way on the report and closes it.

@@ -18,6 +18,12 @@ std::string Where(const AutoplayTry& t) {
     return Format("region %d group %d mission %d", t.region, t.group, t.mission);
 }
 
+std::string Bought(const std::vector<std::string>& purchases) {
+    std::string out;
+    for (const std::string& item : purchases) out += (out.empty() ? "; bought " : ", ") + item;
+    return out;
+}
+
 }  // namespace
 
 void AutoplayReport::Add(const AutoplayTry& t) {
@@ -32,7 +38,8 @@ std::string AutoplayReport::Line(const AutoplayTry& t) {
                " (try %d) in %.1f s; shots %d, hits %d, head shots %d, damage taken %.0f, coins +%d, spent "
                "%d",
                t.tries, t.gameSeconds, t.shots, t.hits, t.headShots, t.damageTaken, t.coinsEarned,
-               t.coinsSpent);
+               t.coinsSpent) +
+           (t.rifle.empty() ? "" : "; rifle " + t.rifle) + Bought(t.purchases);
 }
 
 std::string AutoplayReport::Summary(const Totals& totals) const {
@@ -66,7 +73,9 @@ std::string AutoplayReport::Json(const Totals& totals) const {
                             {"headShots", t.headShots},
                             {"damageTaken", t.damageTaken},
                             {"coinsEarned", t.coinsEarned},
-                            {"coinsSpent", t.coinsSpent}});
+                            {"coinsSpent", t.coinsSpent},
+                            {"rifle", t.rifle},
+                            {"purchases", t.purchases}});
     nlohmann::ordered_json root = {{"missions", missions},
                                    {"completed", totals.completed},
                                    {"wallSeconds", totals.wallSeconds},

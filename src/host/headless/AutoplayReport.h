@@ -13,7 +13,9 @@ struct AutoplayTry {
     int shots = 0, hits = 0, headShots = 0;
     double damageTaken = 0;
     int coinsEarned = 0;
-    int coinsSpent = 0;  // in the front end on the way to this try
+    int coinsSpent = 0;                  // in the front end on the way to this try
+    std::string rifle;                   // the rifle the mission handed over
+    std::vector<std::string> purchases;  // bought on the way to this try, in order
 };
 
 // What the bot played: a line per try as it ends, a summary, and the JSON file of
