@@ -3,6 +3,7 @@
 #include "core/GlobalValue.h"
 #include "frontend/FrontEndFixture.h"
 #include "platform/engine/Camera.h"
+#include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
@@ -216,4 +217,29 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     ASSERT_NE(ammo, nullptr);
     EXPECT_EQ(ammo->GetComponent<Text>()->text,
               std::to_string(magazine) + " / " + std::to_string(magazine * equipper->spareMagazines));
+}
+
+// The reason to buy, on the shipped numbers: a head shot from the starting rifle kills
+// every role but the brute at every tier; the brute takes two, and one from the first
+// sniper rifle the store sells.
+TEST_F(EquippedRifleTest, TheBruteTakesTwoHeadShotsFromTheStartingRifleAndOneFromTheHawk) {
+    GameObject* player = SpawnPlayer();
+    EquippedRifle* equipper = Equipper(player);
+    const float multiplier = equipper->rifle->headShotMultiplier;
+    const float starting = equipper->weaponsAsset->Weapon(0, 0)->Damage * multiplier;
+    const float hawk = equipper->weaponsAsset->Weapon(1, 0)->Damage * multiplier;
+    for (const char* role : {"Walker", "Runner", "Brute", "Rifleman", "Marksman"})
+        for (int tier = 1; tier <= 3; ++tier) {
+            const std::string name = role + std::to_string(tier);
+            const GameObject* enemy = engine.Template(name);
+            ASSERT_NE(enemy, nullptr) << name;
+            const float hitPoints = enemy->GetComponent<CharacterDamage>()->hitPoints;
+            if (std::string(role) == "Brute") {
+                EXPECT_LT(starting, hitPoints) << name;
+                EXPECT_GE(2 * starting, hitPoints) << name;
+                EXPECT_GE(hawk, hitPoints) << name;
+            } else {
+                EXPECT_GE(starting, hitPoints) << name;
+            }
+        }
 }
