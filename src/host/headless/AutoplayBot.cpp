@@ -22,8 +22,9 @@ constexpr double kAdReadSeconds = 1;  // a player looks at an ad this long befor
 constexpr float kApproach = 1;        // metres an enemy must come nearer to count as progress
 
 // Windows that tell the screens apart, in the order they are looked for.
-const char* const kMenuWindows[] = {"WinLoading",      "WinWeaponStore", "WinLevelList",
-                                    "WinCharacterSelection", "WinMapSelection", "WinMainMenu"};
+const char* const kMenuWindows[] = {"WinLoading",      "WinWeaponStore",
+                                    "WinLevelList",    "WinCharacterSelection",
+                                    "WinMapSelection", "WinMainMenu"};
 const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
                                        "WinDefeat",        "WinPopup",     "WinPause",  "WinInstructions"};
 
@@ -307,8 +308,8 @@ void AutoplayBot::WatchProgress() {
 std::string AutoplayBot::Stuck() const {
     if (!try_ || outcomeSeen_) {
         const std::string& wants = onLevels_ ? levels_.wants() : frontEnd_.wants();
-        const bool menu = (screen_.starts_with("Menu") || screen_.starts_with("CharacterSelection")) &&
-                          !wants.empty();
+        const bool menu =
+            (screen_.starts_with("Menu") || screen_.starts_with("CharacterSelection")) && !wants.empty();
         return "stuck on " + screen_ + " for 60 s" + (menu ? ", waiting for " + wants : "");
     }
     return Where(*try_) + " \"" + try_->name + "\" stalled: " + std::to_string(marksman_.livingEnemies()) +

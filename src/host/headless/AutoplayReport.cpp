@@ -51,7 +51,8 @@ std::string AutoplayReport::Summary(const Totals& totals) const {
         const AutoplayTry& t = tries_[i];
         const bool last = i + 1 == tries_.size() || !SamePlace(tries_[i + 1], t);
         if (!last) continue;
-        out += Format("  %-32s %-7s tries %d  %7.1f s\n", Where(t).c_str(), Result(t), t.tries, t.gameSeconds);
+        out +=
+            Format("  %-32s %-7s tries %d  %7.1f s\n", Where(t).c_str(), Result(t), t.tries, t.gameSeconds);
     }
     const double speed = totals.wallSeconds > 0 ? totals.gameSeconds / totals.wallSeconds : 0;
     out += Format("  completed: %s; %.1f game s in %.1f wall s (%.1f game s per wall s); peak RSS %ld KiB",
@@ -65,17 +66,17 @@ std::string AutoplayReport::Json(const Totals& totals) const {
     nlohmann::ordered_json levels = nlohmann::ordered_json::array();
     for (const AutoplayTry& t : tries_) {
         // A level is named by its list entry; a mission by its place in the campaign.
-        nlohmann::ordered_json entry = t.level >= 0 ? nlohmann::ordered_json{{"level", t.name}, {"index", t.level}}
-                                                    : nlohmann::ordered_json{{"region", t.region},
-                                                                             {"group", t.group},
-                                                                             {"mission", t.mission}};
+        nlohmann::ordered_json entry =
+            t.level >= 0
+                ? nlohmann::ordered_json{{"level", t.name}, {"index", t.level}}
+                : nlohmann::ordered_json{{"region", t.region}, {"group", t.group}, {"mission", t.mission}};
         entry.update({{"result", Result(t)},
-                            {"tries", t.tries},
-                            {"gameSeconds", t.gameSeconds},
-                            {"shots", t.shots},
-                            {"hits", t.hits},
-                            {"headShots", t.headShots},
-                            {"damageTaken", t.damageTaken},
+                      {"tries", t.tries},
+                      {"gameSeconds", t.gameSeconds},
+                      {"shots", t.shots},
+                      {"hits", t.hits},
+                      {"headShots", t.headShots},
+                      {"damageTaken", t.damageTaken},
                       {"coinsEarned", t.coinsEarned},
                       {"coinsSpent", t.coinsSpent}});
         (t.level >= 0 ? levels : missions).push_back(entry);

@@ -9,7 +9,7 @@ struct AutoplayTry {
     std::string name;                        // the mission's header, or the level's name
     int level = -1;                          // the wave level's index; -1 for a campaign mission
     bool won = false;
-    bool stalled = false;  // ended by the stall watch: nothing moved, neither won nor lost
+    bool stalled = false;    // ended by the stall watch: nothing moved, neither won nor lost
     int tries = 1;           // this try's number for the mission, from 1
     double gameSeconds = 0;  // game time from the briefing's START to the result
     int shots = 0, hits = 0, headShots = 0;

@@ -154,8 +154,8 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
     app.add_flag("--stats", o.stats, "Desktop: show frame statistics");
     app.add_flag("--autoplay", o.autoplay,
                  "Let the bot play the campaign, then the wave levels (in the window: at real speed)");
-    d.missions =
-        app.add_option("--missions", raw.missions, "Autoplay: stop after N missions or levels won")->type_name("N");
+    d.missions = app.add_option("--missions", raw.missions, "Autoplay: stop after N missions or levels won")
+                     ->type_name("N");
     d.tries = app.add_option("--autoplay-tries", raw.tries,
                              "Autoplay: tries of a mission before it counts as failed (default 5)")
                   ->type_name("N");
@@ -178,12 +178,9 @@ void Exclusive(bool a, bool b, const char* flagA, const char* flagB) {
 
 // The autoplay settings mean nothing without --autoplay: a lone one is a mistake.
 void ConvertAutoplay(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
-    const std::pair<CLI::Option*, const char*> settings[] = {{d.missions, "--missions"},
-                                                             {d.tries, "--autoplay-tries"},
-                                                             {d.skill, "--autoplay-skill"},
-                                                             {d.late, "--autoplay-late"},
-                                                             {d.report, "--autoplay-report"},
-                                                             {d.levels, "--autoplay-levels"}};
+    const std::pair<CLI::Option*, const char*> settings[] = {
+        {d.missions, "--missions"},  {d.tries, "--autoplay-tries"},   {d.skill, "--autoplay-skill"},
+        {d.late, "--autoplay-late"}, {d.report, "--autoplay-report"}, {d.levels, "--autoplay-levels"}};
     for (const auto& [option, flag] : settings)
         if (option->count() && !o.autoplay) throw BadValue{std::string(flag) + " needs --autoplay"};
     Exclusive(o.autoplay, d.script->count(), "--autoplay", "--script");
