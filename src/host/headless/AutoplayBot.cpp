@@ -97,6 +97,7 @@ void AutoplayBot::Think() {
     } else if (scene == "Menu" && frontEnd_.Think(static_cast<float>(Time::realtimeAsDouble())) ==
                                       FrontEndPilot::Result::NothingToPlay) {
         std::printf("autoplay: no mission is left to play; on to the wave levels\n");
+        std::fflush(stdout);
         onLevels_ = true;
     }
 }
