@@ -176,17 +176,74 @@ TEST_F(AutoplayRun, SpareCoinsBuyTheNextRifleItsSightThenACharacterKeepingTheNex
     EXPECT_EQ(store.GetInt("Selected02Sight11"), 1) << "the red dot is on the TEMPEST";
 }
 
-// An idle player fires no shot; a mission it cannot win ends the run with the reason.
-TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
-    const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
-    EXPECT_EQ(idle.exitCode, 1) << idle.output;
-    EXPECT_NE(idle.output.find("sniper: autoplay: region 0 group 0 mission 0 "), std::string::npos)
-        << idle.output;
+// An idle player fires no shot and dies of the enemies' blows; a mission it cannot win
+// ends the run with the reason. So does a wave level.
+TEST_F(AutoplayRun, AnIdlePlayerDiesOfItsWoundsAndEndsTheRunWithExitOneAndTheReason) {
+    const double hitPoints =
+        FindComponent(ReadJson(kContent / "templates/Player.json"), "PlayerCharacter")["hitPoints"];
+    struct Case {
+        const char* flags;
+        const char* list;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "missions",
+         "sniper: autoplay: region 0 group 0 mission 0 \"Farmland 1: Barn Watch\" was lost on all 1"},
+        {"--autoplay-levels", "levels", "sniper: autoplay: level 0 \"Level 1\" was lost on all 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const SniperProcess idle = Play(std::string("--autoplay-skill 0 --autoplay-tries 1 ") + c.flags);
+        EXPECT_EQ(idle.exitCode, 1) << idle.output;
+        EXPECT_NE(idle.output.find(c.reason), std::string::npos) << idle.output;
+        const json report = Report();
+        ASSERT_EQ(report[c.list].size(), 1u) << idle.output;
+        const json& t = report[c.list][0];
+        EXPECT_EQ(t["result"], "lost");
+        EXPECT_EQ(t["shots"], 0);
+        EXPECT_GE(t["damageTaken"].get<double>(), hitPoints) << "a death by damage, not the stall watch";
+        EXPECT_EQ(report["completed"], false);
+    }
+}
+
+// With no mission left to play the bot goes back to the main menu and on to the wave
+// levels, from the first one; the levels open in turn.
+TEST_F(AutoplayRun, OnceTheCampaignIsWonTheBotPlaysTheWaveLevels) {
+    {
+        PreferenceStore store = Saved();
+        json campaign = ReadJson(kContent / "assets/CampaignMaps.json");
+        json progress = {{"Maps", json::array()}};
+        for (const json& map : campaign["maps"]) {
+            json groups = json::array();
+            for (const json& group : map["missionGroups"]) {
+                json missions = json::array();
+                for (size_t m = 0; m < group["missions"].size(); ++m)
+                    missions.push_back({{"unlock", "true"}, {"selected", "false"}, {"Completed", "true"}});
+                groups.push_back({{"unlock", "true"},
+                                  {"selected", "false"},
+                                  {"Completed", "true"},
+                                  {"Missions", missions}});
+            }
+            progress["Maps"].push_back({{"unlock", "true"},
+                                        {"selected", "false"},
+                                        {"Completed", "false"},
+                                        {"MissionGroups", groups}});
+        }
+        store.SetInt("FirstRun", 1);
+        store.SetString("SaveMapData", progress.dump());
+        store.Flush();
+    }
+    const SniperProcess run = Play("--missions 2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("no mission is left to play; on to the wave levels"), std::string::npos)
+        << run.output;
     const json report = Report();
-    ASSERT_EQ(report["missions"].size(), 1u) << idle.output;
-    EXPECT_EQ(report["missions"][0]["result"], "lost");
-    EXPECT_EQ(report["missions"][0]["shots"], 0);
-    EXPECT_EQ(report["completed"], false);
+    EXPECT_TRUE(report["missions"].empty()) << run.output;
+    ASSERT_EQ(report["levels"].size(), 2u) << run.output;
+    EXPECT_EQ(report["levels"][0]["level"], "Level 1");
+    EXPECT_EQ(report["levels"][1]["index"], 1);
+    EXPECT_EQ(report["levels"][1]["result"], "won");
+    EXPECT_EQ(Saved().GetInt("Level2"), 1);
 }
 
 TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {

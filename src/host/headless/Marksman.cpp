@@ -62,6 +62,9 @@ void Marksman::Begin(PlayerCharacter* player) {
     nextLook_ = nextTap_ = 0;
     target_ = nullptr;
     current_ = {};
+    // Nothing seen yet: the last try's enemies must not stand in for this one's.
+    living_ = 0;
+    nearest_ = INFINITY;
     std::uniform_real_distribution<float> phase(0, 2 * std::numbers::pi_v<float>);
     for (float& p : wobblePhase_) p = phase(random_);
 }
