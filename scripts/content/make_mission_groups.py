@@ -404,7 +404,7 @@ class Layout:
         thick = 0.4
         extra = 0.8  # the foot runs into the ground
         length = self.h / math.sin(slope) + extra
-        mid_along = (length - extra) / 2 - extra / 2
+        mid_along = length / 2  # from the roof edge down, past the ground line by `extra`
         # Along the ramp from the roof edge outward and down.
         ux, uy = self.side * math.cos(slope), -math.sin(slope)
         nx, ny = self.side * math.sin(slope), math.cos(slope)  # up normal
