@@ -167,7 +167,7 @@ def figure(role):
 def glint(at):
     """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it,
     bright and large enough to catch the eye through the player's scope at 100 m."""
-    g = part("Glint", "Sphere", at, [0.28, 0.28, 0.28], [1.0, 0.98, 0.85])
+    g = part("Glint", "Sphere", at, [0.4, 0.4, 0.4], [1.0, 0.98, 0.85])
     g["active"] = False
     g["components"][0]["castShadows"] = False
     return g
