@@ -337,7 +337,9 @@ void AI::FindClosestTarget() {
                                              factionNum);
 }
 
-bool AI::PatrolsRoute() const { return !huntPlayer && waypointRoute && waypointRoute->Count() > 1 && curWayPoint; }
+bool AI::PatrolsRoute() const {
+    return !huntPlayer && waypointRoute && waypointRoute->Count() > 1 && curWayPoint;
+}
 
 void AI::ShowShotTell(bool shown) {
     if (shotTell && shotTell->activeSelf() != shown) shotTell->SetActive(shown);

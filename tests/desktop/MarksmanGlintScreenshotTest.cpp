@@ -64,7 +64,8 @@ json Box(const std::string& name, json position, json scale, json color) {
 json Scene() {
     const json mission = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     json node = {{"children", mission["objects"]}};
-    for (const char* name : {"Player", "Lean", "Camera Rig", "Main Camera"}) node = Named(node["children"], name);
+    for (const char* name : {"Player", "Lean", "Camera Rig", "Main Camera"})
+        node = Named(node["children"], name);
     json camera;
     for (const json& c : node["components"])
         if (c["type"] == "Camera") camera = c;
@@ -76,12 +77,13 @@ json Scene() {
                  {"position", {0, kEyeHeight, 0}},
                  {"rotation", {pitch, 0, 0}},
                  {"components", {camera}}};
-    json scenery = {{"name", "Scenery"}, {"components", {{{"type", "Scenery"}, {"landscape", "FarmLandscape"}}}}};
+    json scenery = {{"name", "Scenery"},
+                    {"components", {{{"type", "Scenery"}, {"landscape", "FarmLandscape"}}}}};
     return {{"objects",
              {Named(mission["objects"], "Sun"), view, scenery,
               Box("Ground", {0, -0.5, 60}, {80, 1, 160}, {0.36, 0.42, 0.26}),
-              Box("Barn", {0, 3, kRange + 6}, {16, 6, 2}, {0.35, 0.16, 0.13}), Marksman("Readying", -1.2f, true),
-              Marksman("Waiting", 1.2f, false)}}};
+              Box("Barn", {0, 3, kRange + 6}, {16, 6, 2}, {0.35, 0.16, 0.13}),
+              Marksman("Readying", -1.2f, true), Marksman("Waiting", 1.2f, false)}}};
 }
 
 // The glint before a marksman's shot, seen as the player sees it through the scope.
@@ -94,8 +96,10 @@ protected:
         const fs::path content = dir_ / "content";
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "assets");
-        fs::copy_file(kShippedContent / "assets" / "FarmLandscape.json", content / "assets" / "FarmLandscape.json");
-        std::ofstream(content / "settings.json") << json{{"bootScene", "Glint"}, {"packageId", "com.example.glint"}};
+        fs::copy_file(kShippedContent / "assets" / "FarmLandscape.json",
+                      content / "assets" / "FarmLandscape.json");
+        std::ofstream(content / "settings.json")
+            << json{{"bootScene", "Glint"}, {"packageId", "com.example.glint"}};
         std::ofstream(content / "scenes" / "Glint.json") << Scene();
         frame_.Shoot(*server_, {"--content", content.string(), "--data-dir", (dir_ / "data").string()},
                      dir_ / "glint.png", "0.2");

@@ -200,7 +200,8 @@ protected:
             longest += kQueueSeconds * static_cast<float>(walks.size());
             for (float t = 0; t <= longest; t += kWalkStep) {
                 for (Walk& walk : walks)
-                    if (walk.arrived < 0 && Math::Distance(walk.agent->transform().position(), post) < walk.reach) {
+                    if (walk.arrived < 0 &&
+                        Math::Distance(walk.agent->transform().position(), post) < walk.reach) {
                         // It strikes (and the player or his rifle ends it): the place is free for the next.
                         walk.arrived = t;
                         walk.agent->SetEnabled(false);
@@ -211,9 +212,10 @@ protected:
             }
             for (Walk& walk : walks) {
                 const Vec3 at = walk.agent->transform().position();
-                EXPECT_GE(walk.arrived, 0) << where << ", " << walk.name << " (wave " << w + 1
-                                           << ") stops out of striking reach at " << at.x << ", " << at.y << ", "
-                                           << at.z << ", " << Math::Distance(at, post) << " m from the post";
+                EXPECT_GE(walk.arrived, 0)
+                    << where << ", " << walk.name << " (wave " << w + 1 << ") stops out of striking reach at "
+                    << at.x << ", " << at.y << ", " << at.z << ", " << Math::Distance(at, post)
+                    << " m from the post";
                 GameObject::Destroy(walk.agent->gameObject());
             }
             engine.Step(kWalkStep);

@@ -15,11 +15,11 @@
 #include "platform/fps/NpcAttack.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WaypointGroup.h"
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
-#include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "support/LogCapture.h"
 #include "support/MissionBoot.h"
@@ -70,7 +70,8 @@ protected:
             for (MissionGroups& group : region.missionGroups)
                 for (Missions& mission : group.missions) {
                     SCOPED_TRACE(mission.missionHeader);
-                    ASSERT_TRUE(StartMission(*navigator, region, group, mission)) << "the mission did not start";
+                    ASSERT_TRUE(StartMission(*navigator, region, group, mission))
+                        << "the mission did not start";
                     play(mission, Time::time());
                     ++missions;
                 }
@@ -87,12 +88,13 @@ protected:
         void Watch(const PlayerCharacter& player) {
             const float now = Time::time();
             if (sawAt < 0 && ai->targetVisible && ai->target.Get() == player.gameObject()) sawAt = now;
-            if (firstRoundAt < 0 && ai->gameObject()->GetComponent<NpcAttack>()->roundsFired() > 0) firstRoundAt = now;
+            if (firstRoundAt < 0 && ai->gameObject()->GetComponent<NpcAttack>()->roundsFired() > 0)
+                firstRoundAt = now;
         }
     };
-    static constexpr float kGunmanRange = 58;       // metres from the player, inside the rifleman's reach
-    static constexpr float kAimWatch = 60;          // seconds watched with the player aiming
-    static constexpr float kDuckWatch = 20;         // and keeping his head down
+    static constexpr float kGunmanRange = 58;           // metres from the player, inside the rifleman's reach
+    static constexpr float kAimWatch = 60;              // seconds watched with the player aiming
+    static constexpr float kDuckWatch = 20;             // and keeping his head down
     static constexpr float kHitRate[] = {0.15f, 0.5f};  // the guide's 20-45 %, with room for chance
     static constexpr float kFirstShot[] = {3, 6.5f};    // seconds; the guide's 3-6, and a decision's lag
 
@@ -105,13 +107,17 @@ protected:
         const float across = std::sqrt(range * range - post.y * post.y);
         std::vector<Vec3> spots;
         for (int step = 0; step < 120 && spots.size() < count; ++step) {
-            const float angle = heading + Math::kDeg2Rad * static_cast<float>((step % 2 ? 1 : -1) * (step / 2));
+            const float angle =
+                heading + Math::kDeg2Rad * static_cast<float>((step % 2 ? 1 : -1) * (step / 2));
             const Vec3 guess = post + Vec3(std::sin(angle), 0, std::cos(angle)) * across;
             NavMeshHit hit;
-            if (!NavMesh::SamplePosition(Vec3(guess.x, 0, guess.z), hit, 0.5f) || hit.position.y > 0.5f) continue;
-            if (std::any_of(spots.begin(), spots.end(), [&](Vec3 s) { return Math::Distance(s, hit.position) < 3; }))
+            if (!NavMesh::SamplePosition(Vec3(guess.x, 0, guess.z), hit, 0.5f) || hit.position.y > 0.5f)
                 continue;
-            if (Physics::Linecast(hit.position + Vec3(0, 1.6f, 0), post + Vec3(0, 0.45f, 0), LayerMask::GetMask({0})))
+            if (std::any_of(spots.begin(), spots.end(),
+                            [&](Vec3 s) { return Math::Distance(s, hit.position) < 3; }))
+                continue;
+            if (Physics::Linecast(hit.position + Vec3(0, 1.6f, 0), post + Vec3(0, 0.45f, 0),
+                                  LayerMask::GetMask({0})))
                 continue;
             spots.push_back(hit.position);
         }
@@ -138,13 +144,16 @@ protected:
     };
     static constexpr float kTrackStep = 0.5f;  // seconds
     static constexpr float kWalkTime = 20;     // seconds a guard is watched walking before the player aims
-    static constexpr float kPatrolWalk = 5;    // metres he walks in that time at the least (short routes turn often)
+    static constexpr float kPatrolWalk =
+        5;  // metres he walks in that time at the least (short routes turn often)
 
     void TrackPatrols(std::vector<Patrol>& patrols) {
         for (AI* ai : FindObjectsOfType<AI>())
             if (ai->waypointRoute && ai->waypointRoute->Count() > 1 &&
-                std::none_of(patrols.begin(), patrols.end(), [&](const Patrol& p) { return p.ai.Get() == ai; }))
-                patrols.push_back({Ref<AI>(ai), ai->waypointRoute->gameObject()->name, ai->transform().position()});
+                std::none_of(patrols.begin(), patrols.end(),
+                             [&](const Patrol& p) { return p.ai.Get() == ai; }))
+                patrols.push_back(
+                    {Ref<AI>(ai), ai->waypointRoute->gameObject()->name, ai->transform().position()});
         const bool aiming = Body()->zoomed;
         for (Patrol& patrol : patrols) {
             AI* ai = patrol.ai.Get();
@@ -192,10 +201,10 @@ TEST_F(ShippedMissionTest, GuardsWalkTheirRoutesUntilTheyNoticeTheAimingPlayer) 
             Coarse(kTrackStep);
             TrackPatrols(patrols);
             bool walking = false;
-            for (Patrol& patrol : patrols) walking = walking || (patrol.ai && !patrol.engaged && patrol.seconds < kWalkTime);
-            body->zoomed = !walking && std::any_of(patrols.begin(), patrols.end(), [](const Patrol& p) {
-                return p.ai && !p.engaged;
-            });
+            for (Patrol& patrol : patrols)
+                walking = walking || (patrol.ai && !patrol.engaged && patrol.seconds < kWalkTime);
+            body->zoomed = !walking && std::any_of(patrols.begin(), patrols.end(),
+                                                   [](const Patrol& p) { return p.ai && !p.engaged; });
             for (AI* ai : FindObjectsOfType<AI>()) {
                 const auto found = std::find_if(patrols.begin(), patrols.end(),
                                                 [&](const Patrol& p) { return p.ai.Get() == ai; });
@@ -205,9 +214,10 @@ TEST_F(ShippedMissionTest, GuardsWalkTheirRoutesUntilTheyNoticeTheAimingPlayer) 
         EXPECT_TRUE(Shown("WinVictory")) << "no victory";
         body->zoomed = false;
         for (const Patrol& patrol : patrols) {
-            std::printf("patrol: %s, %s walked %.0f m in %.1f s, noticed the aiming player %.1f s after he rose\n",
-                        mission.missionHeader.c_str(), patrol.name.c_str(), patrol.walked, patrol.walkedFor,
-                        patrol.noticedAfter);
+            std::printf(
+                "patrol: %s, %s walked %.0f m in %.1f s, noticed the aiming player %.1f s after he rose\n",
+                mission.missionHeader.c_str(), patrol.name.c_str(), patrol.walked, patrol.walkedFor,
+                patrol.noticedAfter);
             EXPECT_GT(patrol.walked, kPatrolWalk) << patrol.name << " stood instead of walking his route";
             EXPECT_TRUE(patrol.engaged) << patrol.name << " never noticed the aiming player";
             ++guards;
@@ -224,7 +234,8 @@ TEST_F(ShippedMissionTest, GunmenHitAndWaitAsTheirRoleAndTierSay) {
     EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
     ASSERT_NE(navigator, nullptr);
     Maps& region = navigator->mapsData->maps[0];
-    ASSERT_TRUE(StartMission(*navigator, region, region.missionGroups[0], region.missionGroups[0].missions[0]));
+    ASSERT_TRUE(
+        StartMission(*navigator, region, region.missionGroups[0], region.missionGroups[0].missions[0]));
     PlayerCharacter* body = Body();
     std::vector<Gunman> gunmen;
     body->damaged.Add([&](float, GameObject* attacker) {
@@ -241,7 +252,8 @@ TEST_F(ShippedMissionTest, GunmenHitAndWaitAsTheirRoleAndTierSay) {
                 ASSERT_NE(original, nullptr);
                 for (Vec3 spot : spots) {
                     const Vec3 toPost = body->transform().position() - spot;
-                    GameObject* go = GameObject::Spawn(*original, spot, Math::LookRotation(Vec3(toPost.x, 0, toPost.z)));
+                    GameObject* go =
+                        GameObject::Spawn(*original, spot, Math::LookRotation(Vec3(toPost.x, 0, toPost.z)));
                     gunmen.push_back({Ref<AI>(go->GetComponent<AI>())});
                 }
                 const float start = Time::time();
@@ -249,7 +261,8 @@ TEST_F(ShippedMissionTest, GunmenHitAndWaitAsTheirRoleAndTierSay) {
                     body->hitPoints = body->maximumHitPoints;
                     body->zoomed = aiming;
                     for (AI* ai : FindObjectsOfType<AI>())
-                        if (std::none_of(gunmen.begin(), gunmen.end(), [&](const Gunman& g) { return g.ai.Get() == ai; }))
+                        if (std::none_of(gunmen.begin(), gunmen.end(),
+                                         [&](const Gunman& g) { return g.ai.Get() == ai; }))
                             ai->gameObject()->SetActive(false);
                     Coarse(kCoarseFrame);
                     for (Gunman& g : gunmen) g.Watch(*body);
@@ -272,8 +285,10 @@ TEST_F(ShippedMissionTest, GunmenHitAndWaitAsTheirRoleAndTierSay) {
                 }
                 const float rate = rounds ? static_cast<float>(hits) / static_cast<float>(rounds) : 0;
                 if (aiming) {
-                    std::printf("gunmen: %s aiming: %d rounds, %d hits (%.0f %%), first round %.1f s after first sight\n",
-                                name.c_str(), rounds, hits, rate * 100, delays / static_cast<float>(gunmen.size()));
+                    std::printf(
+                        "gunmen: %s aiming: %d rounds, %d hits (%.0f %%), first round %.1f s after first "
+                        "sight\n",
+                        name.c_str(), rounds, hits, rate * 100, delays / static_cast<float>(gunmen.size()));
                     EXPECT_GE(rounds, 15);
                     EXPECT_GE(rate, kHitRate[0]);
                     EXPECT_LE(rate, kHitRate[1]);
