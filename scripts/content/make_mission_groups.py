@@ -216,7 +216,8 @@ def clips(role):
     arms = 0 if armed else {"Walker": 10, "Runner": 35, "Brute": 15}[role]
     both = ["Shoulder L", "Shoulder R"]
     if armed:
-        shoot = [swing(s, 0, -9, 0) for s in both] + [swing("Rifle", 0, -9, 0)]
+        # The tell before a round: the rifle comes up to the shoulder and holds there.
+        shoot = [swing(s, 0, -14, -14, -14, -14, -14) for s in both] + [swing("Rifle", 0, -14, -14, -14, -14, -14)]
         flinch = [swing(s, 0, -20, 0) for s in both] + [swing("Rifle", 0, -20, 0)]
     else:
         shoot = [swing(s, 0, -45, 30, 0) for s in both]
@@ -224,7 +225,7 @@ def clips(role):
     return [{"name": "idle", "length": 2.0, "poses": [swing(s, 0, 3) for s in both]},
             {"name": "walk", "length": 1.2, "poses": stride(22, arms)},
             {"name": "run", "length": 0.7, "poses": stride(40, arms * 1.5)},
-            {"name": "shoot", "length": 0.5, "wrapMode": "Once", "poses": shoot},
+            {"name": "shoot", "length": ROLES[role].get("tell", 0.5), "wrapMode": "Once", "poses": shoot},
             {"name": "hit", "length": 0.35, "wrapMode": "Once", "layer": 1,
              "poses": flinch + [swing("Hip L", 0, 10, 0), swing("Hip R", 0, 10, 0)]}]
 
