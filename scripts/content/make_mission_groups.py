@@ -35,7 +35,7 @@ CONTENT = ROOT / "content"
 # Tier 1..3 scale health and sharpen aim and reaction. A head shot of the starting rifle
 # (240) kills every role but the brute at every tier. Armed roles: `accuracy` is the
 # degrees a round strays at most (either way, both axes), which hits a player aiming over
-# the parapet at 60 m with 20 % (rifleman, tier 1) to 45 % (marksman, tier 3) of rounds;
+# the parapet at 60 m with about 20 % (tier 1) to 40-45 % (tier 3) of rounds;
 # `firstShot` is how long after first seeing him the first shot is readied, and `tell` how
 # long the shooting pose (a marksman's glint too) shows before the round leaves: the first
 # round comes 3-6 s after he is seen. The gun's fireRate stays under the shot cycle, so
@@ -52,7 +52,7 @@ ROLES = {
               "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
               "sight": 40, "listen": 40},
     "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 140, 160], "walk": 1.2, "run": 3.0,
-                 "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.68, 0.55, 0.47],
+                 "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.64, 0.55, 0.47],
                  "firstShot": [3.4, 2.8, 2.2], "tell": 0.8, "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
     "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 105, 120], "walk": 1.0, "run": 2.5,
                  "shoot": 120, "damage": [12, 18, 13], "fireRate": 2.4, "burst": 1, "accuracy": [0.61, 0.54, 0.5],
