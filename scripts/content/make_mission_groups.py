@@ -33,7 +33,13 @@ CONTENT = ROOT / "content"
 # --- Enemy roles -------------------------------------------------------------------------
 
 # Tier 1..3 scale health and sharpen aim and reaction. A head shot of the starting rifle
-# (240) kills every role but the brute at every tier.
+# (240) kills every role but the brute at every tier. Armed roles: `accuracy` is the
+# degrees a round strays at most (either way, both axes), which hits a player aiming over
+# the parapet at 60 m with about 20 % (tier 1) to 40-45 % (tier 3) of rounds;
+# `firstShot` is how long after first seeing him the first shot is readied, and `tell` how
+# long the shooting pose (a marksman's glint too) shows before the round leaves: the first
+# round comes 3-6 s after he is seen. The gun's fireRate stays under the shot cycle, so
+# every tell ends in a shot.
 TIERS = 3
 ROLES = {
     "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 160, 200], "walk": 1.0, "run": 1.8,
@@ -46,11 +52,11 @@ ROLES = {
               "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
               "sight": 40, "listen": 40},
     "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 170, 200], "walk": 1.2, "run": 3.0,
-                 "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.75, 0.6, 0.5],
-                 "reaction": [1.6, 1.3, 1.2], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
+                 "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.64, 0.55, 0.47],
+                 "firstShot": [3.4, 2.8, 2.2], "tell": 0.8, "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
     "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 140, 160], "walk": 1.0, "run": 2.5,
-                 "shoot": 120, "damage": [12, 18, 13], "fireRate": 3.5, "burst": 1, "accuracy": [0.3, 0.25, 0.2],
-                 "reaction": [2.2, 1.9, 1.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
+                 "shoot": 120, "damage": [12, 18, 13], "fireRate": 2.4, "burst": 1, "accuracy": [0.61, 0.54, 0.5],
+                 "firstShot": [4.0, 3.4, 2.8], "tell": 1.0, "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
                  "listen": 130},
 }
 HUNTERS = ["Walker", "Runner", "Brute"]
@@ -154,7 +160,17 @@ def figure(role):
             drawn_head(role, [0.75, 0.6, 0.48]),
             part("Hood", "Sphere", [0, 1.73, -0.04], [0.38, 0.36, 0.38], [0.08, 0.08, 0.1]),
             part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
-            part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0])]
+            part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0]),
+            glint([0.15, 1.38, 0.6])]
+
+
+def glint(at):
+    """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it,
+    bright and large enough to catch the eye through the player's scope at 100 m."""
+    g = part("Glint", "Sphere", at, [0.4, 0.4, 0.4], [1.0, 0.98, 0.85])
+    g["active"] = False
+    g["components"][0]["castShadows"] = False
+    return g
 
 
 # Distance detail: small parts of a figure are left out once the figure is as small on
@@ -200,7 +216,8 @@ def clips(role):
     arms = 0 if armed else {"Walker": 10, "Runner": 35, "Brute": 15}[role]
     both = ["Shoulder L", "Shoulder R"]
     if armed:
-        shoot = [swing(s, 0, -9, 0) for s in both] + [swing("Rifle", 0, -9, 0)]
+        # The tell before a round: the rifle comes up to the shoulder and holds there.
+        shoot = [swing(s, 0, -14, -14, -14, -14, -14) for s in both] + [swing("Rifle", 0, -14, -14, -14, -14, -14)]
         flinch = [swing(s, 0, -20, 0) for s in both] + [swing("Rifle", 0, -20, 0)]
     else:
         shoot = [swing(s, 0, -45, 30, 0) for s in both]
@@ -208,7 +225,7 @@ def clips(role):
     return [{"name": "idle", "length": 2.0, "poses": [swing(s, 0, 3) for s in both]},
             {"name": "walk", "length": 1.2, "poses": stride(22, arms)},
             {"name": "run", "length": 0.7, "poses": stride(40, arms * 1.5)},
-            {"name": "shoot", "length": 0.5, "wrapMode": "Once", "poses": shoot},
+            {"name": "shoot", "length": ROLES[role].get("tell", 0.5), "wrapMode": "Once", "poses": shoot},
             {"name": "hit", "length": 0.35, "wrapMode": "Once", "layer": 1,
              "poses": flinch + [swing("Hip L", 0, 10, 0), swing("Hip R", 0, 10, 0)]}]
 
@@ -235,9 +252,12 @@ def enemy_template(role, tier):
     else:
         attack.update({"range": r["shoot"] + 15, "burstCount": r["burst"], "burstInterval": 0.12,
                        "accuracy": r["accuracy"][t]})
-        ai.update({"shootRange": r["shoot"], "shootAngle": 4, "delayShootTime": r["reaction"][t],
-                   "randShotDelay": 0.75, "alertSnds": ["sounds/panelActiveSound"],
-                   "tauntSnds": ["sounds/checkpointSound"], "tauntChance": 0.3, "tauntDelay": 4})
+        ai.update({"shootRange": r["shoot"], "shootAngle": 4, "delayShootTime": r["tell"],
+                   "firstShotDelay": r["firstShot"][t], "randShotDelay": 0.75,
+                   "alertSnds": ["sounds/panelActiveSound"], "tauntSnds": ["sounds/checkpointSound"],
+                   "tauntChance": 0.3, "tauntDelay": 4})
+        if role == "Marksman":
+            ai["shotTell"] = {"object": f"{name}/Model/Glint"}
     capsule_h = r["height"] - 0.25
     components = [
         {"type": "CapsuleCollider", "center": [0, capsule_h / 2, 0], "radius": r["radius"], "height": capsule_h},
@@ -404,7 +424,7 @@ class Layout:
         thick = 0.4
         extra = 0.8  # the foot runs into the ground
         length = self.h / math.sin(slope) + extra
-        mid_along = (length - extra) / 2 - extra / 2
+        mid_along = length / 2  # from the roof edge down, past the ground line by `extra`
         # Along the ramp from the roof edge outward and down.
         ux, uy = self.side * math.cos(slope), -math.sin(slope)
         nx, ny = self.side * math.sin(slope), math.cos(slope)  # up normal

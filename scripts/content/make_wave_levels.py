@@ -46,7 +46,7 @@ HORDE_TIER = 2
 # from straight ahead, all in the start view), each wave's distance of the column heads
 # from the post, and the metres between one zombie and the next in a column.
 HORDE_LANES = [-30, -20, -10, 0, 10, 20, 30]
-HORDE_HEADS = [55, 65, 70]
+HORDE_HEADS = [55, 65, 80]
 HORDE_DEPTH = 0.9
 # Spare rounds of each rifle: every zombie of every wave, with misses and body shots.
 HORDE_AMMO = 600

@@ -76,6 +76,8 @@ void AI::Fields(FieldVisitor& v) {
     v.Field("sneakRangeMod", sneakRangeMod);
     v.Field("shootAngle", shootAngle);
     v.Field("delayShootTime", delayShootTime);
+    v.Field("firstShotDelay", firstShotDelay);
+    v.Field("shotTell", shotTell);
     v.Field("randShotDelay", randShotDelay);
     v.Field("eyeHeight", eyeHeight);
 }
@@ -126,7 +128,10 @@ void AI::OnEnable() {
 }
 
 // The engine stops the routines here; the per-frame steps stop with them.
-void AI::OnDisable() { footstepsOn_ = turnModel_ = false; }
+void AI::OnDisable() {
+    footstepsOn_ = turnModel_ = false;
+    ShowShotTell(false);  // a shot cut short by death leaves no glint on the body
+}
 
 void AI::OnStart() {
     RegistryComponent = Ref<NpcRegistry>(NpcRegistry::Find());

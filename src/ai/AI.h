@@ -142,6 +142,10 @@ public:
     float sneakRangeMod = 0.4f;
     float shootAngle = 3;  // degrees
     float delayShootTime = 0.35f;
+    // Seconds from the first sight of a target in an engagement to the earliest shot at it.
+    float firstShotDelay = 0;
+    // Shown while a shot is readied (from the shooting pose to the round): a scope's glint.
+    Ref<GameObject> shotTell;
     float randShotDelay = 0.75f;
     float eyeHeight = 0.4f;
 
@@ -257,6 +261,8 @@ private:
     void StopMoving();
     void StopAgent();
     void StartTurn(Vec3 point, float rotationSpeed, float turnTimer, bool attacking);
+    bool PatrolsRoute() const;
+    void ShowShotTell(bool shown);
     void Taunt();
     void Alert();
     // End of a decision cycle: one frame while animInit is raised, else 0.3 s.
@@ -282,6 +288,7 @@ private:
 
     bool linked_ = false;       // set-up found the player
     float decisionPhase_ = 0;   // seconds the first decision wait is longer
+    float sightedTime_ = -1;    // first sight of the target in this engagement (-1: none yet)
     bool footstepsOn_ = false;  // from spawn until the component is disabled
     bool turnModel_ = false;
     bool modelYawSet_ = false;  // the model has been turned to yawAmt since spawn

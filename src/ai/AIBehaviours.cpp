@@ -179,6 +179,7 @@ Routine AI::Patrol() {
 }
 
 Routine AI::AttackTarget() {
+    sightedTime_ = -1;
     while (true) {
         if (Time::timeSinceLevelLoad() < 1) co_await Wait::Seconds(1);
         if (!target || (TargetAIComponent && !TargetAIComponent->enabled() && !huntPlayer)) {
@@ -217,6 +218,7 @@ Routine AI::AttackTarget() {
         const float now = Time::time();
         if (targetVisible && target) {
             timeout = now + kPursuitTime;
+            if (sightedTime_ < 0) sightedTime_ = now;
             if (distance > shootRange) {
                 if (!huntPlayer) SearchTarget();
             } else {
@@ -231,7 +233,7 @@ Routine AI::AttackTarget() {
             Vec3 aim = lastVisibleTargetPosition - eye;
             aim.y = 0;
             const float aimAngle = Math::Angle(myTransform->forward(), aim);
-            if (distance < shootRange && aimAngle < shootAngle) {
+            if (distance < shootRange && aimAngle < shootAngle && now >= sightedTime_ + firstShotDelay) {
                 if (attackFinished) {
                     co_await Wait::Finished(StartRoutine("Shoot", Shoot()));
                     co_await CycleWait();
@@ -269,7 +271,9 @@ Routine AI::Shoot() {
         SetAnimState(AnimState::Shooting);
         if (AnimatorComponent) AnimatorComponent->SetTrigger("Attack");
     }
+    ShowShotTell(true);
     co_await Wait::Seconds(delayShootTime);
+    ShowShotTell(false);
 
     if (AttackComponent) AttackComponent->Fire();
     if (cancelAttackTaunt && vocalFx) vocalFx->Stop();
@@ -331,6 +335,14 @@ void AI::FindClosestTarget() {
     if (RegistryComponent)
         RegistryComponent->FindClosestTarget(gameObject(), *this, myTransform->position(), attackRangeAmt,
                                              factionNum);
+}
+
+bool AI::PatrolsRoute() const {
+    return !huntPlayer && waypointRoute && waypointRoute->Count() > 1 && curWayPoint;
+}
+
+void AI::ShowShotTell(bool shown) {
+    if (shotTell && shotTell->activeSelf() != shown) shotTell->SetActive(shown);
 }
 
 void AI::StartTurn(Vec3 point, float rotationSpeed, float turnTimer, bool attacking) {

@@ -22,6 +22,17 @@ void AI::SearchTarget() {
     }
     if (huntPlayer || !target) return;
     speedAmt = runSpeed;
+    if (PatrolsRoute() && (TargetIsPlayer() || TargetIsLean())) {
+        // A guard under the player's fire runs on between the firing positions of his
+        // route (each sees the post) rather than at the post itself.
+        Transform* waypoint = &curWayPoint->transform();
+        if (Math::Distance(waypoint->position(), myTransform->position()) < pickNextDestDist) {
+            Transform* next = PickNextWaypoint(waypoint, waypointRoute->IndexOf(waypoint));
+            if (next) curWayPoint = Ref<GameObject>(next->gameObject());
+        }
+        TravelToPoint(curWayPoint->transform().position());
+        return;
+    }
     TravelToPoint(target->transform().position());
 }
 

@@ -23,7 +23,8 @@ Vec3 AI::EyePoint() const { return myTransform->position() + upVec * eyeHeight; 
 
 Vec3 AI::TargetAimPoint() const {
     const Transform& t = target->transform();
-    return t.position() + t.up() * targetEyeHeight;
+    // The player's aim point ducks with his body behind cover, and rises when he aims.
+    return t.position() + t.up() * (TargetIsPlayer() ? PlayerAimHeight() : targetEyeHeight);
 }
 
 GameObject* AI::LeanObject() const { return FPSWalker ? FPSWalker->leanObj.Get() : nullptr; }
@@ -34,7 +35,7 @@ bool AI::TargetIsLean() const { return target && target.Get() == LeanObject(); }
 
 bool AI::HasPlayerCapsule() const { return FPSWalker && FPSWalker->capsule && playerObj; }
 
-float AI::PlayerAimHeight() const { return HasPlayerCapsule() ? FPSWalker->capsule->height() * 0.25f : 0; }
+float AI::PlayerAimHeight() const { return HasPlayerCapsule() ? FPSWalker->AimHeight() : 0; }
 
 void AI::TargetPlayer() {
     target = playerObj;

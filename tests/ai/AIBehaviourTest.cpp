@@ -198,6 +198,60 @@ TEST_F(AIBehaviourTest, HuntsAHeardPlayerUntilThePursuitTimesOut) {
     EXPECT_FALSE(ai->alertTaunt) << "the next engagement alerts again";
 }
 
+// A guard on a route who hears the player shoot from behind a wall runs on between the
+// firing positions of his route, never off it toward the player's post.
+TEST_F(AIBehaviourTest, AGuardUnderFireRunsBetweenTheFiringPositionsOfHisRoute) {
+    Block("Wall", {0, 1.5f, -5}, {60, 3, 1});
+    const std::vector<Vec3> points{{-8, 0, -12}, {8, 0, -12}};
+    WaypointGroup* route = Route({points[0], points[1]});
+    AI* ai = MakeEnemy("Guard", {-8, 0, -12}, [&](AI& a) {
+        a.waypointRoute = Ref<WaypointGroup>(route);
+        a.runSpeed = 3;
+    });
+    Run(2);
+    PlayerShoots();
+    ASSERT_TRUE(RunUntil(1, [&] { return ai->IsRoutineRunning("AttackTarget"); }));
+    std::vector<bool> reached(points.size(), false);
+    for (float t = 0; t < 5; t += 0.1f) {
+        Run(0.1f);
+        const Vec3 heading = ai->agent->destination();
+        EXPECT_TRUE(Flat(heading, points[0]) < 0.5f || Flat(heading, points[1]) < 0.5f)
+            << "runs to " << heading.x << ", " << heading.z << ", off his route";
+        for (size_t i = 0; i < points.size(); ++i)
+            reached[i] = reached[i] || Flat(ai->transform().position(), points[i]) < ai->pickNextDestDist;
+    }
+    EXPECT_TRUE(reached[0] && reached[1]) << "did not move between his firing positions";
+    EXPECT_FLOAT_EQ(ai->agent->speed, 3);
+}
+
+// A gunman waits firstShotDelay after he first sees the player before his first shot; his
+// tell shows from the shooting pose until the round leaves, and a death mid-shot hides it.
+TEST_F(AIBehaviourTest, TheFirstShotWaitsItsDelayAndTheTellShowsJustBeforeEachRound) {
+    GameObject* tell = GameObject::Create("Glint");
+    tell->SetActive(false);
+    AI* ai = MakeEnemy("Guard", {2, 0, -10}, [&](AI& a) {
+        a.standWatch = true;
+        a.firstShotDelay = 3;
+        a.delayShootTime = 0.5f;
+        a.shotTell = Ref<GameObject>(tell);
+    });
+    ASSERT_TRUE(RunUntil(4, [&] { return ai->targetVisible; }));
+    const float seen = Time::time();
+    ASSERT_TRUE(RunUntil(5, [&] { return tell->activeSelf(); }));
+    EXPECT_GE(Time::time() - seen, 3 - 0.35f) << "readied too soon";
+    EXPECT_LE(Time::time() - seen, 3 + 0.35f) << "readied too late";
+    EXPECT_FLOAT_EQ(player->hitPoints, 100) << "a round before the tell";
+    ASSERT_TRUE(RunUntil(1, [&] { return player->hitPoints < 100; }));
+    EXPECT_FALSE(tell->activeSelf()) << "the tell outlasts the round";
+    EXPECT_NEAR(Time::time() - seen, 3.5f, 0.4f);
+
+    ASSERT_TRUE(RunUntil(5, [&] { return tell->activeSelf(); })) << "no tell before the next round";
+    DamageInfo shot;
+    ai->gameObject()->GetComponent<CharacterDamage>()->ApplyDamage(1000, shot);
+    Run(0.1f);
+    EXPECT_FALSE(tell->activeSelf()) << "a glint left on the body";
+}
+
 TEST_F(AIBehaviourTest, ShootsAVisiblePlayerInRangeAndDamagesHim) {
     AI* ai = MakeEnemy("Guard", {2, 0, -10}, [](AI& a) { a.standWatch = true; });
     ASSERT_TRUE(RunUntil(6, [&] { return player->hitPoints < 100; }));

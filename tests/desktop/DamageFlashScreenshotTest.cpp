@@ -35,8 +35,9 @@ void Strip(json& node, const std::string& type) {
 }
 
 // The shipped player (hit points enough never to fall, so only the flash reddens the
-// edges) looking along +z, the shipped rifleman 12 m to his left, facing him, with a steady aim and a
-// long burst, so he keeps hitting the player, and the mission's combat read-outs.
+// edges) looking along +z, the shipped rifleman 12 m to his left, facing him, with a steady aim, no
+// wait before his first shot and a long burst, so he keeps hitting the player, and the mission's
+// combat read-outs.
 json Scene() {
     json player = ReadJson(kShippedContent / "templates" / "Player.json")["root"];
     player["position"] = {0, 1, 0};
@@ -48,6 +49,7 @@ json Scene() {
     Component(gunman, "NpcAttack")
         .update(
             {{"accuracy", 0}, {"burstCount", 100}, {"burstInterval", 0.1}, {"fireRate", 0.1}, {"damage", 1}});
+    Component(gunman, "AI")["firstShotDelay"] = 0;  // firing from his first sight of the player
     json hud;
     const json mission = ReadJson(kShippedContent / "scenes" / "GamePlay.json");
     for (const json& o : mission["objects"])

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <string>
@@ -17,6 +18,7 @@
 #include "platform/fps/WaypointGroup.h"
 #include "platform/math/Math.h"
 #include "platform/nav/NavMesh.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/CharacterController.h"
 #include "platform/physics/LayerMask.h"
 #include "platform/physics/Physics.h"
@@ -175,6 +177,82 @@ protected:
 
     bool Reaches(Vec3 from, Vec3 to) const { return !Physics::Linecast(from, to, kLevel); }
 
+    // Every wave's hunters walked together by the crowd as their brains order it (the
+    // post again and again), in coarse steps that keep the sweep cheap: each must come
+    // within striking reach of the player within the time its path takes at its running
+    // speed, plus half again, a margin, and a moment for each one queueing at the ramp.
+    void CheckArrivals(const std::string& where, const GameObject& start, const std::vector<Wave>& waves) {
+        const Vec3 post = start.transform().position();
+        for (size_t w = 0; w < waves.size(); ++w) {
+            std::vector<Walk> walks;
+            for (const Ref<GameObject>& point : waves[w].enemies) {
+                if (!point) continue;
+                const GameObject* role = RoleOf(*point);
+                const AI* ai = role ? role->GetComponent<AI>() : nullptr;
+                const auto* spawner = point->GetComponent<NpcSpawner>();
+                if (!ai || !(ai->huntPlayer || (spawner && spawner->huntPlayer))) continue;
+                if (!walks.empty() && walks.back().name == point->name) continue;  // listed per reinforcement
+                walks.push_back(StartWalk(point->name, point->transform().position(), *role, post));
+            }
+            // A crowd takes the ramp in single file: each one ahead holds the next up a little.
+            float longest = 0;
+            for (const Walk& walk : walks) longest = std::max(longest, walk.bound);
+            longest += kQueueSeconds * static_cast<float>(walks.size());
+            for (float t = 0; t <= longest; t += kWalkStep) {
+                for (Walk& walk : walks)
+                    if (walk.arrived < 0 &&
+                        Math::Distance(walk.agent->transform().position(), post) < walk.reach) {
+                        // It strikes (and the player or his rifle ends it): the place is free for the next.
+                        walk.arrived = t;
+                        walk.agent->SetEnabled(false);
+                    }
+                engine.Step(kWalkStep);
+                for (Walk& walk : walks)
+                    if (walk.arrived < 0) walk.agent->SetDestination(post);
+            }
+            for (Walk& walk : walks) {
+                const Vec3 at = walk.agent->transform().position();
+                EXPECT_GE(walk.arrived, 0)
+                    << where << ", " << walk.name << " (wave " << w + 1 << ") stops out of striking reach at "
+                    << at.x << ", " << at.y << ", " << at.z << ", " << Math::Distance(at, post)
+                    << " m from the post";
+                GameObject::Destroy(walk.agent->gameObject());
+            }
+            engine.Step(kWalkStep);
+        }
+    }
+
+    struct Walk {
+        std::string name;
+        NavMeshAgent* agent;
+        float reach;  // striking distance to the player's position
+        float bound;  // seconds
+        float arrived = -1;
+    };
+
+    // A stand-in with the role's own agent: the brains need a player to link to, the
+    // walk only the mesh, the crowd and the speed its hunt runs at.
+    Walk StartWalk(const std::string& name, Vec3 from, const GameObject& role, Vec3 post) {
+        const AI& ai = *role.GetComponent<AI>();
+        const NavMeshAgent& shape = *role.GetComponent<NavMeshAgent>();
+        GameObject* go = GameObject::Create(name + " walk");
+        go->transform().SetPosition(from);
+        auto* agent = go->AddComponent<NavMeshAgent>();
+        agent->radius = shape.radius;
+        agent->height = shape.height;
+        agent->speed = ai.runSpeed;
+        agent->acceleration = 60;
+        std::vector<Vec3> corners;
+        float length = 0;
+        if (NavMesh::CalculatePath(from, post, corners))
+            for (size_t i = 1; i < corners.size(); ++i) length += Math::Distance(corners[i - 1], corners[i]);
+        agent->SetDestination(post);
+        return {name, agent, ai.shootRange + 0.5f, length / ai.runSpeed * 1.5f + 15};
+    }
+
+    static constexpr float kWalkStep = 0.1f;      // seconds; a runner covers 0.45 m in one
+    static constexpr float kQueueSeconds = 0.6f;  // per hunter of the wave
+
     ContentFolder folder;
     Engine engine;
     LogCapture quiet_;
@@ -182,7 +260,7 @@ protected:
     float eyeAbove = 0, aimAbove = 0, lowestPitch = 0;
 };
 
-TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt) {
+TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndEveryHunterArrives) {
     int levels = 0;
     for (int g = 0; g < kGroups; ++g)
         for (int k = 0;; ++k) {
@@ -193,7 +271,9 @@ TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt
                 break;
             }
             ++levels;
-            CheckLevel("group " + std::to_string(g) + ", " + record->name, *record->startPos, record->waves);
+            const std::string where = "group " + std::to_string(g) + ", " + record->name;
+            CheckLevel(where, *record->startPos, record->waves);
+            CheckArrivals(where, *record->startPos, record->waves);
             GameObject::Destroy(level);
             GameObject::Destroy(holder);
             engine.Step(1.0f / 30);
@@ -203,7 +283,7 @@ TEST_F(LevelSightLinesTest, EveryEnemyPlaceCanBeHitFromThePostAndReachesOrSeesIt
 
 // The stand-alone wave levels, each shown alone in their scene: the controller is gone
 // before its first wave comes, so only the layout stands in the way.
-TEST_F(LevelSightLinesTest, EveryWaveLevelPlaceCanBeHitFromThePostAndReachesOrSeesIt) {
+TEST_F(LevelSightLinesTest, EveryWaveLevelPlaceCanBeHitFromThePostAndEveryHunterArrives) {
     ASSERT_TRUE(engine.LoadScene("WaveLevel"));
     engine.Step(1.0f / 30);
     GameController* controller = GameController::Instance.Get();
@@ -216,6 +296,7 @@ TEST_F(LevelSightLinesTest, EveryWaveLevelPlaceCanBeHitFromThePostAndReachesOrSe
         lv.levelObj->SetActive(true);
         engine.Step(1.0f / 30);
         CheckLevel("wave " + lv.name, *lv.levelStartPos, lv.waves);
+        CheckArrivals("wave " + lv.name, *lv.levelStartPos, lv.waves);
         lv.levelObj->SetActive(false);
         engine.Step(1.0f / 30);
     }

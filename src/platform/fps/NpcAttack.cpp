@@ -45,6 +45,7 @@ void NpcAttack::ShootRay(NpcBrain& brain) {
                        Math::Euler(Random::Range(-accuracy, accuracy), Random::Range(-accuracy, accuracy), 0);
     const Vec3 direction = Math::Rotate(stray, Vec3(0, 0, 1));
     lastHit_ = {};
+    ++roundsFired_;
     Physics::RaycastAll(eye, direction, hits_, range, brain.SearchMask());
     for (const RaycastHit& hit : hits_) {
         GameObject* go = hit.gameObject();

@@ -29,6 +29,7 @@ public:
     bool Fire();
     // What the last ray met (collider null for a miss).
     const RaycastHit& lastHit() const { return lastHit_; }
+    int32_t roundsFired() const { return roundsFired_; }
 
 private:
     Routine Burst(int remaining);
@@ -38,4 +39,5 @@ private:
     float lastFireTime_ = -1e9f;
     std::vector<RaycastHit> hits_;
     RaycastHit lastHit_;
+    int32_t roundsFired_ = 0;
 };

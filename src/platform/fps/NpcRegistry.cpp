@@ -71,10 +71,11 @@ void NpcRegistry::FindClosestTarget(GameObject* npcObj, NpcBrain& ai, Vec3 posit
     if (walker) {
         playerDistance = Math::Distance(position, walker->transform().position());
         if (!ai.HasHeardPlayer()) {
-            if (walker->crouched)
-                noticeRange = ai.SneakRangeMod() * range;
-            else if (walker->prone)
+            // Ducked behind cover counts as crouching.
+            if (walker->prone)
                 noticeRange = ai.SneakRangeMod() * 0.75f * range;
+            else if (walker->crouched || walker->covered)
+                noticeRange = ai.SneakRangeMod() * range;
         }
     }
 

@@ -1,8 +1,11 @@
 #include "platform/fps/PlayerWalker.h"
 
+#include <algorithm>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/math/Math.h"
 #include "platform/physics/CharacterController.h"
@@ -23,6 +26,7 @@ void PlayerWalker::Fields(FieldVisitor& v) {
     v.Field("standHeight", standHeight);
     v.Field("crouchHeight", crouchHeight);
     v.Field("proneHeight", proneHeight);
+    v.Field("coverHeight", coverHeight);
     v.Field("standMidPos", standMidPos);
     v.Field("camDampSpeed", camDampSpeed);
     v.Field("leanDistance", leanDistance);
@@ -38,18 +42,24 @@ void PlayerWalker::OnCreate() {
 
 float PlayerWalker::CapsuleHeight() const { return capsule ? capsule->height() : standHeight; }
 
+float PlayerWalker::AimHeight() const {
+    const float centre = capsule ? capsule->center().y : 0.0f;
+    return centre + CapsuleHeight() * 0.25f;
+}
+
 void PlayerWalker::OnUpdate() {
     const float dt = Time::deltaTime();
     if (dt <= 0) return;
     const PlayerInput* in = gameObject()->GetComponent<PlayerInput>();
     static const PlayerInput none;  // built once: a component allocates
     const PlayerInput& input = in ? *in : none;
-    UpdateStance(input.crouchPress, input.pronePress);
+    const PlayerCharacter* body = gameObject()->GetComponent<PlayerCharacter>();
+    UpdateStance(input.crouchPress, input.pronePress, body && body->zoomed);
     UpdateLean(input.leanLeftHold, input.leanRightHold, dt);
     Walk(input.moveX, input.moveY, input.sprintHold, input.jumpPress, dt);
 }
 
-void PlayerWalker::UpdateStance(bool crouchPress, bool pronePress) {
+void PlayerWalker::UpdateStance(bool crouchPress, bool pronePress, bool aiming) {
     bool wantCrouch = crouched, wantProne = prone;
     if (pronePress) {
         wantProne = !prone;
@@ -58,11 +68,14 @@ void PlayerWalker::UpdateStance(bool crouchPress, bool pronePress) {
         wantCrouch = prone ? true : !crouched;
         wantProne = false;
     }
-    const float height = wantProne ? proneHeight : wantCrouch ? crouchHeight : standHeight;
+    const float stance = wantProne ? proneHeight : wantCrouch ? crouchHeight : standHeight;
+    const bool wantCover = coverHeight > 0 && !aiming;
+    const float height = wantCover ? std::min(stance, coverHeight) : stance;
     if (height > CapsuleHeight() && !RoomToStand(height)) return;  // a ceiling keeps us down
     crouched = wantCrouch;
     prone = wantProne;
-    midPos = standMidPos - (standHeight - height);
+    covered = wantCover;
+    midPos = standMidPos - (standHeight - stance);
     if (capsule && capsule->height() != height) {
         capsule->SetHeight(height);
         capsule->SetCenter(Vec3(0, -(standHeight - height) * 0.5f, 0));  // feet stay on the ground

@@ -17,6 +17,9 @@ public:
     float jumpSpeed = 5;  // upward speed at take-off
     float gravity = 20;   // m/s²
     float standHeight = 1.8f, crouchHeight = 1.2f, proneHeight = 0.8f;
+    // Capsule height the body ducks to behind cover (a parapet) while the player is not
+    // aiming; the view stays where the stance puts it. 0: the body never ducks.
+    float coverHeight = 0;
     float standMidPos = 0.8f;   // head height above the object while standing
     float camDampSpeed = 0.1f;  // smoothing time (seconds) the view uses on midPos
     float leanDistance = 0.5f;
@@ -27,6 +30,7 @@ public:
     float leanPos = 0;  // sideways lean offset, metres
     float midPos = 0.8f;
     bool crouched = false, prone = false, swimming = false;
+    bool covered = false;  // ducked behind cover: not aiming, with a coverHeight set
     bool moving = false, sprintActive = false, jumping = false, grounded = false;
     float fallingDistance = 0;  // metres dropped since the highest point of this fall
     float dropTime = -10;       // game time the player last let go of a carried object
@@ -37,9 +41,12 @@ public:
     void OnUpdate() override;
 
     float CapsuleHeight() const;
+    // Height above the player object where enemies aim and look: a quarter of the capsule
+    // above its centre, so it ducks with the body.
+    float AimHeight() const;
 
 private:
-    void UpdateStance(bool crouchPress, bool pronePress);
+    void UpdateStance(bool crouchPress, bool pronePress, bool aiming);
     bool RoomToStand(float height) const;
     void UpdateLean(bool left, bool right, float dt);
     void Walk(float moveX, float moveY, bool sprint, bool jump, float dt);

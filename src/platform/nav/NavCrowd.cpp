@@ -333,6 +333,9 @@ void NavCrowd::Steer(Agent& a) {
             float along[3];
             dtVsub(along, next, a.corners);
             dtVmad(aim, a.corners, along, std::min(leg, turn - toCorner) / leg);
+            // Where the way on is narrow (a ramp's foot reached from the side) the point past
+            // the corner lies across a wall: aimed at, it pins the agent there for good.
+            if (!OpenToward(a, aim)) dtVcopy(aim, a.corners);
         }
     }
     float dir[3] = {aim[0] - a.pos[0], 0, aim[2] - a.pos[2]};
@@ -347,6 +350,12 @@ void NavCrowd::Steer(Agent& a) {
         if (goal < slow) speed *= goal / slow;
     }
     dtVscale(a.desiredVel, dir, speed / len);
+}
+
+bool NavCrowd::OpenToward(const Agent& a, const float* point) const {
+    dtRaycastHit hit{};  // no path wanted: only whether a wall comes first
+    const dtStatus status = query_->raycast(a.corridor.getFirstPoly(), a.pos, point, &filter_, 0, &hit);
+    return dtStatusSucceed(status) && hit.t >= 1;
 }
 
 void NavCrowd::Separate(Agent& a, float range) {

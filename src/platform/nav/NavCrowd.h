@@ -90,6 +90,8 @@ private:
     void RefreshCorners(Agent& a, int period);
     void CheckPath(Agent& a);
     void Steer(Agent& a);
+    // Whether the mesh lets the agent walk straight from where it stands to `point`.
+    bool OpenToward(const Agent& a, const float* point) const;
     void Separate(Agent& a, float range);
     void Avoid(Agent& a, float range, const dtObstacleAvoidanceParams& params);
     void Integrate(Agent& a, float dt);
