@@ -202,6 +202,9 @@ void EventHandlerMaps::ParseAllLevels() {
         return;
     }
     Log::Info(r.document);
+    if (!r.spoilt.empty())
+        UnreadableSave::KeepAside(GlobalValue::SaveMapDataString, SavedLevelDataJson,
+                                  r.spoilt + "; its other entries are read");
     if (r.surplus > 0)
         Log::Warning("Saved \"SaveMapData\" holds " + std::to_string(r.surplus) +
                      " regions, groups or missions the campaign does not have; they are ignored");
