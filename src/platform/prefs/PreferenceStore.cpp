@@ -454,7 +454,9 @@ std::string PreferenceStore::ParseStrings(const json& values) {
 }
 
 std::string PreferenceStore::MoveAside() {
-    const fs::path file = SavePath();
+    // A file that is no save at all may be anything a link names: then the link itself is
+    // moved aside and what it names is left alone.
+    const fs::path file = badEntries.empty() ? FilePath() : SavePath();
     const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
     fs::path keptAs = base;
     for (int suffix = 1; !RenameNoReplace(file, keptAs); ++suffix) {

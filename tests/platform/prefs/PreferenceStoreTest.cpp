@@ -160,6 +160,59 @@ TEST_F(PreferenceStoreTest, LeftoverTempFileIsIgnoredAndReplaced) {
     EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
 }
 
+TEST_F(PreferenceStoreTest, OnlyTheStoresOwnTemporaryNamesAreRemovedAtStart) {
+    const std::vector<std::string> own = {"prefs.json.tmp", "prefs.json.tmp-0123456789abcdef"};
+    const std::vector<std::string> others = {"prefs.json.tmpfoo", "prefs.json.tmp-notes.txt",
+                                             "prefs.json.tmp-0123456789ABCDEF", "prefs.json.tmp-0123"};
+    for (const auto& name : own) WriteFile(dir / name, "{half a wri");
+    for (const auto& name : others) WriteFile(dir / name, "the player's");
+    PreferenceStore::Open(dir);
+    for (const auto& name : own) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadFile(dir / name), "the player's") << name;
+}
+
+// A save kept in another folder (a synced one) through a link: read and written there,
+// the link left in place, the temporary file and a spoilt copy beside the target.
+TEST_F(PreferenceStoreTest, ALinkedSaveIsWrittenWhereItLeadsAndStaysALink) {
+    const fs::path synced = dir / "synced";
+    fs::create_directories(synced);
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const fs::path target = synced / "save.json";
+    WriteFile(target, R"({"ints": {"TotalCash": 40, "TotalGold": "x"}})");
+    fs::create_symlink("../synced/save.json", data / "prefs.json");  // relative, as a player makes it
+
+    PreferenceStore store = PreferenceStore::Open(data);
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    store.SetInt("TotalCash", 41);
+    ASSERT_TRUE(store.Flush());
+
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / "prefs.json")));
+    EXPECT_EQ(PreferenceStore::Open(data).GetInt("TotalCash"), 41);
+    EXPECT_NE(ReadFile(target).find("41"), std::string::npos) << ReadFile(target);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(synced))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u) << "no temporary file is left";
+    EXPECT_TRUE(names[0] == "save.json" && names[1].starts_with("save.json.corrupt-")) << names[1];
+}
+
+TEST_F(PreferenceStoreTest, ALinkToSomethingThatIsNoSaveIsMovedAsideAndWhatItNamesLeftAlone) {
+    const fs::path other = dir / "notes.txt";
+    WriteFile(other, "not a save");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    fs::create_symlink(other, data / "prefs.json");
+    PreferenceStore store = PreferenceStore::Open(data);
+    store.SetInt("TotalCash", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(other), "not a save");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "prefs.json")));
+    ASSERT_EQ(KeptAside(data).size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(KeptAside(data)[0])));
+}
+
 TEST_F(PreferenceStoreTest, UnknownTopLevelEntriesAreKeptAndReported) {
     WriteFile(File(), R"({"ints": {"a": 1}, "future": {"x": [1, 2]}})");
     PreferenceStore store = PreferenceStore::Open(dir);
