@@ -24,6 +24,9 @@ using nlohmann::json;
 
 namespace {
 
+// How a warning ends for an entry of the two sections that is not loaded.
+constexpr const char* kAtDefault = "; it is left at its default";
+
 std::string ErrnoText(const std::string& what) {
     return what + ": " + std::error_code(errno, std::generic_category()).message();
 }
@@ -368,7 +371,7 @@ std::string PreferenceStore::Parse(const std::string& text) {
         } else if (item.key() == "strings") {
             problem = ParseStrings(item.value());
         } else if (const size_t bytes = item.value().dump().size(); bytes > kMaxValueBytes) {
-            badEntries.push_back("entry " + Quoted(item.key()) + Oversized(bytes));
+            badEntries.push_back("entry " + Quoted(item.key()) + Oversized(bytes) + "; it is left out");
         } else {
             extras[item.key()] = item.value();
         }
@@ -386,12 +389,17 @@ void PreferenceStore::AddSpoilt(const SavedJson::Spoilt& spoilt) {
     // Deeper inside an entry of a section: the entry's type is wrong too, and said so.
     if (section && spoilt.path.size() > 2) return;
     if (section && spoilt.path.size() == 2) {
-        badEntries.push_back(Quoted(top) + " entry " + Quoted(spoilt.path[1]) + " " + spoilt.what);
+        badEntries.push_back(Quoted(top) + " entry " + Quoted(spoilt.path[1]) + " " + spoilt.what +
+                             (spoilt.firstKept ? "" : kAtDefault));
     } else if (section) {
         badEntries.push_back("the section " + Quoted(top) + " " + spoilt.what);
-    } else {
-        if (spoilt.path.size() > 1) extras.erase(top);
+    } else if (spoilt.path.size() == 1) {
         badEntries.push_back("entry " + spoilt.where + " " + spoilt.what);
+    } else {
+        // Inside an entry of another version: that entry is left out whole.
+        extras.erase(top);
+        badEntries.push_back("entry " + spoilt.where + " " + spoilt.what + "; " + Quoted(top) +
+                             " is left out");
     }
 }
 
@@ -406,13 +414,14 @@ std::string PreferenceStore::ParseInts(const json& values) {
         const std::string entry = "\"ints\" entry " + Quoted(item.key());
         const std::optional<int64_t> whole = WholeNumber(item.value());
         if (!whole) {
-            badEntries.push_back(entry + " is " + item.value().type_name() + ", not a whole number");
+            badEntries.push_back(entry + " is " + item.value().type_name() + ", not a whole number" +
+                                 kAtDefault);
             continue;
         }
         // The library would wrap a wider number silently; a wrapped coin balance is worse than none.
         if (*whole < std::numeric_limits<int32_t>::min() || *whole > std::numeric_limits<int32_t>::max()) {
             badEntries.push_back(entry + " = " + item.value().dump() +
-                                 " is outside the 32-bit integer range");
+                                 " is outside the 32-bit integer range" + kAtDefault);
             continue;
         }
         ints[item.key()] = static_cast<int32_t>(*whole);
@@ -439,13 +448,13 @@ std::string PreferenceStore::ParseStrings(const json& values) {
     for (const auto& item : values.items()) {
         const std::string entry = "\"strings\" entry " + Quoted(item.key());
         if (!item.value().is_string()) {
-            badEntries.push_back(entry + " is " + item.value().type_name() + ", not text");
+            badEntries.push_back(entry + " is " + item.value().type_name() + ", not text" + kAtDefault);
             continue;
         }
         const std::string& text = item.value().get_ref<const std::string&>();
         // Carried on, it would be written out again at every save: kept aside with the file.
         if (text.size() > kMaxValueBytes) {
-            badEntries.push_back(entry + Oversized(text.size()));
+            badEntries.push_back(entry + Oversized(text.size()) + kAtDefault);
             continue;
         }
         strings[item.key()] = text;
@@ -485,7 +494,7 @@ std::string PreferenceStore::MoveAside() {
 // is kept aside as it was (the next save writes a whole one), and each bad entry is named.
 void PreferenceStore::WarnBadEntries() {
     for (const std::string& entry : badEntries)
-        Warn("Saved preferences " + FilePath().string() + ": " + entry + "; it is left at its default.");
+        Warn("Saved preferences " + FilePath().string() + ": " + entry + ".");
     corruptReason = badEntries.front();
     mustMoveAside = true;
     if (std::string failure = MoveAside(); !failure.empty()) {

@@ -95,9 +95,10 @@ private:
         if (level.twice) {
             const std::string what =
                 (v.is_object() && (*level.node)[level.key].is_object())
-                    ? "appears twice; both are read, the first of any member in both kept"
+                    ? "appears twice; the entries of both are read (of one named in both, the first)"
                     : "appears twice; the first is kept";
             spoilt.push_back(At(what));
+            spoilt.back().firstKept = true;
             json& first = (*level.node)[level.key];
             return v.is_object() && first.is_object() ? &first : nullptr;
         }

@@ -19,6 +19,7 @@ public:
         std::vector<std::string> path;  // from the root: member names, array positions in decimal
         std::string where;              // the path for a message, as "ints" "TotalGold" or "Maps" [0]
         std::string what;               // what is wrong, as "appears twice; the first is kept"
+        bool firstKept = false;         // named twice: the value read first stays in the document
     };
     struct Result {
         nlohmann::json doc;  // null when malformed
