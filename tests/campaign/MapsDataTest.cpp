@@ -314,6 +314,21 @@ TEST_F(UnreadableProgressTest, DeepNestingIsUnreadableNotACrash) {
     EXPECT_FALSE(log.warnings.empty());
 }
 
+TEST_F(UnreadableProgressTest, ASpoiltValueIsKeptAsideAndTheOtherFlagsRead) {
+    const std::string text =
+        "{\"Maps\":[ {\"unlock\":1e309, \"MissionGroups\":[ {\"Missions\":[ {\"Completed\":\"true\"} ]} ]} "
+        "]}";
+    GlobalValue::SetSaveMapData(text);
+    auto tree = MakeTree({{2}});
+    LogCapture log;
+    MakeNavigator(tree);
+    EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[0].Completed);
+    EXPECT_EQ(KeptTexts(), std::vector<std::string>{text});
+    ASSERT_FALSE(log.warnings.empty());
+    EXPECT_NE(log.warnings.front().find("\"Maps\" [0] \"unlock\" = 1e309"), std::string::npos)
+        << log.warnings.front();
+}
+
 // The first-run reset over readable progress (a damaged "FirstRun") keeps that progress.
 TEST_F(UnreadableProgressTest, FirstRunResetKeepsDifferingProgressAside) {
     const auto resetTexts = [] {
