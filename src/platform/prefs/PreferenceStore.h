@@ -25,7 +25,8 @@
 // spoilt entries (a wrong type, a number out of range, nesting past the cap, a name given
 // twice, a value larger than any the game saves) is moved aside the same way, its other
 // entries load and are written back to prefs.json at once. A prefs.json that is a link
-// is read and saved through it (the link stays). Problems are reported
+// is read and saved where it leads (the link stays); a link to something that is no save
+// is itself what is moved aside. Problems are reported
 // as warnings through TakeWarnings(); the store does not log by itself. A file the disk
 // fails to read (EIO, EACCES ...) is not broken: it stays in place, the store runs on
 // defaults in memory, and every Flush() reads it again before it may write. Once it reads
@@ -63,9 +64,9 @@ public:
     bool Dirty() const { return dirty; }
 
     // Writes only when dirty: a new prefs.json.tmp-<random> beside the file (exclusive,
-    // never through a link), fsync, rename over it, fsync the directory. On failure the data stays
-    // in memory and dirty, a warning is queued and false is returned; the next call tries
-    // again. While the file could not be read, it is read first (see above).
+    // never through a link), fsync, rename over it, fsync the directory. On failure the
+    // data stays in memory and dirty, a warning is queued and false is returned; the next
+    // call tries again. While the file could not be read, it is read first (see above).
     bool Flush();
 
     // True while the last Flush() could not save (cleared by one that could).
@@ -97,7 +98,8 @@ private:
     std::filesystem::path SavePath() const;  // FilePath(), or the file its links lead to
     static std::string UnreadFailure(const std::string& problem);
     // "" when the file's shape is sound, else why it is unusable. Entries of the wrong type
-    // or range are left out and listed in badEntries; the others load.
+    // or range, spoilt in the parse or oversized are left out and listed in badEntries;
+    // the others load.
     std::string Parse(const std::string& text);
     std::string ParseInts(const nlohmann::json& ints);
     static std::optional<int64_t> WholeNumber(const nlohmann::json& v);
