@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
 #include <random>
 #include <string>
 
@@ -79,5 +80,51 @@ BENCHMARK(BM_SavedJsonCampaignText)
     ->Range(1 << 10, 1 << 16)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
+
+// A save grown out of shape: kind 0 holds a million small entries (16.8 MB), kind 1 one
+// 50 MB text.
+std::string BigSave(int64_t kind) {
+    std::string text = R"({"ints": {"TotalCash": 1234)";
+    if (kind == 0)
+        for (int i = 0; i < 1'000'000; ++i) text += ",\n    \"k" + std::to_string(i) + "\": 1";
+    text += R"(}, "strings": {"Notes": ")" + std::string(kind == 1 ? 50u << 20 : 0, 'n') + "\"}}";
+    return text;
+}
+
+// The start on such a file (read, parse, keeping aside what is spoilt) and the first
+// save after one change.
+void BM_PrefsBigFileOpenThenSave(benchmark::State& state) {
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir);
+    const std::string text = BigSave(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        { std::ofstream(dir / "prefs.json") << text; }
+        state.ResumeTiming();
+        PreferenceStore store = PreferenceStore::Open(dir);
+        store.SetInt("TotalCash", 1235);
+        benchmark::DoNotOptimize(store.Flush());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsBigFileOpenThenSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Every later save, on the store the big file left: the stall a player feels at each.
+void BM_PrefsSaveAfterBigFile(benchmark::State& state) {
+    const fs::path dir = FreshDir();
+    fs::create_directories(dir);
+    const std::string text = BigSave(state.range(0));
+    { std::ofstream(dir / "prefs.json") << text; }
+    PreferenceStore store = PreferenceStore::Open(dir);
+    int32_t cash = 0;
+    for (auto _ : state) {
+        store.SetInt("TotalCash", ++cash);
+        benchmark::DoNotOptimize(store.Flush());
+    }
+    fs::remove_all(dir);
+}
+BENCHMARK(BM_PrefsSaveAfterBigFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -214,6 +214,9 @@ void EventHandlerMaps::ParseAllLevels() {
         return;
     }
     Log::Info(r.document);
+    if (!r.spoilt.empty())
+        UnreadableSave::KeepAside(GlobalValue::SaveMapDataString, SavedLevelDataJson,
+                                  r.spoilt + "; its other entries are read");
     FollowCompletions();
     if (r.surplus > 0)
         Log::Warning("Saved \"SaveMapData\" holds " + std::to_string(r.surplus) +

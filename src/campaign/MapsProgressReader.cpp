@@ -50,15 +50,7 @@ int Surplus(const json& stored, size_t authored) {
     return stored.size() > authored ? static_cast<int>(stored.size() - authored) : 0;
 }
 std::string WhyUnreadable(SavedJson::Problem problem) {
-    switch (problem) {
-        case SavedJson::Problem::TooDeep:
-            return "it nests deeper than " + std::to_string(MapsProgressReader::kMaxDepth) + " levels";
-        case SavedJson::Problem::Malformed:
-            return "it is not valid JSON";
-        case SavedJson::Problem::None:
-            break;
-    }
-    return "it is not a JSON object";
+    return problem == SavedJson::Problem::Malformed ? "it is not valid JSON" : "it is not a JSON object";
 }
 }  // namespace
 
@@ -95,5 +87,6 @@ MapsProgressReader::Result MapsProgressReader::Read(const std::string& text, Map
         }
     }
     result.document = doc.dump();
+    result.spoilt = SavedJson::Describe(parsed.spoilt);
     return result;
 }

@@ -16,6 +16,12 @@ void FadeOverlay::Fields(FieldVisitor& v) {
     v.Field("maxAlpha", maxAlpha);
 }
 
+void FadeOverlay::Check(const FieldProblem& problem) const {
+    const auto* animator = gameObject()->GetComponent<Animator>();
+    if (!animator || !animator->controller || animator->controller->StateIndex(state) >= 0) return;
+    problem("state", "the Animator's controller has no state \"" + state + "\"");
+}
+
 void FadeOverlay::OnUpdate() {
     auto* image = gameObject()->GetComponent<Image>();
     auto* animator = gameObject()->GetComponent<Animator>();

@@ -12,5 +12,8 @@ public:
     float maxAlpha = 1;  // 0..1
 
     void Fields(FieldVisitor& v) override;
+    // Refuses a state the Animator's controller on this object does not have (the fade
+    // would never show).
+    void Check(const FieldProblem& problem) const override;
     void OnUpdate() override;
 };

@@ -69,6 +69,9 @@ void WeaponStore::ParseAllWeapons() {
         UnreadableSave::KeepAside(GlobalValue::SaveWeaponsDataString, SavedWeaponDataJson, why);
         return;
     }
+    if (!why.empty())
+        UnreadableSave::KeepAside(GlobalValue::SaveWeaponsDataString, SavedWeaponDataJson,
+                                  why + "; its other entries are read");
     // Entries beyond the catalogue (a catalogue that shrank since the save) are ignored.
     const size_t categories = std::min(stored->size(), catalogue->weaponsData.size());
     for (size_t c = 0; c < categories; ++c) {

@@ -11,7 +11,8 @@ SNIPER_ASSET(WeaponsAsset)
 void WeaponsAsset::SaveGame() {
     const std::string previous = GlobalValue::SaveWeaponsData();
     std::string why;
-    if (!previous.empty() && !WeaponsSaveText::Read(previous, why))
+    // Unreadable, or read with an entry left out: either way it is about to be replaced.
+    if (!previous.empty() && (!WeaponsSaveText::Read(previous, why) || !why.empty()))
         UnreadableSave::KeepAside(GlobalValue::SaveWeaponsDataString, previous, why);
     const std::string text = WeaponsSaveText::Write(*this);
     Log::Info(text);

@@ -65,10 +65,6 @@ std::string WeaponsSaveText::Write(const WeaponsAsset& asset) {
 std::optional<std::vector<WeaponsSaveText::Category>> WeaponsSaveText::Read(const std::string& text,
                                                                             std::string& why) {
     const SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
-    if (parsed.problem == SavedJson::Problem::TooDeep) {
-        why = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return std::nullopt;
-    }
     if (parsed.problem == SavedJson::Problem::Malformed) {
         why = "not valid JSON";
         return std::nullopt;
@@ -91,5 +87,6 @@ std::optional<std::vector<WeaponsSaveText::Category>> WeaponsSaveText::Read(cons
                                         SavedFlag::Member(w, "selected")});
         out.push_back(std::move(category));
     }
+    why = SavedJson::Describe(parsed.spoilt);
     return out;
 }

@@ -28,7 +28,9 @@ public:
     static std::string Write(const WeaponsAsset& asset);
 
     // The stored flags in stored order. A missing "Weapons" or "WeaponsList" reads as an
-    // empty array and a missing flag as false. Text that is not this shape (bad JSON, nesting past
-    // maxDepth, an array that is not one, an entry that is not an object) gives nullopt and `why`.
+    // empty array and a missing flag as false. Text that is not this shape (bad JSON, an array
+    // that is not one, an entry that is not an object) gives nullopt and `why`. A value
+    // SavedJson spoils (nesting past kMaxDepth, a number out of range, a member named twice)
+    // reads as absent, and `why` names it beside the flags read; else `why` is left empty.
     static std::optional<std::vector<Category>> Read(const std::string& text, std::string& why);
 };

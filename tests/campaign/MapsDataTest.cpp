@@ -230,33 +230,41 @@ TEST_F(MapsProgressReaderTest, HostileNumbersAndShapes) {
         return "{\"Maps\":[ {\"unlock\":" + value + "} ]}";
     };
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // A value valid JSON holds and a save cannot is left out alone and named.
     const struct {
         const char* name;
         std::string text;
         bool readable;
-        const char* error;  // part of the reason when unreadable
+        const char* problem;  // part of the reason when unreadable, else of `spoilt`
+        bool unlock;          // the flag read
     } cases[] = {
-        {"overflow", withFlag("1e309"), false, "not valid JSON"},
-        {"negative overflow", withFlag("-1e309"), false, "not valid JSON"},
-        {"overflow under an unknown key", "{\"future\":1e400, \"Maps\":[  ]}", false, "not valid JSON"},
-        {"NaN literal", withFlag("NaN"), false, "not valid JSON"},
-        {"beyond 64 bits", withFlag("9223372036854775808"), true, ""},
-        {"negative zero", withFlag("-0"), true, ""},
-        {"fraction", withFlag("1.5"), true, ""},
-        {"NaN as text", withFlag("\"NaN\""), true, ""},
-        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, ""},
+        {"overflow", withFlag("1e309"), true, "\"Maps\" [0] \"unlock\" = 1e309 is beyond the range", false},
+        {"negative overflow", withFlag("-1e309"), true, "= -1e309 is beyond the range", false},
+        {"overflow under an unknown key", "{\"future\":1e400, \"Maps\":[ {\"unlock\":\"true\"} ]}", true,
+         "\"future\" = 1e400", true},
+        {"flag twice", "{\"Maps\":[ {\"unlock\":\"true\", \"unlock\":\"false\"} ]}", true,
+         "\"Maps\" [0] \"unlock\" appears twice; the first is kept", true},
+        {"NaN literal", withFlag("NaN"), false, "not valid JSON", false},
+        {"beyond 64 bits", withFlag("9223372036854775808"), true, "", true},
+        {"negative zero", withFlag("-0"), true, "", true},
+        {"fraction", withFlag("1.5"), true, "", true},
+        {"NaN as text", withFlag("\"NaN\""), true, "", true},
+        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, "", true},
         // The root object is depth 0; arrays opened at depths 1 .. n.
-        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth - 1) + "}", true, ""},
-        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth) + "}", false,
-         "nests deeper"},
+        {"nesting at the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth - 1) + "}", true, "", false},
+        {"nesting one over the cap", "{\"x\":" + nested(MapsProgressReader::kMaxDepth) + "}", true,
+         "nested deeper than 16 levels", false},
+        {"random bytes with brackets", std::string(40, '[') + "\x01{{", false, "not valid JSON", false},
     };
     for (const auto& c : cases) {
         auto fresh = MakeTree({{1}});
         const auto r = MapsProgressReader::Read(c.text, *fresh);
         EXPECT_EQ(r.readable, c.readable) << c.name;
-        EXPECT_NE(r.error.find(c.error), std::string::npos) << c.name << ": " << r.error;
+        EXPECT_NE((c.readable ? r.spoilt : r.error).find(c.problem), std::string::npos)
+            << c.name << ": " << r.error << r.spoilt;
+        if (!*c.problem) EXPECT_EQ(r.spoilt, "") << c.name;
         // Any readable non-empty value is "other text", so true; an unreadable text changes nothing.
-        EXPECT_EQ(fresh->maps[0].unlock, c.readable && c.text.starts_with("{\"Maps\"")) << c.name;
+        EXPECT_EQ(fresh->maps[0].unlock, c.unlock) << c.name;
     }
 }
 
@@ -356,6 +364,21 @@ TEST_F(UnreadableProgressTest, DeepNestingIsUnreadableNotACrash) {
     MakeNavigator(tree);
     EXPECT_EQ(KeptTexts().size(), 1u);
     EXPECT_FALSE(log.warnings.empty());
+}
+
+TEST_F(UnreadableProgressTest, ASpoiltValueIsKeptAsideAndTheOtherFlagsRead) {
+    const std::string text =
+        "{\"Maps\":[ {\"unlock\":1e309, \"MissionGroups\":[ {\"Missions\":[ {\"Completed\":\"true\"} ]} ]} "
+        "]}";
+    GlobalValue::SetSaveMapData(text);
+    auto tree = MakeTree({{2}});
+    LogCapture log;
+    MakeNavigator(tree);
+    EXPECT_TRUE(tree->maps[0].missionGroups[0].missions[0].Completed);
+    EXPECT_EQ(KeptTexts(), std::vector<std::string>{text});
+    ASSERT_FALSE(log.warnings.empty());
+    EXPECT_NE(log.warnings.front().find("\"Maps\" [0] \"unlock\" = 1e309"), std::string::npos)
+        << log.warnings.front();
 }
 
 // The first-run reset over readable progress (a damaged "FirstRun") keeps that progress.

@@ -22,8 +22,8 @@ const fs::path& Folder() {
 
 }  // namespace
 
-// Any prefs.json opens without a crash; a file the store cannot use is kept aside byte for
-// byte, and a usable one is never lost by a save.
+// Any prefs.json opens without a crash; a file the store cannot use, whole or in part, is
+// kept aside byte for byte, and what it loaded is never lost by a save.
 void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     fs::remove_all(Folder());
@@ -32,14 +32,13 @@ void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
 
     PreferenceStore store = PreferenceStore::Open(Folder());
     const bool usable = fs::exists(Folder() / "prefs.json");
-    if (!usable) {
-        std::string kept;
-        for (const auto& entry : fs::directory_iterator(Folder())) {
-            if (entry.path().filename().string().starts_with("prefs.json.corrupt-"))
-                kept = ReadAll(entry.path());
-        }
-        FUZZ_CHECK(kept == text);
+    bool keptAside = false;
+    for (const auto& entry : fs::directory_iterator(Folder())) {
+        if (!entry.path().filename().string().starts_with("prefs.json.corrupt-")) continue;
+        FUZZ_CHECK(!keptAside && ReadAll(entry.path()) == text);
+        keptAside = true;
     }
+    FUZZ_CHECK(usable || keptAside);
     store.SetInt("FuzzProbe", 1);
     FUZZ_CHECK(store.Flush());
     PreferenceStore again = PreferenceStore::Open(Folder());

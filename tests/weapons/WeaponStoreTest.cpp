@@ -232,6 +232,24 @@ TEST_F(UnreadableSaveTest, BrokenTextKeepsTheAuthoredFlagsAndIsKeptAsideOnce) {
     EXPECT_EQ(KeptFiles().size(), 1u);
 }
 
+TEST_F(UnreadableSaveTest, ASpoiltFlagIsKeptAsideAndTheOthersRead) {
+    const std::string text =
+        "{\"Weapons\":[ {\"selected\":\"true\", \"WeaponsList\":[ {\"unlock\":\"true\", \"buy\":\"true\"}, "
+        "{\"unlock\":\"true\", \"unlock\":\"false\", \"buy\":1e309} ]} ]}";
+    GlobalValue::SetSaveWeaponsData(text);
+    auto asset = Catalogue();
+    OpenStore(asset);
+    Frame();
+    EXPECT_TRUE(asset->weaponsData[0].weaponsList[0].buy);
+    EXPECT_TRUE(asset->weaponsData[0].weaponsList[1].unlock) << "the first of a flag given twice";
+    EXPECT_FALSE(asset->weaponsData[0].weaponsList[1].buy);
+    ASSERT_EQ(KeptFiles().size(), 1u);
+    ASSERT_EQ(log.warnings.size(), 1u);
+    EXPECT_NE(log.warnings[0].find("\"Weapons\" [0] \"WeaponsList\" [1] \"buy\" = 1e309"), std::string::npos)
+        << log.warnings[0];
+    EXPECT_NE(log.warnings[0].find("\"unlock\" appears twice"), std::string::npos) << log.warnings[0];
+}
+
 TEST_F(UnreadableSaveTest, SaveOverAnUnreadableTextKeepsItFirst) {
     GlobalValue::SetSaveWeaponsData("not json");
     auto asset = Catalogue();

@@ -138,31 +138,42 @@ TEST_F(WeaponsSaveTextTest, HostileNumbersAndShapes) {
         return "{\"Weapons\":[ {\"selected\":" + value + "} ]}";
     };
     const auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+    // A value valid JSON holds and a save cannot is left out alone and named.
     const struct {
         const char* name;
         std::string text;
-        const char* why;  // "" when readable
+        bool readable;
+        const char* why;  // "" when readable with nothing left out
+        bool selected;    // the flag read
     } cases[] = {
-        {"overflow", withFlag("1e309"), "not valid JSON"},
-        {"negative overflow", withFlag("-1e309"), "not valid JSON"},
-        {"overflow under an unknown key", "{\"future\":1e400, \"Weapons\":[  ]}", "not valid JSON"},
-        {"NaN literal", withFlag("NaN"), "not valid JSON"},
-        {"beyond 64 bits", withFlag("9223372036854775808"), ""},
-        {"negative zero", withFlag("-0"), ""},
-        {"fraction", withFlag("1.5"), ""},
-        {"NaN as text", withFlag("\"NaN\""), ""},
-        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), ""},
+        {"overflow", withFlag("1e309"), true,
+         "entry \"Weapons\" [0] \"selected\" = 1e309 is beyond the range of a number", false},
+        {"negative overflow", withFlag("-1e309"), true,
+         "entry \"Weapons\" [0] \"selected\" = -1e309 is beyond the range of a number", false},
+        {"overflow under an unknown key", "{\"future\":1e400, \"Weapons\":[ {\"selected\":\"true\"} ]}", true,
+         "entry \"future\" = 1e400 is beyond the range of a number", true},
+        {"flag twice", "{\"Weapons\":[ {\"selected\":\"true\", \"selected\":\"false\"} ]}", true,
+         "entry \"Weapons\" [0] \"selected\" appears twice; the first is kept", true},
+        {"NaN literal", withFlag("NaN"), false, "not valid JSON", false},
+        {"beyond 64 bits", withFlag("9223372036854775808"), true, "", true},
+        {"negative zero", withFlag("-0"), true, "", true},
+        {"fraction", withFlag("1.5"), true, "", true},
+        {"NaN as text", withFlag("\"NaN\""), true, "", true},
+        {"64 MB text", withFlag("\"" + std::string(64'000'000, 'x') + "\""), true, "", true},
         // The root object is depth 0; arrays opened at depths 1 .. n.
-        {"nesting at the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth - 1) + "}", ""},
-        {"nesting one over the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth) + "}",
-         "nested deeper than 16 levels"},
+        {"nesting at the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth - 1) + "}", true, "", false},
+        {"nesting one over the cap", "{\"x\":" + nested(WeaponsSaveText::kMaxDepth) + "}", true,
+         "entry \"x\" [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] [0] is nested deeper than 16 "
+         "levels",
+         false},
     };
     for (const auto& c : cases) {
         std::string why;
         const auto stored = WeaponsSaveText::Read(c.text, why);
+        EXPECT_EQ(stored.has_value(), c.readable) << c.name;
         EXPECT_EQ(why, c.why) << c.name;
-        if (!stored || stored->empty()) continue;
-        EXPECT_TRUE((*stored)[0].selected) << c.name << ": any value but false or empty text is true";
+        const bool selected = stored && !stored->empty() && (*stored)[0].selected;
+        EXPECT_EQ(selected, c.selected) << c.name << ": any value but false or empty text is true";
     }
 }
 

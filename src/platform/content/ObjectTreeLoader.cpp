@@ -169,7 +169,12 @@ void ObjectTreeLoader::BindFields() {
                          c.SetEnabled(enabled);
                      },
                      {"type"});
-        c.Check(
+    }
+    // Once every component's fields are in: a check may read another component's.
+    for (const PendingComponent& p : pending_) {
+        report_.SetObject(p.objectPath);
+        report_.SetComponent(p.type);
+        p.component->Check(
             [this](const std::string& field, const std::string& message) { report_.Error(field, message); });
     }
     report_.SetObject("");

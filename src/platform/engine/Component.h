@@ -42,7 +42,8 @@ public:
 
     // Authored fields, for content loading and template copies.
     virtual void Fields(FieldVisitor&) {}
-    // What the loaded fields cannot show one by one (a name another type must answer).
+    // What the loaded fields cannot show one by one (a name another type must answer);
+    // called once every component of the loaded tree has its fields.
     virtual void Check(const FieldProblem&) const {}
     // Calls a handler that authored content names (a button's click bindings), with its
     // authored argument, through the type's HandlerTable. Returns false when `handler` is

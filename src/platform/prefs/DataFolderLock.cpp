@@ -34,14 +34,19 @@ DataFolderLock::Result DataFolderLock::Acquire(const fs::path& dir) {
     const fs::path path = dir / kFileName;
     // Never through a link planted in the folder; the file's content is never read.
     int handle = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    int error = errno;
     // A folder that went read-only still locks through the file an earlier run left.
-    if (handle < 0) handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (handle < 0) {
+        handle = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        // No file left to fall back on: why it could not be made is what to tell.
+        if (handle < 0 && errno != ENOENT) error = errno;
+    }
     if (handle < 0) {
         return {Result::Unavailable, path.string() + " cannot be opened: " +
-                                         std::error_code(errno, std::generic_category()).message()};
+                                         std::error_code(error, std::generic_category()).message()};
     }
     if (::flock(handle, LOCK_EX | LOCK_NB) != 0) {
-        const int error = errno;
+        error = errno;
         ::close(handle);
         if (error == EWOULDBLOCK) {
             return {Result::Busy, "another copy of the game is running on the data folder " + dir.string()};

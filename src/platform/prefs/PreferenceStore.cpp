@@ -6,10 +6,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <optional>
 #include <random>
 #include <system_error>
 #include <thread>
@@ -21,6 +23,9 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 
 namespace {
+
+// How a warning ends for an entry of the two sections that is not loaded.
+constexpr const char* kAtDefault = "; it is left at its default";
 
 std::string ErrnoText(const std::string& what) {
     return what + ": " + std::error_code(errno, std::generic_category()).message();
@@ -135,6 +140,7 @@ int CreateExclusive(const fs::path& dir, const std::string& prefix, fs::path& cr
     static std::mt19937_64 names(std::random_device{}());
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[24];
+        static_assert(PreferenceStore::kTempSuffixDigits == 16);
         std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(names()));
         created = dir / (prefix + suffix);
         int fd = ::open(created.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
@@ -255,6 +261,9 @@ void PreferenceStore::Load() {
     std::string problem = read.kind == FileRead::Unusable ? read.problem : Parse(text);
     if (problem.empty() && !badEntries.empty()) {
         WarnBadEntries();
+        // The file on disk is whole again at once, not only when something changes.
+        dirty = true;
+        Flush();
         return;
     }
     if (problem.empty()) {
@@ -314,11 +323,35 @@ bool PreferenceStore::ReadLate() {
 
 void PreferenceStore::RemoveLeftoverTemps() {
     // A write cut short (a crash, a full disk) leaves its temporary file; older versions
-    // used the one name prefs.json.tmp. unlink never follows a link, so this is safe.
+    // used the one name prefs.json.tmp. Only names the game makes are removed (a file a
+    // player put there stays), and unlink never follows a link, so this is safe.
+    const fs::path target = SavePath();
     std::error_code ec;
-    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
-        if (entry.path().filename().string().starts_with(fileName + ".tmp")) ::unlink(entry.path().c_str());
+    for (const fs::directory_entry& entry : fs::directory_iterator(target.parent_path(), ec)) {
+        if (IsOwnTemp(entry.path().filename().string(), target.filename().string()))
+            ::unlink(entry.path().c_str());
     }
+}
+
+bool PreferenceStore::IsOwnTemp(std::string_view name, const std::string& saveName) {
+    if (!name.starts_with(saveName + ".tmp")) return false;
+    name.remove_prefix(saveName.size() + 4);
+    if (name.empty()) return true;
+    return name.size() == 1 + kTempSuffixDigits && name.front() == '-' &&
+           name.find_first_not_of("0123456789abcdef", 1) == std::string_view::npos;
+}
+
+// A prefs.json that links to a save elsewhere (a synced folder) is saved there, and the
+// link stays; the temporary file and the copy kept aside go beside the file it names.
+fs::path PreferenceStore::SavePath() const {
+    fs::path path = FilePath();
+    std::error_code ec;
+    for (int hop = 0; hop < 40 && fs::is_symlink(fs::symlink_status(path, ec)); ++hop) {
+        const fs::path target = fs::read_symlink(path, ec);
+        if (ec) break;
+        path = target.is_absolute() ? target : path.parent_path() / target;
+    }
+    return path;
 }
 
 std::string PreferenceStore::UnreadFailure(const std::string& problem) {
@@ -327,10 +360,8 @@ std::string PreferenceStore::UnreadFailure(const std::string& problem) {
 
 std::string PreferenceStore::Parse(const std::string& text) {
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) return "the file is empty";
-    const SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
+    SavedJson::Result parsed = SavedJson::Parse(text, kMaxDepth);
     if (parsed.problem == SavedJson::Problem::Malformed) return "it is not valid JSON: " + parsed.detail;
-    if (parsed.problem == SavedJson::Problem::TooDeep)
-        return "it is nested deeper than " + std::to_string(kMaxDepth) + " levels";
     const json& doc = parsed.doc;
     if (!doc.is_object()) return std::string("the top level is ") + doc.type_name() + ", not an object";
     for (const auto& item : doc.items()) {
@@ -339,54 +370,105 @@ std::string PreferenceStore::Parse(const std::string& text) {
             problem = ParseInts(item.value());
         } else if (item.key() == "strings") {
             problem = ParseStrings(item.value());
+        } else if (const size_t bytes = item.value().dump().size(); bytes > kMaxValueBytes) {
+            badEntries.push_back("entry " + Quoted(item.key()) + Oversized(bytes) + "; it is left out");
         } else {
             extras[item.key()] = item.value();
         }
         if (!problem.empty()) return problem;
     }
+    for (const SavedJson::Spoilt& spoilt : parsed.spoilt) AddSpoilt(spoilt);
     return "";
+}
+
+// A value the parse left out: an entry of the two sections, a section itself (named
+// twice), or an entry of another version, which is then left out whole.
+void PreferenceStore::AddSpoilt(const SavedJson::Spoilt& spoilt) {
+    const std::string& top = spoilt.path.front();
+    const bool section = top == "ints" || top == "strings";
+    // Deeper inside an entry of a section: the entry's type is wrong too, and said so.
+    if (section && spoilt.path.size() > 2) return;
+    if (section && spoilt.path.size() == 2) {
+        badEntries.push_back(Quoted(top) + " entry " + Quoted(spoilt.path[1]) + " " + spoilt.what +
+                             (spoilt.firstKept ? "" : kAtDefault));
+    } else if (section) {
+        badEntries.push_back("the section " + Quoted(top) + " " + spoilt.what);
+    } else if (spoilt.path.size() == 1) {
+        badEntries.push_back("entry " + spoilt.where + " " + spoilt.what);
+    } else {
+        // Inside an entry of another version: that entry is left out whole.
+        extras.erase(top);
+        badEntries.push_back("entry " + spoilt.where + " " + spoilt.what + "; " + Quoted(top) +
+                             " is left out");
+    }
+}
+
+std::string PreferenceStore::Oversized(std::uintmax_t bytes) {
+    return " takes " + std::to_string(bytes) + " bytes, more than the " +
+           std::to_string(kMaxValueBytes >> 20) + " MiB any entry of the game needs";
 }
 
 std::string PreferenceStore::ParseInts(const json& values) {
     if (!values.is_object()) return std::string("\"ints\" is ") + values.type_name() + ", not an object";
     for (const auto& item : values.items()) {
-        const json& v = item.value();
-        std::string entry = "\"ints\" entry " + Quoted(item.key());
-        if (!v.is_number_integer()) {
-            badEntries.push_back(entry + " is " + v.type_name() + ", not a whole number");
+        const std::string entry = "\"ints\" entry " + Quoted(item.key());
+        const std::optional<int64_t> whole = WholeNumber(item.value());
+        if (!whole) {
+            badEntries.push_back(entry + " is " + item.value().type_name() + ", not a whole number" +
+                                 kAtDefault);
             continue;
         }
         // The library would wrap a wider number silently; a wrapped coin balance is worse than none.
-        constexpr int64_t kLowest = std::numeric_limits<int32_t>::min();
-        constexpr int64_t kHighest = std::numeric_limits<int32_t>::max();
-        bool inRange = v.is_number_unsigned() ? v.get<uint64_t>() <= static_cast<uint64_t>(kHighest)
-                                              : v.get<int64_t>() >= kLowest && v.get<int64_t>() <= kHighest;
-        if (!inRange) {
-            badEntries.push_back(entry + " = " + v.dump() + " is outside the 32-bit integer range");
+        if (*whole < std::numeric_limits<int32_t>::min() || *whole > std::numeric_limits<int32_t>::max()) {
+            badEntries.push_back(entry + " = " + item.value().dump() +
+                                 " is outside the 32-bit integer range" + kAtDefault);
             continue;
         }
-        ints[item.key()] = static_cast<int32_t>(v.get<int64_t>());
+        ints[item.key()] = static_cast<int32_t>(*whole);
     }
     return "";
+}
+
+// The value as a whole number, held to the int64 range (wider ones come back as one past
+// the int32 range); none when it is not a number without a fraction (12.0 and 1e3 are).
+std::optional<int64_t> PreferenceStore::WholeNumber(const json& v) {
+    constexpr int64_t kBeyond = int64_t{std::numeric_limits<int32_t>::max()} + 1;
+    if (v.is_number_unsigned()) return std::min<uint64_t>(v.get<uint64_t>(), kBeyond);
+    if (v.is_number_integer()) return v.get<int64_t>();
+    if (!v.is_number_float()) return std::nullopt;
+    const double d = v.get<double>();
+    if (d != std::trunc(d)) return std::nullopt;
+    if (d >= static_cast<double>(kBeyond)) return kBeyond;
+    if (d < -static_cast<double>(kBeyond)) return -kBeyond - 1;
+    return static_cast<int64_t>(d);
 }
 
 std::string PreferenceStore::ParseStrings(const json& values) {
     if (!values.is_object()) return std::string("\"strings\" is ") + values.type_name() + ", not an object";
     for (const auto& item : values.items()) {
+        const std::string entry = "\"strings\" entry " + Quoted(item.key());
         if (!item.value().is_string()) {
-            badEntries.push_back("\"strings\" entry " + Quoted(item.key()) + " is " +
-                                 item.value().type_name() + ", not text");
+            badEntries.push_back(entry + " is " + item.value().type_name() + ", not text" + kAtDefault);
             continue;
         }
-        strings[item.key()] = item.value().get<std::string>();
+        const std::string& text = item.value().get_ref<const std::string&>();
+        // Carried on, it would be written out again at every save: kept aside with the file.
+        if (text.size() > kMaxValueBytes) {
+            badEntries.push_back(entry + Oversized(text.size()) + kAtDefault);
+            continue;
+        }
+        strings[item.key()] = text;
     }
     return "";
 }
 
 std::string PreferenceStore::MoveAside() {
-    const std::string base = FilePath().string() + ".corrupt-" + LocalTimestamp();
+    // A file that is no save at all may be anything a link names: then the link itself is
+    // moved aside and what it names is left alone.
+    const fs::path file = badEntries.empty() ? FilePath() : SavePath();
+    const std::string base = file.string() + ".corrupt-" + LocalTimestamp();
     fs::path keptAs = base;
-    for (int suffix = 1; !RenameNoReplace(FilePath(), keptAs); ++suffix) {
+    for (int suffix = 1; !RenameNoReplace(file, keptAs); ++suffix) {
         if (errno == ENOENT) {
             // Someone removed it meanwhile: nothing left to protect.
             mustMoveAside = false;
@@ -412,7 +494,7 @@ std::string PreferenceStore::MoveAside() {
 // is kept aside as it was (the next save writes a whole one), and each bad entry is named.
 void PreferenceStore::WarnBadEntries() {
     for (const std::string& entry : badEntries)
-        Warn("Saved preferences " + FilePath().string() + ": " + entry + "; it is left at its default.");
+        Warn("Saved preferences " + FilePath().string() + ": " + entry + ".");
     corruptReason = badEntries.front();
     mustMoveAside = true;
     if (std::string failure = MoveAside(); !failure.empty()) {
@@ -437,20 +519,22 @@ std::string PreferenceStore::Serialize() {
 
 std::string PreferenceStore::WriteDurably(const std::string& text) {
     // A crash at any point leaves either the old prefs.json or the new one, never half of one.
+    const fs::path target = SavePath();
+    const fs::path folder = target.parent_path();
     fs::path temp;
-    FileDescriptor file(CreateExclusive(dir, fileName + ".tmp-", temp));
-    if (file.Get() < 0) return ErrnoText("cannot create a temporary file in " + dir.string());
+    FileDescriptor file(CreateExclusive(folder, target.filename().string() + ".tmp-", temp));
+    if (file.Get() < 0) return ErrnoText("cannot create a temporary file in " + folder.string());
     std::string failure = WriteAll(*disk, file.Get(), text);
     if (failure.empty() && ::fsync(file.Get()) != 0) failure = ErrnoText("sync failed");
     if (failure.empty() && !file.Close()) failure = ErrnoText("close failed");
-    if (failure.empty() && std::rename(temp.c_str(), FilePath().c_str()) != 0) {
+    if (failure.empty() && std::rename(temp.c_str(), target.c_str()) != 0) {
         failure = ErrnoText("cannot rename " + temp.string());
     }
     if (!failure.empty()) {
         ::unlink(temp.c_str());
         return failure;
     }
-    return SyncDirectory(dir);
+    return SyncDirectory(folder);
 }
 
 void PreferenceStore::Warn(std::string message) { warnings.push_back(std::move(message)); }

@@ -5,10 +5,13 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/prefs/PreferenceDisk.h"
+#include "platform/prefs/SavedJson.h"
 
 // Persistent key-value store of 32-bit integers and strings: everything the game remembers
 // between runs. Integers and strings are separate namespaces ("x" can hold both).
@@ -18,7 +21,12 @@
 //
 // On disk: <dir>/prefs.json, {"ints": {...}, "strings": {...}}, keys sorted, 2-space indent.
 // A save file that cannot be used is moved aside to prefs.json.corrupt-<YYYYMMDD-HHMMSS>[-N]
-// (never overwritten or deleted) and the store starts from defaults. Problems are reported
+// (never overwritten or deleted) and the store starts from defaults. A file with some
+// spoilt entries (a wrong type, a number out of range, nesting past the cap, a name given
+// twice, a value larger than any the game saves) is moved aside the same way, its other
+// entries load and are written back to prefs.json at once. A prefs.json that is a link
+// is read and saved where it leads (the link stays); a link to something that is no save
+// is itself what is moved aside. Problems are reported
 // as warnings through TakeWarnings(); the store does not log by itself. A file the disk
 // fails to read (EIO, EACCES ...) is not broken: it stays in place, the store runs on
 // defaults in memory, and every Flush() reads it again before it may write. Once it reads
@@ -55,10 +63,10 @@ public:
     // True when memory holds writes that have not reached the disk yet.
     bool Dirty() const { return dirty; }
 
-    // Writes only when dirty: a new prefs.json.tmp-<random> (exclusive, never through a
-    // link), fsync, rename over prefs.json, fsync the directory. On failure the data stays
-    // in memory and dirty, a warning is queued and false is returned; the next call tries
-    // again. While the file could not be read, it is read first (see above).
+    // Writes only when dirty: a new prefs.json.tmp-<random> beside the file (exclusive,
+    // never through a link), fsync, rename over it, fsync the directory. On failure the
+    // data stays in memory and dirty, a warning is queued and false is returned; the next
+    // call tries again. While the file could not be read, it is read first (see above).
     bool Flush();
 
     // True while the last Flush() could not save (cleared by one that could).
@@ -73,6 +81,11 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
     // Reads of prefs.json tried at start before running on defaults.
     static constexpr int kReadAttempts = 3;
+    // Largest value kept: the game's biggest (the campaign's progress) takes a few KB. A
+    // bigger one would be written out again at every save; it is kept aside with the file.
+    static constexpr std::uintmax_t kMaxValueBytes = 1u << 20;
+    // Hex digits of the random part of a temporary file's name (prefs.json.tmp-<digits>).
+    static constexpr size_t kTempSuffixDigits = 16;
 
 private:
     PreferenceStore(std::filesystem::path dir, std::shared_ptr<PreferenceDisk> disk, std::string fileName);
@@ -81,12 +94,18 @@ private:
     void Load();
     bool ReadLate();  // true when the file may be written over now
     void RemoveLeftoverTemps();
+    static bool IsOwnTemp(std::string_view name, const std::string& saveName);
+    std::filesystem::path SavePath() const;  // FilePath(), or the file its links lead to
     static std::string UnreadFailure(const std::string& problem);
     // "" when the file's shape is sound, else why it is unusable. Entries of the wrong type
-    // or range are left out and listed in badEntries; the others load.
+    // or range, spoilt in the parse or oversized are left out and listed in badEntries;
+    // the others load.
     std::string Parse(const std::string& text);
     std::string ParseInts(const nlohmann::json& ints);
+    static std::optional<int64_t> WholeNumber(const nlohmann::json& v);
     std::string ParseStrings(const nlohmann::json& strings);
+    void AddSpoilt(const SavedJson::Spoilt& spoilt);
+    static std::string Oversized(std::uintmax_t bytes);
     void WarnBadEntries();
     std::string MoveAside();  // "" on success (or nothing left to move), else what failed
     std::string Serialize();

@@ -351,6 +351,28 @@ TEST(ContentErrors, AnAnimatorNamesOnlyItsOwnStatesAndParameters) {
         "in \"parameters\"\n");
 }
 
+// Whichever of the two comes first on the object.
+TEST(ContentErrors, AFadeOverlayNamesAStateOfTheAnimatorBesideIt) {
+    const std::string animator = R"({"type": "Animator", "controller": "Fade"})";
+    for (const bool overlayFirst : {false, true}) {
+        const std::string overlay = R"({"type": "FadeOverlay", "state": "FadeScren"})";
+        const std::string good = R"({"type": "FadeOverlay", "state": "FadeScreen"})";
+        TempContent files;
+        files.WriteAll({{"assets/Fade.json", R"({"type": "AnimatorController",
+                             "states": [{"name": "Clear"}, {"name": "FadeScreen"}]})"},
+                        {"scenes/S.json",
+                         R"({"objects": [{"name": "Wait", "components": [)" +
+                             (overlayFirst ? overlay + ", " + animator : animator + ", " + overlay) +
+                             R"(]}, {"name": "Ok", "components": [)" + animator + ", " + good + "]}]}"}});
+        ContentFolder folder;
+        files.Open(folder);
+        EXPECT_EQ(JoinedLines(folder.CheckAll()),
+                  "content/scenes/S.json: object \"Wait\", component \"FadeOverlay\", field \"state\": the "
+                  "Animator's controller has no state \"FadeScren\"\n")
+            << overlayFirst;
+    }
+}
+
 }  // namespace
 
 namespace {

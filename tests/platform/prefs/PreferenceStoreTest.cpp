@@ -44,6 +44,8 @@ std::vector<fs::path> KeptAside(const fs::path& dir) {
     return found;
 }
 
+std::string Quoted(const std::string& s) { return nlohmann::json(s).dump(); }
+
 std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const auto& line : lines) all += line + "\n";
@@ -158,6 +160,59 @@ TEST_F(PreferenceStoreTest, LeftoverTempFileIsIgnoredAndReplaced) {
     EXPECT_EQ(PreferenceStore::Open(dir).GetInt("TotalCash"), 41);
 }
 
+TEST_F(PreferenceStoreTest, OnlyTheStoresOwnTemporaryNamesAreRemovedAtStart) {
+    const std::vector<std::string> own = {"prefs.json.tmp", "prefs.json.tmp-0123456789abcdef"};
+    const std::vector<std::string> others = {"prefs.json.tmpfoo", "prefs.json.tmp-notes.txt",
+                                             "prefs.json.tmp-0123456789ABCDEF", "prefs.json.tmp-0123"};
+    for (const auto& name : own) WriteFile(dir / name, "{half a wri");
+    for (const auto& name : others) WriteFile(dir / name, "the player's");
+    PreferenceStore::Open(dir);
+    for (const auto& name : own) EXPECT_FALSE(fs::exists(dir / name)) << name;
+    for (const auto& name : others) EXPECT_EQ(ReadFile(dir / name), "the player's") << name;
+}
+
+// A save kept in another folder (a synced one) through a link: read and written there,
+// the link left in place, the temporary file and a spoilt copy beside the target.
+TEST_F(PreferenceStoreTest, ALinkedSaveIsWrittenWhereItLeadsAndStaysALink) {
+    const fs::path synced = dir / "synced";
+    fs::create_directories(synced);
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    const fs::path target = synced / "save.json";
+    WriteFile(target, R"({"ints": {"TotalCash": 40, "TotalGold": "x"}})");
+    fs::create_symlink("../synced/save.json", data / "prefs.json");  // relative, as a player makes it
+
+    PreferenceStore store = PreferenceStore::Open(data);
+    EXPECT_EQ(store.GetInt("TotalCash"), 40);
+    store.SetInt("TotalCash", 41);
+    ASSERT_TRUE(store.Flush());
+
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(data / "prefs.json")));
+    EXPECT_EQ(PreferenceStore::Open(data).GetInt("TotalCash"), 41);
+    EXPECT_NE(ReadFile(target).find("41"), std::string::npos) << ReadFile(target);
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(synced))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_EQ(names.size(), 2u) << "no temporary file is left";
+    EXPECT_TRUE(names[0] == "save.json" && names[1].starts_with("save.json.corrupt-")) << names[1];
+}
+
+TEST_F(PreferenceStoreTest, ALinkToSomethingThatIsNoSaveIsMovedAsideAndWhatItNamesLeftAlone) {
+    const fs::path other = dir / "notes.txt";
+    WriteFile(other, "not a save");
+    const fs::path data = dir / "data";
+    fs::create_directories(data);
+    fs::create_symlink(other, data / "prefs.json");
+    PreferenceStore store = PreferenceStore::Open(data);
+    store.SetInt("TotalCash", 3);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(ReadFile(other), "not a save");
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(data / "prefs.json")));
+    ASSERT_EQ(KeptAside(data).size(), 1u);
+    EXPECT_TRUE(fs::is_symlink(fs::symlink_status(KeptAside(data)[0])));
+}
+
 TEST_F(PreferenceStoreTest, UnknownTopLevelEntriesAreKeptAndReported) {
     WriteFile(File(), R"({"ints": {"a": 1}, "future": {"x": [1, 2]}})");
     PreferenceStore store = PreferenceStore::Open(dir);
@@ -207,28 +262,126 @@ std::string Nested(int depth) { return std::string(depth, '[') + std::string(dep
 
 INSTANTIATE_TEST_SUITE_P(
     PreferenceStore, CorruptFileTest,
-    ::testing::Values(
-        CorruptCase{"Garbage", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
-        CorruptCase{"Empty", "", "empty"}, CorruptCase{"TopLevelArray", R"([{"ints": {}}])", "not an object"},
-        CorruptCase{"IntsHoldString", R"({"ints": {"TotalCash": "100"}})", "\"TotalCash\""},
-        CorruptCase{"IntsHoldFraction", R"({"ints": {"TotalCash": 1.5}})", "not a whole number"},
-        CorruptCase{"IntAboveRange", R"({"ints": {"TotalCash": 3000000000}})", "32-bit"},
-        CorruptCase{"IntBelowRange", R"({"ints": {"TotalCash": -2147483649}})", "32-bit"},
-        CorruptCase{"StringsHoldNumber", R"({"strings": {"SaveMapData": 3}})", "not text"},
-        CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
-        CorruptCase{"TooDeep", R"({"x": )" + Nested(40) + "}", "nested deeper"},
-        // Valid JSON the library still refuses, and shapes a hand edit leaves behind.
-        CorruptCase{"NumberOverflow", R"({"ints": {"SoundHandler": 1e309}, "strings": {}})",
-                    "number overflow"},
-        CorruptCase{"NegativeOverflow", R"({"ints": {"SoundHandler": -1e309}})", "number overflow"},
-        CorruptCase{"OverflowUnderUnknownKey", R"({"future": {"x": [1e400]}, "ints": {}})",
-                    "number overflow"},
-        CorruptCase{"BeyondInt64", R"({"ints": {"TotalCash": 9223372036854775808}})", "32-bit"},
-        CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"},
-        CorruptCase{"NaNText", R"({"ints": {"TotalCash": "NaN"}})", "not a whole number"},
-        CorruptCase{"OneLevelOverTheCap", R"({"x": )" + Nested(PreferenceStore::kMaxDepth) + "}",
-                    "nested deeper"}),
+    ::testing::Values(CorruptCase{"Garbage", std::string("\x00\xff\x13garbage", 10), "not valid JSON"},
+                      CorruptCase{"GarbageWithBrackets", std::string(40, '[') + "\x01\x7f{{",
+                                  "not valid JSON"},
+                      CorruptCase{"Empty", "", "empty"},
+                      CorruptCase{"TopLevelArray", R"([{"ints": {}}])", "not an object"},
+                      CorruptCase{"TopLevelOverflow", "1e309", "the top level is null"},
+                      CorruptCase{"IntsNotObject", R"({"ints": [1]})", "\"ints\" is array"},
+                      CorruptCase{"NaNLiteral", R"({"ints": {"TotalCash": NaN}})", "not valid JSON"}),
     [](const ::testing::TestParamInfo<CorruptCase>& info) { return std::string(info.param.name); });
+
+// Progress a hand edit or a damaged byte may sit beside: every entry of it must survive.
+const std::vector<std::pair<std::string, int32_t>> kGoodInts = {{"TotalCash", 1234},     {"FirstRun", 1},
+                                                                {"WelcomeGiftGiven", 1}, {"1", 1},
+                                                                {"Level3", 1},           {"Buy10Sight11", 1}};
+const std::pair<std::string, std::string> kGoodText = {"SaveMapData", R"({"Maps":[]})"};
+
+// A save with the good progress, `ints` and `strings` added to its sections and `top` to
+// the top level (each starting with a comma when not empty).
+std::string SaveWith(const std::string& ints, const std::string& strings = "", const std::string& top = "") {
+    std::string text = R"({"ints": {)";
+    for (size_t i = 0; i < kGoodInts.size(); ++i)
+        text += (i ? ", " : "") + Quoted(kGoodInts[i].first) + ": " + std::to_string(kGoodInts[i].second);
+    return text + ints + R"(}, "strings": {)" + Quoted(kGoodText.first) + ": " + Quoted(kGoodText.second) +
+           strings + "}" + top + "}";
+}
+
+// Stands in a case for a 50 MB text, made only by the case that reads it.
+const std::string kBigTextToken = "<50 MB of text>";
+
+std::string WithBigText(std::string text) {
+    if (const size_t at = text.find(kBigTextToken); at != std::string::npos)
+        text.replace(at, kBigTextToken.size(), std::string(50u << 20, 'n'));
+    return text;
+}
+
+struct SpoiltCase {
+    const char* name;
+    std::string content;  // kBigTextToken stands for 50 MB of text
+    const char* entry;    // the spoilt entry, as the warning names it
+    const char* reason;   // part of the warning that says what is wrong
+};
+
+class SpoiltEntryTest : public PreferenceStoreTest, public ::testing::WithParamInterface<SpoiltCase> {};
+
+// The spoilt entry alone is lost; the file is kept aside as it was and a whole one, with
+// every good entry, is on disk at once: a run that changes nothing loses nothing.
+TEST_P(SpoiltEntryTest, CostsThatEntryOnlyAndTheNextStartHasTheRest) {
+    const std::string content = WithBigText(GetParam().content);
+    WriteFile(File(), content);
+    {
+        PreferenceStore store = PreferenceStore::Open(dir);
+        for (const auto& [key, value] : kGoodInts) EXPECT_EQ(store.GetInt(key), value) << key;
+        EXPECT_EQ(store.GetString(kGoodText.first), kGoodText.second);
+        EXPECT_FALSE(store.Dirty());
+        const std::string warnings = Joined(store.TakeWarnings());
+        std::vector<fs::path> kept = KeptAside(dir);
+        ASSERT_EQ(kept.size(), 1u) << warnings;
+        EXPECT_TRUE(ReadFile(kept[0]) == content) << "kept aside as it was";
+        EXPECT_NE(warnings.find(kept[0].string()), std::string::npos) << warnings;
+        EXPECT_NE(warnings.find(GetParam().entry), std::string::npos) << warnings;
+        EXPECT_NE(warnings.find(GetParam().reason), std::string::npos) << warnings;
+        EXPECT_LT(warnings.size(), 4000u) << "a huge value is not quoted in full";
+    }
+    PreferenceStore next = PreferenceStore::Open(dir);
+    EXPECT_EQ(Joined(next.TakeWarnings()), "");
+    for (const auto& [key, value] : kGoodInts) EXPECT_EQ(next.GetInt(key), value) << key;
+    EXPECT_EQ(next.GetString(kGoodText.first), kGoodText.second);
+    EXPECT_EQ(KeptAside(dir).size(), 1u);
+    EXPECT_LT(fs::file_size(File()), 1000u) << "nothing spoilt is carried on";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PreferenceStore, SpoiltEntryTest,
+    ::testing::Values(
+        SpoiltCase{"TextForANumber", SaveWith(R"(, "MusicHandler": "1")"), "\"MusicHandler\"",
+                   "string, not a whole number"},
+        SpoiltCase{"Fraction", SaveWith(R"(, "TotalGold": 1.5)"), "\"TotalGold\"", "not a whole number"},
+        SpoiltCase{"NaNText", SaveWith(R"(, "TotalGold": "NaN")"), "\"TotalGold\"", "not a whole number"},
+        SpoiltCase{"WholeButAboveRange", SaveWith(R"(, "TotalGold": 1e20)"), "\"TotalGold\"",
+                   "outside the 32-bit integer range"},
+        SpoiltCase{"AboveRange", SaveWith(R"(, "TotalGold": 3000000000)"), "\"TotalGold\"", "32-bit"},
+        SpoiltCase{"BelowRange", SaveWith(R"(, "TotalGold": -2147483649)"), "\"TotalGold\"", "32-bit"},
+        SpoiltCase{"BeyondInt64", SaveWith(R"(, "TotalGold": 9223372036854775808)"), "\"TotalGold\"",
+                   "32-bit"},
+        SpoiltCase{"BeyondUInt64", SaveWith(R"(, "TotalGold": 99999999999999999999999)"), "\"TotalGold\"",
+                   "32-bit"},
+        SpoiltCase{"NumberForAText", SaveWith("", R"(, "SaveWeaponsData": 3)"), "\"SaveWeaponsData\"",
+                   "not text"},
+        SpoiltCase{"BeyondADouble", SaveWith(R"(, "TotalGold": 1e309)"), "\"TotalGold\"",
+                   "= 1e309 is beyond the range of a number"},
+        SpoiltCase{"BelowADouble", SaveWith(R"(, "TotalGold": -1e309, "SoundHandler": 1e400)"),
+                   "\"SoundHandler\"", "= -1e309 is beyond the range"},
+        SpoiltCase{"BeyondADoubleInAText", SaveWith("", R"(, "SaveWeaponsData": 1e309)"),
+                   "\"SaveWeaponsData\"", "beyond the range"},
+        SpoiltCase{"BeyondADoubleUnderUnknownKey", SaveWith("", "", R"(, "future": {"x": [1e400]})"),
+                   "\"future\" \"x\" [0]", "beyond the range"},
+        SpoiltCase{"KeyTwice", SaveWith(R"(, "TotalCash": 5)"), "\"TotalCash\"",
+                   "appears twice; the first is kept"},
+        SpoiltCase{"SectionTwice", SaveWith("", "", R"(, "ints": {"FirstRun": 0, "TotalCash": 9})"),
+                   "section \"ints\"", "appears twice"},
+        SpoiltCase{"TooDeepUnderUnknownKey", SaveWith("", "", R"(, "x": )" + Nested(40)), "\"x\"",
+                   "nested deeper than 16 levels"},
+        SpoiltCase{"OneLevelOverTheCap", SaveWith("", "", R"(, "x": )" + Nested(PreferenceStore::kMaxDepth)),
+                   "\"x\"", "nested deeper"},
+        SpoiltCase{"NestedAHundredThousandDeep", SaveWith(R"(, "Deep": )" + Nested(100'000)), "\"Deep\"",
+                   "array, not a whole number"},
+        SpoiltCase{"HugeText", SaveWith("", R"(, "Notes": ")" + kBigTextToken + "\""), "\"Notes\"",
+                   "bytes, more than the 1 MiB"},
+        SpoiltCase{"HugeUnknownEntry",
+                   SaveWith("", "", R"(, "future": [")" + std::string(2u << 20, 'f') + "\"]"), "\"future\"",
+                   "more than the 1 MiB"}),
+    [](const ::testing::TestParamInfo<SpoiltCase>& info) { return std::string(info.param.name); });
+
+TEST_F(PreferenceStoreTest, OfANameGivenTwiceTheFirstIsKept) {
+    WriteFile(File(), SaveWith(R"(, "TotalCash": 5)", "", R"(, "ints": {"FirstRun": 0, "GameRated": 1})"));
+    PreferenceStore store = PreferenceStore::Open(dir);
+    EXPECT_EQ(store.GetInt("TotalCash"), 1234);
+    EXPECT_EQ(store.GetInt("FirstRun"), 1);
+    EXPECT_EQ(store.GetInt("GameRated"), 1) << "what only the second section held is read too";
+}
 
 // One spoilt entry costs that entry only: the rest of the progress loads, each bad entry
 // is named once, and the file is kept aside exactly as it was.
@@ -275,7 +428,7 @@ TEST_F(PreferenceStoreTest, NestingUpToTheCapIsAccepted) {
 }
 
 TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
-    const std::string big(64'000'000, 'x');  // a 64 MB text still fits the file cap
+    const std::string big(PreferenceStore::kMaxValueBytes, 'x');
     const struct {
         const char* name;
         std::string content;
@@ -286,7 +439,7 @@ TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
         {"NaN as text", R"({"strings": {"s": "NaN"}})", 0, "NaN"},
         {"overflowing digits as text", R"({"ints": {"TotalCash": 7}, "strings": {"s": "1e309"}})", 7,
          "1e309"},
-        {"64 MB text", R"({"strings": {"s": ")" + big + "\"}}", 0, big},
+        {"text of the largest size kept", R"({"strings": {"s": ")" + big + "\"}}", 0, big},
     };
     for (const auto& c : cases) {
         WriteFile(File(), c.content);
@@ -294,7 +447,7 @@ TEST_F(PreferenceStoreTest, HostileButValidValuesAreRead) {
         EXPECT_TRUE(KeptAside(dir).empty()) << c.name;
         EXPECT_TRUE(store.TakeWarnings().empty()) << c.name;
         EXPECT_EQ(store.GetInt("TotalCash"), c.cash) << c.name;
-        EXPECT_TRUE(store.GetString("s") == c.text) << c.name;  // no 64 MB failure message
+        EXPECT_TRUE(store.GetString("s") == c.text) << c.name;  // no 1 MB failure message
     }
 }
 
