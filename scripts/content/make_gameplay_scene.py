@@ -222,7 +222,8 @@ def tutorial():
 
 
 # The player's combat read-outs (the CombatHud on the canvas drives them): a crosshair and
-# hit marker at the aim point, a head-shot callout under it, the arrow round the aim point
+# hit marker at the aim point, a head-shot callout over it (the kick takes the target down),
+# the arrow round the aim point
 # toward whoever hit the player, the rounds left at the bottom right with the reload notice
 # and the hit points (bar and number) above, and the damage vignette's four edges. Above the
 # scope so the counts and the flash show through it; clear of the bottom-left ad place.
@@ -252,7 +253,7 @@ def combat_hud():
             {"name": "Hit Marker", "active": False, "components": [rect(centre, centre, size=(48, 48)),
                                                                    image("#ffffff00", "mission/hit_marker")]},
             {"name": "Head Shot", "active": False, "components": [
-                rect(centre, centre, offset=(0, -72), size=(360, 40)),
+                rect(centre, centre, offset=(0, 96), size=(360, 40)),
                 {"type": "Text", "text": "HEAD SHOT", "fontSize": 30, "color": "#ffd24a", "alignment": "Center"}]},
             {"name": "Ammo", "components": [
                 rect((1, 0), (1, 0), offset=(-40, 60), size=(240, 44), pivot=(1, 0)),

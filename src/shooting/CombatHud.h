@@ -33,7 +33,7 @@ public:
     float calloutTime = 1.2f;          // seconds the head-shot callout stays
     float flashTime = 0.8f;            // seconds a hit's flash and arrow fade over
     float flashAlpha = 0.85f;          // the edge toward the attacker right after a hit
-    float woundedAlpha = 0.35f;        // every edge at 0 hit points, lasting
+    float woundedAlpha = 0.5f;         // every edge at 0 hit points, lasting
     float woundedBelow = 0.5f;         // share of hit points under which the lasting tint grows
     Color hitColor{1, 1, 1, 1};        // the hit marker on a wound
     Color killColor{1, 0.2f, 0.15f, 1};
