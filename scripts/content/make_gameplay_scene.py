@@ -76,7 +76,11 @@ def image(color, picture=None):
 # wounded character (its final-bullet effect); both are bound to the weapon's fire event.
 # Seen from behind in third person: the figure of whoever carries the held rifle (the
 # characters' own figures, in the weapon slots' order; the knife's slot has none), feet on
-# the ground below the capsule's centre. The view camera shows it only then.
+# the ground below the capsule's centre, with the rifle raised to the right shoulder so it
+# shows beside the head from behind. The view camera shows it only then.
+SHOULDERED_RIFLE = [0.2, 1.42, 0.32]
+
+
 def body(root):
     characters = json.loads((CONTENT / "assets" / "Characters.json").read_text())
     figures = []
@@ -84,6 +88,9 @@ def body(root):
         figure = template(character["characterTemplate"]["template"])
         figure["components"] = []  # no turning on a stand
         figure["active"] = False
+        for part in figure["children"]:
+            if part["name"] == "Rifle":
+                part["position"] = SHOULDERED_RIFLE
         figures.append(figure)
     root["children"].append({"name": "Body", "position": [0, -0.9, 0], "children": figures})
     root["components"].append({"type": "ThirdPersonBody",
