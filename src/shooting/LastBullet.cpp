@@ -19,7 +19,7 @@ constexpr float kPuffLift = 0.1f;  // metres
 // A puff is authored at its size from this far on; nearer it shrinks with the distance, to
 // no less than kPuffSmallest of it.
 constexpr float kPuffFullSizeFrom = 40;  // metres
-constexpr float kPuffSmallest = 0.12f;
+constexpr float kPuffSmallest = 0.2f;
 // Full volume this far from a landing round, so a hit 100 m out is still heard.
 constexpr float kImpactHeardWithin = 25;  // metres
 }  // namespace

@@ -128,7 +128,7 @@ TEST(ImpactPuffTest, APuffNearTheViewIsDrawnSmallerThanOneFarOff) {
         Frame(engine);
     }
     EXPECT_NEAR(sizes[1], 1, 0.001f) << "far off: its authored size";
-    EXPECT_LT(sizes[0], 0.15f) << "at arm's length";
+    EXPECT_LT(sizes[0], 0.25f) << "at arm's length";
 }
 
 }  // namespace
