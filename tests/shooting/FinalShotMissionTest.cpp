@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdMobManager.h"
 #include "ai/AI.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
@@ -98,6 +99,10 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     Text* kills = game->txtTargetEnemy.Get();
     ASSERT_NE(kills, nullptr);
     const std::string before = kills->text;
+    AdMobManager* ads = AdMobManager::Live();
+    ASSERT_TRUE(ads && ads->bannerView1);
+    const BannerView* banner = ads->bannerView1.get();
+    ASSERT_TRUE(banner->visible());
     std::vector<std::string> up;  // what shows over the game before the shot
     for (const char* overlay : {"WinObjective", "WinControls", "CombatHud/Panel"})
         if (Shown(Ref<GameObject>(GameObject::Find(overlay)))) up.push_back(overlay);
@@ -122,6 +127,7 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     // Over the flight (drawn after the frame of the shot) the screen holds the world and the round alone.
     for (const char* overlay : {"WinObjective", "WinControls", "CombatHud/Panel"})
         EXPECT_FALSE(Shown(Ref<GameObject>(GameObject::Find(overlay)))) << overlay;
+    EXPECT_FALSE(banner->visible()) << "the top banner over the bullet camera";
 
     // What the bullet's view shows: the bullet camera is on top and draws none of the
     // player's held weapon, which sits right beside the muzzle it starts from.
@@ -160,6 +166,7 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_TRUE(input->inputEnabled);
     for (const std::string& overlay : up)
         EXPECT_TRUE(Shown(Ref<GameObject>(GameObject::Find(overlay)))) << overlay << " is not back";
+    EXPECT_TRUE(banner->visible()) << "the banner is not back";
     Advance(2.6f - ShootBullet::kCameraOffTime);
     EXPECT_TRUE(Shown(game->winVictory));
     EXPECT_FALSE(input->inputEnabled) << "no shot behind the victory";
