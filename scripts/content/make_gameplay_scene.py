@@ -260,7 +260,7 @@ def combat_hud():
             {"name": "Hit Marker", "active": False, "components": [rect(centre, centre, size=(48, 48)),
                                                                    image("#ffffff00", "mission/hit_marker")]},
             {"name": "Head Shot", "active": False, "components": [
-                rect(centre, centre, offset=(0, 96), size=(360, 40)),
+                rect(centre, centre, offset=(0, 64), size=(360, 40)),
                 {"type": "Text", "text": "HEAD SHOT", "fontSize": 30, "color": "#ffd24a", "alignment": "Center"}]},
             {"name": "Ammo", "components": [
                 rect((1, 0), (1, 0), offset=(-40, 60), size=(240, 44), pivot=(1, 0)),
