@@ -83,22 +83,28 @@ json Scene(int enemies) {
 }
 
 // Pictures of the player's shot, each from its own run of one of two scenes (one walker
-// and the bullet camera on its death; two walkers, so the first kill is an ordinary one).
+// and the bullet camera on its death; two walkers, so the first kill is an ordinary one);
+// each case takes the two it looks at.
 class ShotReadsScreenshotTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         server_ = std::make_unique<XvfbServer>();
         if (server_->display().empty()) return;
         dir_ = fs::temp_directory_path() / ("sniper-shot-reads-" + std::to_string(getpid()));
-        const fs::path one = Content("one", Scene(1)), two = Content("two", Scene(2));
-        // Through the scope, raised and zoomed in all the way: the frame before the head shot
-        // on the walker ahead, and the frame it lands in.
+    }
+    // Through the scope, raised and zoomed in all the way: the frame before the head shot on
+    // the walker ahead, and the frame it lands in.
+    static void ShootThroughTheScope() {
+        const fs::path two = Content("two", Scene(2));
         const std::string scoped =
             "wait 1.5\npress Zoom\nwait 0.3\naxis Mouse Scroll Wheel 0.2 0.4\nwait 0.5\npress Fire\nwait 1\n";
         Shoot(two, "scoped", scoped, "2.733", scope_);
         Shoot(two, "hit", scoped, "2.75", hit_);
-        // From the hip at the only walker: the HUD before the shot, and the bullet camera a
-        // second into its flight.
+    }
+    // From the hip at the only walker: the HUD before the shot, and the bullet camera a second
+    // into its flight.
+    static void ShootFromTheHip() {
+        const fs::path one = Content("one", Scene(1));
         const std::string hip = "wait 1.5\npress Fire\nwait 4\n";
         Shoot(one, "before", hip, "1.45", hud_);
         Shoot(one, "killcam", hip, "2.6", killCam_);
@@ -131,12 +137,11 @@ protected:
     static void TearDownTestSuite() {
         for (Picture* p : {&scope_, &hit_, &hud_, &killCam_}) p->Free();
         std::error_code ec;
-        if (!dir_.empty() && !getenv("KEEPSHOTS")) fs::remove_all(dir_, ec);
+        if (!dir_.empty()) fs::remove_all(dir_, ec);
         server_.reset();
     }
     void SetUp() override {
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
-        for (const Picture* p : {&scope_, &hit_, &hud_, &killCam_}) ASSERT_TRUE(p->Taken(kWidth, kHeight));
     }
 
     // The walker's grey-green skin and brown clothes under the sun, against sky and grass.
@@ -168,6 +173,8 @@ protected:
 // At the moment the head shot lands, the walker is drawn as it was before the shot: no
 // flash, tracer or kick covers it or takes it out of the scope, and its blood shows.
 TEST_F(ShotReadsScreenshotTest, ThroughTheScopeTheTargetStaysInSightAsTheShotLands) {
+    ShootThroughTheScope();
+    for (const Picture* p : {&scope_, &hit_}) ASSERT_TRUE(p->Taken(kWidth, kHeight));
     const int before = AroundAim(scope_, 120, Figure);
     ASSERT_GT(before, 400) << "no walker in the scope before the shot";
     EXPECT_GT(AroundAim(hit_, 120, Figure), before * 8 / 10) << "the walker is hidden as the shot lands";
@@ -183,6 +190,8 @@ TEST_F(ShotReadsScreenshotTest, ThroughTheScopeTheTargetStaysInSightAsTheShotLan
 // The bullet camera's view holds the world and the round: none of the HUD's counter, pause
 // button, hit points, rounds or controls strip that were there before the shot.
 TEST_F(ShotReadsScreenshotTest, TheKillCamShowsTheWorldAndTheRoundOnly) {
+    ShootFromTheHip();
+    for (const Picture* p : {&hud_, &killCam_}) ASSERT_TRUE(p->Taken(kWidth, kHeight));
     struct Region {
         const char* name;
         int x0, y0, x1, y1;
