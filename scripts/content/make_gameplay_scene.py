@@ -74,9 +74,33 @@ def image(color, picture=None):
 # and each round it fires is heard (its report, flat at the player's ear) and shows: a tracer
 # from the centre of the view, a flash at its muzzle and a puff where it lands, blood on a
 # wounded character (its final-bullet effect); both are bound to the weapon's fire event.
+# Seen from behind in third person: the figure of whoever carries the held rifle (the
+# characters' own figures, in the weapon slots' order; the knife's slot has none), feet on
+# the ground below the capsule's centre, with the rifle raised to the right shoulder so it
+# shows beside the head from behind. The view camera shows it only then.
+SHOULDERED_RIFLE = [0.2, 1.42, 0.32]
+
+
+def body(root):
+    characters = json.loads((CONTENT / "assets" / "Characters.json").read_text())
+    figures = []
+    for character in characters["characters"]:
+        figure = template(character["characterTemplate"]["template"])
+        figure["components"] = []  # no turning on a stand
+        figure["active"] = False
+        for part in figure["children"]:
+            if part["name"] == "Rifle":
+                part["position"] = SHOULDERED_RIFLE
+        figures.append(figure)
+    root["children"].append({"name": "Body", "position": [0, -0.9, 0], "children": figures})
+    root["components"].append({"type": "ThirdPersonBody",
+                               "models": [None] + [ref("Player/Body/" + f["name"]) for f in figures]})
+
+
 def player():
     root = template("Player")
     root["active"] = False  # shown and placed by the wave director when the mission starts
+    body(root)
     child(root, "Player/Lean/Camera Rig")["components"].append({"type": "ScopeSway"})
     camera = child(root, PLAYER_CAMERA)
     next(c for c in camera["components"] if c["type"] == "Camera").update(backgroundColor=SKY, **FOG)
@@ -100,6 +124,7 @@ def player():
              "MuzzleFX": {"template": "MuzzleFlash"},
              "ImpactFX": {"template": "ImpactDust"},
              "BloodFX": {"template": "BloodPuff"},
+             "WoundFX": {"template": "WoundMark"},
              "ImpactSound": "sounds/bulletImpact",
              "BloodSound": "sounds/bodyHit",
              "ShellSound": "sounds/shellDrop",
@@ -204,9 +229,11 @@ def tutorial():
 
 
 # The player's combat read-outs (the CombatHud on the canvas drives them): a crosshair and
-# hit marker at the aim point, a head-shot callout under it, the rounds left at the bottom
-# right with the reload notice above, and the damage vignette's four edges. Above the scope
-# so the count and the flash show through it.
+# hit marker at the aim point, a head-shot callout over it (the kick takes the target down),
+# the arrow round the aim point
+# toward whoever hit the player, the rounds left at the bottom right with the reload notice
+# and the hit points (bar and number) above, and the damage vignette's four edges. Above the
+# scope so the counts and the flash show through it; clear of the bottom-left ad place.
 def combat_hud():
     centre = (0.5, 0.5)
     edges = {"Top": rect((0, 1), (1, 1), size=(0, 150), pivot=(0.5, 1)),
@@ -223,14 +250,17 @@ def combat_hud():
          "crosshair": ref(panel + "/Crosshair"), "ammoText": ref(panel + "/Ammo", "Text"),
          "reloadNotice": ref(panel + "/Reloading"), "hitMarker": ref(panel + "/Hit Marker", "Image"),
          "headShotCallout": ref(panel + "/Head Shot"),
-         "vignette": [ref(panel + "/" + v["name"], "Image") for v in vignette]}],
+         "vignette": [ref(panel + "/" + v["name"], "Image") for v in vignette],
+         "damageArrow": ref(panel + "/Damage Arrow", "Image"),
+         "healthFill": ref(panel + "/Health/Fill", "Image"),
+         "healthText": ref(panel + "/Health Points", "Text")}],
         "children": [{"name": "Panel", "active": False, "components": [rect((0, 0), (1, 1))], "children": vignette + [
             {"name": "Crosshair", "components": [rect(centre, centre, size=(32, 32)),
                                                  image("#ffffff", "mission/crosshair")]},
             {"name": "Hit Marker", "active": False, "components": [rect(centre, centre, size=(48, 48)),
                                                                    image("#ffffff00", "mission/hit_marker")]},
             {"name": "Head Shot", "active": False, "components": [
-                rect(centre, centre, offset=(0, -72), size=(360, 40)),
+                rect(centre, centre, offset=(0, 64), size=(360, 40)),
                 {"type": "Text", "text": "HEAD SHOT", "fontSize": 30, "color": "#ffd24a", "alignment": "Center"}]},
             {"name": "Ammo", "components": [
                 rect((1, 0), (1, 0), offset=(-40, 60), size=(240, 44), pivot=(1, 0)),
@@ -238,6 +268,15 @@ def combat_hud():
             {"name": "Reloading", "active": False, "components": [
                 rect((1, 0), (1, 0), offset=(-40, 106), size=(240, 30), pivot=(1, 0)),
                 {"type": "Text", "text": "RELOADING", "fontSize": 22, "color": "#ffb347", "alignment": "Right"}]},
+            {"name": "Health", "components": [rect((1, 0), (1, 0), offset=(-40, 150), size=(240, 24), pivot=(1, 0)),
+                                              image("#00000090")], "children": [
+                {"name": "Fill", "components": [rect((0, 0), (1, 1), size=(-6, -6)),
+                                                {**image("#59d959"), "fillMethod": "Horizontal"}]}]},
+            {"name": "Health Points", "components": [
+                rect((1, 0), (1, 0), offset=(-290, 144), size=(120, 36), pivot=(1, 0)),
+                {"type": "Text", "text": "", "fontSize": 30, "color": "#ffffff", "alignment": "Right"}]},
+            {"name": "Damage Arrow", "active": False, "components": [rect(centre, centre, size=(260, 260)),
+                                                                     image("#ffffff00", "mission/damage_arrow")]},
         ]}]}
 
 def game_manager():
@@ -267,7 +306,9 @@ def game_manager():
          "txtWave": ref("WinObjective/txtWave", "Text"),
          "txtTargetEnemy": ref("WinObjective/Kills/txtTargetEnemy", "Text"),
          "audioVictory": "levelUpMusic"},
-        {"type": "ShootBullet", "BulletCam": ref("Bullet Camera", "Camera")},
+        {"type": "ShootBullet", "BulletCam": ref("Bullet Camera", "Camera"), "ImpactFX": {"template": "BloodPuff"}},
+        # Over the bullet camera the screen shows the world and the round alone.
+        {"type": "BulletCameraScreen", "overlays": [ref("WinObjective"), ref("WinControls")]},
         # The shot that kills the mission's last enemy plays the bullet camera.
         {"type": "FinalShotCamera", "player": ref("Player", "PlayerCharacter")},
         {"type": "PauseKey"},

@@ -247,6 +247,7 @@ def scene(level_objects, records):
         {"name": "Levels", "children": level_objects},
         player(),
         gameplay.scope_canvas(),
+        gameplay.combat_hud(),
         gameplay.controls(),
         retarget(gameplay.hud()),
     ] + [retarget(gameplay.template(name)) for name in ["WinVictory", "WinDefeat", "WinRateUs"]]

@@ -121,6 +121,21 @@ def vignette_edge(edge):
     return c
 
 
+def damage_arrow():
+    """An arc near the top of a ring round the aim point with a wedge pointing out of it: turned
+    toward whoever hit the player. Dark-edged red, so it reads on sky and on sand."""
+    size, centre, radius = 128, 64, 44
+    c = Canvas(size, size)
+    for ink, grow in (((40, 0, 0, 200), 2), ((235, 40, 30, 255), 0)):
+        for k in range(-24, 25):
+            a = math.radians(k) - math.pi / 2
+            c.circle(centre + radius * math.cos(a), centre + radius * math.sin(a), 3 + grow, ink)
+        for y in range(3 - grow, 19):  # the wedge: widest at the arc, a point toward the attacker
+            half = (y - 3 + grow) * 0.8
+            c.rect(int(centre - half), y, int(2 * half) + 1, 1, ink)
+    return c
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     pictures = {
@@ -135,6 +150,7 @@ def main():
         "headshot": headshot_icon(),
         "crosshair": crosshair(),
         "hit_marker": hit_marker(),
+        "damage_arrow": damage_arrow(),
         **{f"vignette_{edge}": vignette_edge(edge) for edge in ("top", "right", "bottom", "left")},
     }
     for name, canvas in pictures.items():

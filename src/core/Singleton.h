@@ -42,6 +42,9 @@ public:
         return created;
     }
 
+    // The registered instance, or null: for a caller that must not make one.
+    static T* Live() { return Registered(); }
+
     void Fields(FieldVisitor& v) override { v.Field("dontDestroy", dontDestroy); }
 
     void OnCreate() final {

@@ -45,6 +45,7 @@ std::string LevelManager::LevelName(int32_t index) const {
 // the instructions panel): the start-up waits for the delayed calls of the same frame.
 void LevelManager::OnStart() {
     ListenForKills();
+    ListenForReplay();
     Invoke("StartUp", 0, [this] { StartUp(); });
 }
 
@@ -56,6 +57,28 @@ void LevelManager::ListenForKills() {
         return;
     }
     registry->npcDied.Add(this, [this](CharacterDamage&) { OnEnemyDie(); });
+}
+
+void LevelManager::ListenForReplay() {
+    ShootBullet* replay = ShootBullet::ins.Get();
+    if (!replay) return;
+    replay->flightStarted.Add(this, [this] { HoldKillLabel(); });
+    replay->landed.Add(this, [this] { ReleaseKillLabel(); });
+}
+
+// The flight starts in the frame of the shot it replays, right after that shot's kills.
+void LevelManager::HoldKillLabel() {
+    Text* label = GameManager::Instance()->txtTargetEnemy.Get();
+    if (!label || killFrame_ != Time::frameCount()) return;
+    heldKills_ = label->text;
+    label->text = killsBefore_;
+    holdingKills_ = true;
+}
+
+void LevelManager::ReleaseKillLabel() {
+    if (!holdingKills_) return;
+    holdingKills_ = false;
+    if (Text* label = GameManager::Instance()->txtTargetEnemy.Get()) label->text = heldKills_;
 }
 
 void LevelManager::StartUp() {
@@ -133,6 +156,10 @@ void LevelManager::OnEnemyDie() {
     const LevelsHandler* lv = level();
     if (!lv) return;
     GameManager* game = GameManager::Instance();
+    if (killFrame_ != Time::frameCount()) {  // a round through two bodies holds the count before both
+        killFrame_ = Time::frameCount();
+        killsBefore_ = game->txtTargetEnemy ? game->txtTargetEnemy->text : std::string();
+    }
     const bool cleared = WaveRules::CountKill(lv->waves, enemyCount, waveCount, game->txtTargetEnemy.Get(),
                                               game->waveGlowImages);
     // Told before the killing shot is reported, so the bullet camera can replay it.

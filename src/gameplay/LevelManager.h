@@ -18,6 +18,9 @@ class GameManager;
 // cleared waves on the HUD and, once the last wave is cleared, plays the victory sound
 // and raises the victory panel.
 //
+// The kill the bullet camera replays shows on the kill label when the replayed round lands:
+// over the flight the label keeps the count from before the shot.
+//
 // Timings (game seconds): a wave's markers and kill label 0.5 s after its routine starts,
 // its banner and characters `delay` later (1 s for the first, 3 s after each clearing
 // kill), the banner down again 2 s later; the victory 2.5 s after the kill that cleared
@@ -52,6 +55,14 @@ public:
 private:
     void StartUp();
     void ListenForKills();
+    void ListenForReplay();
+    void HoldKillLabel();
+    void ReleaseKillLabel();
     Routine CreateWave(float delay);
     void RaiseVictory(GameManager& game);
+
+    uint64_t killFrame_ = UINT64_MAX;  // frame of the latest kill
+    std::string killsBefore_;          // the label before that frame's kills
+    std::string heldKills_;            // the label the landing round shows
+    bool holdingKills_ = false;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/anim/Animator.h"
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
@@ -273,7 +274,14 @@ void CameraControl::EnterThirdPerson(float now) {
     smoothedDistance = tpModeSwitchZoomDist - (FPSWalkerComponent->sprintActive ? 0.35f : 0.2f);
     zoomDistance = 0.65f * maxZoom;
     WeaponSwayComponent->SetEnabled(false);
+    ShowFirstPersonWeapon(false);
     tpState = true;
+}
+
+// Behind the player his body holds the rifle; the one held before the eyes is not drawn.
+void CameraControl::ShowFirstPersonWeapon(bool shown) {
+    if (SightsComponent->WeapCameraObj) SightsComponent->WeapCameraObj->gameObject()->SetActive(shown);
+    if (PlayerBodyComponent) PlayerBodyComponent->SetShown(!shown);
 }
 
 // Eases toward the head and in to the switch distance, then hands over to first person.
@@ -407,6 +415,7 @@ void CameraControl::LeaveThirdPerson(float now) {
     look.xQuaternion = look.yQuaternion = look.originalRotation = kIdentity;
     WeaponSwayComponent->SetEnabled(true);
     WeaponSwayComponent->localRaise = WeaponSwayComponent->localSide = 0;
+    ShowFirstPersonWeapon(true);
     tpState = false;
 }
 

@@ -130,6 +130,7 @@ private:
     Transform& OrbitOrAim(float now);
     void FirstPerson(float now, float dt);
     void LeaveThirdPerson(float now);
+    void ShowFirstPersonWeapon(bool shown);
     void RollFactors();
     void ApplyRoll(float dt);
     void LandingDip(float now, float dt);

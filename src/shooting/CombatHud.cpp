@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "platform/engine/ComponentRegistry.h"
@@ -14,6 +15,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shooting/CameraControl.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ShootBullet.h"
 
@@ -41,11 +43,20 @@ void CombatHud::Fields(FieldVisitor& v) {
     v.Field("hitMarker", hitMarker);
     v.Field("headShotCallout", headShotCallout);
     v.Field("vignette", vignette);
+    v.Field("damageArrow", damageArrow);
+    v.Field("healthFill", healthFill);
+    v.Field("healthText", healthText);
     v.Field("markerTime", markerTime);
     v.Field("calloutTime", calloutTime);
     v.Field("flashTime", flashTime);
     v.Field("flashAlpha", flashAlpha);
     v.Field("woundedAlpha", woundedAlpha);
+    v.Field("woundedBelow", woundedBelow);
+    v.Field("hitColor", hitColor);
+    v.Field("killColor", killColor);
+    v.Field("healthyColor", healthyColor);
+    v.Field("hurtColor", hurtColor);
+    v.Field("criticalColor", criticalColor);
 }
 
 void CombatHud::OnStart() {
@@ -72,8 +83,9 @@ void CombatHud::OnHit(GameObject* attacker) {
     if (attacker) attackerPosition_ = attacker->transform().position();
 }
 
+// The bullet camera's view, the flight and the fall after it, shows the world alone.
 bool CombatHud::Shown() const {
-    const bool bulletCamera = ShootBullet::ins && ShootBullet::ins->frozen();
+    const bool bulletCamera = ShootBullet::ins && ShootBullet::ins->showing();
     return player && player->gameObject()->activeInHierarchy() && !player->dead() && !bulletCamera;
 }
 
@@ -82,8 +94,10 @@ void CombatHud::OnUpdate() {
     Show(panel.Get(), shown);
     if (!shown) return;
     const float now = Time::time();
-    Show(crosshair.Get(), !player->zoomed && !ScopeHandler::toggleZoom);
+    // Behind the player's back the view's centre is no aim point.
+    Show(crosshair.Get(), !player->zoomed && !ScopeHandler::toggleZoom && !ThirdPerson());
     ShowWeapon();
+    ShowHealth();
     ShowHitMarker(now);
     Show(headShotCallout.Get(), now - headShotTime_ < calloutTime);
     ShowVignette(now);
@@ -108,12 +122,43 @@ void CombatHud::ShowHitMarker(float now) {
     if (!hitMarker) return;
     const float alpha = Fade(now, shotHitTime_, markerTime);
     Show(hitMarker->gameObject(), alpha > 0);
-    hitMarker->color = shotKilled_ ? Color{1, 0.2f, 0.15f, alpha} : Color{1, 1, 1, alpha};
+    Color color = shotKilled_ ? killColor : hitColor;
+    color.a *= alpha;
+    hitMarker->color = color;
+}
+
+// The number changes only when a whole hit point does, so a steady frame builds no string.
+void CombatHud::ShowHealth() {
+    const float share =
+        player->maximumHitPoints > 0 ? Math::Clamp01(player->hitPoints / player->maximumHitPoints) : 1;
+    if (healthFill) {
+        healthFill->fillAmount = share;
+        healthFill->color = share > 0.5f ? healthyColor : share > 0.25f ? hurtColor : criticalColor;
+    }
+    const int shown = static_cast<int>(std::ceil(player->hitPoints));
+    if (!healthText || shown == shownHitPoints_) return;
+    shownHitPoints_ = shown;
+    healthText->text = std::to_string(shown);
+}
+
+const Transform& CombatHud::View() const {
+    return player->viewCamera ? player->viewCamera->transform() : player->transform();
+}
+
+bool CombatHud::ThirdPerson() const {
+    const auto* view = player->viewCamera ? player->viewCamera->GetComponent<CameraControl>() : nullptr;
+    return view && view->thirdPersonActive;
+}
+
+float CombatHud::Bearing(const Transform& view, Vec3 target) {
+    const Vec3 local = view.InverseTransformDirection(target - view.position());
+    if (std::hypot(local.x, local.z) < 0.01f) return 0;
+    return std::atan2(local.x, local.z) * 180 / std::numbers::pi_v<float>;
 }
 
 void CombatHud::AttackerWeights(float weights[4]) const {
-    const Transform* view = player->viewCamera ? &player->viewCamera->transform() : &player->transform();
-    const Vec3 local = view->InverseTransformDirection(attackerPosition_ - view->position());
+    const Transform& view = View();
+    const Vec3 local = view.InverseTransformDirection(attackerPosition_ - view.position());
     const float length = std::hypot(local.x, local.z);
     if (!attackerKnown_ || length < 0.01f) {
         for (int i = 0; i < 4; ++i) weights[i] = 1;
@@ -126,19 +171,29 @@ void CombatHud::AttackerWeights(float weights[4]) const {
     weights[3] = std::max(0.0f, -right);
 }
 
-// Every edge reddens a little with each hit so any hit is seen; the edge toward the
-// attacker most, and it follows the attacker as the player turns.
+// Only the edges toward the attacker flash (every edge when he is not known), and they
+// follow him as the player turns; the lasting tint of a badly hurt player is all round.
 void CombatHud::ShowVignette(float now) {
-    if (vignette.empty()) return;
     const float flash = Fade(now, hurtTime_, flashTime);
+    ShowDamageArrow(flash);
+    if (vignette.empty()) return;
     const float health = player->maximumHitPoints > 0 ? player->hitPoints / player->maximumHitPoints : 1;
-    const float wounded = woundedAlpha * Math::Clamp01(1 - health);
+    const float wounded = woundedBelow > 0 ? woundedAlpha * Math::Clamp01(1 - health / woundedBelow) : 0;
     float weights[4] = {0, 0, 0, 0};
     if (flash > 0) AttackerWeights(weights);
     for (size_t i = 0; i < vignette.size() && i < 4; ++i) {
         if (!vignette[i]) continue;
-        const float alpha = Math::Clamp01(wounded + flash * flashAlpha * (0.25f + 0.75f * weights[i]));
+        const float alpha = Math::Clamp01(wounded + flash * flashAlpha * weights[i]);
         SetAlpha(*vignette[i], alpha);
         Show(vignette[i]->gameObject(), alpha > 0.003f);
     }
+}
+
+void CombatHud::ShowDamageArrow(float flash) {
+    if (!damageArrow) return;
+    const bool shown = flash > 0 && attackerKnown_;
+    Show(damageArrow->gameObject(), shown);
+    if (!shown) return;
+    damageArrow->rotation = Bearing(View(), attackerPosition_);
+    damageArrow->color.a = Math::Clamp01(0.35f + 0.65f * flash);
 }

@@ -7,6 +7,8 @@
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Random.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/math/Math.h"
+#include "shooting/ScopeHandler.h"
 
 SNIPER_COMPONENT(LastBullet)
 
@@ -14,6 +16,10 @@ namespace {
 constexpr float kFlashLife = 3;  // seconds
 constexpr float kSpreadUnit = 0.001f;
 constexpr float kPuffLift = 0.1f;  // metres
+// A puff is authored at its size from this far on; nearer it shrinks with the distance, to
+// no less than kPuffSmallest of it.
+constexpr float kPuffFullSizeFrom = 40;  // metres
+constexpr float kPuffSmallest = 0.2f;
 // Full volume this far from a landing round, so a hit 100 m out is still heard.
 constexpr float kImpactHeardWithin = 25;  // metres
 }  // namespace
@@ -25,6 +31,7 @@ void LastBullet::Fields(FieldVisitor& v) {
     v.Field("MuzzleFX", MuzzleFX);
     v.Field("ImpactFX", ImpactFX);
     v.Field("BloodFX", BloodFX);
+    v.Field("WoundFX", WoundFX);
     v.Field("ImpactSound", ImpactSound);
     v.Field("BloodSound", BloodSound);
     v.Field("ShellSound", ShellSound);
@@ -46,9 +53,13 @@ void LastBullet::FinalBullet() {
     const Vec3 centre(static_cast<float>(static_cast<int>(screen.x) / 2),
                       static_cast<float>(static_cast<int>(screen.y) / 2), 0);
     const Transform& view = NormalCamera->transform();
-    GameObject* shot = GameObject::Spawn(*Bullets, NormalCamera->ScreenToWorldPoint(centre), view.rotation());
-    shot->transform().SetForward(view.forward() + SpreadDirection());
-    GameObject::Destroy(shot, LifeTimeBullet);
+    const Vec3 spread = SpreadDirection();
+    if (!ScopeHandler::toggleZoom) {
+        GameObject* shot =
+            GameObject::Spawn(*Bullets, NormalCamera->ScreenToWorldPoint(centre), view.rotation());
+        shot->transform().SetForward(view.forward() + spread);
+        GameObject::Destroy(shot, LifeTimeBullet);
+    }
     MuzzleFlash();
     Impact();
 }
@@ -77,10 +88,22 @@ void LastBullet::Impact() {
     if (!shot.hit) return;
     SoundManager::Instance()->PlayEffectAt(shot.damaged ? BloodSound : ImpactSound, shot.hitPoint,
                                            kImpactHeardWithin);
+    if (shot.damaged) LeaveWound(shot);
     const Ref<GameObject>& puff = shot.damaged ? BloodFX : ImpactFX;
     if (!puff) return;
+    const float distance = NormalCamera ? Math::Distance(NormalCamera->transform().position(), shot.hitPoint)
+                                        : kPuffFullSizeFrom;
+    const float size = Math::Clamp(distance / kPuffFullSizeFrom, kPuffSmallest, 1.0f);
     // Just short of the surface, so the puff is not buried in it.
     GameObject* spawned =
         GameObject::Spawn(*puff, shot.hitPoint - shot.direction * kPuffLift, Quat(1, 0, 0, 0));
+    spawned->transform().SetLocalScale(spawned->transform().localScale() * size);
     GameObject::Destroy(spawned, kFlashLife);
+}
+
+// The wound stays on the part the round met and goes with the body.
+void LastBullet::LeaveWound(const ShotInfo& shot) {
+    if (!WoundFX || !shot.hitObject) return;
+    GameObject::Spawn(*WoundFX, shot.hitPoint, Math::LookRotation(-shot.direction),
+                      &shot.hitObject->transform());
 }

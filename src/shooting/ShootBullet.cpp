@@ -17,9 +17,13 @@ namespace {
 const Vec3 kCamAtFire{-0.3f, 0, -0.35f};
 const Vec3 kCamLaunch{-0.15f, 0, -0.35f};
 const Vec3 kCamFlightEnd{0.06f, 0, -0.15f};
+constexpr float kImpactLife = 3;  // seconds
 }  // namespace
 
-void ShootBullet::Fields(FieldVisitor& v) { v.Field("BulletCam", BulletCam); }
+void ShootBullet::Fields(FieldVisitor& v) {
+    v.Field("BulletCam", BulletCam);
+    v.Field("ImpactFX", ImpactFX);
+}
 
 void ShootBullet::OnCreate() {
     ins = Ref<ShootBullet>(this);
@@ -65,6 +69,7 @@ void ShootBullet::FireBullet(Vec3 StartPosition, Vec3 TargetPosition, Quat Rot) 
     StartTime = Time::realtimeSinceStartup();
     TargetPos = TargetPosition;
     State = Launch;
+    flightStarted.Notify();
 }
 
 void ShootBullet::RemoveBullet() {
@@ -82,6 +87,7 @@ void ShootBullet::BulletCamDeactivated() {
     holding_ = false;
     if (BulletCam) BulletCam->SetEnabled(false);
     if (ScopeHandler::ins) ScopeHandler::ins->ShowScope();
+    viewHandedBack.Notify();
 }
 
 void ShootBullet::OnUpdate() {
@@ -131,9 +137,18 @@ void ShootBullet::Finished() {
     Time::SetTimeScale(1);
     if (Model) Model->SetActive(false);
     Log::Info("finaly bullet destroyed");
+    LeaveImpact();
     RemoveBullet();
     holding_ = true;
     Invoke("BulletCamDeactivated", kCameraOffTime, [this] { BulletCamDeactivated(); });
+    landed.Notify();
+}
+
+// Just short of the target along the flight, so the wound is not buried in the body.
+void ShootBullet::LeaveImpact() {
+    if (!ImpactFX || !Bullet) return;
+    const Vec3 back = Bullet->transform().forward() * -0.05f;
+    GameObject::Destroy(GameObject::Spawn(*ImpactFX, TargetPos + back, Quat(1, 0, 0, 0)), kImpactLife);
 }
 
 void ShootBullet::FaceTarget() { Bullet->transform().LookAt(TargetPos); }

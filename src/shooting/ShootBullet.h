@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Signal.h"
 
 class Camera;
 
@@ -9,7 +10,8 @@ class Camera;
 // bullet 1.4 m forward over 2 s, then a flight at 10 m per real second. At the end the
 // time scale returns to 1 and the bullet is destroyed; the follow camera stays on the
 // target while it falls and only then hands the view back, with the scope as it was
-// (shown at once, its picture would cover the fall).
+// (shown at once, its picture would cover the fall). Where the bullet lands it leaves
+// ImpactFX (the wound the round makes), since the game stood still while it flew.
 class ShootBullet : public Component {
 public:
     static constexpr const char* kBulletTemplate = "BulletNew2";
@@ -24,7 +26,14 @@ public:
     // Set by the enemy tally once the mission's last enemy has died.
     static bool lastEnemy;
 
-    Ref<Camera> BulletCam;  // authored: the scene camera that rides beside the bullet
+    Ref<Camera> BulletCam;     // authored: the scene camera that rides beside the bullet
+    Ref<GameObject> ImpactFX;  // authored, optional: template spawned where the bullet lands
+
+    // A flight begins (the game has just frozen), the bullet lands (it runs again) and the
+    // follow camera hands the view back.
+    Signal<> flightStarted;
+    Signal<> landed;
+    Signal<> viewHandedBack;
 
     // The running sequence.
     Ref<GameObject> Bullet;  // the spawned copy of the template
@@ -61,6 +70,7 @@ private:
     void LaunchStep(float now);
     void FlightStep(float now);
     void Finished();
+    void LeaveImpact();
     void FaceTarget();
     void SpinModel(float degrees);
     void PlaceCamera(Vec3 bulletLocal);

@@ -126,6 +126,28 @@ protected:
     }
 };
 
+// How much of the damage arrow lies on one side of the aim point: red pixels in the ring
+// round it where the arrow's arc and point are drawn.
+int ArrowInk(const Picture& p, Edge edge) {
+    const int cx = kWidth / 2, cy = kHeight / 2, near = 80, far = 130, half = 40;
+    const int boxes[4][4] = {{cx - half, cy - far, cx + half, cy - near},
+                             {cx + near, cy - half, cx + far, cy + half},
+                             {cx - half, cy + near, cx + half, cy + far},
+                             {cx - far, cy - half, cx - near, cy + half}};
+    const int* b = boxes[edge];
+    return p.Count(b[0], b[1], b[2], b[3], [](Pixel c) { return c.r > 150 && c.g < 90 && c.b < 90; });
+}
+
+// The arrow round the aim point points at the attacker, wherever the player has turned.
+TEST_P(DamageFlashScreenshotTest, TheArrowPointsTowardTheAttacker) {
+    const Edge toward = GetParam().toward;
+    const int ink = ArrowInk(picture_, toward);
+    EXPECT_GT(ink, 150) << "no arrow toward the " << kEdgeNames[toward];
+    for (const Edge other : {Top, Right, Bottom, Left})
+        if (other != toward)
+            EXPECT_LT(ArrowInk(picture_, other), ink / 10) << "arrow ink on the " << kEdgeNames[other];
+}
+
 TEST_P(DamageFlashScreenshotTest, TheEdgeTowardTheAttackerFlashesReddest) {
     const Edge toward = GetParam().toward;
     const float red = Redness(picture_, toward);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/fps/ThirdPersonBody.h"
 #include "platform/math/Math.h"
@@ -116,14 +117,30 @@ TEST_F(CameraControlTest, RollLevelsQuicklyInTheFirstSecondAfterALoad) {
 
 // ---- Switching views ----
 
+// Behind the player his body holds the current rifle (the figure of that weapon's slot)
+// and the rifle held before the eyes is not drawn; back in first person it is the other way.
 TEST_F(CameraControlTest, APressEntersThirdPersonAndATapReturns) {
     auto* body = rig.player->AddComponent<ThirdPersonBody>();
     view->PlayerBodyComponent = Ref<ThirdPersonBody>(body);
+    const int slot = rig.weapons->currentWeapon;
+    ASSERT_GE(slot, 0);
+    body->models.resize(static_cast<size_t>(slot) + 2);
+    for (int i : {slot, slot + 1}) {
+        GameObject* figure = GameObject::Create("Figure " + std::to_string(i), &rig.player->transform());
+        figure->SetActive(false);
+        body->models[static_cast<size_t>(i)] = Ref<GameObject>(figure);
+    }
+    const Ref<GameObject>& carrier = body->models[static_cast<size_t>(slot)];
+    const Ref<GameObject>& other = body->models[static_cast<size_t>(slot) + 1];
+    GameObject* heldView = rig.weaponCamera->gameObject();
     Input::SetButton("ToggleCamera", true);
     Frame(engine);
     EXPECT_TRUE(view->thirdPersonActive) << "on the press itself";
     EXPECT_TRUE(view->tpState);
     EXPECT_FALSE(rig.sway->enabled()) << "no weapon sway in third person";
+    EXPECT_FALSE(heldView->activeSelf()) << "the first-person rifle is drawn in third person";
+    EXPECT_TRUE(carrier->activeSelf()) << "no body holding the current rifle";
+    EXPECT_FALSE(other->activeSelf());
     Release("ToggleCamera", 120);
     EXPECT_TRUE(view->thirdPersonActive);
     EXPECT_FALSE(view->tpSwitching) << "the entering press never also starts the return";
@@ -145,6 +162,8 @@ TEST_F(CameraControlTest, APressEntersThirdPersonAndATapReturns) {
     EXPECT_FLOAT_EQ(body->tpswitchTime, Time::time()) << "stamped when the return completes";
     Frame(engine, 60);
     EXPECT_FALSE(view->tpState);
+    EXPECT_TRUE(heldView->activeSelf());
+    EXPECT_FALSE(carrier->activeSelf()) << "the body is drawn round the first-person view";
     EXPECT_TRUE(rig.sway->enabled());
     EXPECT_FALSE(rig.look->thirdPerson);
     EXPECT_NEAR(CameraPos().y, PlayerPos().y + rig.walker->midPos, 0.01f) << "back at the head";

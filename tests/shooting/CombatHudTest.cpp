@@ -6,6 +6,7 @@
 #include "platform/math/Math.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "shooting/CameraControl.h"
 #include "shooting/CombatHud.h"
 #include "shooting/ShootingRig.h"
 
@@ -35,6 +36,10 @@ protected:
         hud->headShotCallout = Ref<GameObject>(Child(panel, "Head Shot"));
         for (const char* edge : {"Top", "Right", "Bottom", "Left"})
             hud->vignette.push_back(Ref<Image>(Child(panel, edge)->AddComponent<Image>()));
+        hud->damageArrow = Ref<Image>(Child(panel, "Damage Arrow")->AddComponent<Image>());
+        GameObject* health = Child(panel, "Health");
+        hud->healthFill = Ref<Image>(Child(health, "Fill")->AddComponent<Image>());
+        hud->healthText = Ref<Text>(Child(panel, "Health Points")->AddComponent<Text>());
         Frame(engine, 2);
     }
 
@@ -84,6 +89,18 @@ TEST_F(CombatHudTest, RoundsCrosshairAndReloadFollowTheRifleAndTheScope) {
     EXPECT_EQ(hud->ammoText->text, "5 / 46");
 }
 
+// Seen from behind the player, the view's centre is no aim point.
+TEST_F(CombatHudTest, ThirdPersonShowsNoCrosshair) {
+    auto* view = rig.camera->AddComponent<CameraControl>();
+    view->playerObj = Ref<GameObject>(rig.player);
+    Frame(engine, 2);
+    EXPECT_TRUE(Shown(hud->crosshair));
+    Press(engine, "ToggleCamera");
+    ASSERT_TRUE(view->thirdPersonActive);
+    EXPECT_FALSE(Shown(hud->crosshair));
+    EXPECT_TRUE(Shown(hud->panel)) << "the rounds and hit points still show";
+}
+
 TEST_F(CombatHudTest, AShotThatWoundsShowsTheMarkerWhiteARedOneForAKillAndHeadShotsAreCalledOut) {
     struct Case {
         const char* name;
@@ -112,45 +129,78 @@ TEST_F(CombatHudTest, AShotThatWoundsShowsTheMarkerWhiteARedOneForAKillAndHeadSh
     }
 }
 
-TEST_F(CombatHudTest, AHitFlashesTheEdgeTowardTheAttackerAndAFaintTintStaysAsHealthFalls) {
+// Each hit points the arrow round the aim point at the attacker and flashes the edges
+// toward him alone; both follow him as the player turns.
+TEST_F(CombatHudTest, AHitPointsTheArrowAndFlashesTheEdgeTowardTheAttacker) {
     EXPECT_EQ(Alpha(Top) + Alpha(Right) + Alpha(Bottom) + Alpha(Left), 0) << "unhurt: no vignette";
+    EXPECT_FALSE(Shown(Ref<GameObject>(hud->damageArrow->gameObject())));
     struct Case {
         const char* name;
         Vec3 attacker;  // the player looks along +z from the origin
         Edge strongest;
+        float bearing;  // degrees clockwise from straight ahead
     };
-    for (const Case& c : {Case{"ahead", Vec3(0, 0, 30), Top}, Case{"right", Vec3(30, 5, 2), Right},
-                          Case{"behind", Vec3(1, 0, -30), Bottom}, Case{"left", Vec3(-30, 0, -3), Left}}) {
+    for (const Case& c :
+         {Case{"ahead", Vec3(0, 0, 30), Top, 0}, Case{"right", Vec3(30, 5, 0), Right, 90},
+          Case{"behind", Vec3(0, 0, -30), Bottom, 180}, Case{"left", Vec3(-30, 0, 0), Left, -90},
+          Case{"ahead left", Vec3(-20, 0, 20), Top, -45}}) {
         SCOPED_TRACE(c.name);
         GameObject* attacker = GameObject::Create("Rifleman");
         attacker->transform().SetPosition(c.attacker);
-        rig.main->ApplyDamage(10, attacker);
+        rig.main->ApplyDamage(1, attacker);
         Frame(engine);
-        for (Edge e : {Top, Right, Bottom, Left}) {
-            EXPECT_GT(Alpha(e), 0) << "every edge shows a hit, edge " << e;
-            if (e != c.strongest) {
-                EXPECT_GT(Alpha(c.strongest), Alpha(e) + 0.3f) << "edge " << e;
-            }
-        }
+        ASSERT_TRUE(Shown(Ref<GameObject>(hud->damageArrow->gameObject())));
+        EXPECT_NEAR(Math::DeltaAngle(c.bearing, hud->damageArrow->rotation), 0, 1);
+        EXPECT_GT(Alpha(c.strongest), 0.5f);
+        EXPECT_EQ(Alpha(c.strongest == Top      ? Bottom
+                        : c.strongest == Bottom ? Top
+                        : c.strongest == Left   ? Right
+                                                : Left),
+                  0)
+            << "the far edge flashes too";
         Wait(hud->flashTime);
-        EXPECT_NEAR(Alpha(c.strongest), Alpha(c.strongest == Top ? Bottom : Top), 0.001f)
-            << "the flash is over";
+        EXPECT_FALSE(Shown(Ref<GameObject>(hud->damageArrow->gameObject()))) << "the flash is over";
+        EXPECT_EQ(Alpha(c.strongest), 0);
         GameObject::Destroy(attacker);
     }
     // One hit from the left, then the player turns to face the attacker before the flash
-    // is over: the flash moves with the view, to the top edge, with no new hit.
+    // is over: the arrow and the flash move with the view, with no new hit.
     GameObject* attacker = GameObject::Create("Rifleman");
     attacker->transform().SetPosition(Vec3(-30, 0, 0));
-    rig.main->ApplyDamage(10, attacker);
+    rig.main->ApplyDamage(1, attacker);
     Frame(engine);
     EXPECT_GT(Alpha(Left), Alpha(Top) + 0.3f);
     rig.player->transform().SetRotation(Math::AngleAxis(-90, Vec3(0, 1, 0)));
     Frame(engine);
+    EXPECT_NEAR(hud->damageArrow->rotation, 0, 1) << "the arrow stays on the attacker";
     EXPECT_GT(Alpha(Top), Alpha(Left) + 0.3f) << "the flash stays where the attacker was on the screen";
-    Wait(hud->flashTime);
     GameObject::Destroy(attacker);
-    // 50 of 100 hit points lost: the lasting tint is half its full strength.
-    EXPECT_NEAR(Alpha(Left), hud->woundedAlpha * 0.5f, 0.01f);
+    // A hit from nowhere in particular shows on every edge and points nowhere.
+    rig.main->ApplyDamage(1, nullptr);
+    Frame(engine);
+    for (Edge e : {Top, Right, Bottom, Left}) EXPECT_GT(Alpha(e), 0.5f) << "edge " << e;
+    EXPECT_FALSE(Shown(Ref<GameObject>(hud->damageArrow->gameObject())));
+}
+
+// The hit points show as a number and a bar that changes colour as they fall; from half
+// health down a faint red tint stays all round.
+TEST_F(CombatHudTest, HitPointsShowAsANumberAndABarAndABadlyHurtPlayerSeesRedEdges) {
+    struct Case {
+        float hitPoints;
+        const char* text;
+        Color color;
+        float tint;  // share of woundedAlpha
+    };
+    for (const Case& c : {Case{100, "100", hud->healthyColor, 0}, Case{70.5f, "71", hud->healthyColor, 0},
+                          Case{30, "30", hud->hurtColor, 0.4f}, Case{10, "10", hud->criticalColor, 0.8f}}) {
+        SCOPED_TRACE(c.text);
+        rig.main->hitPoints = c.hitPoints;
+        Wait(hud->flashTime);
+        EXPECT_EQ(hud->healthText->text, c.text);
+        EXPECT_NEAR(hud->healthFill->fillAmount, c.hitPoints / 100, 0.001f);
+        EXPECT_EQ(hud->healthFill->color, c.color);
+        for (Edge e : {Top, Right, Bottom, Left}) EXPECT_NEAR(Alpha(e), hud->woundedAlpha * c.tint, 0.01f);
+    }
     rig.main->ApplyDamage(100, nullptr);
     Frame(engine);
     EXPECT_FALSE(Shown(hud->panel)) << "a dead player sees the defeat window, not the read-outs";

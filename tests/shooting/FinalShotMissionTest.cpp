@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdMobManager.h"
 #include "ai/AI.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
@@ -21,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 #include "shooting/FinalShotCamera.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ShootBullet.h"
@@ -94,9 +96,21 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     EXPECT_EQ(bullet->State, ShootBullet::Idle) << "scripted kills are no shots to replay";
     EXPECT_FALSE(ShootBullet::lastEnemy);
 
+    Text* kills = game->txtTargetEnemy.Get();
+    ASSERT_NE(kills, nullptr);
+    const std::string before = kills->text;
+    AdMobManager* ads = AdMobManager::Live();
+    ASSERT_TRUE(ads && ads->bannerView1);
+    const BannerView* banner = ads->bannerView1.get();
+    ASSERT_TRUE(banner->visible());
+    std::vector<std::string> up;  // what shows over the game before the shot
+    for (const char* overlay : {"WinObjective", "WinControls", "CombatHud/Panel"})
+        if (Shown(Ref<GameObject>(GameObject::Find(overlay)))) up.push_back(overlay);
+    EXPECT_FALSE(up.empty());
     ASSERT_TRUE(ShootDown(*player, *last));
     EXPECT_TRUE(ShootBullet::lastEnemy);
     EXPECT_EQ(bullet->State, ShootBullet::Launch);
+    EXPECT_EQ(kills->text, before) << "the kill counts only once the replayed round lands";
     EXPECT_EQ(Time::timeScale(), 0);
     EXPECT_FALSE(input->inputEnabled);
     // Neither Escape nor the HUD's pause button pauses over the flight: the pause's slow
@@ -110,6 +124,10 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     Advance(kFrame);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr);
     EXPECT_EQ(Time::timeScale(), 0);
+    // Over the flight (drawn after the frame of the shot) the screen holds the world and the round alone.
+    for (const char* overlay : {"WinObjective", "WinControls", "CombatHud/Panel"})
+        EXPECT_FALSE(Shown(Ref<GameObject>(GameObject::Find(overlay)))) << overlay;
+    EXPECT_FALSE(banner->visible()) << "the top banner over the bullet camera";
 
     // What the bullet's view shows: the bullet camera is on top and draws none of the
     // player's held weapon, which sits right beside the muzzle it starts from.
@@ -134,15 +152,21 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     }
     EXPECT_EQ(bullet->State, ShootBullet::Done);
     EXPECT_EQ(Time::timeScale(), 1);
+    const std::string after = kills->text;
+    EXPECT_EQ(after.substr(0, after.find('/')), after.substr(after.find('/') + 1)) << "the wave's last kill";
     EXPECT_GT(body->transform().up().y, 0.99f) << "it falls only once the game runs again";
     // The bullet's camera stays on the body while it falls, then hands the view back.
     Advance(ShootBullet::kCameraOffTime - 2 * kFrame);
     EXPECT_TRUE(bullet->BulletCam->enabled());
     EXPECT_FALSE(input->inputEnabled) << "the player watches the fall";
     EXPECT_LT(body->transform().up().y, 0.1f) << "the body lies on the ground in the bullet's view";
+    EXPECT_FALSE(Shown(Ref<GameObject>(GameObject::Find("WinObjective")))) << "over the fall too";
     Advance(3 * kFrame);
     EXPECT_FALSE(bullet->BulletCam->enabled());
     EXPECT_TRUE(input->inputEnabled);
+    for (const std::string& overlay : up)
+        EXPECT_TRUE(Shown(Ref<GameObject>(GameObject::Find(overlay)))) << overlay << " is not back";
+    EXPECT_TRUE(banner->visible()) << "the banner is not back";
     Advance(2.6f - ShootBullet::kCameraOffTime);
     EXPECT_TRUE(Shown(game->winVictory));
     EXPECT_FALSE(input->inputEnabled) << "no shot behind the victory";

@@ -30,7 +30,7 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
     Earshot earshot;
     const SilentAudio& audio = earshot.audio;
     Engine engine;
-    for (const char* name : {"Projectile", "Dust", "Blood"})
+    for (const char* name : {"Projectile", "Dust", "Blood", "Wound"})
         engine.RegisterTemplate(name, [](GameObject&) {});
     ShootingRig rig = MakeShootingRig();
     rig.rifle->fireRate = 0;
@@ -40,6 +40,7 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
     effects->NormalCamera = Ref<Camera>(rig.camera->GetComponent<Camera>());
     effects->ImpactFX = Ref<GameObject>(engine.Template("Dust"));
     effects->BloodFX = Ref<GameObject>(engine.Template("Blood"));
+    effects->WoundFX = Ref<GameObject>(engine.Template("Wound"));
     effects->ImpactSound = Clip("impact");
     effects->BloodSound = Clip("wound");
     effects->ShellSound = Clip("shell");
@@ -88,9 +89,46 @@ TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingO
             EXPECT_LT(Math::Distance(spawned->transform().position(), Vec3(0, kViewHeight, 9.4f)), 0.05f);
             GameObject::Destroy(spawned);
         }
+        // A wounded character keeps the mark where the round met him.
+        const Transform* wound = target ? target->transform().Find("Wound") : nullptr;
+        EXPECT_EQ(wound != nullptr, c.puff && std::string(c.puff) == "Blood");
+        if (wound) EXPECT_LT(Math::Distance(wound->position(), Vec3(0, kViewHeight, 9.5f)), 0.05f);
         if (target) GameObject::Destroy(target.Get());
         Frame(engine);
     }
+}
+
+// A puff is sized by its distance from the view: on a wall at arm's length it is a small
+// share of its size 40 m out, so it does not fill the screen.
+TEST(ImpactPuffTest, APuffNearTheViewIsDrawnSmallerThanOneFarOff) {
+    Engine engine;
+    engine.RegisterTemplate("Projectile", [](GameObject&) {});
+    engine.RegisterTemplate("Dust", [](GameObject&) {});
+    ShootingRig rig = MakeShootingRig();
+    rig.rifle->fireRate = 0;
+    auto* effects = rig.rifle->gameObject()->AddComponent<LastBullet>();
+    effects->Bullets = Ref<GameObject>(engine.Template("Projectile"));
+    effects->NormalCamera = Ref<Camera>(rig.camera->GetComponent<Camera>());
+    effects->ImpactFX = Ref<GameObject>(engine.Template("Dust"));
+    Frame(engine, 2);
+    float sizes[2] = {0, 0};
+    const float distances[2] = {0.8f, 45};
+    for (int i = 0; i < 2; ++i) {
+        Ref<GameObject> wall(
+            MakeBox("Wall", Vec3(0, kViewHeight, distances[i] + 0.5f), Vec3(4, 4, 1))->gameObject());
+        Frame(engine);
+        rig.rifle->bulletsLeft = 5;
+        Press(engine, "Fire");
+        effects->FinalBullet();
+        GameObject* puff = GameObject::Find("Dust");
+        ASSERT_NE(puff, nullptr);
+        sizes[i] = puff->transform().localScale().x;
+        GameObject::Destroy(puff);
+        GameObject::Destroy(wall.Get());
+        Frame(engine);
+    }
+    EXPECT_NEAR(sizes[1], 1, 0.001f) << "far off: its authored size";
+    EXPECT_LT(sizes[0], 0.25f) << "at arm's length";
 }
 
 }  // namespace

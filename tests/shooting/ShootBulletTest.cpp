@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <vector>
 
 #include "platform/content/ContentFolder.h"
+#include "platform/engine/MeshRenderer.h"
 #include "platform/math/Math.h"
 #include "shooting/ShootBullet.h"
 #include "shooting/ShootingRig.h"
@@ -175,6 +177,67 @@ TEST_F(ShootBulletTest, EachNewBulletCameraClearsTheLastEnemyFlag) {
     auto* next = GameObject::Create("Next Scene Camera")->AddComponent<ShootBullet>();
     EXPECT_FALSE(ShootBullet::lastEnemy);
     EXPECT_EQ(ShootBullet::ins.Get(), next);
+}
+
+// The shipped effects round a replayed shot: a puff of the moment ends as the flight
+// starts, the wound that shot made waits for the bullet to land, and the landing leaves
+// its own puff where the bullet went in.
+TEST_F(ShootBulletTest, ShotEffectsOfTheReplayedShotShowOnlyOnceItsBulletLands) {
+    LogCapture log;
+    shoot->ImpactFX = Ref<GameObject>(engine.Template("BloodPuff"));
+    auto parts = [](GameObject* effect) {
+        std::vector<MeshRenderer*> out;
+        effect->GetComponentsInChildren<MeshRenderer>(out, true);
+        return out;
+    };
+    auto drawn = [&](GameObject* effect) {
+        for (const MeshRenderer* part : parts(effect))
+            if (!part->isActiveAndEnabled()) return false;
+        return true;
+    };
+    const Ref<GameObject> before(GameObject::Spawn(*engine.Template("ImpactDust"), Vec3(0, 1, 5), kAlongZ));
+    const Ref<GameObject> older(GameObject::Spawn(*engine.Template("WoundMark"), Vec3(0, 1, 6), kAlongZ));
+    Frame(engine);
+    ASSERT_TRUE(before->activeSelf());
+    shoot->FireBullet(Vec3(0, 1, 0), Vec3(0, 1, 10), kAlongZ);
+    const Ref<GameObject> wound(GameObject::Spawn(*engine.Template("WoundMark"), Vec3(0, 1, 10), kAlongZ));
+    Frame(engine);
+    EXPECT_FALSE(before->activeSelf()) << "a puff of the moment hangs in the frozen scene";
+    EXPECT_FALSE(drawn(wound.Get())) << "the wound shows before the bullet reaches it";
+    EXPECT_TRUE(drawn(older.Get())) << "an earlier wound stays";
+    RunWhile(ShootBullet::Launch);
+    RunWhile(ShootBullet::Flight);
+    ASSERT_EQ(shoot->State, ShootBullet::Done);
+    Frame(engine);
+    EXPECT_TRUE(drawn(wound.Get()));
+    GameObject* landed = GameObject::Find("BloodPuff");
+    ASSERT_NE(landed, nullptr) << "no puff where the bullet landed";
+    EXPECT_LT(Math::Distance(landed->transform().position(), Vec3(0, 1, 10)), 0.1f);
+    // The puff swells and fades as it goes, and is gone within its time.
+    const std::vector<MeshRenderer*> puff = parts(landed);
+    ASSERT_FALSE(puff.empty());
+    const float alpha = puff[0]->material.color.a;
+    const float scale = landed->transform().localScale().x;
+    Frame(engine, 6);
+    EXPECT_LT(puff[0]->material.color.a, alpha);
+    EXPECT_GT(landed->transform().localScale().x, scale);
+    Frame(engine, 30);
+    EXPECT_FALSE(landed->activeSelf());
+}
+
+// The round the camera follows is a cartridge: a brass case and a copper bullet ahead of it.
+TEST_F(ShootBulletTest, TheFollowedRoundIsACartridge) {
+    const GameObject* round = engine.Template(ShootBullet::kBulletTemplate);
+    ASSERT_NE(round, nullptr);
+    const Transform* model = round->transform().Find("Model");
+    ASSERT_NE(model, nullptr);
+    const Transform* casing = model->Find("Case");
+    const Transform* nose = model->Find("Nose");
+    ASSERT_TRUE(casing && nose);
+    EXPECT_GT(nose->localPosition().z, casing->localPosition().z) << "the bullet leads";
+    const Color brass = casing->gameObject()->GetComponent<MeshRenderer>()->material.color;
+    const Color copper = nose->gameObject()->GetComponent<MeshRenderer>()->material.color;
+    EXPECT_GT(brass.g, copper.g) << "case and bullet look the same";
 }
 
 TEST(ShootBulletWithoutTemplateTest, RefusesToFreezeTheGame) {

@@ -156,6 +156,7 @@ void WidgetRenderer::DrawImage(const Image& image, const Rect& rect) {
     const float fill = image.fillMethod == ImageFillMethod::None ? 1.0f : image.ClampedFill();
     if (fill <= 0) return;
     if (image.fillMethod == ImageFillMethod::Radial && fill < 1) return DrawRadial(image, r, texture, color);
+    if (image.rotation != 0 && fill >= 1) return DrawTurned(image, r, texture, color);
     Vec2 uv0(0, 0), uv1(1, 1);
     if (image.fillMethod == ImageFillMethod::Horizontal) {
         r.width *= fill;
@@ -168,6 +169,23 @@ void WidgetRenderer::DrawImage(const Image& image, const Rect& rect) {
         list_->AddImage(TextureId(texture), Im(TopLeft(r)), Im(BottomRight(r)), Im(uv0), Im(uv1), color);
     else
         list_->AddRectFilled(Im(TopLeft(r)), Im(BottomRight(r)), color);
+}
+
+void WidgetRenderer::DrawTurned(const Image& image, const Rect& r, unsigned texture, unsigned color) {
+    const float a = image.rotation * std::numbers::pi_v<float> / 180;
+    const float c = std::cos(a), s = std::sin(a);
+    const Vec2 centre(r.x + r.width / 2, screen_.y - (r.y + r.height / 2));  // top-left origin, y down
+    // Corners clockwise from the top left; on a y-down screen a positive angle turns clockwise.
+    auto corner = [&](float dx, float dy) {
+        return Im(Vec2(centre.x + dx * c - dy * s, centre.y + dx * s + dy * c));
+    };
+    const float hw = r.width / 2, hh = r.height / 2;
+    const ImVec2 p[4] = {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)};
+    if (texture)
+        list_->AddImageQuad(TextureId(texture), p[0], p[1], p[2], p[3], ImVec2(0, 0), ImVec2(1, 0),
+                            ImVec2(1, 1), ImVec2(0, 1), color);
+    else
+        list_->AddQuadFilled(p[0], p[1], p[2], p[3], color);
 }
 
 void WidgetRenderer::DrawRadial(const Image& image, const Rect& r, unsigned texture, unsigned color) {

@@ -49,6 +49,8 @@ private:
     void DrawNode(GameObject& object, const Rect& parentRect, bool isRoot);
     void DrawComponents(GameObject& object, const Rect& rect);
     void DrawImage(const Image& image, const Rect& rect);
+    // An image turned by its rotation about the rectangle's centre.
+    void DrawTurned(const Image& image, const Rect& rect, unsigned texture, unsigned color);
     void DrawRadial(const Image& image, const Rect& rect, unsigned texture, unsigned color);
     void DrawText(const Text& text, const Rect& rect);
     void DrawProgressBar(const ProgressBar& bar, const Rect& rect);

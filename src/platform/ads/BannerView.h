@@ -21,6 +21,7 @@ public:
     void Hide();
     void SetPosition(AdPosition position);
     void Destroy();
+    bool visible() const { return visible_; }
 
 private:
     void OnLoadOutcome(bool filled);

@@ -23,9 +23,10 @@ void MouseLook::OnCreate() {
     if (!player) player = Ref<PlayerCharacter>(gameObject()->GetComponentInParent<PlayerCharacter>());
 }
 
-void MouseLook::AddRecoil(float vertical, float horizontal) {
-    recoilY += vertical;
-    recoilX += horizontal;
+void MouseLook::AddRecoil(float vertical, float horizontal, float scale) {
+    recoilY += vertical * scale;
+    recoilX += horizontal * scale;
+    recoilScale_ = scale;
 }
 
 void MouseLook::FollowOutsideTurn() {
@@ -43,8 +44,9 @@ void MouseLook::OnUpdate() {
     horizontalDelta = input ? input->lookX * sensitivityX : 0;
     rotationX = std::fmod(rotationX + horizontalDelta, 360.0f);
     if (input) rotationY = Math::Clamp(rotationY + input->lookY * sensitivityY, minimumY, maximumY);
-    recoilX = Math::MoveTowards(recoilX, 0, recoilRecoverySpeed * dt);
-    recoilY = Math::MoveTowards(recoilY, 0, recoilRecoverySpeed * dt);
+    const float recovery = recoilRecoverySpeed * recoilScale_ * dt;
+    recoilX = Math::MoveTowards(recoilX, 0, recovery);
+    recoilY = Math::MoveTowards(recoilY, 0, recovery);
 
     xQuaternion = Math::AngleAxis(rotationX + recoilX + swayX, Vec3(0, 1, 0));
     yQuaternion = Math::AngleAxis(-(rotationY + recoilY + swayY), Vec3(1, 0, 0));  // +X pitch looks down

@@ -33,11 +33,14 @@ public:
     void OnCreate() override;
     void OnUpdate() override;
 
-    void AddRecoil(float vertical, float horizontal);
+    // A kick of `scale` times the given degrees; it wears off over the same time as a
+    // full one (an aimed view's kick is a share of it that stays the same share of the view).
+    void AddRecoil(float vertical, float horizontal, float scale = 1);
 
 private:
     void FollowOutsideTurn();
 
+    float recoilScale_ = 1;  // of the latest kick
     // The player's rotation as this component last set it; anything else means the
     // player was turned from outside (placed at a level start), and the yaw follows.
     Quat appliedTurn_{1, 0, 0, 0};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
@@ -11,6 +12,7 @@
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerWeapons.h"
+#include "platform/math/Math.h"
 
 SNIPER_COMPONENT(WeaponBehavior)
 
@@ -84,9 +86,19 @@ bool WeaponBehavior::Fire() {
     player->RecordShot(CastShot(*player, range, false));
     for (const ClickBinding& handler : onFire) handler.Invoke(*gameObject());
     if (Transform* view = View(*player))
-        if (auto* look = view->gameObject()->GetComponentInParent<MouseLook>()) look->AddRecoil(recoil, 0);
+        if (auto* look = view->gameObject()->GetComponentInParent<MouseLook>())
+            look->AddRecoil(recoil, 0, KickShare(*view));
     if (bulletsLeft == 0) Reload();
     return true;
+}
+
+// A kick takes at most 15 % of the view's height, so through a narrow scope the target
+// stays in sight; a wide view takes the whole kick.
+float WeaponBehavior::KickShare(const Transform& view) const {
+    constexpr float kMostOfView = 0.15f;
+    const auto* camera = view.gameObject()->GetComponent<Camera>();
+    if (!camera || recoil <= 0) return 1;
+    return std::min(1.0f, kMostOfView * camera->fieldOfView / recoil);
 }
 
 Transform* WeaponBehavior::View(const PlayerCharacter& player) const {

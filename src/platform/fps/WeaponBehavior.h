@@ -70,6 +70,7 @@ public:
 private:
     PlayerCharacter* Player() const;
     Transform* View(const PlayerCharacter& player) const;
+    float KickShare(const Transform& view) const;
     ShotInfo CastShot(PlayerCharacter& player, float reach, bool melee);
     // Deals the shot's damage to the characters along hits_, as far as the round goes.
     void DamageAlongShot(GameObject& shooter, bool melee, ShotInfo& shot);

@@ -12,6 +12,7 @@ void Image::Fields(FieldVisitor& v) {
     v.Field("fillMethod", fillMethod);
     v.Field("fillAmount", fillAmount);
     v.Field("raycastTarget", raycastTarget);
+    v.Field("rotation", rotation);
 }
 
 float Image::ClampedFill() const { return Math::Clamp01(fillAmount); }

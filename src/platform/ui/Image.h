@@ -19,6 +19,9 @@ public:
     ImageFillMethod fillMethod = ImageFillMethod::None;
     float fillAmount = 1;       // 0..1; use ClampedFill to draw
     bool raycastTarget = true;  // false: the pointer passes through to what lies below
+    // Degrees the whole picture turns clockwise on screen about its rectangle's centre (an
+    // indicator that points somewhere); a fill, if any, is drawn unturned.
+    float rotation = 0;
 
     void Fields(FieldVisitor& v) override;
     float ClampedFill() const;

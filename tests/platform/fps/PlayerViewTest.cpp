@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/FpsFixtures.h"
 #include "platform/fps/MouseLook.h"
@@ -29,6 +30,32 @@ TEST_F(PlayerViewTest, LookStartsFromWhereThePlayerWasPlaced) {
     Input::AddAxisDelta("Mouse X", 10);  // 3 degrees per unit
     Frame(engine);
     EXPECT_NEAR(Math::EulerAngles(rig.player->transform().rotation()).y, 120, 0.01f);
+}
+
+// A shot kicks the view up by the rifle's recoil, but by no more than 15 % of the view's
+// height, so through a narrow scope the target stays in sight; every kick wears off in the
+// time a full one takes.
+TEST_F(PlayerViewTest, TheKickOfAShotStaysWithinASmallShareOfTheView) {
+    struct Case {
+        float fieldOfView;
+        float kick;  // degrees
+    };
+    for (Case c : {Case{60, 3}, Case{20, 3}, Case{5, 0.75f}}) {
+        SCOPED_TRACE(c.fieldOfView);
+        Engine engine;
+        PlayerRig rig = MakePlayer(Vec3(0, 0, 0));
+        auto* look = rig.player->viewCamera->AddComponent<MouseLook>();
+        rig.player->viewCamera->AddComponent<Camera>()->fieldOfView = c.fieldOfView;
+        rig.rifle->recoil = 3;
+        Frame(engine);
+        ASSERT_TRUE(rig.rifle->Fire());
+        EXPECT_NEAR(look->recoilY, c.kick, 1e-4);
+        const float wearsOff = 3 / look->recoilRecoverySpeed;  // seconds
+        for (float t = 0; t < wearsOff - 0.1f; t += Time::kFixedStep) Frame(engine);
+        EXPECT_GT(look->recoilY, 0);
+        for (float t = 0; t < 0.15f; t += Time::kFixedStep) Frame(engine);
+        EXPECT_EQ(look->recoilY, 0);
+    }
 }
 
 TEST_F(PlayerViewTest, AimingSurvivesASwitchToAWeaponThatAims) {
