@@ -167,7 +167,7 @@ void ClientLoop::UpdateLook() {
     const MouseLook* look = view ? view->gameObject()->GetComponentInParent<MouseLook>() : nullptr;
     const PlayerCharacter* player = look ? look->player.Get() : nullptr;
     const PlayerInput* controls = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
-    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && look &&
+    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && !AdOverlay::Current() && look &&
                         (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
     const float scale = view ? LookScale(*view) : 1.0f;
@@ -242,6 +242,7 @@ bool ClientLoop::Advance() {
     }
     const float step = NextStep();
     lastStep_ = step;
+    HoldGameUnderAd();
     engine.Step(step);
     Input::EndFrame();
     ++frames_;
@@ -256,6 +257,17 @@ bool ClientLoop::Advance() {
     Present();
     if (engine.QuitRequested()) return false;
     return !options_.LimitReached(frames_, stepped_);
+}
+
+void ClientLoop::HoldGameUnderAd() {
+    // Where nobody closes it (screenshots), an ad ends by itself and the game goes on.
+    const bool adUp = AdOverlay::Current() && !AdOverlay::Headless();
+    if (adUp && !app_.engine().clock.paused) {
+        // What was held when it came up is let go: the ad has the input now.
+        input_->ReleaseAll();
+        gamepad_.ReleaseAll();
+    }
+    app_.engine().clock.paused = adUp;
 }
 
 void ClientLoop::Present() {
@@ -290,6 +302,7 @@ void ClientLoop::PollEvents() {
     const float pointScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (AdOverlayView::Handle(event, Vec2(width, height), pointScale)) continue;
         if (optionsWindow_.open()) {
             // The options window has the keyboard and the mouse to itself while it is up.
             if (optionsWindow_.Capture(event)) continue;
@@ -341,6 +354,10 @@ void ClientLoop::Draw(int width, int height) {
     imgui_->BeginFrame(width, height);
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
+    mustSee_.clear();
+    widgets_->MustSee(mustSee_);
+    if (optionsWindow_.open()) mustSee_.push_back(OptionsWindow::Frame(screen));
+    AdOverlayView::PlaceBanners(screen, mustSee_);
     ads_->Draw(imgui_->OverlayList(), screen);
     if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
     DrawOptions();

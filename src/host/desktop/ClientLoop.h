@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/desktop/AdOverlayView.h"
 #include "host/desktop/DesktopOptions.h"
@@ -59,6 +60,8 @@ private:
     // Whether the view follows the mouse this frame, and how far a count turns it.
     void UpdateLook();
     float LookScale(const Camera& view) const;
+    // Stops the game clock while a full-screen ad is up, and lets go of held input as it comes.
+    void HoldGameUnderAd();
     // The player's bindings: settings.json's, then the options' own keys.
     KeyBindings Bindings();
     // Puts the options to work (look, scope button, keys, sound, window).
@@ -96,6 +99,7 @@ private:
     std::optional<AutoplayBot> bot_;
     bool botFinished_ = false;
     FrameStats stats_;
+    std::vector<Rect> mustSee_;  // what the banners keep clear of, gathered each frame
     std::string error_;
     int64_t frames_ = 0;
     double stepped_ = 0;  // seconds of steps so far, for --seconds

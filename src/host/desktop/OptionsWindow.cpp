@@ -23,6 +23,11 @@ std::string Joined(const std::vector<std::string>& names) {
 }
 }  // namespace
 
+Rect OptionsWindow::Frame(Vec2 screenSize) {
+    const float width = std::min(680.0f, screenSize.x - 40), height = std::min(620.0f, screenSize.y - 40);
+    return Rect{(screenSize.x - width) / 2, (screenSize.y - height) / 2, width, height};
+}
+
 void OptionsWindow::Open(const DesktopOptions::Values& values) {
     values_ = values;
     binding_.clear();
@@ -61,11 +66,9 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, ImFont* font) {
     if (!open_) return false;
     bool changed = std::exchange(changed_, false);
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
-                            ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(
-        ImVec2(std::min(680.0f, io.DisplaySize.x - 40), std::min(620.0f, io.DisplaySize.y - 40)),
-        ImGuiCond_Always);
+    const Rect frame = Frame(Vec2(io.DisplaySize.x, io.DisplaySize.y));
+    ImGui::SetNextWindowPos(ImVec2(frame.x, io.DisplaySize.y - frame.y - frame.height), ImGuiCond_Always);
+    ImGui::SetNextWindowSize(ImVec2(frame.width, frame.height), ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.97f);
     if (font) ImGui::PushFont(font);
     bool stayOpen = true;

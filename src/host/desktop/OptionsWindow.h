@@ -5,6 +5,7 @@
 
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/KeyBindings.h"
+#include "platform/math/MathTypes.h"
 
 struct ImFont;
 
@@ -24,6 +25,8 @@ public:
     // effective ones, shown and checked for conflicts.
     bool Draw(const KeyBindings& bindings, ImFont* font);
     const DesktopOptions::Values& values() const { return values_; }
+    // Where the window sits on a screen of `screenSize` pixels (from the bottom-left corner).
+    static Rect Frame(Vec2 screenSize);
 
 private:
     bool DrawLook();
