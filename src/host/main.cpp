@@ -1,9 +1,11 @@
 // sniper: the game's entry point. Parses the command line, boots the app, then runs it
-// in a window when the desktop client is built and a display is there, else headless.
+// in a window when the desktop client is built and a display is there; headless when
+// asked, or when a run for tools (frames, seconds, script, autoplay) finds no display.
 #include <cstdio>
 
 #include "host/headless/App.h"
 #include "host/headless/CommandLine.h"
+#include "host/headless/ExitCodes.h"
 #include "platform/engine/Log.h"
 #include "platform/services/Services.h"
 #ifdef SNIPER_HAS_WINDOW
@@ -21,6 +23,13 @@ int Play(const LaunchOptions& options, App& app) {
         if (rc != kNoDisplay) return rc;
         Services::SetMode(Services::Mode::Headless);
 #endif
+        // A player who started the game and sees nothing would wait for ever.
+        if (!options.HeadlessAskedFor()) {
+            std::fprintf(stderr,
+                         "sniper: no display to open the game's window on (or no OpenGL 3.3 there); "
+                         "use --headless to run without one\n");
+            return kExitNoDisplay;
+        }
         Log::Info("No display available: running headless.");
     }
     return app.RunHeadless(options);

@@ -6,7 +6,6 @@
 
 #include "host/desktop/AdOverlayView.h"
 #include "host/desktop/DesktopOptions.h"
-#include "host/desktop/FrameStats.h"
 #include "host/desktop/Gamepad.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
@@ -17,6 +16,7 @@
 #include "host/desktop/WidgetRenderer.h"
 #include "host/desktop/Window.h"
 #include "host/headless/AutoplayBot.h"
+#include "host/headless/FrameStats.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/engine/Time.h"
 
