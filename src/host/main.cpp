@@ -5,8 +5,11 @@
 
 #include "host/headless/App.h"
 #include "host/headless/CommandLine.h"
+#include "host/headless/CrashLog.h"
 #include "host/headless/ExitCodes.h"
+#include "host/headless/LogFile.h"
 #include "platform/engine/Log.h"
+#include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #ifdef SNIPER_HAS_WINDOW
 #include "host/desktop/DesktopClient.h"
@@ -14,8 +17,11 @@
 
 namespace {
 
-int Play(const LaunchOptions& options, App& app) {
+int Play(const LaunchOptions& options, App& app, LogFile& log) {
     if (int rc = app.Boot(options)) return rc;
+    // Only now is the data folder ours (a second copy is refused before it touches the logs).
+    if (!Preferences::Store().DataDir().empty() && log.Open(Preferences::Store().DataDir()))
+        CrashLog::SetLogFd(log.fd());
     if (!options.headless) {
 #ifdef SNIPER_HAS_WINDOW
         Services::SetMode(Services::Mode::Desktop);
@@ -30,6 +36,8 @@ int Play(const LaunchOptions& options, App& app) {
                          "use --headless to run without one\n");
             return kExitNoDisplay;
         }
+        // Runs for tests and tools read every line.
+        log.SetQuiet(false);
         Log::Info("No display available: running headless.");
     }
     return app.RunHeadless(options);
@@ -37,8 +45,11 @@ int Play(const LaunchOptions& options, App& app) {
 
 int Run(const LaunchOptions& options) {
     if (options.checkContent) return App::CheckContent(options);
+    CrashLog::Install(-1);
+    // A player's window keeps the console for problems; the log file has everything.
+    LogFile log(!options.headless && !options.logConsole);
     App app;
-    return app.Guarded([&] { return Play(options, app); });
+    return app.Guarded([&] { return Play(options, app, log); });
 }
 
 }  // namespace
