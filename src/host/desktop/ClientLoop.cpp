@@ -36,9 +36,12 @@ Window::Options WindowOptions(const LaunchOptions& o, const DesktopOptions::Valu
 }
 
 DesktopOptions OpenOptions(const LaunchOptions& o) {
-    const std::filesystem::path& dir = Preferences::Store().DataDir();
-    if (o.screenshot || dir.empty()) return DesktopOptions();
-    return DesktopOptions::Open(dir);
+    const std::filesystem::path& dataDir = Preferences::Store().DataDir();
+    if (o.screenshot || dataDir.empty()) return DesktopOptions();
+    // A data folder given on the command line is a sandbox: its options stay in it.
+    const std::filesystem::path configDir = o.dataDir ? dataDir : DesktopOptions::DefaultDir();
+    if (configDir.empty()) return DesktopOptions::Open(dataDir);
+    return DesktopOptions::Open(configDir, dataDir);
 }
 }  // namespace
 
@@ -53,6 +56,10 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         error_ = window_.error();
         return;
     }
+    // Content folders made for tests have no icon; a shipped one that cannot be read is a fault.
+    const std::filesystem::path icon = App::ContentDir(options) / "pictures" / "window_icon.png";
+    if (std::filesystem::exists(icon) && !window_.SetIcon(icon))
+        Log::Warning("No window icon: cannot read " + icon.string());
     textures_.emplace(App::ContentDir(options));
     scene_.emplace(*textures_);
     if (!scene_->ok()) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -17,10 +18,34 @@ std::string Decimal(float value) {
 
 DesktopOptions::DesktopOptions(PreferenceStore store) : store_(std::move(store)) {}
 
-DesktopOptions DesktopOptions::Open(const std::filesystem::path& dataDir) {
-    DesktopOptions options(PreferenceStore::Open(dataDir, nullptr, kFileName));
+DesktopOptions DesktopOptions::Open(const std::filesystem::path& dir,
+                                    const std::filesystem::path& formerDir) {
+    std::vector<std::string> moveWarnings;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path target = dir / kFileName, former = formerDir / kFileName;
+    if (!formerDir.empty() && formerDir != dir && !std::filesystem::exists(target, ec) &&
+        std::filesystem::is_regular_file(former, ec)) {
+        // A rename across file systems fails: copy, then remove the old one.
+        std::filesystem::rename(former, target, ec);
+        if (ec && std::filesystem::copy_file(former, target, ec)) std::filesystem::remove(former, ec);
+        if (ec)
+            moveWarnings.push_back(std::string(kFileName) + ": cannot move " + former.string() + " to " +
+                                   target.string() + " (" + ec.message() + "); reading it where it is");
+    }
+    const bool readFormer = !moveWarnings.empty();
+    DesktopOptions options(PreferenceStore::Open(readFormer ? formerDir : dir, nullptr, kFileName));
+    options.warnings_ = std::move(moveWarnings);
     options.Read();
     return options;
+}
+
+std::filesystem::path DesktopOptions::DefaultDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0' && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "sniper";
+    const std::filesystem::path home = PreferenceStore::UserHome();
+    return home.empty() ? home : home / ".config" / "sniper";
 }
 
 void DesktopOptions::Warn(const std::string& key, const std::string& value, const std::string& expected) {

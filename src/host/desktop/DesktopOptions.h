@@ -7,9 +7,9 @@
 #include "platform/prefs/PreferenceStore.h"
 
 // The player's desktop options: how the mouse turns the view, the scope button, key
-// bindings, volumes and the window. Kept in options.json beside prefs.json through the
-// same durable store (temporary file, fsync, rename; a broken file is moved aside), apart
-// from the game's saved keys. A value the file holds that is out of range or not
+// bindings, volumes and the window. Kept in options.json in the user's configuration folder
+// (DefaultDir) through the same durable store as prefs.json (temporary file, fsync, rename; a broken file is
+// moved aside), apart from the game's saved keys. A value the file holds that is out of range or not
 // understood is reported and reads as its default.
 class DesktopOptions {
 public:
@@ -37,8 +37,12 @@ public:
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;
-    // Reads <dataDir>/options.json (a missing file is all defaults).
-    static DesktopOptions Open(const std::filesystem::path& dataDir);
+    // Reads <dir>/options.json (a missing file is all defaults). One that an older version
+    // left in `formerDir` (the data folder) is moved to `dir` first, when `dir` has none.
+    static DesktopOptions Open(const std::filesystem::path& dir, const std::filesystem::path& formerDir = {});
+    // $XDG_CONFIG_HOME/sniper when set and absolute, else <home>/.config/sniper; empty when
+    // the user has no home.
+    static std::filesystem::path DefaultDir();
 
     const Values& values() const { return values_; }
     // Takes new values; Flush writes them.
