@@ -149,6 +149,7 @@ float ClientLoop::NextStep() {
 }
 
 bool ClientLoop::Frame() {
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
     polling_ = true;
     PollEvents();
     polling_ = false;
@@ -163,7 +164,9 @@ bool ClientLoop::Frame() {
     }
     if (!RunBot()) return false;
     UpdateLook();
-    return Advance();
+    const bool more = Advance();
+    HoldFrameCap(frameStart);
+    return more;
 }
 
 void ClientLoop::UpdateLook() {
@@ -178,8 +181,9 @@ void ClientLoop::UpdateLook() {
                         (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
     const float scale = view ? LookScale(*view) : 1.0f;
-    input_->SetLook(scale, desktop_.values().invertY);
-    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale, desktop_.values().invertY);
+    const DesktopOptions::Values& o = desktop_.values();
+    input_->SetLook(scale, o.invertY);
+    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale * o.padSensitivity, o.padInvertY);
 }
 
 float ClientLoop::LookScale(const Camera& view) const {
@@ -205,11 +209,28 @@ void ClientLoop::ApplyOptions() {
     PlayerInput::holdToZoom = o.holdToScope;
     bindings_ = Bindings();
     input_->SetBindings(bindings_);
-    if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+    gamepad_.SetDeadZone(o.padDeadZone);
+    ApplyVolumes();
+}
+
+void ClientLoop::ApplyVolumes() {
+    if (!audio_) return;
+    const DesktopOptions::Values& o = desktop_.values();
+    const float master = o.muteUnfocused && !focused_ ? 0.0f : o.masterVolume;
+    audio_->SetVolumes(master * o.musicVolume, master * o.effectsVolume);
+}
+
+void ClientLoop::HoldFrameCap(uint64_t frameStart) const {
+    const int cap = desktop_.values().frameCap;
+    if (cap <= 0 || screenshot_) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    const double left = 1.0 / cap - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 void ClientLoop::DrawOptions() {
-    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(18))) {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts())) {
         const DesktopOptions::Values before = desktop_.values();
         desktop_.Set(optionsWindow_.values());
         const DesktopOptions::Values& o = desktop_.values();
@@ -218,7 +239,8 @@ void ClientLoop::DrawOptions() {
             input_->SetBindings(bindings_);
         }
         PlayerInput::holdToZoom = o.holdToScope;
-        if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+        gamepad_.SetDeadZone(o.padDeadZone);
+        ApplyVolumes();
         if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
                              o.height != before.height || o.vsync != before.vsync))
             window_.Apply(o.fullscreen, o.width, o.height, o.vsync);
@@ -251,6 +273,7 @@ bool ClientLoop::Advance() {
     lastStep_ = step;
     HoldGameUnderAd();
     engine.Step(step);
+    input_->EndFrame();
     Input::EndFrame();
     ++frames_;
     stepped_ += step;
@@ -291,6 +314,8 @@ void ClientLoop::Present() {
 
 void ClientLoop::Shoot() {
     offscreen_->Bind();
+    // The options window sizes its scrolling list from the frame before: give it one.
+    if (optionsWindow_.open()) Draw(offscreen_->width(), offscreen_->height());
     Draw(offscreen_->width(), offscreen_->height());
     const std::string error = offscreen_->WritePng(*options_.screenshot);
     if (!error.empty()) {
@@ -322,6 +347,11 @@ void ClientLoop::PollEvents() {
         if (gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale)) continue;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             gamepad_.ReleaseAll();
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                              event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            ApplyVolumes();
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;

@@ -67,6 +67,10 @@ private:
     // Puts the options to work (look, scope button, keys, sound, window).
     void ApplyOptions();
     void DrawOptions();
+    // Music and effects at the options' volumes, silent while unfocused if so chosen.
+    void ApplyVolumes();
+    // Waits out the rest of the frame under the options' frame cap.
+    void HoldFrameCap(uint64_t frameStart) const;
     void LogOptionWarnings();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
@@ -110,4 +114,5 @@ private:
     bool inWatchFrame_ = false;
     bool closeRequested_ = false;
     bool optionsShown_ = false;
+    bool focused_ = true;
 };

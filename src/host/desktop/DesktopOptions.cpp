@@ -94,6 +94,19 @@ void DesktopOptions::Resolution() {
          "WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize));
 }
 
+void DesktopOptions::FrameCap() {
+    const std::string text = store_.GetString("frameCap");
+    if (text.empty() || text == "off") return;
+    int fps = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fps);
+    if (ec == std::errc() && end == text.data() + text.size() && fps >= kMinFrameCap && fps <= kMaxFrameCap) {
+        values_.frameCap = fps;
+        return;
+    }
+    Warn("frameCap", text,
+         "\"off\" or a number from " + std::to_string(kMinFrameCap) + " to " + std::to_string(kMaxFrameCap));
+}
+
 void DesktopOptions::Keys() {
     const std::string text = store_.GetString("keys");
     if (text.empty()) return;
@@ -114,18 +127,25 @@ void DesktopOptions::Read() {
         Number("scopedSensitivity", kMinSensitivity, kMaxSensitivity, defaults.scopedSensitivity);
     values_.invertY = Switch("invertY", "on", "off", defaults.invertY);
     values_.holdToScope = Switch("scopeButton", "hold", "toggle", defaults.holdToScope);
+    values_.masterVolume = Number("masterVolume", 0, 1, defaults.masterVolume);
     values_.musicVolume = Number("musicVolume", 0, 1, defaults.musicVolume);
     values_.effectsVolume = Number("effectsVolume", 0, 1, defaults.effectsVolume);
     values_.fullscreen = Switch("windowMode", "fullscreen", "windowed", defaults.fullscreen);
     Resolution();
     values_.vsync = Switch("vsync", "on", "off", defaults.vsync);
+    values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
+    FrameCap();
+    values_.padSensitivity =
+        Number("padSensitivity", kMinSensitivity, kMaxSensitivity, defaults.padSensitivity);
+    values_.padInvertY = Switch("padInvertY", "on", "off", defaults.padInvertY);
+    values_.padDeadZone = Number("padDeadZone", 0, kMaxDeadZone, defaults.padDeadZone);
     Keys();
 }
 
 void DesktopOptions::Set(const Values& given) {
     Values values = given;
-    for (float* v :
-         {&values.lookSensitivity, &values.scopedSensitivity, &values.musicVolume, &values.effectsVolume})
+    for (float* v : {&values.lookSensitivity, &values.scopedSensitivity, &values.masterVolume,
+                     &values.musicVolume, &values.effectsVolume, &values.padSensitivity, &values.padDeadZone})
         *v = Rounded(*v);
     if (values == values_) return;
     values_ = values;
@@ -138,6 +158,12 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("windowMode", values.fullscreen ? "fullscreen" : "windowed");
     store_.SetString("resolution", std::to_string(values.width) + "x" + std::to_string(values.height));
     store_.SetString("vsync", values.vsync ? "on" : "off");
+    store_.SetString("masterVolume", Decimal(values.masterVolume));
+    store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
+    store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");
+    store_.SetString("padSensitivity", Decimal(values.padSensitivity));
+    store_.SetString("padInvertY", values.padInvertY ? "on" : "off");
+    store_.SetString("padDeadZone", Decimal(values.padDeadZone));
     store_.SetString("keys", values.keys.dump());
 }
 

@@ -19,9 +19,15 @@ public:
         float lookSensitivity = 1;    // times the default turn per mouse count, 0.1..10
         float scopedSensitivity = 1;  // through the scope, on top of the zoom scaling, 0.1..10
         bool invertY = false;
-        bool holdToScope = false;  // the scope is up while its button is held
-        float musicVolume = 1;     // 0..1, under the saved music switch
-        float effectsVolume = 1;   // 0..1, under the saved sound switch
+        bool holdToScope = false;    // the scope is up while its button is held
+        float masterVolume = 1;      // 0..1, over music and effects
+        float musicVolume = 1;       // 0..1, under the saved music switch
+        float effectsVolume = 1;     // 0..1, under the saved sound switch
+        bool muteUnfocused = false;  // silent while another window has the focus
+        int frameCap = 0;            // frames a second at most, 0 for no cap
+        float padSensitivity = 1;    // the right stick's turn, times the default, 0.1..10
+        bool padInvertY = false;
+        float padDeadZone = 0.2f;  // share of a stick's travel that does nothing, 0..0.5
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;
@@ -34,6 +40,8 @@ public:
 
     static constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10;
     static constexpr int kMinSize = 320, kMaxSize = 16384;
+    static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
+    static constexpr float kMaxDeadZone = 0.5f;
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;
@@ -58,6 +66,7 @@ private:
     float Number(const char* key, float min, float max, float fallback);
     bool Switch(const char* key, const char* on, const char* off, bool fallback);
     void Resolution();
+    void FrameCap();
     void Keys();
     void Warn(const std::string& key, const std::string& value, const std::string& expected);
 
