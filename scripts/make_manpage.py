@@ -10,7 +10,7 @@ import sys
 FILES = [
     ("$XDG_DATA_HOME/sniper/prefs.json",
      "Saved progress and settings (else ~/.local/share/sniper; --data-dir changes the folder)."),
-    ("$XDG_DATA_HOME/sniper/logs/sniper.log",
+    ("$XDG_DATA_HOME/sniper/sniper.log",
      "The log of the last run; sniper.1.log to sniper.4.log hold the runs before it."),
     ("$XDG_CONFIG_HOME/sniper/options.json",
      "The player's options: controls, picture, sound, window (else ~/.config/sniper; "

@@ -33,7 +33,14 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.lookSensitivity = 2.5f;
     v.scopedSensitivity = 0.333333f;
     v.invertY = true;
+    v.fieldOfView = 75;
     v.holdToScope = true;
+    v.masterVolume = 0.5f;
+    v.muteUnfocused = true;
+    v.frameCap = 144;
+    v.padSensitivity = 2;
+    v.padInvertY = true;
+    v.padDeadZone = 0.1f;
     v.musicVolume = 0.25f;
     v.effectsVolume = 0;
     v.fullscreen = true;

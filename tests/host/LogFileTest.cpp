@@ -38,7 +38,7 @@ TEST_F(LogFileTest, LinesBeforeTheFolderIsKnownWaitAndTheLastRunsAreKept) {
         ASSERT_TRUE(log.Open(dir));
         Log::Warning("run " + std::to_string(run) + " after");
     }
-    const fs::path logs = dir / "logs";
+    const fs::path& logs = dir;
     EXPECT_FALSE(fs::exists(logs / ("sniper." + std::to_string(LogFile::kRunsKept) + ".log")));
     // Newest first: sniper.log is the last run, sniper.N.log the run N before it.
     for (int n = 0; n < LogFile::kRunsKept; ++n) {
@@ -52,18 +52,17 @@ TEST_F(LogFileTest, LinesBeforeTheFolderIsKnownWaitAndTheLastRunsAreKept) {
 }
 
 TEST_F(LogFileTest, ALinkInPlaceOfTheLogIsNotFollowed) {
-    fs::create_directories(dir / "logs");
     const fs::path target = dir / "elsewhere.txt";
     std::ofstream(target) << "keep me";
-    fs::create_symlink(target, dir / "logs" / "sniper.1.log");  // becomes sniper.2.log
-    fs::create_symlink(target, dir / "logs" / "sniper.log");    // rotated away, then made anew
+    fs::create_symlink(target, dir / "sniper.1.log");  // becomes sniper.2.log
+    fs::create_symlink(target, dir / "sniper.log");    // rotated away, then made anew
     {
         LogFile log(true);
         ASSERT_TRUE(log.Open(dir));
         Log::Info("a line");
     }
     EXPECT_EQ(ReadAll(target), "keep me");
-    EXPECT_FALSE(fs::is_symlink(dir / "logs" / "sniper.log"));
+    EXPECT_FALSE(fs::is_symlink(dir / "sniper.log"));
 }
 
 // A real run keeps the log lines the game's parts name, in the data folder's log.
@@ -71,7 +70,7 @@ TEST_F(LogFileTest, AHeadlessRunWritesTheGamesLogLines) {
     const SniperProcess run =
         SniperProcess::Run("--headless --seconds 6 --seed 2 --data-dir '" + dir.string() + "'");
     ASSERT_EQ(run.exitCode, 0) << run.output;
-    const std::string log = ReadAll(dir / "logs" / "sniper.log");
+    const std::string log = ReadAll(dir / "sniper.log");
     EXPECT_NE(log.find("HandleRewardedAdLoaded event received\n"), std::string::npos) << log;
     EXPECT_NE(run.output.find("HandleRewardedAdLoaded event received\n"), std::string::npos)
         << "headless runs print every line";

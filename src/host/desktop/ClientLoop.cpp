@@ -180,6 +180,10 @@ void ClientLoop::UpdateLook() {
     const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && !AdOverlay::Current() && look &&
                         (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
+    // The player's field of view is the sights' unscoped one (the scope narrows from it).
+    if (const ScopeHandler* scope = ScopeHandler::ins.Get())
+        if (IronSights* sights = scope->sightsComponent.Get())
+            sights->defaultFOV = desktop_.values().fieldOfView;
     const float scale = view ? LookScale(*view) : 1.0f;
     const DesktopOptions::Values& o = desktop_.values();
     input_->SetLook(scale, o.invertY);

@@ -126,6 +126,7 @@ void DesktopOptions::Read() {
     values_.scopedSensitivity =
         Number("scopedSensitivity", kMinSensitivity, kMaxSensitivity, defaults.scopedSensitivity);
     values_.invertY = Switch("invertY", "on", "off", defaults.invertY);
+    values_.fieldOfView = Number("fieldOfView", kMinFieldOfView, kMaxFieldOfView, defaults.fieldOfView);
     values_.holdToScope = Switch("scopeButton", "hold", "toggle", defaults.holdToScope);
     values_.masterVolume = Number("masterVolume", 0, 1, defaults.masterVolume);
     values_.musicVolume = Number("musicVolume", 0, 1, defaults.musicVolume);
@@ -152,6 +153,7 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("lookSensitivity", Decimal(values.lookSensitivity));
     store_.SetString("scopedSensitivity", Decimal(values.scopedSensitivity));
     store_.SetString("invertY", values.invertY ? "on" : "off");
+    store_.SetString("fieldOfView", Decimal(values.fieldOfView));
     store_.SetString("scopeButton", values.holdToScope ? "hold" : "toggle");
     store_.SetString("musicVolume", Decimal(values.musicVolume));
     store_.SetString("effectsVolume", Decimal(values.effectsVolume));

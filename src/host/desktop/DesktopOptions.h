@@ -19,6 +19,7 @@ public:
         float lookSensitivity = 1;    // times the default turn per mouse count, 0.1..10
         float scopedSensitivity = 1;  // through the scope, on top of the zoom scaling, 0.1..10
         bool invertY = false;
+        float fieldOfView = 60;      // degrees, the view's height unscoped, 50..90
         bool holdToScope = false;    // the scope is up while its button is held
         float masterVolume = 1;      // 0..1, over music and effects
         float musicVolume = 1;       // 0..1, under the saved music switch
@@ -42,6 +43,7 @@ public:
     static constexpr int kMinSize = 320, kMaxSize = 16384;
     static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
     static constexpr float kMaxDeadZone = 0.5f;
+    static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;

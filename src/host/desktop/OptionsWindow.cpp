@@ -213,6 +213,9 @@ bool OptionsWindow::DrawMouse() {
     ImGui::PushStyleColor(ImGuiCol_Text, kDim);
     ImGui::TextWrapped("Through the scope a mouse count turns the view by the same share of what it shows.");
     ImGui::PopStyleColor();
+    changed |=
+        ImGui::SliderFloat("Field of view", &values_.fieldOfView, DesktopOptions::kMinFieldOfView,
+                           DesktopOptions::kMaxFieldOfView, "%.0f degrees", ImGuiSliderFlags_AlwaysClamp);
     changed |= ImGui::Checkbox("Invert up and down", &values_.invertY);
     changed |= ImGui::Checkbox("Hold the scope button to aim (else it toggles)", &values_.holdToScope);
     // Saved with the game's progress, where the weapons read it.

@@ -46,7 +46,7 @@ LogFile::~LogFile() {
     if (fd_ >= 0) close(fd_);
 }
 
-fs::path LogFile::PathIn(const fs::path& dataDir) { return Numbered(dataDir / "logs", 0); }
+fs::path LogFile::PathIn(const fs::path& dataDir) { return Numbered(dataDir, 0); }
 
 void LogFile::Rotate(const fs::path& dir) {
     std::error_code ec;
@@ -55,10 +55,7 @@ void LogFile::Rotate(const fs::path& dir) {
 }
 
 bool LogFile::Open(const fs::path& dataDir) {
-    const fs::path dir = dataDir / "logs";
-    std::error_code ec;
-    fs::create_directories(dir, ec);
-    Rotate(dir);
+    Rotate(dataDir);
     // Never through a link someone left in the folder.
     fd_ = open(PathIn(dataDir).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) {

@@ -5,7 +5,7 @@
 
 #include "platform/engine/Log.h"
 
-// Where the game's log lines go in a real run: every line to `logs/sniper.log` in the data
+// Where the game's log lines go in a real run: every line to `sniper.log` in the data
 // folder (the log of the last runs kept as sniper.1.log .. sniper.4.log, newest first), and
 // to the console either all of them or, in quiet mode, only the warnings, one line each.
 // Lines logged before the data folder is known wait in memory for the file.
