@@ -20,7 +20,7 @@ const ImVec4 kRed(1, 0.38f, 0.32f, 1);
 const ImVec4 kDim(0.70f, 0.72f, 0.78f, 1);
 
 constexpr float kWidth = 820, kHeight = 620;  // reference pixels, like the widgets
-constexpr float kTextPixels = 26;
+constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
 
@@ -175,8 +175,8 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         ImGui::TextColored(kGold, "%s", title);
         ImGui::SetWindowFontScale(kTextPixels * scale_ / font->FontSize);
         const float footer = ImGui::GetFrameHeightWithSpacing() + 12 * scale_;
+        // The list takes its text size from the window (a child's scale multiplies its parent's).
         ImGui::BeginChild("##list", ImVec2(0, -footer), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
-        ImGui::SetWindowFontScale(kTextPixels * scale_ / font->FontSize);
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
         changed |= DrawMouse();
         changed |= DrawGamepad();
