@@ -36,6 +36,7 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.fieldOfView = 75;
     v.holdToScope = true;
     v.masterVolume = 0.5f;
+    v.brightness = 1.25f;
     v.muteUnfocused = true;
     v.frameCap = 144;
     v.padSensitivity = 2;

@@ -214,6 +214,7 @@ void ClientLoop::ApplyOptions() {
     bindings_ = Bindings();
     input_->SetBindings(bindings_);
     gamepad_.SetDeadZone(o.padDeadZone);
+    scene_->SetBrightness(o.brightness);
     ApplyVolumes();
 }
 
@@ -244,6 +245,7 @@ void ClientLoop::DrawOptions() {
         }
         PlayerInput::holdToZoom = o.holdToScope;
         gamepad_.SetDeadZone(o.padDeadZone);
+        scene_->SetBrightness(o.brightness);
         ApplyVolumes();
         if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
                              o.height != before.height || o.vsync != before.vsync))

@@ -134,6 +134,7 @@ void DesktopOptions::Read() {
     values_.fullscreen = Switch("windowMode", "fullscreen", "windowed", defaults.fullscreen);
     Resolution();
     values_.vsync = Switch("vsync", "on", "off", defaults.vsync);
+    values_.brightness = Number("brightness", kMinBrightness, kMaxBrightness, defaults.brightness);
     values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
     FrameCap();
     values_.padSensitivity =
@@ -160,6 +161,7 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("windowMode", values.fullscreen ? "fullscreen" : "windowed");
     store_.SetString("resolution", std::to_string(values.width) + "x" + std::to_string(values.height));
     store_.SetString("vsync", values.vsync ? "on" : "off");
+    store_.SetString("brightness", Decimal(values.brightness));
     store_.SetString("masterVolume", Decimal(values.masterVolume));
     store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
     store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");

@@ -32,6 +32,7 @@ public:
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;
+        float brightness = 1;  // times the lighting of the world, 0.5..1.5
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
@@ -44,6 +45,7 @@ public:
     static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
     static constexpr float kMaxDeadZone = 0.5f;
     static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
+    static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;

@@ -267,6 +267,8 @@ bool OptionsWindow::DrawDisplay() {
         }
         ImGui::EndCombo();
     }
+    changed |= ImGui::SliderFloat("Brightness", &values_.brightness, DesktopOptions::kMinBrightness,
+                                  DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)
