@@ -12,10 +12,10 @@ class UiFonts;
 
 // The options window, drawn with Dear ImGui over the game in the look of the game's own
 // windows (navy panel, gold frame and title, blue buttons), sized by the same UI scale.
-// One scrolling list in sections: mouse (sensitivity, the scoped one, invert Y, the scope
-// button, automatic fire), controller (look sensitivity, invert Y, dead zone), sound
-// (master, music, effects, mute when unfocused), display (window mode, the display's own
-// resolutions, vsync, frame cap) and keys: every action by its name in play order with a
+// One scrolling list in sections: mouse (sensitivity, the scoped one, field of view, invert
+// Y, the scope button, automatic fire), controller (look sensitivity, invert Y, dead zone),
+// sound (master, music, effects, mute when unfocused), display (window mode, the display's
+// own resolutions, brightness, vsync, frame cap) and keys: every action by its name in play order with a
 // primary and a secondary input (click one, then press a key, mouse button or turn the
 // wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
 // The wheel and a controller scroll it (the d-pad moves from control to control, A uses
