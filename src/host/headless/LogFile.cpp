@@ -85,7 +85,13 @@ void LogFile::Write(bool warning, const std::string& line) {
         waiting_.push_back(std::move(text));
 }
 
-void LogFile::Append(const std::string& text) const {
+void LogFile::Append(const std::string& text) {
+    if (written_ >= kMaxBytes) return;
+    written_ += text.size();
+    WriteAll(written_ < kMaxBytes ? text : Stamp() + " warning: the log is full; later lines are not kept\n");
+}
+
+void LogFile::WriteAll(const std::string& text) const {
     for (size_t done = 0; done < text.size();) {
         const ssize_t n = write(fd_, text.data() + done, text.size() - done);
         if (n <= 0) return;  // a full disk loses log lines, never the game

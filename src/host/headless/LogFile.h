@@ -13,6 +13,8 @@ class LogFile {
 public:
     static constexpr int kRunsKept = 5;
     static constexpr size_t kMaxWaiting = 2000;  // lines held before the file opens
+    // A run's log stops growing here (a soak runs for hours), with a line that says so.
+    static constexpr size_t kMaxBytes = 32u << 20;
 
     // Installs itself as the log's sink (the previous one comes back with its end); `quiet` keeps plain lines
     // off the console.
@@ -32,12 +34,14 @@ public:
 
 private:
     void Write(bool warning, const std::string& line);
-    void Append(const std::string& text) const;
+    void Append(const std::string& text);
+    void WriteAll(const std::string& text) const;
     static void Rotate(const std::filesystem::path& dir);
 
     bool quiet_;
     Log::Sink previous_;  // given back when this one goes
     int fd_ = -1;
     bool tried_ = false;  // Open ran: lines no longer wait for it
+    size_t written_ = 0;
     std::vector<std::string> waiting_;
 };
