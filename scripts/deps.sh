@@ -3,15 +3,17 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 # Usage: scripts/deps.sh [test]   ("test" adds the window-test packages, Xvfb and Mesa, and
 #                                    Python for the reliability probes and the layer check,
-#                                    clang-format for the format check)
+#                                    clang-format for the format check, and the validators of
+#                                    the desktop entry and the AppStream metainfo)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev libcli11-dev
   libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
-  libgtest-dev libgmock-dev libbenchmark-dev)
+  libgtest-dev libgmock-dev libbenchmark-dev
+  python3)  # writes the manual page from the help text
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format)
+  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format desktop-file-utils appstream)
 fi
 
 missing=()

@@ -3,8 +3,10 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "host/desktop/DesktopOptions.h"
+#include "support/ScopedEnv.h"
 
 namespace fs = std::filesystem;
 
@@ -31,7 +33,15 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.lookSensitivity = 2.5f;
     v.scopedSensitivity = 0.333333f;
     v.invertY = true;
+    v.fieldOfView = 75;
     v.holdToScope = true;
+    v.masterVolume = 0.5f;
+    v.brightness = 1.25f;
+    v.muteUnfocused = true;
+    v.frameCap = 144;
+    v.padSensitivity = 2;
+    v.padInvertY = true;
+    v.padDeadZone = 0.1f;
     v.musicVolume = 0.25f;
     v.effectsVolume = 0;
     v.fullscreen = true;
@@ -89,6 +99,41 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
         "default\n"
         "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "
         "default\n");
+}
+
+// An older version kept options.json in the data folder: the first start moves it to the
+// configuration folder, and from then on that copy is the one read and written.
+TEST_F(DesktopOptionsTest, TheFileInTheDataFolderMovesToTheConfigurationFolderOnce) {
+    Write(R"({"strings": {"invertY": "on"}})");
+    const fs::path config = dir_ / "config" / "sniper";
+    {
+        DesktopOptions moved = DesktopOptions::Open(config, dir_);
+        EXPECT_TRUE(moved.values().invertY);
+        EXPECT_TRUE(moved.TakeWarnings().empty());
+        DesktopOptions::Values v = moved.values();
+        v.holdToScope = true;
+        moved.Set(v);
+        EXPECT_TRUE(moved.Flush());
+    }
+    EXPECT_FALSE(fs::exists(dir_ / DesktopOptions::kFileName));
+    Write(R"({"strings": {"invertY": "off"}})");  // a stray old file is not read over the new one
+    DesktopOptions again = DesktopOptions::Open(config, dir_);
+    EXPECT_TRUE(again.values().invertY);
+    EXPECT_TRUE(again.values().holdToScope);
+}
+
+TEST_F(DesktopOptionsTest, TheConfigurationFolderFollowsTheEnvironment) {
+    struct Case {
+        std::optional<std::string> xdg, home;
+        fs::path expected;
+    };
+    const Case cases[] = {{"/xdg/config", "/home/p", "/xdg/config/sniper"},
+                          {"relative", "/home/p", "/home/p/.config/sniper"},
+                          {std::nullopt, "/home/p", "/home/p/.config/sniper"}};
+    for (const Case& c : cases) {
+        const ScopedEnv xdg("XDG_CONFIG_HOME", c.xdg), home("HOME", c.home);
+        EXPECT_EQ(DesktopOptions::DefaultDir(), c.expected);
+    }
 }
 
 }  // namespace

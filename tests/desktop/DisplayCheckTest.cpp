@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "host/desktop/DisplayCheck.h"
@@ -46,6 +47,22 @@ TEST(DisplayCheckTest, OffScreenDriversDrawNowhere) {
     EXPECT_TRUE(DisplayCheck::DrawsNowhere(nullptr));
     for (const char* driver : {"x11", "wayland", "kmsdrm"})
         EXPECT_FALSE(DisplayCheck::DrawsNowhere(driver)) << driver;
+}
+
+TEST(DisplayCheckTest, APlainStartWithNoDisplayEndsWithOneLineAndItsCode) {
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("sniper-nodisplay-plain-" + std::to_string(getpid()));
+    for (const char* display : {static_cast<const char*>(nullptr), ":9876"}) {
+        SCOPED_TRACE(display ? display : "(unset)");
+        const ScopedEnv x("DISPLAY", display ? std::optional<std::string>(display)
+                                             : std::optional<std::string>(std::nullopt));
+        const ScopedEnv wayland("WAYLAND_DISPLAY", std::nullopt);
+        const SniperProcess p = SniperProcess::Run("--data-dir '" + data.string() + "'");
+        EXPECT_EQ(p.exitCode, 6) << p.output;
+        EXPECT_EQ(std::count(p.output.begin(), p.output.end(), '\n'), 1) << p.output;
+        EXPECT_NE(p.output.find("--headless"), std::string::npos) << p.output;
+    }
+    std::filesystem::remove_all(data);
 }
 
 TEST(DisplayCheckTest, NoDisplayRunsHeadlessWithOneNotice) {

@@ -77,10 +77,14 @@ protected:
         e.motion.yrel = dy;
         mapper_->Handle(e, kScreen, 1);
     }
-    void Key(Uint32 type, SDL_Keycode key) {
+    // A key at its US layout's place, unless `scancode` says where it is.
+    void Key(Uint32 type, SDL_Keycode key, SDL_Scancode scancode = SDL_SCANCODE_UNKNOWN) {
         SDL_Event e{};
         e.type = type;
         e.key.keysym.sym = key;
+        // By name: SDL's reverse keymap is empty until its video starts.
+        e.key.keysym.scancode =
+            scancode != SDL_SCANCODE_UNKNOWN ? scancode : SDL_GetScancodeFromName(SDL_GetKeyName(key));
         mapper_->Handle(e, kScreen, 1);
     }
     void NextFrame() {
@@ -221,6 +225,36 @@ TEST_F(InputMapperTest, DefaultBindingsPressTheirButtonsAndMoveAxes) {
         }
         NextFrame();
     }
+}
+
+// Keys are places on the keyboard: on a French layout the key where W is on a US one
+// says "Z", and it still walks forward; the key labelled W there (the US Z) raises the scope.
+TEST_F(InputMapperTest, KeysAreTheirPlacesNotTheirLabels) {
+    Key(SDL_KEYDOWN, SDLK_z, SDL_SCANCODE_W);
+    EXPECT_TRUE(Input::GetButtonDown("MoveForward"));
+    EXPECT_FALSE(Input::GetButton("Zoom"));
+    Key(SDL_KEYDOWN, SDLK_w, SDL_SCANCODE_Z);
+    EXPECT_TRUE(Input::GetButtonDown("Zoom"));
+}
+
+// A wheel turn bound to a button presses it for the frame it came in.
+TEST_F(InputMapperTest, AWheelTurnBoundToAButtonPressesItForOneFrame) {
+    std::vector<std::string> warnings;
+    const auto table = nlohmann::json::parse(R"({"GunChange": ["Wheel Down"]})");
+    mapper_->SetBindings(KeyBindings::FromSettings(&table, warnings));
+    SDL_Event e{};
+    e.type = SDL_MOUSEWHEEL;
+    e.wheel.y = -1;
+    e.wheel.preciseY = -1;
+    mapper_->Handle(e, kScreen, 1);
+    EXPECT_TRUE(Input::GetButtonDown("GunChange"));
+    mapper_->EndFrame();
+    EXPECT_FALSE(Input::GetButton("GunChange"));
+    Input::EndFrame();
+    e.wheel.y = 1;
+    e.wheel.preciseY = 1;
+    mapper_->Handle(e, kScreen, 1);
+    EXPECT_FALSE(Input::GetButton("GunChange")) << "the other way is not bound";
 }
 
 TEST_F(InputMapperTest, OpposedMoveKeysCancelAndReleasingOneMovesTheOtherWay) {

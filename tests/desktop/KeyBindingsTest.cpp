@@ -5,11 +5,15 @@
 #include "host/desktop/KeyBindings.h"
 
 namespace {
-// The inputs bound to `button`, as SDL keycodes (mouse buttons as -button).
+// The inputs bound to `button`, as the SDL keycodes of their keys on a US layout (mouse
+// buttons as -button, wheel turns as +-1000).
 std::vector<int> InputsOf(const KeyBindings& k, const std::string& button) {
     std::vector<int> out;
     for (const KeyBindings::Binding& b : k.bindings())
-        if (b.button == button) out.push_back(b.mouseButton ? -b.mouseButton : static_cast<int>(b.key));
+        if (b.button == button)
+            out.push_back(b.mouseButton ? -b.mouseButton
+                          : b.wheel     ? 1000 * b.wheel
+                                    : static_cast<int>(SDL_GetKeyFromName(SDL_GetScancodeName(b.scancode))));
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -90,5 +94,22 @@ TEST(KeyBindingsTest, PlayerKeysOverrideTheShippedOnesAndConflictsAreNamed) {
             KeyBindings::FromSettings(&table, none);
             EXPECT_TRUE(none.empty()) << button << ": \"" << name << "\" does not read back";
         }
+}
+}  // namespace
+
+namespace {
+// Mouse buttons 4 and 5 and the wheel can be bound, and read back as they are saved;
+// a button given new inputs keeps its place among the others.
+TEST(KeyBindingsTest, ExtraMouseButtonsAndTheWheelBindAndButtonsKeepTheirOrder) {
+    const auto table =
+        nlohmann::json::parse(R"({"Reload": ["Mouse 4"], "GunChange": ["Wheel Down", "Mouse 5"],
+                                                 "Fire": ["Wheel Up"]})");
+    std::vector<std::string> warnings;
+    const KeyBindings k = KeyBindings::FromSettings(&table, warnings);
+    EXPECT_TRUE(warnings.empty());
+    EXPECT_EQ(InputsOf(k, "Reload"), std::vector<int>{-SDL_BUTTON_X1});
+    EXPECT_EQ(InputsOf(k, "GunChange"), Sorted({-1000, -SDL_BUTTON_X2}));
+    EXPECT_EQ(k.InputsOf("GunChange"), (std::vector<std::string>{"Wheel Down", "Mouse 5"}));
+    EXPECT_EQ(k.Buttons(), KeyBindings::Defaults().Buttons());
 }
 }  // namespace

@@ -136,6 +136,12 @@ TEST_F(AppTest, BinaryRunsAScriptAgainstTheContentFolder) {
     EXPECT_EQ(p.exitCode, 0) << p.output;
 }
 
+TEST_F(AppTest, StatsAreReportedHeadlessToo) {
+    Process p = RunSniper(Args() + " --headless --frames 30 --stats");
+    EXPECT_EQ(p.exitCode, 0) << p.output;
+    EXPECT_NE(p.output.find("frame times over 30 frames: mean "), std::string::npos) << p.output;
+}
+
 TEST_F(AppTest, BinaryReportsAScriptParseErrorBeforeBooting) {
     Process p = RunSniper(Args() + " --script '" SNIPER_TEST_FIXTURES "/scripts/parse-error.txt'");
     EXPECT_EQ(p.exitCode, 2) << p.output;

@@ -38,9 +38,27 @@ TEST(InstallTest, InstalledGameStartsFromItsPrefix) {
     const Shell install = RunShell("cmake --install " + Quoted(build) + " --prefix " + Quoted(prefix));
     ASSERT_EQ(install.exitCode, 0) << install.output;
 
-    for (const char* file : {"bin/sniper", "share/sniper/settings.json", "share/applications/sniper.desktop",
-                             "share/icons/hicolor/scalable/apps/sniper.svg"})
-        EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
+    const std::string id = "com.ridgelinestudio.sniper";
+    const fs::path desktop = prefix / "share/applications" / (id + ".desktop");
+    const fs::path metainfo = prefix / "share/metainfo" / (id + ".metainfo.xml");
+    for (const fs::path& file :
+         {prefix / "bin/sniper", prefix / "share/sniper/settings.json", desktop, metainfo,
+          prefix / "share/icons/hicolor/scalable/apps" / (id + ".svg"),
+          prefix / "share/icons/hicolor/48x48/apps" / (id + ".png"),
+          prefix / "share/icons/hicolor/256x256/apps" / (id + ".png"), prefix / "share/man/man6/sniper.6",
+          prefix / "share/doc/sniper/LICENSE", prefix / "share/sniper/pictures/window_icon.png"})
+        EXPECT_TRUE(fs::is_regular_file(file)) << file;
+    // The desktop's own checks, where the test machine has them (scripts/deps.sh test installs them).
+    for (const std::string& validator :
+         {"desktop-file-validate " + Quoted(desktop), "appstreamcli validate --no-net " + Quoted(metainfo)}) {
+        const std::string tool = validator.substr(0, validator.find(' '));
+        if (RunShell("command -v " + tool).exitCode != 0) {
+            std::printf("%s not installed: not run\n", tool.c_str());
+            continue;
+        }
+        const Shell v = RunShell(validator);
+        EXPECT_EQ(v.exitCode, 0) << validator << "\n" << v.output;
+    }
 
     const std::string game = "cd " + Quoted(elsewhere) + " && " + Quoted(prefix / "bin" / "sniper");
     const Shell check = RunShell(game + " --check-content");

@@ -2,6 +2,7 @@
 
 #include <imgui.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -28,7 +29,54 @@ constexpr ImU32 kInk = IM_COL32(30, 30, 40, 255);
 constexpr ImU32 kCurtain = IM_COL32(12, 14, 20, 250);
 constexpr ImU32 kButtonFill = IM_COL32(240, 240, 240, 230);
 constexpr float kButtonSize = 56;  // reference pixels
+
+bool Overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// Banners are laid out once a frame and read by presses in between, like the widgets.
+std::vector<Rect>& Placed() {
+    static std::vector<Rect> placed;
+    return placed;
+}
+
+// A banner of `w` x `h` pixels at one of the screen's corners or edge centres
+// (0..2 across, 0..1 up).
+Rect At(int across, int up, float w, float h, Vec2 screen) {
+    return Rect{(screen.x - w) * static_cast<float>(across) / 2, (screen.y - h) * static_cast<float>(up), w,
+                h};
+}
+
+bool Clear(const Rect& r, const std::vector<Rect>& mustSee, const std::vector<Rect>& placed) {
+    return std::none_of(mustSee.begin(), mustSee.end(), [&](const Rect& m) { return Overlap(r, m); }) &&
+           std::none_of(placed.begin(), placed.end(), [&](const Rect& m) { return Overlap(r, m); });
+}
 }  // namespace
+
+void AdOverlayView::PlaceBanners(Vec2 screenSize, const std::vector<Rect>& mustSee) {
+    std::vector<Rect>& placed = Placed();
+    placed.clear();
+    // Top centre, top corners, bottom corners, bottom centre.
+    constexpr int kPlaces[][2] = {{1, 1}, {0, 1}, {2, 1}, {0, 0}, {2, 0}, {1, 0}};
+    for (const AdOverlay::Banner& b : AdOverlay::Banners()) {
+        const Rect anchor =
+            BannerRect(Vec2(b.size.width, b.size.height), static_cast<int>(b.position), screenSize);
+        Rect chosen{};
+        if (Clear(anchor, mustSee, placed)) chosen = anchor;
+        for (float share : {1.0f, 0.75f, 0.5f}) {
+            if (chosen.width > 0) break;
+            for (const auto& p : kPlaces) {
+                const Rect r = At(p[0], p[1], anchor.width * share, anchor.height * share, screenSize);
+                if (!Clear(r, mustSee, placed)) continue;
+                chosen = r;
+                break;
+            }
+        }
+        placed.push_back(chosen);  // empty: not drawn
+    }
+}
+
+const std::vector<Rect>& AdOverlayView::PlacedBanners() { return Placed(); }
 
 Rect AdOverlayView::BannerRect(Vec2 size, int position, Vec2 screenSize) {
     const float scale = RectLayout::CanvasScale(screenSize);
@@ -52,13 +100,13 @@ void AdOverlayView::Draw(ImDrawList& list, Vec2 screenSize) {
 
 void AdOverlayView::DrawBanners(ImDrawList& list, Vec2 screenSize) {
     const float scale = RectLayout::CanvasScale(screenSize);
-    for (const AdOverlay::Banner& b : AdOverlay::Banners()) {
-        const Rect r =
-            BannerRect(Vec2(b.size.width, b.size.height), static_cast<int>(b.position), screenSize);
+    for (const Rect& r : Placed()) {
+        if (r.width <= 0) continue;
+        const float share = std::min(1.0f, r.height / (50 * scale));
         list.AddRectFilled(TopLeft(r, screenSize), BottomRight(r, screenSize), kBannerFill);
         list.AddRect(TopLeft(r, screenSize), BottomRight(r, screenSize), kBannerEdge, 0, 0, 2 * scale);
         const ImVec2 centre(r.x + r.width / 2, screenSize.y - (r.y + r.height / 2));
-        CentredText(list, fonts_, 20 * scale, centre, kInk, "Advertisement");
+        CentredText(list, fonts_, 20 * scale * share, centre, kInk, "Advertisement");
     }
 }
 
@@ -91,20 +139,61 @@ void AdOverlayView::DrawFullScreen(ImDrawList& list, Vec2 screenSize) {
     }
 }
 
+void AdOverlayView::CloseCurrent() {
+    const AdOverlay::FullScreen* ad = AdOverlay::Current();
+    if (!ad) return;
+    if (ad->kind == AdOverlay::Kind::Interstitial)
+        AdOverlay::CloseInterstitial();
+    else
+        AdOverlay::SkipVideo();
+}
+
+bool AdOverlayView::Handle(const SDL_Event& event, Vec2 screenSize, float pointScale) {
+    if (!AdOverlay::Current()) return false;
+    switch (event.type) {
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE && !event.key.repeat) CloseCurrent();
+            return true;
+        case SDL_CONTROLLERBUTTONDOWN:
+            switch (event.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                case SDL_CONTROLLER_BUTTON_B:
+                case SDL_CONTROLLER_BUTTON_BACK:
+                case SDL_CONTROLLER_BUTTON_START:
+                    CloseCurrent();
+                    break;
+                default:
+                    break;
+            }
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+            Press(Vec2(static_cast<float>(event.button.x) * pointScale,
+                       screenSize.y - static_cast<float>(event.button.y) * pointScale),
+                  screenSize);
+            return true;
+        case SDL_KEYUP:
+        case SDL_TEXTINPUT:
+        case SDL_TEXTEDITING:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERUP:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            return true;
+        default:
+            return false;
+    }
+}
+
 bool AdOverlayView::Press(Vec2 point, Vec2 screenSize) {
     const AdOverlay::FullScreen* ad = AdOverlay::Current();
     if (!ad) {
-        for (const AdOverlay::Banner& b : AdOverlay::Banners())
-            if (BannerRect(Vec2(b.size.width, b.size.height), static_cast<int>(b.position), screenSize)
-                    .Contains(point))
-                return true;
-        return false;
+        const std::vector<Rect>& placed = Placed();
+        return std::any_of(placed.begin(), placed.end(), [&](const Rect& r) { return r.Contains(point); });
     }
-    if (ButtonRect(ad->kind == AdOverlay::Kind::RewardedVideo, screenSize).Contains(point)) {
-        if (ad->kind == AdOverlay::Kind::Interstitial)
-            AdOverlay::CloseInterstitial();
-        else
-            AdOverlay::SkipVideo();
-    }
+    if (ButtonRect(ad->kind == AdOverlay::Kind::RewardedVideo, screenSize).Contains(point)) CloseCurrent();
     return true;
 }

@@ -36,9 +36,12 @@ Window::Options WindowOptions(const LaunchOptions& o, const DesktopOptions::Valu
 }
 
 DesktopOptions OpenOptions(const LaunchOptions& o) {
-    const std::filesystem::path& dir = Preferences::Store().DataDir();
-    if (o.screenshot || dir.empty()) return DesktopOptions();
-    return DesktopOptions::Open(dir);
+    const std::filesystem::path& dataDir = Preferences::Store().DataDir();
+    if (o.screenshot || dataDir.empty()) return DesktopOptions();
+    // A data folder given on the command line is a sandbox: its options stay in it.
+    const std::filesystem::path configDir = o.dataDir ? dataDir : DesktopOptions::DefaultDir();
+    if (configDir.empty()) return DesktopOptions::Open(dataDir);
+    return DesktopOptions::Open(configDir, dataDir);
 }
 }  // namespace
 
@@ -53,6 +56,10 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         error_ = window_.error();
         return;
     }
+    // Content folders made for tests have no icon; a shipped one that cannot be read is a fault.
+    const std::filesystem::path icon = App::ContentDir(options) / "pictures" / "window_icon.png";
+    if (std::filesystem::exists(icon) && !window_.SetIcon(icon))
+        Log::Warning("No window icon: cannot read " + icon.string());
     textures_.emplace(App::ContentDir(options));
     scene_.emplace(*textures_);
     if (!scene_->ok()) {
@@ -142,6 +149,7 @@ float ClientLoop::NextStep() {
 }
 
 bool ClientLoop::Frame() {
+    const uint64_t frameStart = SDL_GetPerformanceCounter();
     polling_ = true;
     PollEvents();
     polling_ = false;
@@ -156,7 +164,9 @@ bool ClientLoop::Frame() {
     }
     if (!RunBot()) return false;
     UpdateLook();
-    return Advance();
+    const bool more = Advance();
+    HoldFrameCap(frameStart);
+    return more;
 }
 
 void ClientLoop::UpdateLook() {
@@ -167,12 +177,17 @@ void ClientLoop::UpdateLook() {
     const MouseLook* look = view ? view->gameObject()->GetComponentInParent<MouseLook>() : nullptr;
     const PlayerCharacter* player = look ? look->player.Get() : nullptr;
     const PlayerInput* controls = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
-    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && look &&
+    const bool inPlay = !screenshot_ && !bot_ && !optionsWindow_.open() && !AdOverlay::Current() && look &&
                         (!controls || controls->inputEnabled) && Time::timeScale() >= kPlayTimeScale;
     input_->SetViewFollowsMouse(inPlay);
+    // The player's field of view is the sights' unscoped one (the scope narrows from it).
+    if (const ScopeHandler* scope = ScopeHandler::ins.Get())
+        if (IronSights* sights = scope->sightsComponent.Get())
+            sights->defaultFOV = desktop_.values().fieldOfView;
     const float scale = view ? LookScale(*view) : 1.0f;
-    input_->SetLook(scale, desktop_.values().invertY);
-    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale, desktop_.values().invertY);
+    const DesktopOptions::Values& o = desktop_.values();
+    input_->SetLook(scale, o.invertY);
+    if (!optionsWindow_.open()) gamepad_.Look(lastStep_, scale * o.padSensitivity, o.padInvertY);
 }
 
 float ClientLoop::LookScale(const Camera& view) const {
@@ -198,11 +213,29 @@ void ClientLoop::ApplyOptions() {
     PlayerInput::holdToZoom = o.holdToScope;
     bindings_ = Bindings();
     input_->SetBindings(bindings_);
-    if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+    gamepad_.SetDeadZone(o.padDeadZone);
+    scene_->SetBrightness(o.brightness);
+    ApplyVolumes();
+}
+
+void ClientLoop::ApplyVolumes() {
+    if (!audio_) return;
+    const DesktopOptions::Values& o = desktop_.values();
+    const float master = o.muteUnfocused && !focused_ ? 0.0f : o.masterVolume;
+    audio_->SetVolumes(master * o.musicVolume, master * o.effectsVolume);
+}
+
+void ClientLoop::HoldFrameCap(uint64_t frameStart) const {
+    const int cap = desktop_.values().frameCap;
+    if (cap <= 0 || screenshot_) return;
+    const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
+    const double spent = static_cast<double>(SDL_GetPerformanceCounter() - frameStart) / frequency;
+    const double left = 1.0 / cap - spent;
+    if (left > 0.001) SDL_Delay(static_cast<Uint32>(left * 1000));
 }
 
 void ClientLoop::DrawOptions() {
-    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(18))) {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts())) {
         const DesktopOptions::Values before = desktop_.values();
         desktop_.Set(optionsWindow_.values());
         const DesktopOptions::Values& o = desktop_.values();
@@ -211,7 +244,9 @@ void ClientLoop::DrawOptions() {
             input_->SetBindings(bindings_);
         }
         PlayerInput::holdToZoom = o.holdToScope;
-        if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
+        gamepad_.SetDeadZone(o.padDeadZone);
+        scene_->SetBrightness(o.brightness);
+        ApplyVolumes();
         if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
                              o.height != before.height || o.vsync != before.vsync))
             window_.Apply(o.fullscreen, o.width, o.height, o.vsync);
@@ -242,7 +277,9 @@ bool ClientLoop::Advance() {
     }
     const float step = NextStep();
     lastStep_ = step;
+    HoldGameUnderAd();
     engine.Step(step);
+    input_->EndFrame();
     Input::EndFrame();
     ++frames_;
     stepped_ += step;
@@ -256,6 +293,17 @@ bool ClientLoop::Advance() {
     Present();
     if (engine.QuitRequested()) return false;
     return !options_.LimitReached(frames_, stepped_);
+}
+
+void ClientLoop::HoldGameUnderAd() {
+    // Where nobody closes it (screenshots), an ad ends by itself and the game goes on.
+    const bool adUp = AdOverlay::Current() && !AdOverlay::Headless();
+    if (adUp && !app_.engine().clock.paused) {
+        // What was held when it came up is let go: the ad has the input now.
+        input_->ReleaseAll();
+        gamepad_.ReleaseAll();
+    }
+    app_.engine().clock.paused = adUp;
 }
 
 void ClientLoop::Present() {
@@ -272,6 +320,8 @@ void ClientLoop::Present() {
 
 void ClientLoop::Shoot() {
     offscreen_->Bind();
+    // The options window sizes its scrolling list from the frame before: give it one.
+    if (optionsWindow_.open()) Draw(offscreen_->width(), offscreen_->height());
     Draw(offscreen_->width(), offscreen_->height());
     const std::string error = offscreen_->WritePng(*options_.screenshot);
     if (!error.empty()) {
@@ -290,6 +340,7 @@ void ClientLoop::PollEvents() {
     const float pointScale = points > 0 ? static_cast<float>(width) / static_cast<float>(points) : 1.0f;
     while (SDL_PollEvent(&event)) {
         if (event.type == SDL_QUIT) closeRequested_ = true;
+        if (AdOverlayView::Handle(event, Vec2(width, height), pointScale)) continue;
         if (optionsWindow_.open()) {
             // The options window has the keyboard and the mouse to itself while it is up.
             if (optionsWindow_.Capture(event)) continue;
@@ -302,6 +353,11 @@ void ClientLoop::PollEvents() {
         if (gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale)) continue;
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST)
             gamepad_.ReleaseAll();
+        if (event.type == SDL_WINDOWEVENT && (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                                              event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED)) {
+            focused_ = event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
+            ApplyVolumes();
+        }
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F11 && !event.key.repeat) {
             window_.ToggleFullscreen();
             continue;
@@ -341,6 +397,10 @@ void ClientLoop::Draw(int width, int height) {
     imgui_->BeginFrame(width, height);
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
+    mustSee_.clear();
+    widgets_->MustSee(mustSee_);
+    if (optionsWindow_.open()) mustSee_.push_back(OptionsWindow::Frame(screen));
+    AdOverlayView::PlaceBanners(screen, mustSee_);
     ads_->Draw(imgui_->OverlayList(), screen);
     if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
     DrawOptions();

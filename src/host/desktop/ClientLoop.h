@@ -2,10 +2,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "host/desktop/AdOverlayView.h"
 #include "host/desktop/DesktopOptions.h"
-#include "host/desktop/FrameStats.h"
 #include "host/desktop/Gamepad.h"
 #include "host/desktop/ImGuiLayer.h"
 #include "host/desktop/InputMapper.h"
@@ -16,6 +16,7 @@
 #include "host/desktop/WidgetRenderer.h"
 #include "host/desktop/Window.h"
 #include "host/headless/AutoplayBot.h"
+#include "host/headless/FrameStats.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/engine/Time.h"
 
@@ -59,11 +60,17 @@ private:
     // Whether the view follows the mouse this frame, and how far a count turns it.
     void UpdateLook();
     float LookScale(const Camera& view) const;
+    // Stops the game clock while a full-screen ad is up, and lets go of held input as it comes.
+    void HoldGameUnderAd();
     // The player's bindings: settings.json's, then the options' own keys.
     KeyBindings Bindings();
     // Puts the options to work (look, scope button, keys, sound, window).
     void ApplyOptions();
     void DrawOptions();
+    // Music and effects at the options' volumes, silent while unfocused if so chosen.
+    void ApplyVolumes();
+    // Waits out the rest of the frame under the options' frame cap.
+    void HoldFrameCap(uint64_t frameStart) const;
     void LogOptionWarnings();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.
@@ -96,6 +103,7 @@ private:
     std::optional<AutoplayBot> bot_;
     bool botFinished_ = false;
     FrameStats stats_;
+    std::vector<Rect> mustSee_;  // what the banners keep clear of, gathered each frame
     std::string error_;
     int64_t frames_ = 0;
     double stepped_ = 0;  // seconds of steps so far, for --seconds
@@ -106,4 +114,5 @@ private:
     bool inWatchFrame_ = false;
     bool closeRequested_ = false;
     bool optionsShown_ = false;
+    bool focused_ = true;
 };

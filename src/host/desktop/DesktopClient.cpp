@@ -4,9 +4,11 @@
 #include <malloc.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "host/desktop/ClientLoop.h"
 #include "host/desktop/DisplayCheck.h"
+#include "host/headless/LaunchOptions.h"
 #include "platform/engine/Log.h"
 
 int RunDesktop(const LaunchOptions& options, App& app) {
@@ -30,10 +32,17 @@ int RunDesktop(const LaunchOptions& options, App& app) {
     int rc = kNoDisplay;
     {
         ClientLoop client(options, app);
-        if (client.error().empty())
+        if (client.error().empty()) {
             rc = client.Run();
-        else
+        } else {
             Log::Warning("sniper: " + client.error());
+            // Started from the desktop, the player has no console to read: tell him here.
+            if (!options.HeadlessAskedFor()) {
+                const std::string text = "The game's window cannot open: " + client.error() +
+                                         ".\n\nThe game needs OpenGL 3.3 on this display.";
+                SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Ridgeline Sniper", text.c_str(), nullptr);
+            }
+        }
     }
     SDL_Quit();
     return rc;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 
 namespace {
@@ -17,10 +18,34 @@ std::string Decimal(float value) {
 
 DesktopOptions::DesktopOptions(PreferenceStore store) : store_(std::move(store)) {}
 
-DesktopOptions DesktopOptions::Open(const std::filesystem::path& dataDir) {
-    DesktopOptions options(PreferenceStore::Open(dataDir, nullptr, kFileName));
+DesktopOptions DesktopOptions::Open(const std::filesystem::path& dir,
+                                    const std::filesystem::path& formerDir) {
+    std::vector<std::string> moveWarnings;
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    const std::filesystem::path target = dir / kFileName, former = formerDir / kFileName;
+    if (!formerDir.empty() && formerDir != dir && !std::filesystem::exists(target, ec) &&
+        std::filesystem::is_regular_file(former, ec)) {
+        // A rename across file systems fails: copy, then remove the old one.
+        std::filesystem::rename(former, target, ec);
+        if (ec && std::filesystem::copy_file(former, target, ec)) std::filesystem::remove(former, ec);
+        if (ec)
+            moveWarnings.push_back(std::string(kFileName) + ": cannot move " + former.string() + " to " +
+                                   target.string() + " (" + ec.message() + "); reading it where it is");
+    }
+    const bool readFormer = !moveWarnings.empty();
+    DesktopOptions options(PreferenceStore::Open(readFormer ? formerDir : dir, nullptr, kFileName));
+    options.warnings_ = std::move(moveWarnings);
     options.Read();
     return options;
+}
+
+std::filesystem::path DesktopOptions::DefaultDir() {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && *xdg != '\0' && std::filesystem::path(xdg).is_absolute())
+        return std::filesystem::path(xdg) / "sniper";
+    const std::filesystem::path home = PreferenceStore::UserHome();
+    return home.empty() ? home : home / ".config" / "sniper";
 }
 
 void DesktopOptions::Warn(const std::string& key, const std::string& value, const std::string& expected) {
@@ -69,6 +94,19 @@ void DesktopOptions::Resolution() {
          "WIDTHxHEIGHT with each from " + std::to_string(kMinSize) + " to " + std::to_string(kMaxSize));
 }
 
+void DesktopOptions::FrameCap() {
+    const std::string text = store_.GetString("frameCap");
+    if (text.empty() || text == "off") return;
+    int fps = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), fps);
+    if (ec == std::errc() && end == text.data() + text.size() && fps >= kMinFrameCap && fps <= kMaxFrameCap) {
+        values_.frameCap = fps;
+        return;
+    }
+    Warn("frameCap", text,
+         "\"off\" or a number from " + std::to_string(kMinFrameCap) + " to " + std::to_string(kMaxFrameCap));
+}
+
 void DesktopOptions::Keys() {
     const std::string text = store_.GetString("keys");
     if (text.empty()) return;
@@ -88,31 +126,48 @@ void DesktopOptions::Read() {
     values_.scopedSensitivity =
         Number("scopedSensitivity", kMinSensitivity, kMaxSensitivity, defaults.scopedSensitivity);
     values_.invertY = Switch("invertY", "on", "off", defaults.invertY);
+    values_.fieldOfView = Number("fieldOfView", kMinFieldOfView, kMaxFieldOfView, defaults.fieldOfView);
     values_.holdToScope = Switch("scopeButton", "hold", "toggle", defaults.holdToScope);
+    values_.masterVolume = Number("masterVolume", 0, 1, defaults.masterVolume);
     values_.musicVolume = Number("musicVolume", 0, 1, defaults.musicVolume);
     values_.effectsVolume = Number("effectsVolume", 0, 1, defaults.effectsVolume);
     values_.fullscreen = Switch("windowMode", "fullscreen", "windowed", defaults.fullscreen);
     Resolution();
     values_.vsync = Switch("vsync", "on", "off", defaults.vsync);
+    values_.brightness = Number("brightness", kMinBrightness, kMaxBrightness, defaults.brightness);
+    values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
+    FrameCap();
+    values_.padSensitivity =
+        Number("padSensitivity", kMinSensitivity, kMaxSensitivity, defaults.padSensitivity);
+    values_.padInvertY = Switch("padInvertY", "on", "off", defaults.padInvertY);
+    values_.padDeadZone = Number("padDeadZone", 0, kMaxDeadZone, defaults.padDeadZone);
     Keys();
 }
 
 void DesktopOptions::Set(const Values& given) {
     Values values = given;
-    for (float* v :
-         {&values.lookSensitivity, &values.scopedSensitivity, &values.musicVolume, &values.effectsVolume})
+    for (float* v : {&values.lookSensitivity, &values.scopedSensitivity, &values.masterVolume,
+                     &values.musicVolume, &values.effectsVolume, &values.padSensitivity, &values.padDeadZone})
         *v = Rounded(*v);
     if (values == values_) return;
     values_ = values;
     store_.SetString("lookSensitivity", Decimal(values.lookSensitivity));
     store_.SetString("scopedSensitivity", Decimal(values.scopedSensitivity));
     store_.SetString("invertY", values.invertY ? "on" : "off");
+    store_.SetString("fieldOfView", Decimal(values.fieldOfView));
     store_.SetString("scopeButton", values.holdToScope ? "hold" : "toggle");
     store_.SetString("musicVolume", Decimal(values.musicVolume));
     store_.SetString("effectsVolume", Decimal(values.effectsVolume));
     store_.SetString("windowMode", values.fullscreen ? "fullscreen" : "windowed");
     store_.SetString("resolution", std::to_string(values.width) + "x" + std::to_string(values.height));
     store_.SetString("vsync", values.vsync ? "on" : "off");
+    store_.SetString("brightness", Decimal(values.brightness));
+    store_.SetString("masterVolume", Decimal(values.masterVolume));
+    store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
+    store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");
+    store_.SetString("padSensitivity", Decimal(values.padSensitivity));
+    store_.SetString("padInvertY", values.padInvertY ? "on" : "off");
+    store_.SetString("padDeadZone", Decimal(values.padDeadZone));
     store_.SetString("keys", values.keys.dump());
 }
 

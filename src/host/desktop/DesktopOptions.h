@@ -7,9 +7,9 @@
 #include "platform/prefs/PreferenceStore.h"
 
 // The player's desktop options: how the mouse turns the view, the scope button, key
-// bindings, volumes and the window. Kept in options.json beside prefs.json through the
-// same durable store (temporary file, fsync, rename; a broken file is moved aside), apart
-// from the game's saved keys. A value the file holds that is out of range or not
+// bindings, volumes and the window. Kept in options.json in the user's configuration folder
+// (DefaultDir) through the same durable store as prefs.json (temporary file, fsync, rename; a broken file is
+// moved aside), apart from the game's saved keys. A value the file holds that is out of range or not
 // understood is reported and reads as its default.
 class DesktopOptions {
 public:
@@ -19,12 +19,20 @@ public:
         float lookSensitivity = 1;    // times the default turn per mouse count, 0.1..10
         float scopedSensitivity = 1;  // through the scope, on top of the zoom scaling, 0.1..10
         bool invertY = false;
-        bool holdToScope = false;  // the scope is up while its button is held
-        float musicVolume = 1;     // 0..1, under the saved music switch
-        float effectsVolume = 1;   // 0..1, under the saved sound switch
+        float fieldOfView = 60;      // degrees, the view's height unscoped, 50..90
+        bool holdToScope = false;    // the scope is up while its button is held
+        float masterVolume = 1;      // 0..1, over music and effects
+        float musicVolume = 1;       // 0..1, under the saved music switch
+        float effectsVolume = 1;     // 0..1, under the saved sound switch
+        bool muteUnfocused = false;  // silent while another window has the focus
+        int frameCap = 0;            // frames a second at most, 0 for no cap
+        float padSensitivity = 1;    // the right stick's turn, times the default, 0.1..10
+        bool padInvertY = false;
+        float padDeadZone = 0.2f;  // share of a stick's travel that does nothing, 0..0.5
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;
+        float brightness = 1;  // times the lighting of the world, 0.5..1.5
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
@@ -34,11 +42,19 @@ public:
 
     static constexpr float kMinSensitivity = 0.1f, kMaxSensitivity = 10;
     static constexpr int kMinSize = 320, kMaxSize = 16384;
+    static constexpr int kMinFrameCap = 30, kMaxFrameCap = 500;
+    static constexpr float kMaxDeadZone = 0.5f;
+    static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
+    static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;
-    // Reads <dataDir>/options.json (a missing file is all defaults).
-    static DesktopOptions Open(const std::filesystem::path& dataDir);
+    // Reads <dir>/options.json (a missing file is all defaults). One that an older version
+    // left in `formerDir` (the data folder) is moved to `dir` first, when `dir` has none.
+    static DesktopOptions Open(const std::filesystem::path& dir, const std::filesystem::path& formerDir = {});
+    // $XDG_CONFIG_HOME/sniper when set and absolute, else <home>/.config/sniper; empty when
+    // the user has no home.
+    static std::filesystem::path DefaultDir();
 
     const Values& values() const { return values_; }
     // Takes new values; Flush writes them.
@@ -54,6 +70,7 @@ private:
     float Number(const char* key, float min, float max, float fallback);
     bool Switch(const char* key, const char* on, const char* off, bool fallback);
     void Resolution();
+    void FrameCap();
     void Keys();
     void Warn(const std::string& key, const std::string& value, const std::string& expected);
 

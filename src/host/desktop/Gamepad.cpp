@@ -14,12 +14,13 @@ constexpr struct {
                 {SDL_CONTROLLER_BUTTON_START, "Back"},
                 {SDL_CONTROLLER_BUTTON_B, "Back"}};
 
-float Tilt(Sint16 raw) {
-    const float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
-    if (std::abs(v) < Gamepad::kDeadZone) return 0;
-    return std::copysign((std::abs(v) - Gamepad::kDeadZone) / (1 - Gamepad::kDeadZone), v);
-}
 }  // namespace
+
+float Gamepad::Tilt(Sint16 raw) const {
+    const float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
+    if (std::abs(v) < deadZone_) return 0;
+    return std::copysign((std::abs(v) - deadZone_) / (1 - deadZone_), v);
+}
 
 Gamepad::~Gamepad() {
     for (SDL_GameController* c : open_) SDL_GameControllerClose(c);

@@ -14,7 +14,7 @@ class WidgetRenderer;
 // button to button and A clicks the one it is on.
 class Gamepad {
 public:
-    static constexpr float kDeadZone = 0.2f;     // of full tilt, ignored
+    static constexpr float kDeadZone = 0.2f;     // of full tilt, ignored (the options' default)
     static constexpr float kTriggerDown = 0.5f;  // of full pull
     static constexpr float kLookPerSecond = 40;  // look axis units per second at full tilt
 
@@ -31,11 +31,15 @@ public:
     void Look(float seconds, float scale, bool invertY) const;
     // Lets go of everything (focus lost, controller gone).
     void ReleaseAll();
+    // The share of a stick's travel that does nothing (the player's option).
+    void SetDeadZone(float share) { deadZone_ = share; }
 
 private:
+    float deadZone_ = kDeadZone;
     void OnButton(Uint8 button, bool down, const WidgetRenderer& widgets, SDL_Window* window, Vec2 drawable,
                   float pointScale);
     void OnAxis(Uint8 axis, float value);
+    float Tilt(Sint16 raw) const;
     void Trigger(bool& held, float value, const char* button);
 
     std::vector<SDL_GameController*> open_;

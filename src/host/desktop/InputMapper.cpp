@@ -32,7 +32,7 @@ void InputMapper::Handle(const SDL_Event& event, Vec2 drawable, float pointScale
     switch (event.type) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            if (!event.key.repeat) OnKey(event.key.keysym.sym, event.type == SDL_KEYDOWN);
+            if (!event.key.repeat) OnKey(event.key.keysym.scancode, event.type == SDL_KEYDOWN);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
@@ -46,6 +46,7 @@ void InputMapper::Handle(const SDL_Event& event, Vec2 drawable, float pointScale
             const float notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.preciseY
                                                                                   : event.wheel.preciseY;
             Input::AddAxisDelta("Mouse Scroll Wheel", notches * kWheelAxisPerNotch);
+            OnWheel(notches);
             break;
         }
         case SDL_FINGERMOTION:
@@ -89,9 +90,25 @@ void InputMapper::UpdateMoveAxes() {
     Input::SetAxis("Horizontal", held("MoveRight") - held("MoveLeft"));
 }
 
-void InputMapper::OnKey(SDL_Keycode key, bool down) {
+void InputMapper::OnKey(SDL_Scancode key, bool down) {
     for (const KeyBindings::Binding& b : bindings_.bindings())
-        if (b.mouseButton == 0 && b.key == key) Press(b.button, down);
+        if (b.mouseButton == 0 && b.wheel == 0 && b.scancode == key) Press(b.button, down);
+}
+
+void InputMapper::OnWheel(float notches) {
+    if (notches == 0) return;
+    const int direction = notches > 0 ? 1 : -1;
+    for (const KeyBindings::Binding& b : bindings_.bindings()) {
+        if (b.wheel != direction) continue;
+        if (std::find(wheelPressed_.begin(), wheelPressed_.end(), b.button) != wheelPressed_.end()) continue;
+        Press(b.button, true);
+        wheelPressed_.push_back(b.button);
+    }
+}
+
+void InputMapper::EndFrame() {
+    for (const std::string& button : wheelPressed_) Press(button, false);
+    wheelPressed_.clear();
 }
 
 void InputMapper::OnButton(int mouseButton, bool down, Vec2 point) {
@@ -186,6 +203,7 @@ void InputMapper::RefreshHover() {
 }
 
 void InputMapper::ReleaseAll() {
+    wheelPressed_.clear();
     for (auto& [name, count] : held_)
         if (count > 0) {
             count = 0;

@@ -46,6 +46,8 @@ public:
     void SetBindings(KeyBindings bindings);
     // Releases everything held (focus lost, scene gone), so nothing sticks down.
     void ReleaseAll();
+    // After the engine's step: a wheel turn bound to a button pressed it for one frame.
+    void EndFrame();
     // The widget under the pointer as last seen (for hover looks); null over the scene.
     GameObject* Hovered() const { return hovered_.Get(); }
     // Updates the hover after the widgets were drawn again.
@@ -53,7 +55,8 @@ public:
 
 private:
     void OnButton(int mouseButton, bool down, Vec2 point);
-    void OnKey(SDL_Keycode key, bool down);
+    void OnKey(SDL_Scancode key, bool down);
+    void OnWheel(float notches);
     void OnMotion(const SDL_MouseMotionEvent& motion, Vec2 point);
     void Press(const std::string& button, bool down);
     void SetMouseLook(bool on);
@@ -81,6 +84,7 @@ private:
     std::array<bool, 8> adPress_{};
     // How many bound inputs hold each virtual button down (Z and the right button both zoom).
     std::vector<std::pair<std::string, int>> held_;
+    std::vector<std::string> wheelPressed_;  // buttons a wheel turn holds until EndFrame
     Ref<GameObject> hovered_;
     Ref<Slider> dragging_;
 };

@@ -6,41 +6,76 @@ namespace {
 constexpr struct {
     const char* name;
     int button;
-} kMouseButtons[] = {
-    {"Mouse Left", SDL_BUTTON_LEFT}, {"Mouse Right", SDL_BUTTON_RIGHT}, {"Mouse Middle", SDL_BUTTON_MIDDLE}};
+} kMouseButtons[] = {{"Mouse Left", SDL_BUTTON_LEFT},
+                     {"Mouse Right", SDL_BUTTON_RIGHT},
+                     {"Mouse Middle", SDL_BUTTON_MIDDLE},
+                     {"Mouse 4", SDL_BUTTON_X1},
+                     {"Mouse 5", SDL_BUTTON_X2}};
+constexpr const char* kWheelUp = "Wheel Up";
+constexpr const char* kWheelDown = "Wheel Down";
+}  // namespace
 
-// Parses one input name; false when it names no key or mouse button.
-bool ParseInput(const std::string& name, KeyBindings::Binding& out) {
+const std::vector<KeyBindings::Action>& KeyBindings::Actions() {
+    static const std::vector<Action> actions = {
+        {"Fire", "Fire"},
+        {"Zoom", "Raise the scope"},
+        {"HoldBreath", "Hold breath"},
+        {"Reload", "Reload"},
+        {"GunChange", "Change weapon"},
+        {"MoveForward", "Walk forward"},
+        {"MoveBack", "Walk back"},
+        {"MoveLeft", "Step left"},
+        {"MoveRight", "Step right"},
+        {"ToggleCamera", "Third-person view"},
+        {"Back", "Pause / back"},
+    };
+    return actions;
+}
+
+std::string KeyBindings::LabelOf(const std::string& button) {
+    for (const Action& a : Actions())
+        if (button == a.button) return a.label;
+    return button;
+}
+
+bool KeyBindings::ParseInput(const std::string& name, Binding& out) {
     for (const auto& m : kMouseButtons)
         if (name == m.name) {
             out.mouseButton = m.button;
             return true;
         }
-    out.key = SDL_GetKeyFromName(name.c_str());
-    return out.key != SDLK_UNKNOWN;
+    if (name == kWheelUp || name == kWheelDown) {
+        out.wheel = name == kWheelUp ? 1 : -1;
+        return true;
+    }
+    out.scancode = SDL_GetScancodeFromName(name.c_str());
+    return out.scancode != SDL_SCANCODE_UNKNOWN;
 }
-}  // namespace
 
 KeyBindings KeyBindings::Defaults() {
     KeyBindings k;
-    k.bindings_ = {{"Fire", SDLK_UNKNOWN, SDL_BUTTON_LEFT},
-                   {"Zoom", SDLK_UNKNOWN, SDL_BUTTON_RIGHT},
-                   {"Zoom", SDLK_z, 0},
-                   {"Reload", SDLK_r, 0},
-                   {"GunChange", SDLK_q, 0},
-                   {"Back", SDLK_ESCAPE, 0},
-                   {"MoveForward", SDLK_w, 0},
-                   {"MoveBack", SDLK_s, 0},
-                   {"MoveLeft", SDLK_a, 0},
-                   {"MoveRight", SDLK_d, 0},
-                   {"ToggleCamera", SDLK_v, 0},
-                   {"HoldBreath", SDLK_LSHIFT, 0}};
+    k.bindings_ = {{"Fire", SDL_SCANCODE_UNKNOWN, SDL_BUTTON_LEFT},
+                   {"Zoom", SDL_SCANCODE_UNKNOWN, SDL_BUTTON_RIGHT},
+                   {"Zoom", SDL_SCANCODE_Z},
+                   {"Reload", SDL_SCANCODE_R},
+                   {"GunChange", SDL_SCANCODE_Q},
+                   {"Back", SDL_SCANCODE_ESCAPE},
+                   {"MoveForward", SDL_SCANCODE_W},
+                   {"MoveBack", SDL_SCANCODE_S},
+                   {"MoveLeft", SDL_SCANCODE_A},
+                   {"MoveRight", SDL_SCANCODE_D},
+                   {"ToggleCamera", SDL_SCANCODE_V},
+                   {"HoldBreath", SDL_SCANCODE_LSHIFT}};
     return k;
 }
 
 void KeyBindings::Replace(const std::string& button, std::vector<Binding> inputs) {
+    // In place of the first of the old ones, so a button keeps its row and order.
+    auto at = std::find_if(bindings_.begin(), bindings_.end(),
+                           [&](const Binding& b) { return b.button == button; });
+    const auto index = at - bindings_.begin();
     std::erase_if(bindings_, [&](const Binding& b) { return b.button == button; });
-    bindings_.insert(bindings_.end(), inputs.begin(), inputs.end());
+    bindings_.insert(bindings_.begin() + index, inputs.begin(), inputs.end());
 }
 
 KeyBindings KeyBindings::FromSettings(const nlohmann::json* table, std::vector<std::string>& warnings) {
@@ -66,13 +101,28 @@ std::string KeyBindings::InputName(const Binding& binding) {
     for (const auto& m : kMouseButtons)
         if (binding.mouseButton == m.button) return m.name;
     if (binding.mouseButton != 0) return "";
-    return SDL_GetKeyName(binding.key);
+    if (binding.wheel != 0) return binding.wheel > 0 ? kWheelUp : kWheelDown;
+    return SDL_GetScancodeName(binding.scancode);
+}
+
+std::string KeyBindings::DisplayName(const Binding& binding) {
+    if (binding.mouseButton != 0 || binding.wheel != 0) return InputName(binding);
+    // The key's label on this layout (SDL knows it once its video has started).
+    const char* label = SDL_GetKeyName(SDL_GetKeyFromScancode(binding.scancode));
+    return label && *label ? label : InputName(binding);
+}
+
+std::vector<KeyBindings::Binding> KeyBindings::BindingsOf(const std::string& button) const {
+    std::vector<Binding> out;
+    for (const Binding& b : bindings_)
+        if (b.button == button) out.push_back(b);
+    return out;
 }
 
 std::vector<std::string> KeyBindings::InputsOf(const std::string& button) const {
     std::vector<std::string> out;
     for (const Binding& b : bindings_)
-        if (b.button == button) out.push_back(InputName(b));
+        if (b.button == button) out.push_back(DisplayName(b));
     return out;
 }
 
@@ -82,8 +132,7 @@ std::vector<KeyBindings::Conflict> KeyBindings::Conflicts() const {
         for (size_t j = i + 1; j < bindings_.size(); ++j) {
             const Binding& a = bindings_[i];
             const Binding& b = bindings_[j];
-            if (a.button != b.button && a.key == b.key && a.mouseButton == b.mouseButton)
-                out.push_back({InputName(a), a.button, b.button});
+            if (a.button != b.button && a.SameInput(b)) out.push_back({DisplayName(a), a.button, b.button});
         }
     return out;
 }
@@ -103,7 +152,7 @@ void KeyBindings::Override(const nlohmann::json* table, const std::string& sourc
         std::vector<Binding> parsed;
         bool ok = true;
         for (const auto& input : inputs) {
-            Binding b{button, SDLK_UNKNOWN, 0};
+            Binding b{button};
             if (!input.is_string() || !ParseInput(input.get<std::string>(), b)) {
                 warnings.push_back(where + ": " + input.dump() +
                                    " is not a key or mouse button name; keeping its default keys");

@@ -2,37 +2,62 @@
 #include <SDL.h>
 
 #include <string>
+#include <vector>
 
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/KeyBindings.h"
+#include "platform/math/MathTypes.h"
 
-struct ImFont;
+class UiFonts;
 
-// The options window, drawn with Dear ImGui over the game: mouse look (sensitivity, the
-// scoped one, invert Y), the scope button, key bindings (click an action's keys, then
-// press the new key or mouse button; Escape keeps the old ones; conflicts in red),
-// music and effects volume, window mode, resolution and vsync.
+// The options window, drawn with Dear ImGui over the game in the look of the game's own
+// windows (navy panel, gold frame and title, blue buttons), sized by the same UI scale.
+// One scrolling list in sections: mouse (sensitivity, the scoped one, field of view, invert
+// Y, the scope button, automatic fire), controller (look sensitivity, invert Y, dead zone),
+// sound (master, music, effects, mute when unfocused), display (window mode, the display's
+// own resolutions, brightness, vsync, frame cap) and keys: every action by its name in play order with a
+// primary and a secondary input (click one, then press a key, mouse button or turn the
+// wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
+// The wheel and a controller scroll it (the d-pad moves from control to control, A uses
+// it, B closes the window).
 class OptionsWindow {
 public:
     bool open() const { return open_; }
     void Open(const DesktopOptions::Values& values);
     void Close();
-    // While an action waits for its new key, takes the key or mouse press. True when the
-    // event was used (nothing else should see it).
+    // While an input waits for its new key, takes the key, mouse press or wheel turn; a
+    // controller's B closes the window. True when the event was used (nothing else should see it).
     bool Capture(const SDL_Event& event);
     // Draws it when open; true when the values changed (see values()). `bindings` are the
     // effective ones, shown and checked for conflicts.
-    bool Draw(const KeyBindings& bindings, ImFont* font);
+    bool Draw(const KeyBindings& bindings, const UiFonts& fonts);
     const DesktopOptions::Values& values() const { return values_; }
+    // Starts waiting for a new input for `button`'s input `slot` (0 primary, 1 secondary),
+    // as a click on it does; the next key, mouse press or wheel turn Capture takes fills it.
+    void WaitForInput(const KeyBindings& bindings, const std::string& button, size_t slot);
+    // Where the window sits on a screen of `screenSize` pixels (from the bottom-left corner).
+    static Rect Frame(Vec2 screenSize);
 
 private:
-    bool DrawLook();
-    bool DrawKeys(const KeyBindings& bindings);
+    struct Mode {
+        int width, height;
+    };
+    bool DrawMouse();
+    bool DrawGamepad();
     bool DrawSound();
-    bool DrawWindow();
+    bool DrawDisplay();
+    bool DrawKeys(const KeyBindings& bindings);
+    // The slot button of `button`'s input `slot` (0 primary, 1 secondary).
+    void DrawSlot(const KeyBindings& bindings, const std::string& button, size_t slot, bool conflicting);
+    // Puts `input` (empty: none) into the waiting slot.
+    void Bind(const std::string& input);
 
     bool open_ = false;
     DesktopOptions::Values values_;
-    std::string binding_;  // the action waiting for its key
+    std::vector<Mode> modes_;          // the display's, largest first
+    std::string binding_;              // the action waiting for its input
+    size_t slot_ = 0;                  // which of its inputs
+    std::vector<std::string> inputs_;  // its saved inputs when the wait began
     bool changed_ = false;
+    float scale_ = 1;  // the UI scale of the last frame
 };

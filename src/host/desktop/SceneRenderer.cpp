@@ -301,9 +301,9 @@ void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, co
 void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor) {
     const Light* light = Light::main();
     const Vec3 direction = light ? light->direction() : Vec3(0, -1, 0);
-    const Vec3 lightColor = light ? Rgb(light->color, light->intensity) : Vec3(0);
+    const Vec3 lightColor = (light ? Rgb(light->color, light->intensity) : Vec3(0)) * brightness_;
     // Without a light the scene still shows its shapes under a neutral ambient.
-    const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
+    const Vec3 ambient = (light ? Rgb(light->ambientColor) : Vec3(0.6f)) * brightness_;
     const float fogStart = std::max(camera.fogStart, 0.0f);
     const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {

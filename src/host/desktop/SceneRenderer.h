@@ -31,8 +31,11 @@ public:
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
+    // The player's brightness: a factor on the light and ambient of what is lit (not the sky).
+    void SetBrightness(float factor) { brightness_ = factor; }
 
 private:
+    float brightness_ = 1;
     struct DrawItem {
         uint64_t key;  // opaque: shape, detail, texture, then near to far; translucent: distance
         MeshRenderer* renderer;

@@ -81,6 +81,31 @@ bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
     return found;
 }
 
+void WidgetRenderer::MustSee(std::vector<Rect>& out) const {
+    // A backdrop that dims the screen is no panel: nothing would have room beside it.
+    const float largest = 0.6f * screen_.x * screen_.y;
+    auto addPanel = [&](const GameObject& panel) {
+        if (!panel.activeInHierarchy() || !panel.GetComponent<Image>()) return;
+        const Rect r = RectLayout::ScreenRect(panel, screen_);
+        if (r.width * r.height < largest) out.push_back(r);
+    };
+    for (const Target& t : targets_) {
+        const Button* button = t.object->GetComponent<Button>();
+        if (!button || !button->interactable) continue;
+        if (HitTest(Vec2(t.rect.x + t.rect.width / 2, t.rect.y + t.rect.height / 2)) != t.object) continue;
+        out.push_back(t.rect);
+        const Transform* parent = t.object->transform().parent();
+        if (!parent) continue;
+        if (!parent->gameObject()->GetComponent<Canvas>()) {
+            addPanel(*parent->gameObject());
+            continue;
+        }
+        // A button straight on its window: the window's own panels are its siblings.
+        for (size_t i = 0; i < parent->childCount(); ++i)
+            if (parent->GetChild(i) != &t.object->transform()) addPanel(*parent->GetChild(i)->gameObject());
+    }
+}
+
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
     const Rect root{0, 0, screen_.x / scale_, RectLayout::kReferenceHeight};
     DrawNode(*canvas.gameObject(), root, true);

@@ -33,6 +33,9 @@ public:
     // The centre of the interactable button, among those last drawn and not covered,
     // nearest to `from` in the direction `direction` (screen pixels); false when none.
     bool NextButton(Vec2 from, Vec2 direction, Vec2& centre) const;
+    // What an advert must leave clear, as last drawn (screen pixels): every interactable
+    // button not covered, and the panel each one sits on unless that fills most of the screen.
+    void MustSee(std::vector<Rect>& out) const;
     // Whether the last Draw drew the scope overlay.
     bool scopeShown() const { return scopeShown_; }
 

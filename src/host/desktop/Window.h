@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -33,6 +34,10 @@ public:
     // The options window's choices, at once: full screen or a window of width x height.
     void Apply(bool fullscreen, int width, int height, bool vsync);
     void Swap() { SDL_GL_SwapWindow(window_); }
+    // The title bar's and task switcher's picture, from a PNG; false when it cannot be read.
+    bool SetIcon(const std::filesystem::path& png);
+
+    static constexpr const char* kTitle = "Ridgeline Sniper";
 
 private:
     SDL_Window* window_ = nullptr;

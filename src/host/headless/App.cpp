@@ -5,6 +5,7 @@
 
 #include "host/headless/AutoplayBot.h"
 #include "host/headless/ExitCodes.h"
+#include "host/headless/FrameStats.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/headless/ScriptRunner.h"
 #include "platform/engine/Engine.h"
@@ -207,9 +208,12 @@ int App::RunHeadless(const LaunchOptions& options) {
     if (options.autoplay) return RunAutoplay(options);
     std::optional<ScriptRunner> runner;
     if (script_) runner.emplace(*script_, *engine_);
-    HeadlessRunner::Result result =
-        HeadlessRunner::Run(*engine_, options.FrameLimit(), runner ? &*runner : nullptr);
+    std::optional<FrameStats> stats;
+    if (options.stats) stats.emplace();
+    HeadlessRunner::Result result = HeadlessRunner::Run(
+        *engine_, options.FrameLimit(), runner ? &*runner : nullptr, nullptr, stats ? &*stats : nullptr);
     if (!result.message.empty()) PrintError(result.message);
+    if (stats) std::printf("%s\n", stats->Report().c_str());
     Flush();
     return result.exitCode;
 }
@@ -226,7 +230,11 @@ int App::RunAutoplay(const LaunchOptions& options) {
         }
     }
     AutoplayBot bot(AutoplayBot::FromOptions(options, seed_), *engine_);
-    HeadlessRunner::Result result = HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot);
+    std::optional<FrameStats> stats;
+    if (options.stats) stats.emplace();
+    HeadlessRunner::Result result =
+        HeadlessRunner::Run(*engine_, options.FrameLimit(), nullptr, &bot, stats ? &*stats : nullptr);
+    if (stats) std::printf("%s\n", stats->Report().c_str());
     const std::string why = engine_->QuitRequested()
                                 ? "the game quit"
                                 : "the frame limit came after " + std::to_string(result.frames) + " frames";

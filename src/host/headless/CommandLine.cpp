@@ -11,6 +11,15 @@ namespace {
 constexpr double kMaxSeconds = 1e9;
 constexpr int kMaxPixels = 16384;
 constexpr const char* kHelpHint = " (see sniper --help)";
+constexpr const char* kExitCodes =
+    "Exit codes:\n"
+    "  0  success\n"
+    "  1  a script expectation or click failed, or the autoplay bot could not finish\n"
+    "  2  bad command line or script\n"
+    "  3  content error (every error is listed)\n"
+    "  4  saved data could not be read safely (a bug); nothing was saved\n"
+    "  5  another copy of the game is using the data folder\n"
+    "  6  no display (or no OpenGL 3.3) to open the window on, and no headless run asked for";
 
 // A value that failed to convert: the message names the flag and the value.
 struct BadValue {
@@ -121,18 +130,24 @@ struct Declared {
 
 Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
     Declared d{};
-    app.add_flag("--headless", o.headless, "Run without a window, at a fixed 1/60 s frame step");
+    app.add_flag("--headless", o.headless,
+                 "Run without a window, at a fixed 1/60 s frame step (what --frames, --seconds, --script and "
+                 "--autoplay do when there is no display)");
     d.frames = app.add_option("--frames", raw.frames, "Stop after N frames")->type_name("N");
     d.seconds =
         app.add_option("--seconds", raw.seconds, "Stop after S seconds (S x 60 frames)")->type_name("S");
-    d.dataDir = app.add_option("--data-dir", raw.dataDir, "Folder of the saved preferences (prefs.json)")
+    d.dataDir = app.add_option("--data-dir", raw.dataDir,
+                               "Folder of the saved preferences, options and log (default: "
+                               "$XDG_DATA_HOME/sniper, else ~/.local/share/sniper)")
                     ->type_name("DIR");
     d.seed =
         app.add_option("--seed", raw.seed, "Seed of the random source (default: the clock)")->type_name("N");
     d.script =
         app.add_option("--script", raw.script, "Run the commands of FILE, then stop")->type_name("FILE");
-    d.content =
-        app.add_option("--content", raw.content, "Content folder (default: ./content)")->type_name("DIR");
+    d.content = app.add_option("--content", raw.content,
+                               "Content folder (default: ./content, else content/ beside the binary, else "
+                               "../share/sniper from it, else the source tree's)")
+                    ->type_name("DIR");
     d.checkContent =
         app.add_option("--check-content", raw.checkContent,
                        "Validate every content file of DIR (default: the content folder) and exit")
@@ -151,7 +166,10 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
             ->type_name("FILE.png");
     d.at = app.add_option("--at", raw.at, "Desktop: when to take the screenshot, in seconds")
                ->type_name("SECONDS");
-    app.add_flag("--stats", o.stats, "Desktop: show frame statistics");
+    app.add_flag("--stats", o.stats, "Print a frame-time report at exit: the whole run, then each scene");
+    app.add_flag("--log-console", o.logConsole,
+                 "Print every log line on the console too (by default a window run prints only warnings; "
+                 "everything goes to the log file in the data folder)");
     app.add_flag("--autoplay", o.autoplay,
                  "Let the bot play the campaign, then the wave levels (in the window: at real speed)");
     d.missions = app.add_option("--missions", raw.missions, "Autoplay: stop after N missions or levels won")
@@ -219,8 +237,9 @@ void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
 
 CommandLine::Result CommandLine::Parse(const std::vector<std::string>& args) {
     Result result;
-    CLI::App app{"A first-person sniper game.", "sniper"};
+    CLI::App app{"Ridgeline Sniper, a first-person sniper game.", "sniper"};
     app.set_version_flag("--version", std::string("sniper ") + SNIPER_VERSION);
+    app.footer(kExitCodes);
     RawOptions raw;
     Declared declared = Declare(app, raw, result.options);
     try {

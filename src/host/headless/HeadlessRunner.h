@@ -5,6 +5,7 @@
 
 class AutoplayBot;
 class Engine;
+class FrameStats;
 class ScriptRunner;
 
 // The headless frame loop: a fixed 1/60 s frame step, as fast as the machine allows.
@@ -19,6 +20,7 @@ public:
         int64_t frames = 0;   // frames stepped
     };
 
+    // `stats`, when given, gets every frame's wall-clock time.
     static Result Run(Engine& engine, std::optional<int64_t> frameLimit, ScriptRunner* script,
-                      AutoplayBot* bot = nullptr);
+                      AutoplayBot* bot = nullptr, FrameStats* stats = nullptr);
 };

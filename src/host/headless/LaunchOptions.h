@@ -37,7 +37,11 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> screenshot;  // a .png file
     std::optional<double> at;                         // seconds of game time before the screenshot
     bool stats = false;
+    bool logConsole = false;  // every log line on the console too, not only in the log file
 
+    // Whether the run was asked to work without a window if there is no display (a run
+    // for tests and tools); a plain start that finds none is an error instead.
+    bool HeadlessAskedFor() const { return headless || frames || seconds || script || autoplay; }
     // Frames a fixed-step run is limited to, when --frames or --seconds was given.
     std::optional<int64_t> FrameLimit() const;
     // For runs with real frame times (the window): true once --frames frames ran, or the

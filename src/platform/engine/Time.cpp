@@ -4,7 +4,7 @@
 
 void Clock::Advance(float realStep) {
     unscaledDeltaTime = realStep;
-    deltaTime = realStep * timeScale;
+    deltaTime = paused ? 0 : realStep * timeScale;
     realtime += realStep;
     time += deltaTime;
     // Exponential smoothing, a few frames' memory; starts from the first step.

@@ -10,6 +10,9 @@ struct Clock {
     float unscaledDeltaTime = 0;  // real step of this frame
     float smoothDeltaTime = 0;    // smoothed game-time step
     float timeScale = 1;
+    // The game clock stands still whatever the time scale (the host holds it while a
+    // full-screen advert is up); the real clock, and what runs on it, goes on.
+    bool paused = false;
     uint64_t frameCount = 0;
     double levelLoadTime = 0;  // game clock when the active scene was loaded
 

@@ -13,6 +13,7 @@
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/math/Math.h"
+#include "platform/prefs/Preferences.h"
 
 SNIPER_COMPONENT(WeaponBehavior)
 
@@ -56,7 +57,8 @@ void WeaponBehavior::OnUpdate() {
     const PlayerInput* input = player ? player->gameObject()->GetComponent<PlayerInput>() : nullptr;
     if (!input || player->dead()) return;
     if (input->fireRelease) releaseTimer = Time::time();
-    if (automatic ? input->fireHold : input->firePress) Fire();
+    const bool holdFires = automatic || Preferences::Store().GetInt(kAutoFireKey) == 1;
+    if (holdFires ? input->fireHold : input->firePress) Fire();
     if (input->reloadPress) Reload();
 }
 

@@ -11,7 +11,7 @@ class PlayerCharacter;
 class PlayerWeapons;
 
 // One weapon slot of the player. While its object is active (the current slot) it
-// fires on "Fire" (held for automatic weapons, pressed otherwise) and reloads on
+// fires on "Fire" (held for automatic weapons or with AutoFire on, pressed otherwise) and reloads on
 // "Reload" or when the magazine runs dry. A shot is a ray from the centre of the
 // player's view (the scope's view while zoomed, when the weapon has one) over `range`;
 // a hit on a collider tagged "Head" deals `headShotMultiplier` times the damage. A round
@@ -28,6 +28,9 @@ public:
     float range = 500;        // metres
     float fireRate = 0.5f;    // seconds between shots
     bool automatic = false;
+    // The player's saved automatic-fire switch (the game's "AutoFire" preference, 1 = on),
+    // read every frame: while on, holding Fire fires every weapon at its fire rate.
+    static constexpr const char* kAutoFireKey = "AutoFire";
     int32_t magazineSize = 5;
     int32_t bulletsLeft = 5;
     int32_t ammo = 50;     // spare rounds

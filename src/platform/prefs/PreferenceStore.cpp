@@ -1,6 +1,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include <system_error>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "platform/prefs/SavedJson.h"
 
@@ -173,12 +175,25 @@ PreferenceStore PreferenceStore::Open(const fs::path& dir, std::shared_ptr<Prefe
     return store;
 }
 
+fs::path PreferenceStore::UserHome() {
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && *home != '\0') return home;
+    // A session started without HOME (a service, some launchers) still has a user.
+    std::vector<char> buffer(16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+        fs::path(found->pw_dir).is_absolute())
+        return found->pw_dir;
+    return {};
+}
+
 fs::path PreferenceStore::DefaultDataDir() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
     // Relative values are invalid for XDG variables and would depend on the working folder.
     if (xdg != nullptr && *xdg != '\0' && fs::path(xdg).is_absolute()) return fs::path(xdg) / "sniper";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && *home != '\0') return fs::path(home) / ".local" / "share" / "sniper";
+    const fs::path home = UserHome();
+    if (!home.empty()) return home / ".local" / "share" / "sniper";
     return fs::path(".") / "sniper-data";
 }
 

@@ -49,8 +49,11 @@ public:
                                 std::string fileName = "prefs.json");
 
     // $XDG_DATA_HOME/sniper when XDG_DATA_HOME is set, non-empty and absolute; otherwise
-    // $HOME/.local/share/sniper when HOME is set and non-empty; otherwise ./sniper-data.
+    // <home>/.local/share/sniper; ./sniper-data only for a user with no home at all.
     static std::filesystem::path DefaultDataDir();
+    // $HOME when set and non-empty, else the user's home from the password database;
+    // empty when neither gives one.
+    static std::filesystem::path UserHome();
 
     // The folder holding prefs.json; empty for a memory-only store.
     const std::filesystem::path& DataDir() const { return dir; }

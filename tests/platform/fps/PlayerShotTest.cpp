@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/FpsFixtures.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/prefs/Preferences.h"
 
 namespace {
 
@@ -223,6 +228,37 @@ TEST_F(PlayerShotTest, MeleeFromBehindDealsThirtyTwoTimesTheDamage) {
         damage->ApplyDamage(1, DamageInfo{rig.player->gameObject(), true, false, false});
         EXPECT_FLOAT_EQ(damage->hitPoints, c.left) << "behind " << c.behind;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The saved automatic-fire switch: with it on, holding Fire keeps a rifle firing at its
+// fire rate; off (or any value but 1) a held button fires once.
+TEST(AutoFireTest, HoldingFireKeepsFiringAtTheRiflesRateOnlyWhileTheSwitchIsOn) {
+    struct Case {
+        std::optional<int> saved;
+        int shots;
+    };
+    // 1.1 s held at a 0.5 s fire rate: shots at 0, 0.5 and 1.0 s.
+    for (const Case c : {Case{1, 3}, Case{0, 1}, Case{2, 1}, Case{std::nullopt, 1}}) {
+        SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "absent");
+        Preferences::ResetMemoryStore();
+        if (c.saved) Preferences::Store().SetInt(WeaponBehavior::kAutoFireKey, *c.saved);
+        Engine engine;
+        PlayerRig rig = MakePlayer(Vec3(0, 0, 0));
+        rig.rifle->fireRate = 0.5f;
+        engine.Step(Time::kFixedStep);
+        Input::SetButton("Fire", true);
+        for (int frame = 0; frame < 66; ++frame) {
+            engine.Step(Time::kFixedStep);
+            Input::EndFrame();
+        }
+        Input::SetButton("Fire", false);
+        EXPECT_EQ(100 - rig.rifle->bulletsLeft, c.shots);
+    }
+    Preferences::ResetMemoryStore();
 }
 
 }  // namespace

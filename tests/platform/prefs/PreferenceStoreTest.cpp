@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -700,7 +701,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "/home/p/.local/share/sniper"},
                       DataDirCase{"XdgEmpty", "", "/home/p", "/home/p/.local/share/sniper"},
                       DataDirCase{"NoXdg", std::nullopt, "/home/p", "/home/p/.local/share/sniper"},
-                      DataDirCase{"NoHome", std::nullopt, std::nullopt, "./sniper-data"}),
+                      DataDirCase{"NoHomeTakesThePasswordDatabases", std::nullopt, std::nullopt,
+                                  fs::path(getpwuid(getuid())->pw_dir) / ".local/share/sniper"}),
     [](const ::testing::TestParamInfo<DataDirCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "host/desktop/FrameStats.h"
+#include "host/headless/FrameStats.h"
 
 #include <algorithm>
 #include <cstdio>
