@@ -30,6 +30,8 @@ TEST_F(AdOverlayViewTest, BannersSitAtTheirAnchorsScaledToTheScreen) {
         {AdPosition::TopLeft, AdSize::Banner(), kScreen, {0, 670, 320, 50}},
         {AdPosition::BottomLeft, AdSize::MediumRectangle(), kScreen, {0, 0, 300, 250}},
         {AdPosition::BottomLeft, AdSize::MediumRectangle(), {2560, 1440}, {0, 0, 600, 500}},
+        // 4:3: scaled by the width; the banner still sits at the very top.
+        {AdPosition::Top, AdSize::Banner(), {800, 600}, {300, 568.75f, 200, 31.25f}},
     };
     for (const Case& c : cases) {
         const Rect r = AdOverlayView::BannerRect(Vec2(c.size.width, c.size.height),

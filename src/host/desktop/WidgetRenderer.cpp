@@ -82,7 +82,8 @@ bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
 }
 
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
-    const Rect root{0, 0, screen_.x / scale_, RectLayout::kReferenceHeight};
+    const Vec2 canvasSize = RectLayout::CanvasSize(screen_);
+    const Rect root{0, 0, canvasSize.x, canvasSize.y};
     DrawNode(*canvas.gameObject(), root, true);
 }
 
