@@ -150,10 +150,10 @@ def text(name, rect_, value, size, color="#ffffff", alignment="Center"):
 
 
 # The controls tutorial of the campaign's first mission: a short briefing (the dialogue,
-# advanced with NEXT), then one hint per control, each shown three seconds after the
-# player first uses the one before; the hints stay up as a checklist. The controller shows
-# it when the first mission starts until it has been played to its end. Right of the
-# medium rectangle's place and below the top banner.
+# advanced with NEXT, the mission held still under it), then one hint per control, each in
+# the place of the one before three seconds after the player first uses it. The
+# controller shows it when the first mission starts until it has been played to its end.
+# Right of the medium rectangle's place and below the top banner.
 TUTORIAL_STEPS = [
     ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse"),
     ("Scope", "LookTrack", "Zoom", "SCOPE: right button or Z"),
@@ -179,11 +179,12 @@ def tutorial():
             {"type": "Image", "picture": "frontend/button_green"}, {"type": "Button"}], "children": [
             text("Label", rect((0, 0), (1, 1)), "NEXT", 34)]},
     ]}
-    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(560, 300),
+    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(560, 88),
                                                   pivot=(1, 1))], "children": [
         {"name": name, "active": False, "components": [
-            rect((0, 1), (1, 1), offset=(0, -24 - 44 * i), size=(0, 40)),
-            {"type": "Text", "text": f"{i + 1}. {hint}", "fontSize": 26, "color": "#ffe9a8", "alignment": "Right"},
+            rect((0, 1), (1, 1), offset=(0, -24), size=(0, 40)),
+            {"type": "Text", "text": f"{i + 1}/{len(TUTORIAL_STEPS)}  {hint}", "fontSize": 26, "color": "#ffe9a8",
+             "alignment": "Right"},
             {"type": "TutorialInfo", "tutorialButtons": button, "AxixString": control}]}
         for i, (name, button, control, hint) in enumerate(TUTORIAL_STEPS)]}
     return {"name": "Tutorial", "active": False, "components": [

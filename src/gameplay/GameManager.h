@@ -86,14 +86,16 @@ public:
     void SubmitRating();
     void BtnRateGame();
     void OtherGameAd(const std::string& gameUrl);
+    // The pause window or an outcome covers the mission.
+    bool windowOpen() const { return pauseWindow_ || outcome_ != Outcome::None; }
 
 protected:
     void OnSingletonCreate() override;
 
 private:
+    enum class Outcome { None, Victory, Defeat };
     // The campaign's very first mission, before its tutorial has been played to the end.
     bool TutorialDue() const;
-    enum class Outcome { None, Victory, Defeat };
 
     void FindManagers();
     void SpawnMissionContent();
