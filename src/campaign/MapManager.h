@@ -28,14 +28,13 @@
 //   WinMapSelection/winMaps/btnMapNext                 next region
 //   WinMapSelection/winMaps/Groups/MissionGroup<i>     group button i (0, 1, 2, ...)
 //   WinMapSelection/winMissions/txtMissionHeader       mission title (Text)
-//   WinMapSelection/winMissions/txtMissionObjective    objective (Text)
+//   WinMapSelection/winMissions/txtMissionObjective    who comes, in how many waves (Text)
 //   WinMapSelection/winMissions/Reward/txtRewardCoins  reward (Text)
 //   WinMapSelection/winMissions/btnLevelBack           previous mission
 //   WinMapSelection/winMissions/btnLevelNext           next mission
 //   WinMapSelection/winMissions/btnPlay                Play
 class MapManager : public Singleton<MapManager> {
 public:
-    static constexpr const char* kMissionObjectiveText = "Kill Zombies";
     static constexpr float kMissionGroupScale = 0.7f;
 
     Ref<GameObject> winMaps, winMissions;  // map view and mission view
