@@ -110,7 +110,8 @@ def player():
 
 
 # The sniper's view through the scope: the round sight centred at the screen's height,
-# black to the sides, and the zoom slider (the scope's field of view in degrees). The scope
+# black to the sides, the zoom slider (the scope's field of view in degrees) and the wheel's
+# caption until the wheel has been used. The scope
 # resets the slider to 100, which the range clamps to its widest view, so the first look
 # through the scope already magnifies against the 60 degree view without it. The desktop
 # client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
@@ -128,19 +129,23 @@ def scope_canvas():
         {"name": "ZoomCaption", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 90), size=(420, 32)),
             {"type": "Text", "text": "WHEEL TO ZOOM", "fontSize": 22, "color": "#d8d8d8",
-             "alignment": "Center"}]},
+             "alignment": "Center"},
+            {"type": "ZoomHint"}]},
     ]}
     return {"name": "ScopeCanvas", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [overlay]}
 
 
 # The controls strip shown while the mission is played (the touch-controls overlay's place),
 # right of the medium rectangle's place so the pause and result windows' ad leaves it clear.
+# The words sit on a dark band: the held rifle passes behind the strip's middle.
 def controls():
     hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    SHIFT: HOLD BREATH    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
     return {"name": "WinControls", "components": [{"type": "Canvas", "sortOrder": 8}], "children": [
+        {"name": "Band", "components": [
+            rect((0.5, 0), (0.5, 0), offset=(150, 8), size=(960, 36), pivot=(0.5, 0)), image("#000000a0")]},
         {"name": "Hint", "components": [
-            rect((0.5, 0), (0.5, 0), offset=(150, 14), size=(960, 26), pivot=(0.5, 0)),
-            {"type": "Text", "text": hint, "fontSize": 18, "color": "#ffffffb0", "alignment": "Center"}]},
+            rect((0.5, 0), (0.5, 0), offset=(150, 13), size=(940, 26), pivot=(0.5, 0)),
+            {"type": "Text", "text": hint, "fontSize": 18, "color": "#ffffffd8", "alignment": "Center"}]},
     ]}
 
 
@@ -253,6 +258,7 @@ def game_manager():
          "winVictory": ref("WinVictory"),
          "winLevelComplete": {"template": "WinLevelComplete"},
          "winDefeat": ref("WinDefeat"),
+         "txtDefeatCause": ref("WinDefeat/Subtitle", "Text"),
          "winLevelFail": {"template": "WinLevelFail"},
          "pnWait": ref("PnWait"),
          "winRateUs": ref("WinRateUs"),

@@ -135,6 +135,9 @@ void GameController::OpenNextLevel() {
 void GameController::OnInstructionStartClick() {
     StartRoutine("CreateWave", CreateWave(WaveRules::kFirstWaveDelay));
     InitPlayer();
+    // The kill label counts toward the first wave from the start, never "0/0".
+    if (const Levels* lv = level(); lv && !lv->waves.empty())
+        WaveRules::ShowKills(txtTargetEnemy.Get(), 0, lv->waves.front());
 }
 
 void GameController::InitPlayer() {

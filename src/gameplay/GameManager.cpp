@@ -30,6 +30,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("winVictory", winVictory);
     v.Field("winLevelComplete", winLevelComplete);
     v.Field("winDefeat", winDefeat);
+    v.Field("txtDefeatCause", txtDefeatCause);
     v.Field("winLevelFail", winLevelFail);
     v.Field("pnWait", pnWait);
     v.Field("winRateUs", winRateUs);
@@ -110,6 +111,7 @@ void GameManager::ListenForPlayerDeath() {
     if (!player) return;
     playerBody_ = player->GetComponentInChildren<PlayerCharacter>(true);
     if (playerBody_) playerBody_->deathEvent.Add(this, [this] { ShowDefeat(); });
+    defeatCause_.Watch(playerBody_.Get(), this);
 }
 
 void GameManager::OnStart() {
@@ -255,6 +257,7 @@ void GameManager::ShowDefeat() {
     outcome_ = Outcome::Defeat;
     EndPlay();
     isComplete = true;
+    if (txtDefeatCause) txtDefeatCause->text = defeatCause_.Line();
     SetShown(winDefeat, true);
 }
 

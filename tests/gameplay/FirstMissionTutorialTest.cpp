@@ -15,6 +15,10 @@ namespace {
 // campaign's first mission until it has been played to its end, and with no other.
 class FirstMissionTutorialTest : public MissionBoot {
 protected:
+    void SetUp() override {
+        MissionBoot::SetUp();
+        GlobalValue::SetTutorialDone(0);  // a new player's
+    }
     // Loads the mission scene for mission `m` of the first group and presses START.
     bool TutorialShownOn(int m) {
         EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
