@@ -114,6 +114,6 @@ private:
     Outcome outcome_ = Outcome::None;
     Ref<PlayerCharacter> playerBody_;  // whose controls the windows take away
     DefeatCause defeatCause_;
-    Ref<GameObject> pauseWindow_;      // the open copy of winPause
+    Ref<GameObject> pauseWindow_;  // the open copy of winPause
     PlayerControlSwitch controls_;
 };

@@ -96,7 +96,8 @@ void TutorialManager::UpdateControlsUI(TutorialButtons value) {
 void TutorialManager::ControlUI() {
     const auto count = static_cast<int32_t>(tutorials.size());
     if (currIndex >= 0 && currIndex < count)
-        if (const Ref<GameObject>& done = tutorials[static_cast<size_t>(currIndex)].obj) done->SetActive(false);
+        if (const Ref<GameObject>& done = tutorials[static_cast<size_t>(currIndex)].obj)
+            done->SetActive(false);
     currIndex += 1;
     if (currIndex == count) GlobalValue::SetTutorialDone(1);
     if (currIndex < 0 || currIndex >= count) return;

@@ -58,7 +58,8 @@ protected:
         for (const Vec2& screen : {Vec2(1280, 720), Vec2(1680, 720), Vec2(800, 600)}) {
             const float width = RectLayout::CanvasSize(screen).x;
             for (const AdOverlay::Banner& ad : AdOverlay::Banners()) {
-                const Rect adRect = AdOverlay::BannerRect(ad.size, ad.position, RectLayout::CanvasSize(screen));
+                const Rect adRect =
+                    AdOverlay::BannerRect(ad.size, ad.position, RectLayout::CanvasSize(screen));
                 engine.ForEachObject(
                     [&](GameObject& go) {
                         if (OnScreen(go) && Overlap(RectLayout::ReferenceRect(go, screen), adRect))

@@ -97,7 +97,8 @@ TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
                 for (const auto& [role, count] : placed)
                     (role == "Rifleman" || role == "Marksman" ? gunmen : zombies) += count;
                 std::string summary = std::to_string(zombies) + " zombies";
-                if (gunmen > 0) summary += " and " + std::to_string(gunmen) + (gunmen == 1 ? " gunman" : " gunmen");
+                if (gunmen > 0)
+                    summary += " and " + std::to_string(gunmen) + (gunmen == 1 ? " gunman" : " gunmen");
                 summary += waves == 1 ? " in one wave" : " in " + std::to_string(waves) + " waves";
                 EXPECT_EQ(mission["missionSummary"], summary);
             }

@@ -32,8 +32,9 @@ constexpr float kButtonSize = 56;  // reference pixels
 
 Rect AdOverlayView::BannerRect(Vec2 size, int position, Vec2 screenSize) {
     const float scale = RectLayout::CanvasScale(screenSize);
-    const Rect r = AdOverlay::BannerRect(AdSize{static_cast<int>(size.x), static_cast<int>(size.y)},
-                                         static_cast<AdPosition>(position), RectLayout::CanvasSize(screenSize));
+    const Rect r =
+        AdOverlay::BannerRect(AdSize{static_cast<int>(size.x), static_cast<int>(size.y)},
+                              static_cast<AdPosition>(position), RectLayout::CanvasSize(screenSize));
     return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
 }
 
