@@ -109,20 +109,23 @@ def player():
     return root
 
 
-# The sniper's view through the scope: the round sight centred at the screen's height,
-# black to the sides, the zoom slider (the scope's field of view in degrees) and the wheel's
-# caption until the wheel has been used. The scope
-# resets the slider to 100, which the range clamps to its widest view, so the first look
-# through the scope already magnifies against the 60 degree view without it. The desktop
-# client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
+# The sniper's view through the scope: the round sight centred, as high as a 16:9 screen,
+# black around it, the zoom slider (the scope's field of view in degrees) and the wheel's
+# caption until the wheel has been used. The scope resets the slider to 100, which the
+# range clamps to its widest view, so the first look through the scope already magnifies
+# against the 60 degree view without it. The desktop client feeds mouse look while an
+# object tagged "ScopeOverlay" is drawn.
 def scope_canvas():
     black = "#000000"
     overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
         rect((0, 0), (1, 1))], "children": [
-        {"name": "Sight", "components": [rect((0.5, 0), (0.5, 1), size=(720, 0)),
+        {"name": "Sight", "components": [rect((0.5, 0.5), (0.5, 0.5), size=(720, 720)),
                                           image("#ffffff", "shooting/scope_overlay")]},
         {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-360, 0)), image(black)]},
         {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(360, 0)), image(black)]},
+        # A screen narrower than 16:9 is taller than the sight: black above and below it.
+        {"name": "Top", "components": [rect((0, 0.5), (1, 1), offset=(0, 360)), image(black)]},
+        {"name": "Bottom", "components": [rect((0, 0), (1, 0.5), offset=(0, -360)), image(black)]},
         {"name": "ZoomSlider", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 48), size=(420, 28)),
             {"type": "Slider", "minValue": SCOPE_FOV[0], "maxValue": SCOPE_FOV[1], "value": SCOPE_FOV[1]}]},
