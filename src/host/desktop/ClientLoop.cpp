@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/desktop/LayoutAudit.h"
 #include "host/desktop/OffscreenTarget.h"
 #include "host/desktop/SdlAudio.h"
 #include "host/headless/App.h"
@@ -21,6 +22,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/RectLayout.h"
 #include "shooting/ScopeHandler.h"
 
 namespace {
@@ -201,8 +203,9 @@ void ClientLoop::ApplyOptions() {
     if (audio_) audio_->SetVolumes(o.musicVolume, o.effectsVolume);
 }
 
-void ClientLoop::DrawOptions() {
-    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(18))) {
+void ClientLoop::DrawOptions(Vec2 screen) {
+    const float pixels = OptionsWindow::kBaseFontPixels * RectLayout::CanvasScale(screen);
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts().For(pixels))) {
         const DesktopOptions::Values before = desktop_.values();
         desktop_.Set(optionsWindow_.values());
         const DesktopOptions::Values& o = desktop_.values();
@@ -270,9 +273,13 @@ void ClientLoop::Present() {
     window_.Swap();
 }
 
+// A picture also tells whether its controls fit the window (the layout test reads it).
 void ClientLoop::Shoot() {
     offscreen_->Bind();
     Draw(offscreen_->width(), offscreen_->height());
+    for (const std::string& problem :
+         LayoutAudit::Check(*widgets_, Vec2(offscreen_->width(), offscreen_->height())))
+        Log::Warning(problem);
     const std::string error = offscreen_->WritePng(*options_.screenshot);
     if (!error.empty()) {
         std::fprintf(stderr, "sniper: --screenshot: %s\n", error.c_str());
@@ -343,7 +350,7 @@ void ClientLoop::Draw(int width, int height) {
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     ads_->Draw(imgui_->OverlayList(), screen);
     if (app_.SavingFails()) saveNotice_->Draw(imgui_->OverlayList(), screen);
-    DrawOptions();
+    DrawOptions(screen);
     imgui_->EndFrame();
     input_->RefreshHover();
     input_->SetScopeUp(widgets_->scopeShown());

@@ -63,7 +63,7 @@ private:
     KeyBindings Bindings();
     // Puts the options to work (look, scope button, keys, sound, window).
     void ApplyOptions();
-    void DrawOptions();
+    void DrawOptions(Vec2 screen);
     void LogOptionWarnings();
     void Draw(int width, int height);
     // Draws the frame into the window and shows it.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <iterator>
 
+#include "host/desktop/AdOverlayView.h"
+
 namespace {
 constexpr struct {
     int width, height;
@@ -61,13 +63,25 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, ImFont* font) {
     if (!open_) return false;
     bool changed = std::exchange(changed_, false);
     const ImGuiIO& io = ImGui::GetIO();
-    ImGui::SetNextWindowPos(ImVec2(io.DisplaySize.x * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
+    // The window grows with the font it is given (a large or high-DPI screen's), and sits
+    // beside the ads the pause and settings windows show at the left edge, never under them.
+    const float scale = font ? font->FontSize / kBaseFontPixels : 1;
+    const float left = AdOverlayView::LeftColumnWidth(Vec2(io.DisplaySize.x, io.DisplaySize.y));
+    const float freeWidth = io.DisplaySize.x - left;
+    ImGui::SetNextWindowPos(ImVec2(left + freeWidth * 0.5f, io.DisplaySize.y * 0.5f), ImGuiCond_Always,
                             ImVec2(0.5f, 0.5f));
     ImGui::SetNextWindowSize(
-        ImVec2(std::min(680.0f, io.DisplaySize.x - 40), std::min(620.0f, io.DisplaySize.y - 40)),
+        ImVec2(std::min(680.0f * scale, freeWidth - 40), std::min(620.0f * scale, io.DisplaySize.y - 40)),
         ImGuiCond_Always);
     ImGui::SetNextWindowBgAlpha(0.97f);
     if (font) ImGui::PushFont(font);
+    const ImGuiStyle& style = ImGui::GetStyle();
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding,
+                        ImVec2(style.WindowPadding.x * scale, style.WindowPadding.y * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                        ImVec2(style.FramePadding.x * scale, style.FramePadding.y * scale));
+    ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing,
+                        ImVec2(style.ItemSpacing.x * scale, style.ItemSpacing.y * scale));
     bool stayOpen = true;
     if (ImGui::Begin("Options", &stayOpen,
                      ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoResize |
@@ -80,6 +94,7 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, ImFont* font) {
         if (ImGui::Button("Close")) stayOpen = false;
     }
     ImGui::End();
+    ImGui::PopStyleVar(3);
     if (font) ImGui::PopFont();
     if (!stayOpen) Close();
     return changed;

@@ -14,6 +14,9 @@ struct ImFont;
 // music and effects volume, window mode, resolution and vsync.
 class OptionsWindow {
 public:
+    // The font size the window's layout is made for; a larger font scales it up.
+    static constexpr float kBaseFontPixels = 18;
+
     bool open() const { return open_; }
     void Open(const DesktopOptions::Values& values);
     void Close();
@@ -21,7 +24,7 @@ public:
     // event was used (nothing else should see it).
     bool Capture(const SDL_Event& event);
     // Draws it when open; true when the values changed (see values()). `bindings` are the
-    // effective ones, shown and checked for conflicts.
+    // effective ones, shown and checked for conflicts; `font` sets the window's scale.
     bool Draw(const KeyBindings& bindings, ImFont* font);
     const DesktopOptions::Values& values() const { return values_; }
 
