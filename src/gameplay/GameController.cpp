@@ -75,6 +75,15 @@ std::string GameController::LevelName(int32_t index) const {
     return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].name : std::string();
 }
 
+std::string GameController::LevelDescription(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].description
+                                              : std::string();
+}
+
+std::shared_ptr<Picture> GameController::LevelPreview(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].preview : nullptr;
+}
+
 void GameController::OnCreate() {
     Instance = this;
     AdMobManager* ads = AdMobManager::Instance();

@@ -96,6 +96,8 @@ public:
 
     int32_t LevelCount() const override { return static_cast<int32_t>(levels.size()); }
     std::string LevelName(int32_t index) const override;
+    std::string LevelDescription(int32_t index) const override;
+    std::shared_ptr<Picture> LevelPreview(int32_t index) const override;
 
 private:
     void TakeLevelFromList();

@@ -150,8 +150,8 @@ protected:
             for (const std::string& value : values) ExpectFits(*label, screen, value);
     }
 
-    static nlohmann::json Campaign() {
-        return nlohmann::json::parse(std::ifstream(kContent / "assets" / "CampaignMaps.json"));
+    static nlohmann::json ReadJson(const fs::path& file) {
+        return nlohmann::json::parse(std::ifstream(file));
     }
 
     static inline std::unique_ptr<UiFonts> fonts_;
@@ -173,10 +173,11 @@ TEST_F(LayoutFitTest, EveryWindowFitsEveryScreenSize) {
     EXPECT_GT(windows, 20);
 }
 
-// The texts the game writes from what a mission holds fit where they are shown.
+// The texts the game writes from what a mission or a wave level holds fit where they are
+// shown.
 TEST_F(LayoutFitTest, EveryMissionsTextsFitTheirBoxes) {
     std::vector<std::string> objectives, summaries, names, regions;
-    const nlohmann::json campaign = Campaign();
+    const nlohmann::json campaign = ReadJson(kContent / "assets" / "CampaignMaps.json");
     for (const auto& region : campaign["maps"]) {
         regions.push_back(region["name"]);
         for (const auto& group : region["missionGroups"])
@@ -195,6 +196,15 @@ TEST_F(LayoutFitTest, EveryMissionsTextsFitTheirBoxes) {
         causes.push_back(DefeatCause::LineFor(kind));
         messages.push_back(causes.back() + "\nTake a breath and try again.");
     }
+    std::vector<std::string> levelNames, levelLines;
+    for (const auto& level :
+         ReadJson(kContent / "templates" / "WaveLevelList.json")["root"]["components"][0]["levels"]) {
+        levelNames.push_back(level["name"]);
+        levelLines.push_back(level["description"]);
+    }
+    ExpectEachFits("LevelButton", "txtName", levelNames);
+    ExpectEachFits("WinLevelList", "txtLevelNo", levelNames);
+    ExpectEachFits("WinLevelList", "txtDescription", levelLines);
     ExpectEachFits("WinDefeat", "Subtitle", causes);
     ExpectEachFits("WinLevelFail", "Panel/Message", messages);
 }

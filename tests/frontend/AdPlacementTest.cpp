@@ -103,7 +103,10 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     Play("GamePlay");
     ExpectClearOfAds("briefing");
     Press("WinInstructions/Panel/btnStart");
-    ExpectClearOfAds("mission HUD");
+    ExpectClearOfAds("tutorial briefing");
+    Press("Tutorial/Window/btnNext");
+    Press("Tutorial/Window/btnNext");
+    ExpectClearOfAds("mission HUD with the tutorial's hint");
     Press("WinObjective/btnPause");
     ExpectClearOfAds("pause");
     Press("WinPause/Panel/btnResume");
