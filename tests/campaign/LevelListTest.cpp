@@ -108,8 +108,7 @@ TEST_F(LevelListTest, ModeButtonsRecordAndMarkTheModeAndSoundsFollowTheSwitch) {
     ModeHandler* modes = GameObject::Create("Modes")->AddComponent<ModeHandler>();
     modes->SoundClick = engine.Template("Click");
     for (int i = 0; i < 3; ++i)
-        modes->modes.push_back(
-            Modes{.name = "Mode", .selectedMark = GameObject::Create("Mark", &modes->transform())});
+        modes->modes.emplace_back().selectedMark = GameObject::Create("Mark", &modes->transform());
     engine.Step(Time::kFixedStep);
     EXPECT_TRUE(modes->modes[0].selectedMark->activeSelf()) << "a fresh install's mode is marked";
     EXPECT_TRUE(modes->CallHandler("ModeButtonClick", "2"));

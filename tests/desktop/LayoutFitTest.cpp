@@ -98,10 +98,11 @@ protected:
         for (const Transform* t = control.transform().parent(); t; t = t->parent()) {
             const GameObject& holder = *t->gameObject();
             if (holder.GetComponent<Canvas>()) break;
-            if (holder.GetComponent<Image>() && holder.GetComponent<RectLayout>())
+            if (holder.GetComponent<Image>() && holder.GetComponent<RectLayout>()) {
                 EXPECT_TRUE(Inside(rect, OnScreen(holder, screen)))
                     << PathOf(control) << " sticks out of " << PathOf(holder) << " at " << screen.x << "x"
                     << screen.y;
+            }
         }
     }
 
