@@ -21,6 +21,8 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Text.h"
 #include "shooting/FinalShotCamera.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ShootBullet.h"
@@ -74,7 +76,9 @@ protected:
     }
 };
 
+// A new player's: the tutorial's hint is up, and gives way to the flight.
 TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) {
+    Preferences::Store().SetInt("TutorialDone", 0);
     Advance(8);
     GameManager* game = GameManager::Instance();
     ASSERT_TRUE(game->winInstructions);
@@ -82,6 +86,12 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
         game->winInstructions->transform().Find("Panel/btnStart")->gameObject()->GetComponent<Button>();
     ASSERT_TRUE(start && start->Click());
     Advance(0.1f);
+    for (int line = 0; line < 2; ++line) {
+        At("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
+        Advance(kFrame);
+    }
+    const Text* hint = At("Tutorial/Hints/Look")->GetComponent<Text>();
+    ASSERT_TRUE(Canvas::IsDrawn(*hint));
     GameObject* playerObj = game->player.Get();
     auto* player = playerObj->GetComponent<PlayerCharacter>();
     auto* input = playerObj->GetComponent<PlayerInput>();
@@ -110,6 +120,7 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     Advance(kFrame);
     EXPECT_EQ(FindObjectOfType<PauseManager>(), nullptr);
     EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(Canvas::IsDrawn(*hint)) << "the tutorial's hint over the bullet camera";
 
     // What the bullet's view shows: the bullet camera is on top and draws none of the
     // player's held weapon, which sits right beside the muzzle it starts from.
