@@ -13,8 +13,10 @@
 #include "host/desktop/TextLayout.h"
 #include "host/desktop/UiFonts.h"
 #include "platform/content/ContentFolder.h"
+#include "platform/dialogue/DialogueUI.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -106,10 +108,11 @@ protected:
         }
     }
 
-    void CheckWindow(const GameObject& root) {
+    // `hiddenToo`: parts authored hidden are checked as well (a scene's, shown in turn).
+    void CheckWindow(const GameObject& root, bool hiddenToo = false) {
         std::vector<const Text*> labels;
         std::vector<const Button*> buttons;
-        Walk(root, labels, buttons);
+        Walk(root, hiddenToo, labels, buttons);
         for (const Vec2& screen : kScreens) {
             for (const Text* label : labels) {
                 ExpectFits(*label, screen, label->text);
@@ -128,13 +131,13 @@ protected:
         }
     }
     // The parts shown together: a part authored hidden is shown on its own later.
-    static void Walk(const GameObject& go, std::vector<const Text*>& labels,
+    static void Walk(const GameObject& go, bool hiddenToo, std::vector<const Text*>& labels,
                      std::vector<const Button*>& buttons) {
         if (const Text* t = go.GetComponent<Text>()) labels.push_back(t);
         if (const Button* b = go.GetComponent<Button>()) buttons.push_back(b);
         for (size_t i = 0; i < go.transform().childCount(); ++i) {
             const GameObject& child = *go.transform().GetChild(i)->gameObject();
-            if (child.activeSelf()) Walk(child, labels, buttons);
+            if (hiddenToo || child.activeSelf()) Walk(child, hiddenToo, labels, buttons);
         }
     }
 
@@ -172,6 +175,32 @@ TEST_F(LayoutFitTest, EveryWindowFitsEveryScreenSize) {
         ++windows;
     }
     EXPECT_GT(windows, 20);
+}
+
+// The mission scene's own canvases (the tutorial, the controls strip, the combat
+// read-outs, the scope) as it loads, every hint and the briefing's lines included.
+TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
+    ASSERT_TRUE(engine_.LoadScene("GamePlay"));
+    engine_.Step(Time::kFixedStep);
+    int canvases = 0;
+    for (const char* name : {"Tutorial", "WinControls", "CombatHud", "ScopeCanvas"}) {
+        GameObject* root = nullptr;
+        engine_.ForEachObject(
+            [&](GameObject& go) {
+                if (go.name == name && !go.transform().parent()) root = &go;
+                return root == nullptr;
+            },
+            true);
+        ASSERT_NE(root, nullptr) << name;
+        SCOPED_TRACE(name);
+        CheckWindow(*root, true);
+        if (const auto* dialogue = root->GetComponent<DialogueUI>())
+            for (const Vec2& screen : kScreens)
+                for (const DialogueLine& line : dialogue->lines)
+                    ExpectFits(*dialogue->txtLine, screen, line.text);
+        ++canvases;
+    }
+    EXPECT_EQ(canvases, 4);
 }
 
 // The texts the game writes from what a mission or a wave level holds fit where they are
