@@ -230,6 +230,7 @@ def controller(records):
          "winVictory": gameplay.ref("WinVictory"),
          "winMissionComplete": {"template": "WinWaveComplete"},
          "winDefeat": gameplay.ref("WinDefeat"),
+         "txtDefeatCause": gameplay.ref("WinDefeat/Subtitle", "Text"),
          "winMissionFail": {"template": "WinWaveFail"},
          "winRateUs": gameplay.ref("WinRateUs"),
          "waveImages": [gameplay.ref(f"WinObjective/Waves/Marker{i}") for i in range(5)],

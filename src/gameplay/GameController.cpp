@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
@@ -31,6 +32,7 @@ void GameController::Fields(FieldVisitor& v) {
     v.Field("winVictory", winVictory);
     v.Field("winMissionComplete", winMissionComplete);
     v.Field("winDefeat", winDefeat);
+    v.Field("txtDefeatCause", txtDefeatCause);
     v.Field("winMissionFail", winMissionFail);
     v.Field("winRateUs", winRateUs);
     v.Field("waveImages", waveImages);
@@ -152,6 +154,7 @@ void GameController::OnInstructionStartClick() {
 void GameController::InitPlayer() {
     if (!player) return;
     player->SetActive(true);
+    defeatCause.Watch(player->GetComponentInChildren<PlayerCharacter>(true), this);
     const Levels* lv = level();
     if (!lv) return;
     WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
@@ -225,6 +228,7 @@ void GameController::MissionSuccess() {
 }
 
 void GameController::ShowDefeat() {
+    if (txtDefeatCause) txtDefeatCause->text = defeatCause.Line();
     if (winDefeat) winDefeat->SetActive(true);
 }
 
