@@ -161,7 +161,8 @@ def text(name, rect_, value, size, color="#ffffff", alignment="Center"):
 # advanced with NEXT, the mission held still under it), then one hint per control, each in
 # the place of the one before three seconds after the player first uses it. The
 # controller shows it when the first mission starts until it has been played to its end.
-# Right of the medium rectangle's place and below the top banner.
+# Right of the medium rectangle's place and below the top banner; each hint on a dark band
+# so it reads over a bright sky.
 TUTORIAL_STEPS = [
     ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse"),
     ("Scope", "LookTrack", "Zoom", "SCOPE: right button or Z"),
@@ -187,12 +188,12 @@ def tutorial():
             {"type": "Image", "picture": "frontend/button_green"}, {"type": "Button"}], "children": [
             text("Label", rect((0, 0), (1, 1)), "NEXT", 34)]},
     ]}
-    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(560, 88),
+    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(440, 88),
                                                   pivot=(1, 1))], "children": [
         {"name": name, "active": False, "components": [
-            rect((0, 1), (1, 1), offset=(0, -24), size=(0, 40)),
+            rect((0, 1), (1, 1), offset=(0, -24), size=(0, 44)), image("#00000080"),
             {"type": "Text", "text": f"{i + 1}/{len(TUTORIAL_STEPS)}  {hint}", "fontSize": 26, "color": "#ffe9a8",
-             "alignment": "Right"},
+             "alignment": "Center"},
             {"type": "TutorialInfo", "tutorialButtons": button, "AxixString": control}]}
         for i, (name, button, control, hint) in enumerate(TUTORIAL_STEPS)]}
     return {"name": "Tutorial", "active": False, "components": [
