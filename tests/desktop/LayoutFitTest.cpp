@@ -203,9 +203,9 @@ TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
     EXPECT_EQ(canvases, 4);
 }
 
-// The texts the game writes from what a mission or a wave level holds fit where they are
-// shown.
-TEST_F(LayoutFitTest, EveryMissionsTextsFitTheirBoxes) {
+// The texts the game writes from what a mission or a wave level holds, and the names of
+// the rifles and characters, fit where they are shown.
+TEST_F(LayoutFitTest, TheTextsTheGameWritesFitTheirBoxes) {
     std::vector<std::string> objectives, summaries, names, regions;
     const nlohmann::json campaign = ReadJson(kContent / "assets" / "CampaignMaps.json");
     for (const auto& region : campaign["maps"]) {
@@ -235,6 +235,17 @@ TEST_F(LayoutFitTest, EveryMissionsTextsFitTheirBoxes) {
     ExpectEachFits("LevelButton", "txtName", levelNames);
     ExpectEachFits("WinLevelList", "txtLevelNo", levelNames);
     ExpectEachFits("WinLevelList", "txtDescription", levelLines);
+    std::vector<std::string> weapons, categories, characters;
+    for (const auto& category : ReadJson(kContent / "assets" / "Weapons.json")["weaponsData"]) {
+        categories.push_back(category["name"]);
+        for (const auto& weapon : category["weaponsList"]) weapons.push_back(weapon["name"]);
+    }
+    for (const auto& character : ReadJson(kContent / "assets" / "Characters.json")["characters"])
+        characters.push_back(character["name"]);
+    ExpectEachFits("WeaponListButton", "txtName", weapons);
+    ExpectEachFits("WinWeaponStore", "WinWeaponList/txtWeaponName", weapons);
+    ExpectEachFits("WeaponCatButton", "txtName", categories);
+    ExpectEachFits("WinCharacterSelection", "Panel/txtWeaponName", characters);
     ExpectEachFits("WinDefeat", "Subtitle", causes);
     ExpectEachFits("WinLevelFail", "Panel/Message", messages);
 }
