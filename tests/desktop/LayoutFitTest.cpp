@@ -206,21 +206,24 @@ TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
 // The texts the game writes from what a mission or a wave level holds, and the names of
 // the rifles and characters, fit where they are shown.
 TEST_F(LayoutFitTest, TheTextsTheGameWritesFitTheirBoxes) {
-    std::vector<std::string> objectives, summaries, names, regions;
+    std::vector<std::string> objectives, summaries, names, regions, groups;
     const nlohmann::json campaign = ReadJson(kContent / "assets" / "CampaignMaps.json");
     for (const auto& region : campaign["maps"]) {
         regions.push_back(region["name"]);
-        for (const auto& group : region["missionGroups"])
+        for (const auto& group : region["missionGroups"]) {
+            groups.push_back(group["name"]);
             for (const auto& mission : group["missions"]) {
                 objectives.push_back(mission["missionObjective"]);
                 summaries.push_back(mission.value("missionSummary", ""));
                 names.push_back(mission["name"]);
             }
+        }
     }
     ExpectEachFits("WinInstructions", "Panel/txtObjective", objectives);
     ExpectEachFits("WinMapSelection", "winMissions/txtMissionObjective", summaries);
     ExpectEachFits("WinMapSelection", "winMissions/txtMissionHeader", names);
     ExpectEachFits("WinMapSelection", "winMaps/MapSelect", regions);
+    ExpectEachFits("MissionGroupButton", "txtName", groups);
     std::vector<std::string> causes, messages;
     for (auto kind : {DefeatCause::Kind::Unknown, DefeatCause::Kind::Zombies, DefeatCause::Kind::Gunfire}) {
         causes.push_back(DefeatCause::LineFor(kind));
