@@ -72,6 +72,9 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_FALSE(Shown("WinObjective"));
     StartMission();
     ASSERT_FALSE(HasFailure());
+    // The kill label counts toward the first wave before it comes, never "0/0".
+    const int32_t firstWave = LevelManager::Instance()->level()->waves.front().size();
+    EXPECT_EQ(Label("WinObjective/Kills/txtTargetEnemy"), "0/" + std::to_string(firstWave));
 
     GameManager* game = GameManager::Instance();
     GameObject* player = game->player.Get();
