@@ -134,38 +134,46 @@ def player():
     return root
 
 
-# The sniper's view through the scope: the round sight centred at the screen's height,
-# black to the sides, and the zoom slider (the scope's field of view in degrees). The scope
-# resets the slider to 100, which the range clamps to its widest view, so the first look
-# through the scope already magnifies against the 60 degree view without it. The desktop
-# client feeds mouse look while an object tagged "ScopeOverlay" is drawn.
+# The sniper's view through the scope: the round sight centred, as high as a 16:9 screen,
+# black around it, the zoom slider (the scope's field of view in degrees) and the wheel's
+# caption until the wheel has been used. The scope resets the slider to 100, which the
+# range clamps to its widest view, so the first look through the scope already magnifies
+# against the 60 degree view without it. The desktop client feeds mouse look while an
+# object tagged "ScopeOverlay" is drawn.
 def scope_canvas():
     black = "#000000"
     overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
         rect((0, 0), (1, 1))], "children": [
-        {"name": "Sight", "components": [rect((0.5, 0), (0.5, 1), size=(720, 0)),
+        {"name": "Sight", "components": [rect((0.5, 0.5), (0.5, 0.5), size=(720, 720)),
                                           image("#ffffff", "shooting/scope_overlay")]},
         {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-360, 0)), image(black)]},
         {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(360, 0)), image(black)]},
+        # A screen narrower than 16:9 is taller than the sight: black above and below it.
+        {"name": "Top", "components": [rect((0, 0.5), (1, 1), offset=(0, 360)), image(black)]},
+        {"name": "Bottom", "components": [rect((0, 0), (1, 0.5), offset=(0, -360)), image(black)]},
         {"name": "ZoomSlider", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 48), size=(420, 28)),
             {"type": "Slider", "minValue": SCOPE_FOV[0], "maxValue": SCOPE_FOV[1], "value": SCOPE_FOV[1]}]},
         {"name": "ZoomCaption", "components": [
             rect((0.5, 0), (0.5, 0), offset=(0, 90), size=(420, 32)),
             {"type": "Text", "text": "WHEEL TO ZOOM", "fontSize": 22, "color": "#d8d8d8",
-             "alignment": "Center"}]},
+             "alignment": "Center"},
+            {"type": "ZoomHint"}]},
     ]}
     return {"name": "ScopeCanvas", "components": [{"type": "Canvas", "sortOrder": 5}], "children": [overlay]}
 
 
 # The controls strip shown while the mission is played (the touch-controls overlay's place),
 # right of the medium rectangle's place so the pause and result windows' ad leaves it clear.
+# The words sit on a dark band: the held rifle passes behind the strip's middle.
 def controls():
     hint = "RIGHT BUTTON: SCOPE    WHEEL: ZOOM    SHIFT: HOLD BREATH    LEFT BUTTON: FIRE    R: RELOAD    ESC: PAUSE"
     return {"name": "WinControls", "components": [{"type": "Canvas", "sortOrder": 8}], "children": [
+        {"name": "Band", "components": [
+            rect((0.5, 0), (0.5, 0), offset=(150, 8), size=(960, 36), pivot=(0.5, 0)), image("#000000a0")]},
         {"name": "Hint", "components": [
-            rect((0.5, 0), (0.5, 0), offset=(150, 14), size=(960, 26), pivot=(0.5, 0)),
-            {"type": "Text", "text": hint, "fontSize": 18, "color": "#ffffffb0", "alignment": "Center"}]},
+            rect((0.5, 0), (0.5, 0), offset=(150, 13), size=(940, 26), pivot=(0.5, 0)),
+            {"type": "Text", "text": hint, "fontSize": 18, "color": "#ffffffd8", "alignment": "Center"}]},
     ]}
 
 
@@ -175,10 +183,11 @@ def text(name, rect_, value, size, color="#ffffff", alignment="Center"):
 
 
 # The controls tutorial of the campaign's first mission: a short briefing (the dialogue,
-# advanced with NEXT), then one hint per control, each shown three seconds after the
-# player first uses the one before; the hints stay up as a checklist. The controller shows
-# it when the first mission starts until it has been played to its end. Right of the
-# medium rectangle's place and below the top banner.
+# advanced with NEXT, the mission held still under it), then one hint per control, each in
+# the place of the one before three seconds after the player first uses it. The
+# controller shows it when the first mission starts until it has been played to its end.
+# Right of the medium rectangle's place and below the top banner; each hint on a dark band
+# so it reads over a bright sky.
 TUTORIAL_STEPS = [
     ("Look", "LookTrack", "Mouse X", "LOOK: move the mouse"),
     ("Scope", "LookTrack", "Zoom", "SCOPE: right button or Z"),
@@ -204,11 +213,12 @@ def tutorial():
             {"type": "Image", "picture": "frontend/button_green"}, {"type": "Button"}], "children": [
             text("Label", rect((0, 0), (1, 1)), "NEXT", 34)]},
     ]}
-    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(560, 300),
+    hints = {"name": "Hints", "components": [rect((1, 1), (1, 1), offset=(-24, -200), size=(440, 88),
                                                   pivot=(1, 1))], "children": [
         {"name": name, "active": False, "components": [
-            rect((0, 1), (1, 1), offset=(0, -24 - 44 * i), size=(0, 40)),
-            {"type": "Text", "text": f"{i + 1}. {hint}", "fontSize": 26, "color": "#ffe9a8", "alignment": "Right"},
+            rect((0, 1), (1, 1), offset=(0, -24), size=(0, 44)), image("#00000080"),
+            {"type": "Text", "text": f"{i + 1}/{len(TUTORIAL_STEPS)}  {hint}", "fontSize": 26, "color": "#ffe9a8",
+             "alignment": "Center"},
             {"type": "TutorialInfo", "tutorialButtons": button, "AxixString": control}]}
         for i, (name, button, control, hint) in enumerate(TUTORIAL_STEPS)]}
     return {"name": "Tutorial", "active": False, "components": [
@@ -291,6 +301,7 @@ def game_manager():
          "winVictory": ref("WinVictory"),
          "winLevelComplete": {"template": "WinLevelComplete"},
          "winDefeat": ref("WinDefeat"),
+         "txtDefeatCause": ref("WinDefeat/Subtitle", "Text"),
          "winLevelFail": {"template": "WinLevelFail"},
          "pnWait": ref("PnWait"),
          "winRateUs": ref("WinRateUs"),

@@ -676,7 +676,17 @@ def texts(mission, group_name, mix, reinforcements, place):
             line += f", then {reinforcements} walkers as reinforcements"
         waves_text.append(line + ".")
     description = f"{group_name} {mission['Id'] + 1}: {wave_word} from the {place['post'].lower()}. " + " ".join(waves_text)
-    return objective, description
+    return objective, description, summary_text(hunters, armed, reinforcements, wave_word)
+
+
+# The mission selection's one-line objective: who comes, in how many waves.
+def summary_text(hunters, armed, reinforcements, wave_word):
+    zombies = sum(hunters.values()) + reinforcements
+    gunmen = sum(armed.values())
+    parts = [f"{zombies} zombie{'s' if zombies != 1 else ''}"] if zombies else []
+    if gunmen:
+        parts.append(f"{gunmen} gunm{'e' if gunmen != 1 else 'a'}n")
+    return f"{' and '.join(parts)} in {wave_word}"
 
 
 def face(spot, aim):
@@ -762,7 +772,7 @@ def level(group_index, mission, place, n, rng, group_name):
     else:
         raise SystemExit(f"{path}: no layout gives every enemy a spot in view")
     # Mission totals count the reinforcements too.
-    objective, description = texts(mission, group_name, mix, reinforcements, place)
+    objective, description, summary = texts(mission, group_name, mix, reinforcements, place)
     # The player starts at the parapet facing the enemies' spawn points, tipped down to
     # their mean distance so the released waves are in view.
     sx, sy, sz = lay.player
@@ -804,8 +814,8 @@ def level(group_index, mission, place, n, rng, group_name):
         "waves": waves,
     }
     total = sum(len(w) for w in mix) + reinforcements
-    summary = {"mix": mix, "reinforcements": reinforcements, "tier": tier, "post height": lay.h}
-    return obj, record, objective, description, total, summary
+    report = {"mix": mix, "reinforcements": reinforcements, "tier": tier, "post height": lay.h}
+    return obj, record, (objective, description, summary), total, report
 
 
 def landscape_name(place):
@@ -823,14 +833,15 @@ def template(group_index, group, place, first_n):
     name = f"MissionGroup{group_index}"
     levels, records = [], []
     for i, mission in enumerate(group["missions"]):
-        obj, record, objective, description, total, summary = level(
+        obj, record, (objective, description, summary), total, report = level(
             group_index, mission, place, first_n + i, rng, group["name"])
         levels.append(obj)
         records.append(record)
         mission["missionObjective"] = objective
+        mission["missionSummary"] = summary
         mission["Description"] = description
         mission["target"] = total
-        print(f"  {mission['name']}: {summary}")
+        print(f"  {mission['name']}: {report}")
     return {"root": {
         "name": name,
         "components": [{"type": "LevelManager", "levels": records}],

@@ -79,6 +79,19 @@ def campaign_level(n):
     return f"MissionGroup{g}/Levels/Level {k}", obj, record
 
 
+def campaign_groups():
+    campaign = json.loads((CONTENT / "assets" / "CampaignMaps.json").read_text())
+    return [g for region in campaign["maps"] for g in region["missionGroups"]]
+
+
+# What the level list shows of a level: its place's picture and a line of who comes.
+def list_entry(n, summary=None):
+    g, k = divmod(n, MISSIONS_PER_GROUP)
+    group = campaign_groups()[g]
+    line = summary or group["missions"][k]["missionSummary"]
+    return {"description": f"{group['name']}: {line}", "preview": group["spriteMissionGroup"]}
+
+
 def levels():
     objects, records = [], []
     for i, n in enumerate(MISSIONS):
@@ -90,7 +103,7 @@ def levels():
         objects.append(obj)
         records.append({"name": f"Level {i + 1}", "levelObj": record["levelObj"],
                         "levelStartPos": record["startPos"], "showInstructions": False,
-                        "instructions": record["instructions"], "waves": record["waves"]})
+                        "instructions": record["instructions"], "waves": record["waves"], **list_entry(n)})
     obj, record = horde(len(objects))
     objects.append(obj)
     records.append(record)
@@ -183,7 +196,8 @@ def horde(index):
               "playerPenetration": HORDE_PENETRATION,
               "instructions": f"Hold the harbour office against {total} zombies in {len(HORDE_WAVES)} waves, "
                               f"the last of {HORDE_WAVES[-1]} at once.",
-              "waves": waves}
+              "waves": waves,
+              **list_entry(HORDE_LAYOUT, f"{total} zombies in {len(HORDE_WAVES)} waves, {HORDE_WAVES[-1]} at once")}
     return obj, record
 
 
@@ -216,6 +230,7 @@ def controller(records):
          "winVictory": gameplay.ref("WinVictory"),
          "winMissionComplete": {"template": "WinWaveComplete"},
          "winDefeat": gameplay.ref("WinDefeat"),
+         "txtDefeatCause": gameplay.ref("WinDefeat/Subtitle", "Text"),
          "winMissionFail": {"template": "WinWaveFail"},
          "winRateUs": gameplay.ref("WinRateUs"),
          "waveImages": [gameplay.ref(f"WinObjective/Waves/Marker{i}") for i in range(5)],
@@ -265,7 +280,7 @@ def main():
     level_objects, records = levels()
     write(CONTENT / "scenes" / "WaveLevel.json", scene(level_objects, records))
     # The level list (another scene) reads the names from this data-only copy.
-    names = [{"name": r["name"]} for r in records]
+    names = [{"name": r["name"], "description": r["description"], "preview": r["preview"]} for r in records]
     write(CONTENT / "templates" / "WaveLevelList.json",
           {"root": {"name": "WaveLevelList", "components": [{"type": "GameController", "levels": names}]}}, 2)
     write(CONTENT / "templates" / "WinWaveComplete.json",

@@ -20,6 +20,8 @@ void LevelManagerHandler::Fields(FieldVisitor& v) {
     v.Field("btnBack", btnBack);
     v.Field("txtCoins", txtCoins);
     v.Field("txtLevelNo", txtLevelNo);
+    v.Field("txtDescription", txtDescription);
+    v.Field("imgPreview", imgPreview);
     v.Field("nextSceneName", nextSceneName);
     v.Field("backSceneName", backSceneName);
 }
@@ -57,12 +59,13 @@ void LevelManagerHandler::SpawnLevelButton(int32_t a) {
     button->name = "Level" + std::to_string(a);  // scripts tell the buttons apart by name
     initObjects[static_cast<size_t>(a)] = button;
     LevelButtonHandler* handler = button->GetComponent<LevelButtonHandler>();
-    if (handler && handler->txtName) handler->txtName->text = LevelName(a);
+    const bool open = Preferences::Store().GetInt(LevelKey(a)) == 1;
+    if (handler) handler->SetValues(LevelName(a), open, 0);
     ShowBorder(a, false);
     // The highest open level wins: what the player highlighted last time is not kept.
-    if (Preferences::Store().GetInt(LevelKey(a)) == 1) {
+    if (open) {
         GlobalValue::SetCurrentLevel(a);
-        if (txtLevelNo) txtLevelNo->text = LevelName(a);
+        ShowDetails(a);
     }
     if (handler && handler->levelButtonObj)
         handler->levelButtonObj->AddListener(this, [this, a] { LevelButtonClick(a); });
@@ -84,10 +87,20 @@ std::string LevelManagerHandler::LevelName(int32_t index) const {
     return source_ && index >= 0 && index < source_->LevelCount() ? source_->LevelName(index) : std::string();
 }
 
+void LevelManagerHandler::ShowDetails(int32_t index) {
+    const bool known = source_ && index >= 0 && index < source_->LevelCount();
+    if (txtLevelNo) txtLevelNo->text = LevelName(index);
+    if (txtDescription) txtDescription->text = known ? source_->LevelDescription(index) : std::string();
+    if (imgPreview) {
+        imgPreview->picture = known ? source_->LevelPreview(index) : nullptr;
+        imgPreview->SetEnabled(imgPreview->picture != nullptr);
+    }
+}
+
 void LevelManagerHandler::LevelButtonClick(int32_t index) {
     GlobalValue::SetCurrentLevel(index);
     for (int32_t i = 0; i < static_cast<int32_t>(initObjects.size()); ++i) ShowBorder(i, false);
-    if (txtLevelNo) txtLevelNo->text = LevelName(index);
+    ShowDetails(index);
     ShowBorder(index, true);
 }
 

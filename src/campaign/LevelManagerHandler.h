@@ -10,6 +10,7 @@
 #include "core/GlobalValue.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 // The level list of the "LevelSelection" scene (template "WinLevelList"): one button per
@@ -22,6 +23,7 @@
 // Object paths in the spawned window, for scripts:
 //   WinLevelList/Levels/Level<n>  level button n (0, 1, 2, ...)
 //   WinLevelList/txtLevelNo       the highlighted level's name (Text)
+//   WinLevelList/txtDescription   its place and who comes (Text)
 //   WinLevelList/Bank/txtCoins    coins (Text)
 //   WinLevelList/btnPlay          Play
 //   WinLevelList/btnBack          Back
@@ -34,6 +36,8 @@ public:
     Ref<GameObject> levelBtnTemplate;
     Ref<Button> btnPlay, btnBack;
     Ref<Text> txtCoins, txtLevelNo;
+    Ref<Text> txtDescription;  // optional: where the highlighted level is and who comes
+    Ref<Image> imgPreview;     // optional: the highlighted level's place
     SceneName nextSceneName = "Loading";
     SceneName backSceneName = "CharacterSelection";
     std::vector<Ref<GameObject>> initObjects;  // the level buttons, by level index
@@ -44,7 +48,7 @@ public:
     void OnStart() override;
     static const HandlerTable& Handlers();
 
-    // Highlights level `index` and remembers it; no lock check.
+    // Highlights level `index` and remembers it (a locked level's button cannot be pressed).
     void LevelButtonClick(int32_t index);
     void PlayClick();
     void BackClick();
@@ -55,6 +59,8 @@ private:
     void SpawnLevelButton(int32_t a);
     void ShowBorder(int32_t index, bool shown);
     std::string LevelName(int32_t index) const;
+    // The name, line and picture of the highlighted level.
+    void ShowDetails(int32_t index);
     void ClickSound();
 
     const LevelListSource* source_ = nullptr;

@@ -129,7 +129,7 @@ void MapManager::UpdateMissionGroup(MissionGroups* missionGroup) {
 
 void MapManager::UpdateMission(Missions* mission) {
     ActiveMission_ = mission;
-    if (txtMissionObjective) txtMissionObjective->text = mission ? kMissionObjectiveText : "";
+    if (txtMissionObjective) txtMissionObjective->text = mission ? mission->missionSummary : "";
     if (txtMissionHeader) txtMissionHeader->text = mission ? mission->name : "";
     if (txtRewardCoins)
         txtRewardCoins->text =

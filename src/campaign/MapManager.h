@@ -30,14 +30,13 @@
 //   WinMapSelection/winMaps/Locked                     shown over a locked region
 //   WinMapSelection/winMaps/Locked/Card/txtLocked      what opens it (Text)
 //   WinMapSelection/winMissions/txtMissionHeader       mission title (Text)
-//   WinMapSelection/winMissions/txtMissionObjective    objective (Text)
+//   WinMapSelection/winMissions/txtMissionObjective    who comes, in how many waves (Text)
 //   WinMapSelection/winMissions/Reward/txtRewardCoins  reward (Text)
 //   WinMapSelection/winMissions/btnLevelBack           previous mission
 //   WinMapSelection/winMissions/btnLevelNext           next mission
 //   WinMapSelection/winMissions/btnPlay                Play
 class MapManager : public Singleton<MapManager> {
 public:
-    static constexpr const char* kMissionObjectiveText = "Kill Zombies";
     static constexpr float kMissionGroupScale = 0.7f;
 
     Ref<GameObject> winMaps, winMissions;  // map view and mission view

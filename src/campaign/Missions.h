@@ -16,6 +16,7 @@ struct Missions {
     std::string missionHeader;
     std::string Description;
     std::string missionObjective;  // shown when the mission starts
+    std::string missionSummary;    // one line for the mission selection: who comes, how many waves
     int32_t target = 1;
     bool showTime = false;
     float time = 0;                 // seconds
@@ -32,6 +33,7 @@ struct Missions {
         v.Field("missionHeader", missionHeader);
         v.Field("Description", Description);
         v.Field("missionObjective", missionObjective);
+        v.Field("missionSummary", missionSummary);
         v.Field("target", target);
         v.Field("showTime", showTime);
         v.Field("time", time);

@@ -8,6 +8,7 @@
 #include "platform/engine/Log.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/NpcRegistry.h"
+#include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
@@ -31,6 +32,7 @@ void GameController::Fields(FieldVisitor& v) {
     v.Field("winVictory", winVictory);
     v.Field("winMissionComplete", winMissionComplete);
     v.Field("winDefeat", winDefeat);
+    v.Field("txtDefeatCause", txtDefeatCause);
     v.Field("winMissionFail", winMissionFail);
     v.Field("winRateUs", winRateUs);
     v.Field("waveImages", waveImages);
@@ -73,6 +75,15 @@ const Levels* GameController::level() const {
 
 std::string GameController::LevelName(int32_t index) const {
     return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].name : std::string();
+}
+
+std::string GameController::LevelDescription(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].description
+                                              : std::string();
+}
+
+std::shared_ptr<Picture> GameController::LevelPreview(int32_t index) const {
+    return index >= 0 && index < LevelCount() ? levels[static_cast<size_t>(index)].preview : nullptr;
 }
 
 void GameController::OnCreate() {
@@ -135,11 +146,15 @@ void GameController::OpenNextLevel() {
 void GameController::OnInstructionStartClick() {
     StartRoutine("CreateWave", CreateWave(WaveRules::kFirstWaveDelay));
     InitPlayer();
+    // The kill label counts toward the first wave from the start, never "0/0".
+    if (const Levels* lv = level(); lv && !lv->waves.empty())
+        WaveRules::ShowKills(txtTargetEnemy.Get(), 0, lv->waves.front());
 }
 
 void GameController::InitPlayer() {
     if (!player) return;
     player->SetActive(true);
+    defeatCause.Watch(player->GetComponentInChildren<PlayerCharacter>(true), this);
     const Levels* lv = level();
     if (!lv) return;
     WaveRules::PlacePlayer(player.Get(), lv->levelStartPos.Get());
@@ -213,6 +228,7 @@ void GameController::MissionSuccess() {
 }
 
 void GameController::ShowDefeat() {
+    if (txtDefeatCause) txtDefeatCause->text = defeatCause.Line();
     if (winDefeat) winDefeat->SetActive(true);
 }
 

@@ -7,6 +7,7 @@
 
 #include "audio/SoundManager.h"
 #include "campaign/LevelListSource.h"
+#include "gameplay/DefeatCause.h"
 #include "gameplay/Levels.h"
 #include "platform/engine/Component.h"
 
@@ -51,6 +52,7 @@ public:
     Ref<GameObject> winVictory;
     Ref<GameObject> winMissionComplete;  // template
     Ref<GameObject> winDefeat;
+    Ref<Text> txtDefeatCause;        // the defeat panel's line: what brought the player down
     Ref<GameObject> winMissionFail;  // template
     Ref<GameObject> winRateUs;
     std::vector<Ref<GameObject>> waveImages;
@@ -64,6 +66,7 @@ public:
     int32_t starCount = 0;
     std::shared_ptr<AudioClip> audioVictory;
     Ref<SoundManager> soundManager;  // found when created
+    DefeatCause defeatCause;         // told by the player's hits once the level starts
 
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
@@ -96,6 +99,8 @@ public:
 
     int32_t LevelCount() const override { return static_cast<int32_t>(levels.size()); }
     std::string LevelName(int32_t index) const override;
+    std::string LevelDescription(int32_t index) const override;
+    std::shared_ptr<Picture> LevelPreview(int32_t index) const override;
 
 private:
     void TakeLevelFromList();

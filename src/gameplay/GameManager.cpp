@@ -7,6 +7,7 @@
 #include "frontend/ScreenManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseManager.h"
+#include "gameplay/TutorialManager.h"
 #include "platform/anim/Animator.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/Log.h"
@@ -29,6 +30,7 @@ void GameManager::Fields(FieldVisitor& v) {
     v.Field("winVictory", winVictory);
     v.Field("winLevelComplete", winLevelComplete);
     v.Field("winDefeat", winDefeat);
+    v.Field("txtDefeatCause", txtDefeatCause);
     v.Field("winLevelFail", winLevelFail);
     v.Field("pnWait", pnWait);
     v.Field("winRateUs", winRateUs);
@@ -109,6 +111,7 @@ void GameManager::ListenForPlayerDeath() {
     if (!player) return;
     playerBody_ = player->GetComponentInChildren<PlayerCharacter>(true);
     if (playerBody_) playerBody_->deathEvent.Add(this, [this] { ShowDefeat(); });
+    defeatCause_.Watch(playerBody_.Get(), this);
 }
 
 void GameManager::OnStart() {
@@ -171,8 +174,13 @@ void GameManager::StartGame() {
 
 // The bullet camera holds the game frozen and sets the time scale back when it lands: a
 // pause opened over it would fight it for the time scale. One pause window at a time.
+// The tutorial's briefing holds the mission still itself and gives the controls back
+// when it ends, so no pause opens over it either.
 void GameManager::BtnPause() {
     if (const ShootBullet* bullet = ShootBullet::ins.Get(); bullet && bullet->frozen()) return;
+    if (const auto* lesson = tutorial ? tutorial->GetComponent<TutorialManager>() : nullptr;
+        lesson && lesson->isActiveAndEnabled() && lesson->briefing())
+        return;
     if (!winPause || pauseWindow_) return;
     pauseWindow_ = GameObject::Spawn(*winPause);
     controls_.Off(playerBody_.Get());
@@ -180,8 +188,10 @@ void GameManager::BtnPause() {
 
 // The scene runs on slowly behind the pause window, so an outcome can come while it is
 // open: the outcome's panel replaces it, and the player's controls stay off from now on.
+// The tutorial's hints have nothing left to teach.
 void GameManager::EndPlay() {
     controls_.Off(playerBody_.Get());
+    SetShown(tutorial, false);
     if (pauseWindow_)
         if (auto* pause = pauseWindow_->GetComponent<PauseManager>()) pause->Dispose();
 }
@@ -247,6 +257,7 @@ void GameManager::ShowDefeat() {
     outcome_ = Outcome::Defeat;
     EndPlay();
     isComplete = true;
+    if (txtDefeatCause) txtDefeatCause->text = defeatCause_.Line();
     SetShown(winDefeat, true);
 }
 

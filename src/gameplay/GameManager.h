@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "gameplay/DefeatCause.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Text.h"
@@ -43,6 +44,7 @@ public:
     Ref<GameObject> winVictory;                 // victory panel
     Ref<GameObject> winLevelComplete;           // template: the victory result window
     Ref<GameObject> winDefeat;                  // defeat panel
+    Ref<Text> txtDefeatCause;                   // the defeat panel's line: what brought the player down
     Ref<GameObject> winLevelFail;               // template: the defeat result window
     Ref<GameObject> pnWait;                     // fade overlay with an Animator holding "FadeScreen"
     Ref<GameObject> winRateUs;                  // rate-the-game prompt
@@ -86,14 +88,17 @@ public:
     void SubmitRating();
     void BtnRateGame();
     void OtherGameAd(const std::string& gameUrl);
+    const DefeatCause& defeatCause() const { return defeatCause_; }
+    // The pause window or an outcome covers the mission.
+    bool windowOpen() const { return pauseWindow_ || outcome_ != Outcome::None; }
 
 protected:
     void OnSingletonCreate() override;
 
 private:
+    enum class Outcome { None, Victory, Defeat };
     // The campaign's very first mission, before its tutorial has been played to the end.
     bool TutorialDue() const;
-    enum class Outcome { None, Victory, Defeat };
 
     void FindManagers();
     void SpawnMissionContent();
@@ -108,6 +113,7 @@ private:
     // up (or wins after dying) must not get the other outcome's panel and window too.
     Outcome outcome_ = Outcome::None;
     Ref<PlayerCharacter> playerBody_;  // whose controls the windows take away
-    Ref<GameObject> pauseWindow_;      // the open copy of winPause
+    DefeatCause defeatCause_;
+    Ref<GameObject> pauseWindow_;  // the open copy of winPause
     PlayerControlSwitch controls_;
 };

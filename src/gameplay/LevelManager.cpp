@@ -114,6 +114,8 @@ void LevelManager::StartGame() {
     SetShown(game->winControls, true);
     SetShown(game->player, true);
     SetShown(game->winMain, true);
+    // The kill label counts toward the first wave from the start, never "0/0".
+    if (!lv->waves.empty()) WaveRules::ShowKills(game->txtTargetEnemy.Get(), 0, lv->waves.front());
     game->OfferTutorial();
     if (lv->showCutScene && game->cutSceneStorage) GameObject::Destroy(game->cutSceneStorage.Get());
     SetShown(game->winInstructions, false);

@@ -1,9 +1,11 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "gameplay/Wave.h"
 #include "platform/engine/Fields.h"
+#include "platform/engine/Picture.h"
 #include "platform/engine/Ref.h"
 
 class GameObject;
@@ -23,6 +25,9 @@ struct Levels {
     // Characters a round of the player's rifles passes through here; 0 keeps the rifles'
     // own. A level whose enemies come in columns sets it.
     int32_t playerPenetration = 0;
+    // What the level list shows of it: a line of where and who comes, and its place's picture.
+    std::string description;
+    std::shared_ptr<Picture> preview;
 
     void Fields(FieldVisitor& v) {
         v.Field("name", name);
@@ -33,5 +38,7 @@ struct Levels {
         v.Field("waves", waves);
         v.Field("playerAmmo", playerAmmo);
         v.Field("playerPenetration", playerPenetration);
+        v.Field("description", description);
+        v.Field("preview", preview);
     }
 };

@@ -2,6 +2,7 @@
 
 #include "audio/SoundManager.h"
 #include "frontend/MenuController.h"
+#include "gameplay/GameManager.h"
 #include "gameplay/MissionWindow.h"
 #include "platform/engine/CommonHandlers.h"
 #include "platform/engine/ComponentRegistry.h"
@@ -15,6 +16,7 @@ void MissionFail::Fields(FieldVisitor& v) {
     v.Field("btnHome", btnHome);
     v.Field("btnSkipLevel", btnSkipLevel);
     v.Field("btnRestart", btnRestart);
+    v.Field("txtMessage", txtMessage);
 }
 
 const HandlerTable& MissionFail::Handlers() {
@@ -34,6 +36,8 @@ void MissionFail::OnCreate() {
 }
 
 void MissionFail::OnStart() {
+    if (const GameManager* game = FindObjectOfType<GameManager>(); game && txtMessage)
+        txtMessage->text = game->defeatCause().Line() + "\nTake a breath and try again.";
     MissionWindow::ShowOpeningAds();
     StartRoutine("SlowDownScene", MissionWindow::SlowDownScene());
     SoundManager* sounds = SoundManager::Instance();

@@ -1,10 +1,15 @@
 #include "gameplay/TutorialManager.h"
 
 #include "core/GlobalValue.h"
+#include "gameplay/GameManager.h"
 #include "platform/dialogue/DialogueUI.h"
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Time.h"
+#include "platform/fps/PlayerCharacter.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
+#include "shooting/ShootBullet.h"
 
 SNIPER_COMPONENT(TutorialManager)
 
@@ -25,6 +30,38 @@ const HandlerTable& TutorialManager::Handlers() {
     return table;
 }
 
+void TutorialManager::OnStart() {
+    game_ = FindObjectOfType<GameManager>();
+    ControlsHandler(true);
+    HoldMission(true);
+}
+
+void TutorialManager::OnUpdate() { ShowOverPlay(); }
+
+void TutorialManager::OnDisable() { HoldMission(false); }
+
+bool TutorialManager::briefing() const { return winTutorial && winTutorial->activeInHierarchy(); }
+
+void TutorialManager::HoldMission(bool hold) {
+    PlayerCharacter* player =
+        game_ && game_->player ? game_->player->GetComponentInChildren<PlayerCharacter>(true) : nullptr;
+    if (hold) {
+        Time::SetTimeScale(0);
+        controls_.Off(player);
+    } else if (controls_.off()) {
+        Time::SetTimeScale(1);
+        controls_.On(player);
+    }
+}
+
+void TutorialManager::ShowOverPlay() {
+    Canvas* canvas = gameObject()->GetComponent<Canvas>();
+    if (!canvas) return;
+    const ShootBullet* bullet = ShootBullet::ins.Get();
+    const bool covered = (bullet && bullet->showing()) || (game_ && game_->windowOpen());
+    if (canvas->enabled() == covered) canvas->SetEnabled(!covered);
+}
+
 void TutorialManager::ControlsHandler(bool val) {
     if (winTutorial) winTutorial->SetActive(val);
     if (winControls) winControls->SetActive(!val);
@@ -33,6 +70,7 @@ void TutorialManager::ControlsHandler(bool val) {
 void TutorialManager::InitTutorial() {
     if (DialogueUI* dialogue = gameObject()->GetComponent<DialogueUI>()) dialogue->SetEnabled(false);
     ControlsHandler(false);
+    HoldMission(false);
     for (const Tutorial& step : tutorials) {
         if (step.clicked) {
             if (step.obj) step.obj->SetActive(true);
@@ -56,8 +94,12 @@ void TutorialManager::UpdateControlsUI(TutorialButtons value) {
 
 // Going past the last step the first time finishes the tutorial for good.
 void TutorialManager::ControlUI() {
+    const auto count = static_cast<int32_t>(tutorials.size());
+    if (currIndex >= 0 && currIndex < count)
+        if (const Ref<GameObject>& done = tutorials[static_cast<size_t>(currIndex)].obj)
+            done->SetActive(false);
     currIndex += 1;
-    if (currIndex == static_cast<int32_t>(tutorials.size())) GlobalValue::SetTutorialDone(1);
-    if (currIndex < 0 || currIndex >= static_cast<int32_t>(tutorials.size())) return;
+    if (currIndex == count) GlobalValue::SetTutorialDone(1);
+    if (currIndex < 0 || currIndex >= count) return;
     if (const Ref<GameObject>& hint = tutorials[static_cast<size_t>(currIndex)].obj) hint->SetActive(true);
 }

@@ -26,6 +26,7 @@ inline std::shared_ptr<MapsData> MakeTree(const std::vector<std::vector<int>>& s
                 m.Id = k;
                 m.rewardCash = 100 * (k + 1);
                 m.rewardLevelReplay = 40 * (k + 1);
+                m.missionSummary = std::to_string(k + 2) + " zombies in one wave";
             }
         }
     }

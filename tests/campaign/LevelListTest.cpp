@@ -14,6 +14,7 @@ class FourLevels : public Component, public LevelListSource {
 public:
     int32_t LevelCount() const override { return 4; }
     std::string LevelName(int32_t index) const override { return "Level name " + std::to_string(index); }
+    std::string LevelDescription(int32_t index) const override { return "Place " + std::to_string(index); }
 };
 
 class LevelListTest : public ::testing::Test {
@@ -25,6 +26,7 @@ protected:
             h->levelButtonObj = root.AddComponent<Button>();
             h->txtName = root.AddComponent<Text>();
             h->border = GameObject::Create("Border", &root.transform());
+            h->imgLock = GameObject::Create("Lock", &root.transform());
         });
     }
 
@@ -36,6 +38,7 @@ protected:
         list->levelContainer = GameObject::Create("Levels", &go->transform());
         list->levelBtnTemplate = engine.Template("LevelButton");
         list->txtLevelNo = GameObject::Create("txtLevelNo", &go->transform())->AddComponent<Text>();
+        list->txtDescription = GameObject::Create("txtDescription", &go->transform())->AddComponent<Text>();
         go->SetActive(true);
         return list;
     }
@@ -64,14 +67,22 @@ TEST_F(LevelListTest, FreshInstallOpensWithLevelZeroHighlightedInOrder) {
     EXPECT_EQ(LevelManagerHandler::Instance.Get(), list);
 }
 
+// Locked levels show their lock and cannot be chosen; an open one shows its line.
 TEST_F(LevelListTest, HighlightIsForgottenForTheHighestOpenLevel) {
     Preferences::Store().SetInt("Level2", 1);
     LevelManagerHandler* list = OpenList();
     EXPECT_EQ(GlobalValue::CurrentLevel(), 2);
-    list->initObjects[3]->GetComponent<LevelButtonHandler>()->levelButtonObj->Click();  // no lock check
-    EXPECT_EQ(GlobalValue::CurrentLevel(), 3);
-    EXPECT_EQ(Borders(list), (std::vector<bool>{false, false, false, true}));
-    EXPECT_EQ(list->txtLevelNo->text, "Level name 3");
+    auto button = [&](size_t i) { return list->initObjects[i]->GetComponent<LevelButtonHandler>(); };
+    EXPECT_EQ(list->txtDescription->text, "Place 2");
+    EXPECT_FALSE(button(0)->imgLock->activeSelf());
+    EXPECT_TRUE(button(1)->imgLock->activeSelf());
+    EXPECT_FALSE(button(3)->levelButtonObj->Click()) << "a locked level was chosen";
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 2);
+    button(0)->levelButtonObj->Click();
+    EXPECT_EQ(GlobalValue::CurrentLevel(), 0);
+    EXPECT_EQ(Borders(list), (std::vector<bool>{true, false, false, false}));
+    EXPECT_EQ(list->txtLevelNo->text, "Level name 0");
+    EXPECT_EQ(list->txtDescription->text, "Place 0");
     LevelManagerHandler* again = OpenList();
     EXPECT_EQ(GlobalValue::CurrentLevel(), 2);
     EXPECT_EQ(Borders(again), (std::vector<bool>{false, false, true, false}));
@@ -92,12 +103,18 @@ TEST_F(LevelListTest, LevelButtonValues) {
     EXPECT_FALSE(b->stars[2]->activeSelf());
 }
 
-TEST_F(LevelListTest, ModeButtonsRecordTheModeAndSoundsFollowTheSwitch) {
+TEST_F(LevelListTest, ModeButtonsRecordAndMarkTheModeAndSoundsFollowTheSwitch) {
     engine.RegisterTemplate("Click", [](GameObject&) {});
     ModeHandler* modes = GameObject::Create("Modes")->AddComponent<ModeHandler>();
     modes->SoundClick = engine.Template("Click");
+    for (int i = 0; i < 3; ++i)
+        modes->modes.emplace_back().selectedMark = GameObject::Create("Mark", &modes->transform());
+    engine.Step(Time::kFixedStep);
+    EXPECT_TRUE(modes->modes[0].selectedMark->activeSelf()) << "a fresh install's mode is marked";
     EXPECT_TRUE(modes->CallHandler("ModeButtonClick", "2"));
     EXPECT_EQ(Preferences::Store().GetInt("CurrentModeIndexString"), 2);
+    EXPECT_FALSE(modes->modes[0].selectedMark->activeSelf());
+    EXPECT_TRUE(modes->modes[2].selectedMark->activeSelf());
     modes->ButtonClickSound();  // sound effects off on a fresh install
     EXPECT_EQ(GameObject::Find("Click"), nullptr);
     GlobalValue::SetSoundHandler(1);

@@ -73,7 +73,7 @@ TEST_F(MapManagerTest, OpensOnTheActiveRegionWithItsGroupHighlighted) {
     EXPECT_EQ(ScreenManager::Instance()->screens, Screens::MapSelection);
     EXPECT_EQ(m->MapSelect->text, "Authored region 0");
     EXPECT_EQ(m->txtMissionHeader->text, "Authored mission 0");
-    EXPECT_EQ(m->txtMissionObjective->text, "Kill Zombies");
+    EXPECT_EQ(m->txtMissionObjective->text, "2 zombies in one wave") << "the mission's own objective";
     EXPECT_EQ(m->txtRewardCoins->text, "100");
     EXPECT_FALSE(m->btnMapBack->interactable);
     EXPECT_TRUE(m->btnMapNext->interactable);

@@ -32,6 +32,8 @@ TEST_F(AdOverlayViewTest, BannersSitAtTheirAnchorsScaledToTheScreen) {
         {AdPosition::TopLeft, AdSize::Banner(), kScreen, {0, 670, 320, 50}},
         {AdPosition::BottomLeft, AdSize::MediumRectangle(), kScreen, {0, 0, 300, 250}},
         {AdPosition::BottomLeft, AdSize::MediumRectangle(), {2560, 1440}, {0, 0, 600, 500}},
+        // 4:3: scaled by the width; the banner still sits at the very top.
+        {AdPosition::Top, AdSize::Banner(), {800, 600}, {300, 568.75f, 200, 31.25f}},
     };
     for (const Case& c : cases) {
         const Rect r = AdOverlayView::BannerRect(Vec2(c.size.width, c.size.height),
@@ -76,13 +78,14 @@ TEST_F(AdOverlayViewTest, BannersMoveOrShrinkClearOfWhatThePlayerMustSee) {
         std::vector<Rect> mustSee;
         Rect expected;  // empty: not drawn
     };
-    // The rectangle (300 x 250 at the bottom-left corner, 250 x 208 at 800 x 600).
+    // The rectangle (300 x 250 at the bottom-left corner; at 800 x 600 the canvas scales by the
+    // width, so 187.5 x 156.25).
     const Case cases[] = {
         {"its corner is clear", kScreen, {{400, 200, 480, 300}}, {0, 0, 300, 250}},
         {"a button in its corner: the next clear place",
          {800, 600},
          {{160, 80, 230, 70}},
-         {275, 392, 250, 208}},
+         {306.25f, 443.75f, 187.5f, 156.25f}},
         {"no room at full size: smaller",
          kScreen,
          {{0, 190, 1280, 340}, {320, 0, 640, 190}, {320, 530, 640, 190}},

@@ -12,7 +12,7 @@ namespace {
 // while a result, pause, settings or exit window is up, with the medium rectangle at the
 // bottom-left); the windows of the shipped content are laid out around them. Walked
 // through the real scenes and windows: no button and no text that is on screen sits
-// under an ad that is on screen, on a 16:9 canvas or a wider one.
+// under an ad that is on screen, on a 16:9 canvas, a wider one or a 4:3 one.
 class AdPlacementTest : public FrontEndFixture {
 protected:
     void SetUp() override {
@@ -55,10 +55,11 @@ protected:
     // Every button and text on screen is clear of every banner on screen.
     void ExpectClearOfAds(const std::string& where) {
         ASSERT_FALSE(AdOverlay::Banners().empty()) << where << ": no ad on screen to check against";
-        for (float width : {1280.0f, 1680.0f}) {
-            const Vec2 screen(width, RectLayout::kReferenceHeight);
+        for (const Vec2& screen : {Vec2(1280, 720), Vec2(1680, 720), Vec2(800, 600)}) {
+            const float width = RectLayout::CanvasSize(screen).x;
             for (const AdOverlay::Banner& ad : AdOverlay::Banners()) {
-                const Rect adRect = AdOverlay::BannerRect(ad.size, ad.position, width);
+                const Rect adRect =
+                    AdOverlay::BannerRect(ad.size, ad.position, RectLayout::CanvasSize(screen));
                 engine.ForEachObject(
                     [&](GameObject& go) {
                         if (OnScreen(go) && Overlap(RectLayout::ReferenceRect(go, screen), adRect))
@@ -102,7 +103,10 @@ TEST_F(AdPlacementTest, MissionHudAndResultWindowsKeepTheirControlsClearOfTheAds
     Play("GamePlay");
     ExpectClearOfAds("briefing");
     Press("WinInstructions/Panel/btnStart");
-    ExpectClearOfAds("mission HUD");
+    ExpectClearOfAds("tutorial briefing");
+    Press("Tutorial/Window/btnNext");
+    Press("Tutorial/Window/btnNext");
+    ExpectClearOfAds("mission HUD with the tutorial's hint");
     Press("WinObjective/btnPause");
     ExpectClearOfAds("pause");
     Press("WinPause/Panel/btnResume");

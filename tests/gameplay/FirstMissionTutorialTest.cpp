@@ -4,7 +4,9 @@
 
 #include "campaign/EventHandlerMaps.h"
 #include "core/GlobalValue.h"
+#include "platform/fps/PlayerInput.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "support/MissionBoot.h"
 
 namespace {
@@ -13,6 +15,10 @@ namespace {
 // campaign's first mission until it has been played to its end, and with no other.
 class FirstMissionTutorialTest : public MissionBoot {
 protected:
+    void SetUp() override {
+        MissionBoot::SetUp();
+        GlobalValue::SetTutorialDone(0);  // a new player's
+    }
     // Loads the mission scene for mission `m` of the first group and presses START.
     bool TutorialShownOn(int m) {
         EventHandlerMaps* navigator = FindObjectOfType<EventHandlerMaps>();
@@ -34,7 +40,53 @@ protected:
         GameObject* tutorial = At("Tutorial");
         return tutorial && tutorial->activeInHierarchy();
     }
+    void EndBriefing() {
+        for (int line = 0; line < 2; ++line) {
+            At("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
+            Step();
+        }
+    }
+    bool PlayerInputOn() { return At("Player")->GetComponent<PlayerInput>()->inputEnabled; }
+    bool HintsDrawn() { return Canvas::IsDrawn(*At("Tutorial/Hints/Scope")->GetComponent<Text>()); }
 };
+
+// The briefing is a pause of its own: nothing moves and nothing can be fired under it,
+// and no pause window opens over it.
+TEST_F(FirstMissionTutorialTest, TheBriefingHoldsTheMissionStill) {
+    ASSERT_TRUE(TutorialShownOn(0));
+    EXPECT_EQ(Time::timeScale(), 0);
+    EXPECT_FALSE(PlayerInputOn());
+    GameManager* game = FindObjectOfType<GameManager>();
+    game->BtnPause();
+    Step();
+    EXPECT_EQ(At("WinPause"), nullptr) << "a pause window opened over the briefing";
+    EndBriefing();
+    EXPECT_EQ(Time::timeScale(), 1);
+    EXPECT_TRUE(PlayerInputOn());
+}
+
+// One hint at a time, and none over a window: the pause hides the hint, an outcome ends
+// the tutorial.
+TEST_F(FirstMissionTutorialTest, HintsGiveWayToThePauseAndTheOutcome) {
+    ASSERT_TRUE(TutorialShownOn(0));
+    EndBriefing();
+    Input::AddAxisDelta("Mouse X", 3);
+    Advance(3.2f);
+    ASSERT_TRUE(At("Tutorial/Hints/Scope")->activeSelf()) << "the second hint";
+    EXPECT_FALSE(At("Tutorial/Hints/Look")->activeSelf());
+    EXPECT_TRUE(HintsDrawn());
+    GameManager* game = FindObjectOfType<GameManager>();
+    game->BtnPause();
+    Step();
+    EXPECT_FALSE(HintsDrawn()) << "a hint over the pause window";
+    At("WinPause/Panel/btnResume")->GetComponent<Button>()->Click();
+    Step();
+    Step();
+    EXPECT_TRUE(HintsDrawn());
+    game->ShowDefeat();
+    Step();
+    EXPECT_FALSE(At("Tutorial")->activeInHierarchy()) << "the tutorial stays over the outcome";
+}
 
 TEST_F(FirstMissionTutorialTest, ComesWithTheFirstMissionUntilFinished) {
     struct Case {
@@ -52,10 +104,7 @@ TEST_F(FirstMissionTutorialTest, ComesWithTheFirstMissionUntilFinished) {
 // The first hint follows the briefing's last NEXT, and the controls strip is back.
 TEST_F(FirstMissionTutorialTest, TheBriefingEndsIntoTheFirstHint) {
     ASSERT_TRUE(TutorialShownOn(0));
-    for (int line = 0; line < 2; ++line) {
-        At("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
-        Step();
-    }
+    EndBriefing();
     EXPECT_TRUE(At("Tutorial/Hints/Look")->activeSelf());
     EXPECT_FALSE(At("Tutorial/Hints/Scope")->activeSelf());
     EXPECT_FALSE(At("Tutorial/Window")->activeSelf());

@@ -72,6 +72,9 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_FALSE(Shown("WinObjective"));
     StartMission();
     ASSERT_FALSE(HasFailure());
+    // The kill label counts toward the first wave before it comes, never "0/0".
+    const int32_t firstWave = LevelManager::Instance()->level()->waves.front().size();
+    EXPECT_EQ(Label("WinObjective/Kills/txtTargetEnemy"), "0/" + std::to_string(firstWave));
 
     GameManager* game = GameManager::Instance();
     GameObject* player = game->player.Get();
@@ -333,18 +336,25 @@ TEST_F(MissionPlayTest, EscapePausesTheMissionAndResumesIt) {
     EXPECT_EQ(app.engine().ActiveSceneName(), "Menu");
 }
 
+// The defeat tells what brought the player down: here the first mission's walkers.
 TEST_F(MissionPlayTest, ThePlayersDeathShowsTheDefeatAndItsWindow) {
     StartMission();
     ASSERT_FALSE(HasFailure());
     auto* body = GameManager::Instance()->player->GetComponent<PlayerCharacter>();
     ASSERT_NE(body, nullptr);
-    body->ApplyDamage(1000);
+    Advance(2);  // the wave is out
+    const std::vector<CharacterDamage*> enemies = LiveEnemies();
+    ASSERT_FALSE(enemies.empty());
+    body->ApplyDamage(1000, enemies.front()->gameObject());
     Step();
     ASSERT_TRUE(Shown("WinDefeat"));
+    EXPECT_EQ(At("WinDefeat/Subtitle")->GetComponent<Text>()->text, "The zombies reached your post.");
     Press(PauseKey::kButton);
     EXPECT_FALSE(Shown("WinPause")) << "no pause once the mission is lost";
     Advance(3.5f + 3.2f);  // the panel moves on, then the window follows 3 s later
     ASSERT_TRUE(Shown("WinLevelFail/Panel/btnRestart"));
+    EXPECT_EQ(At("WinLevelFail/Panel/Message")->GetComponent<Text>()->text,
+              "The zombies reached your post.\nTake a breath and try again.");
     ASSERT_TRUE(Click("WinLevelFail/Panel/btnRestart"));
     Advance(0.5f);
     EXPECT_EQ(app.engine().ActiveSceneName(), "GamePlay");

@@ -39,7 +39,8 @@ std::string Counted(int count, const std::string& role) {
 }
 
 // Each mission's objective names what its level holds: the enemies by role, the number
-// of waves and the reinforcements; its target is the number of kills that wins it.
+// of waves and the reinforcements; its target is the number of kills that wins it, and its
+// one-line summary counts zombies and gunmen.
 TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
     std::ifstream in(kContent / "assets" / "CampaignMaps.json");
     const nlohmann::json campaign = nlohmann::json::parse(in);
@@ -90,6 +91,16 @@ TEST_F(MissionTextsTest, EveryObjectiveTellsTheEnemiesAndWavesItsLevelHolds) {
                               std::string::npos);
                 }
                 EXPECT_EQ(mission["target"].get<int>(), kills);
+                // The mission selection's line counts the zombies (reinforcements too) and
+                // the gunmen.
+                int zombies = reinforcements, gunmen = 0;
+                for (const auto& [role, count] : placed)
+                    (role == "Rifleman" || role == "Marksman" ? gunmen : zombies) += count;
+                std::string summary = std::to_string(zombies) + " zombies";
+                if (gunmen > 0)
+                    summary += " and " + std::to_string(gunmen) + (gunmen == 1 ? " gunman" : " gunmen");
+                summary += waves == 1 ? " in one wave" : " in " + std::to_string(waves) + " waves";
+                EXPECT_EQ(mission["missionSummary"], summary);
             }
         }
 }

@@ -42,6 +42,8 @@ protected:
     void Advance(float seconds) {
         for (int n = static_cast<int>(seconds / kFrame + 0.5f); n > 0; --n) Step();
     }
+    // The tutorial's dialogue holds the level still until it ends.
+    void EndTutorialDialogue() { FindObjectOfType<TutorialManager>()->InitTutorial(); }
     void KillWave(int w) {
         for (const Ref<GameObject>& e : controller->level()->waves[static_cast<size_t>(w)].enemies)
             e->GetComponent<CharacterDamage>()->ApplyDamage(5, DamageInfo{});
@@ -64,6 +66,7 @@ protected:
 };
 
 TEST_F(StandAloneSceneTest, BoundDeathsWinTheAuthoredLevel) {
+    EndTutorialDialogue();
     EXPECT_FALSE(GameObject::Find("Levels/Level 0"));
     EXPECT_TRUE(GameObject::Find("Levels/Level 1"));
     Advance(1.6f);
@@ -76,6 +79,7 @@ TEST_F(StandAloneSceneTest, BoundDeathsWinTheAuthoredLevel) {
 }
 
 TEST_F(StandAloneSceneTest, ThePlayersDeathLeadsToOneDefeatWindow) {
+    EndTutorialDialogue();
     GameObject::Find("Player")->GetComponent<PlayerCharacter>()->ApplyDamage(50);
     EXPECT_TRUE(GameObject::Find("Defeat"));
     controller->MissionFailed();

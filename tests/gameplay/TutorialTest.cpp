@@ -5,6 +5,7 @@
 #include "gameplay/TutorialManager.h"
 #include "platform/dialogue/DialogueUI.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Preferences.h"
 #include "support/LogCapture.h"
@@ -74,6 +75,13 @@ TEST_F(TutorialTest, TheDialogueEndsIntoTheFirstHint) {
     EXPECT_EQ(manager->currIndex, 0);
 }
 
+TEST_F(TutorialTest, TheDialogueHoldsTheGameStillUntilItEnds) {
+    Build();
+    EXPECT_EQ(Time::timeScale(), 0);
+    EndDialogue();
+    EXPECT_EQ(Time::timeScale(), 1);
+}
+
 TEST_F(TutorialTest, LookingOnceShowsTheNextHintThreeSecondsLater) {
     Build();
     EndDialogue();
@@ -85,7 +93,7 @@ TEST_F(TutorialTest, LookingOnceShowsTheNextHintThreeSecondsLater) {
     Input::AddAxisDelta("Mouse X", -3);  // looking again changes nothing
     Advance(0.3f);
     EXPECT_TRUE(HintShown(1));
-    EXPECT_TRUE(HintShown(0)) << "earlier hints stay";
+    EXPECT_FALSE(HintShown(0)) << "one hint at a time";
     EXPECT_EQ(log.lines, std::vector<std::string>{"Update Click"});
     Input::AddAxisDelta("Mouse X", 2);
     Advance(4);
@@ -112,7 +120,7 @@ TEST_F(TutorialTest, PastTheLastStepNothingHappens) {
     Build();
     EndDialogue();
     for (int i = 0; i < 4; ++i) manager->ControlUI();
-    EXPECT_TRUE(HintShown(0) && HintShown(1) && HintShown(2));
+    EXPECT_FALSE(HintShown(0) || HintShown(1) || HintShown(2)) << "a finished tutorial leaves no hint";
     manager->UpdateControlsUI(static_cast<TutorialButtons>(9));
     EXPECT_EQ(manager->currIndex, 4) << "an unknown step is ignored";
 }

@@ -198,6 +198,8 @@ TEST_F(WaveLevelsTest, AnIdlePlayerIsOverrunByTheHorde) {
     Marksman::Tally tally;
     EXPECT_FALSE(HordeWonAt(0, tally));
     EXPECT_TRUE(Up(kDefeat));
+    EXPECT_EQ(GameObject::Find("WinDefeat/Subtitle")->GetComponent<Text>()->text,
+              "The zombies reached your post.");
     EXPECT_EQ(tally.shots, 0);
 }
 

@@ -22,6 +22,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Text.h"
 #include "shooting/FinalShotCamera.h"
 #include "shooting/ScopeHandler.h"
@@ -76,7 +77,9 @@ protected:
     }
 };
 
+// A new player's: the tutorial's hint is up, and gives way to the flight.
 TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) {
+    Preferences::Store().SetInt("TutorialDone", 0);
     Advance(8);
     GameManager* game = GameManager::Instance();
     ASSERT_TRUE(game->winInstructions);
@@ -84,6 +87,12 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
         game->winInstructions->transform().Find("Panel/btnStart")->gameObject()->GetComponent<Button>();
     ASSERT_TRUE(start && start->Click());
     Advance(0.1f);
+    for (int line = 0; line < 2; ++line) {
+        At("Tutorial/Window/btnNext")->GetComponent<Button>()->Click();
+        Advance(kFrame);
+    }
+    const Text* hint = At("Tutorial/Hints/Look")->GetComponent<Text>();
+    ASSERT_TRUE(Canvas::IsDrawn(*hint));
     GameObject* playerObj = game->player.Get();
     auto* player = playerObj->GetComponent<PlayerCharacter>();
     auto* input = playerObj->GetComponent<PlayerInput>();
@@ -128,6 +137,7 @@ TEST_F(FinalShotMissionTest, TheKillingShotOnTheLastEnemyFliesBeforeTheVictory) 
     for (const char* overlay : {"WinObjective", "WinControls", "CombatHud/Panel"})
         EXPECT_FALSE(Shown(Ref<GameObject>(GameObject::Find(overlay)))) << overlay;
     EXPECT_FALSE(banner->visible()) << "the top banner over the bullet camera";
+    EXPECT_FALSE(Canvas::IsDrawn(*hint)) << "the tutorial's hint over the bullet camera";
 
     // What the bullet's view shows: the bullet camera is on top and draws none of the
     // player's held weapon, which sits right beside the muzzle it starts from.

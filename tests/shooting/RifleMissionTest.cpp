@@ -8,6 +8,7 @@
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Button.h"
+#include "shooting/ZoomHint.h"
 #include "support/MissionBoot.h"
 
 namespace {
@@ -43,16 +44,22 @@ TEST_F(RifleMissionTest, TheFirstLookThroughTheScopeMagnifiesAndTheWheelZoomsFur
     const float plain = view->fieldOfView;
     EXPECT_NEAR(plain, 60, 0.5f);
 
+    ZoomHint::learned() = false;  // a run that has not zoomed yet
     const float first = FieldOfViewAfter("Zoom");
     EXPECT_LT(first, plain * 0.6f) << "raising the scope must narrow the view";
+    GameObject* caption = At("ScopeCanvas/ScopeOverlay/ZoomCaption");
+    ASSERT_NE(caption, nullptr);
+    EXPECT_TRUE(caption->activeInHierarchy()) << "the scope teaches the wheel";
     Input::SetAxis("Mouse Scroll Wheel", 0.2f);
     Step();
     Input::SetAxis("Mouse Scroll Wheel", 0);
     Advance(2);
     EXPECT_LT(view->fieldOfView, first - 5) << "the wheel zooms in";
+    EXPECT_FALSE(caption->activeInHierarchy()) << "the caption is still up after the wheel was used";
 
     EXPECT_NEAR(FieldOfViewAfter("Zoom"), plain, 0.5f) << "lowered";
     EXPECT_NEAR(FieldOfViewAfter("Zoom"), first, 0.5f) << "raised again from its widest view";
+    EXPECT_FALSE(caption->activeInHierarchy()) << "the caption came back with the scope";
 }
 
 // Each round fired shows a tracer leaving the centre of the view along it and a flash at

@@ -16,7 +16,7 @@
 #include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
 
-// The real game on the shipped content from a fresh install, booted in this process:
+// The real game on the shipped content from a fresh install (tutorial done), booted in this process:
 // splash, then "Menu" (first-run set-up: the first mission of the first group is active),
 // then the mission scene loaded as the loading window loads it.
 class MissionBoot : public testing::Test {
@@ -51,6 +51,9 @@ protected:
         Advance(4);
         ASSERT_EQ(app.engine().ActiveSceneName(), "Menu");
         startCoins = Preferences::Store().GetInt("TotalCash");
+        // A player who has had the controls tutorial: its briefing would hold the first
+        // mission still (FirstMissionTutorialTest plays it).
+        Preferences::Store().SetInt("TutorialDone", 1);
     }
     void TearDown() override {
         Time::SetTimeScale(1);

@@ -80,9 +80,21 @@ const std::vector<Rect>& AdOverlayView::PlacedBanners() { return Placed(); }
 
 Rect AdOverlayView::BannerRect(Vec2 size, int position, Vec2 screenSize) {
     const float scale = RectLayout::CanvasScale(screenSize);
-    const Rect r = AdOverlay::BannerRect(AdSize{static_cast<int>(size.x), static_cast<int>(size.y)},
-                                         static_cast<AdPosition>(position), screenSize.x / scale);
+    const Rect r =
+        AdOverlay::BannerRect(AdSize{static_cast<int>(size.x), static_cast<int>(size.y)},
+                              static_cast<AdPosition>(position), RectLayout::CanvasSize(screenSize));
     return Rect{r.x * scale, r.y * scale, r.width * scale, r.height * scale};
+}
+
+float AdOverlayView::LeftColumnWidth(Vec2 screenSize) {
+    float width = 0;
+    for (const AdOverlay::Banner& b : AdOverlay::Banners()) {
+        if (b.position == AdPosition::Top) continue;
+        const Rect r =
+            BannerRect(Vec2(b.size.width, b.size.height), static_cast<int>(b.position), screenSize);
+        width = std::max(width, r.x + r.width);
+    }
+    return width;
 }
 
 Rect AdOverlayView::ButtonRect(bool video, Vec2 screenSize) {

@@ -38,6 +38,9 @@ public:
     static Rect ButtonRect(bool video, Vec2 screenSize);
     // Where a banner of `size` (reference pixels) at `position` sits, in screen pixels.
     static Rect BannerRect(Vec2 size, int position, Vec2 screenSize);
+    // How far the banners shown at the screen's left edge reach into it, in screen pixels
+    // (0 with none there): a window drawn beside them stays clear of them.
+    static float LeftColumnWidth(Vec2 screenSize);
 
 private:
     static void CloseCurrent();

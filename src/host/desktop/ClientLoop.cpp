@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "host/desktop/LayoutAudit.h"
 #include "host/desktop/OffscreenTarget.h"
 #include "host/desktop/SdlAudio.h"
 #include "host/headless/App.h"
@@ -21,6 +22,7 @@
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
+#include "platform/ui/RectLayout.h"
 #include "shooting/ScopeHandler.h"
 
 namespace {
@@ -318,11 +320,15 @@ void ClientLoop::Present() {
     window_.Swap();
 }
 
+// A picture also tells whether its controls fit the window (the layout test reads it).
 void ClientLoop::Shoot() {
     offscreen_->Bind();
     // The options window sizes its scrolling list from the frame before: give it one.
     if (optionsWindow_.open()) Draw(offscreen_->width(), offscreen_->height());
     Draw(offscreen_->width(), offscreen_->height());
+    for (const std::string& problem :
+         LayoutAudit::Check(*widgets_, Vec2(offscreen_->width(), offscreen_->height())))
+        Log::Warning(problem);
     const std::string error = offscreen_->WritePng(*options_.screenshot);
     if (!error.empty()) {
         std::fprintf(stderr, "sniper: --screenshot: %s\n", error.c_str());

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "host/desktop/TextLayout.h"
 #include "host/desktop/TextureCache.h"
 #include "host/desktop/UiFonts.h"
 #include "platform/engine/GameObject.h"
@@ -107,7 +108,8 @@ void WidgetRenderer::MustSee(std::vector<Rect>& out) const {
 }
 
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
-    const Rect root{0, 0, screen_.x / scale_, RectLayout::kReferenceHeight};
+    const Vec2 canvasSize = RectLayout::CanvasSize(screen_);
+    const Rect root{0, 0, canvasSize.x, canvasSize.y};
     DrawNode(*canvas.gameObject(), root, true);
 }
 
@@ -254,39 +256,18 @@ void WidgetRenderer::DrawRadial(const Image& image, const Rect& r, unsigned text
 
 void WidgetRenderer::DrawText(const Text& text, const Rect& rect) {
     if (text.text.empty()) return;
-    const float pixels = text.fontSize * scale_;
-    ImFont* font = fonts_.For(pixels);
-    const float fontScale = pixels / font->FontSize;
-    const float wrap = rect.width > pixels ? rect.width : 0;
-    const char* begin = text.text.data();
-    const char* end = begin + text.text.size();
-    // Two passes over the lines: count them to centre the block, then draw each aligned.
-    auto forEachLine = [&](auto&& fn) {
-        for (const char* s = begin; s <= end;) {
-            const char* paragraphEnd = std::find(s, end, '\n');
-            do {
-                const char* lineEnd =
-                    wrap > 0 ? font->CalcWordWrapPositionA(fontScale, s, paragraphEnd, wrap) : paragraphEnd;
-                if (lineEnd == s && s < paragraphEnd) ++lineEnd;
-                fn(s, lineEnd);
-                s = lineEnd;
-                while (s < paragraphEnd && (*s == ' ' || *s == '\t')) ++s;
-            } while (s < paragraphEnd);
-            s = paragraphEnd + 1;
-        }
-    };
-    int lines = 0;
-    forEachLine([&](const char*, const char*) { ++lines; });
+    const TextLayout layout(fonts_, text, text.fontSize * scale_, rect.width);
+    // The block is centred: its height first, then each line drawn aligned.
     const Vec2 topLeft = TopLeft(rect);
-    float y = topLeft.y + (rect.height - static_cast<float>(lines) * pixels) / 2;
+    float y = topLeft.y + (rect.height - static_cast<float>(layout.LineCount()) * layout.pixels()) / 2;
     const ImU32 color = ToU32(text.color);
-    forEachLine([&](const char* s, const char* e) {
-        const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0, s, e).x;
+    layout.ForEachLine([&](const char* s, const char* e) {
+        const float width = layout.LineWidth(s, e);
         float x = topLeft.x;
         if (text.alignment == TextAlignment::Center) x += (rect.width - width) / 2;
         if (text.alignment == TextAlignment::Right) x += rect.width - width;
-        list_->AddText(font, pixels, ImVec2(std::round(x), std::round(y)), color, s, e);
-        y += pixels;
+        list_->AddText(layout.font(), layout.pixels(), ImVec2(std::round(x), std::round(y)), color, s, e);
+        y += layout.pixels();
     });
 }
 

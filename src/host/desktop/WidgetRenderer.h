@@ -39,11 +39,14 @@ public:
     // Whether the last Draw drew the scope overlay.
     bool scopeShown() const { return scopeShown_; }
 
-private:
     struct Target {
         Rect rect;  // screen pixels
         GameObject* object;
     };
+    // What the pointer can hit, as last drawn, in drawing order (later ones on top).
+    const std::vector<Target>& targets() const { return targets_; }
+
+private:
     struct Tint {
         const Image* image;
         Color color;

@@ -63,9 +63,9 @@ void AdOverlay::PutBanner(const Banner& banner) {
         list.push_back(banner);
 }
 
-Rect AdOverlay::BannerRect(AdSize size, AdPosition position, float canvasWidth) {
+Rect AdOverlay::BannerRect(AdSize size, AdPosition position, Vec2 canvasSize) {
     const float w = static_cast<float>(size.width), h = static_cast<float>(size.height);
-    const float top = RectLayout::kReferenceHeight - h;
+    const float top = canvasSize.y - h;
     switch (position) {
         case AdPosition::TopLeft:
             return Rect{0, top, w, h};
@@ -74,7 +74,7 @@ Rect AdOverlay::BannerRect(AdSize size, AdPosition position, float canvasWidth) 
         case AdPosition::Top:
             break;
     }
-    return Rect{(canvasWidth - w) / 2, top, w, h};
+    return Rect{(canvasSize.x - w) / 2, top, w, h};
 }
 
 void AdOverlay::RemoveBanner(uint64_t id) {

@@ -39,10 +39,10 @@ public:
 
     // Banners shown and loaded, in the order they appeared.
     static const std::vector<Banner>& Banners();
-    // Where a banner of `size` at `position` sits on the reference canvas (y up, origin at
-    // the bottom-left, RectLayout::referenceHeight tall and `canvasWidth` wide): top centre,
-    // top-left or bottom-left corner. Windows lay out around these places.
-    static Rect BannerRect(AdSize size, AdPosition position, float canvasWidth);
+    // Where a banner of `size` at `position` sits on the reference canvas of `canvasSize`
+    // (y up, origin at the bottom-left; RectLayout::CanvasSize): top centre, top-left or
+    // bottom-left corner. Windows lay out around these places.
+    static Rect BannerRect(AdSize size, AdPosition position, Vec2 canvasSize);
     // The full-screen ad on screen, or null.
     static const FullScreen* Current();
 

@@ -1,5 +1,7 @@
 #include "platform/ui/RectLayout.h"
 
+#include <algorithm>
+
 #include "platform/engine/ComponentRegistry.h"
 #include "platform/engine/GameObject.h"
 #include "platform/ui/Canvas.h"
@@ -26,8 +28,11 @@ Rect RectLayout::ComputeRect(Rect parentRect) const {
 }
 
 float RectLayout::CanvasScale(Vec2 screenSize) {
-    return screenSize.y > 0 ? screenSize.y / kReferenceHeight : 1;
+    if (screenSize.x <= 0 || screenSize.y <= 0) return 1;
+    return std::min(screenSize.y / kReferenceHeight, screenSize.x / kReferenceWidth);
 }
+
+Vec2 RectLayout::CanvasSize(Vec2 screenSize) { return screenSize / CanvasScale(screenSize); }
 
 namespace {
 // Recursion up the tree instead of a collected path: no allocation per widget.
@@ -41,8 +46,8 @@ Rect ReferenceRectOf(const GameObject& object, const Rect& canvasRect) {
 }  // namespace
 
 Rect RectLayout::ReferenceRect(const GameObject& widget, Vec2 screenSize) {
-    const float scale = CanvasScale(screenSize);
-    const Rect canvasRect{0, 0, screenSize.x / scale, kReferenceHeight};
+    const Vec2 canvas = CanvasSize(screenSize);
+    const Rect canvasRect{0, 0, canvas.x, canvas.y};
     return ReferenceRectOf(widget, canvasRect);
 }
 

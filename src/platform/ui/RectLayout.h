@@ -26,10 +26,12 @@ public:
 
     Rect ComputeRect(Rect parentRect) const;
 
-    // The reference canvas is scaled to fit the screen's height: scale = screen height /
-    // 720, and the canvas is (screen width / scale) reference pixels wide, so wide screens
-    // get more room at the sides and nothing is ever cut at the top or bottom.
+    // The 1280 x 720 reference canvas is scaled to fit inside the screen: by the height on
+    // screens 16:9 or wider (which get more room at the sides), by the width on narrower
+    // ones such as 4:3 (which get more room above and below), so nothing is cut.
     static float CanvasScale(Vec2 screenSize);
+    // The screen in reference pixels: at least 1280 x 720, one side exactly that.
+    static Vec2 CanvasSize(Vec2 screenSize);
     // The widget's rectangle in screen pixels: its layout applied through every ancestor
     // up to the nearest Canvas (or the root). Objects without a RectLayout fill their parent.
     static Rect ScreenRect(const GameObject& widget, Vec2 screenSize);

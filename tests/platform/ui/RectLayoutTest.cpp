@@ -70,15 +70,16 @@ protected:
     Text* text = nullptr;
 };
 
-TEST_F(WidgetTreeTest, ScreenRectScalesTheReferenceCanvasToTheScreenHeight) {
+TEST_F(WidgetTreeTest, ScreenRectScalesTheReferenceCanvasToFitTheScreen) {
     struct Case {
         Vec2 screen;
         Rect expected;
     };
     const Case cases[] = {
-        {{1280, 720}, {1080, 620, 200, 100}},    // reference size
-        {{2560, 1440}, {2160, 1240, 400, 200}},  // same shape, doubled
-        {{1440, 540}, {1290, 465, 150, 75}},     // wider: more room at the sides, top-right stays put
+        {{1280, 720}, {1080, 620, 200, 100}},     // reference size
+        {{2560, 1440}, {2160, 1240, 400, 200}},   // same shape, doubled
+        {{1440, 540}, {1290, 465, 150, 75}},      // wider: more room at the sides, top-right stays put
+        {{800, 600}, {675, 537.5f, 125, 62.5f}},  // narrower (4:3): scaled by the width, room above
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y);
