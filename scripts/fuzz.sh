@@ -2,20 +2,23 @@
 # Fuzzes the readers of outside bytes (prefs.json, the two saved progress texts, content
 # files, scripts) with libFuzzer under AddressSanitizer and UndefinedBehaviorSanitizer.
 # The test command replays the same targets over their seed corpus (tests/fuzz); this is
-# the long form, run by hand:
-#   scripts/fuzz.sh [RUNS] [TARGET...]   (RUNS default 1000000; targets: prefs savemapdata
-#                                          saveweaponsdata content script; default all)
-# Needs clang and libclang-rt-14-dev; without them it says so and exits 0.
+# the long form, run by hand or by scripts/reliability.sh:
+#   scripts/fuzz.sh [RUNS] [TARGET...]   (RUNS default 1000000 per target; targets: prefs
+#                                          savemapdata saveweaponsdata content script; default all)
+# FUZZ_WORKERS=N splits each target's runs over N parallel fuzzers sharing one corpus.
+# After the runs the corpus is minimised (libFuzzer's merge) into build-fuzz/corpus-min/.
+# Needs clang and libclang-rt-14-dev; without them it fails (exit 1) and says what to install.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 shift || true
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script)
+workers=${FUZZ_WORKERS:-1}
 
 if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null; then
-  echo "fuzz: skipped, clang with libFuzzer is not installed (apt-get install -y clang libclang-rt-14-dev)"
-  exit 0
+  echo "fuzz: FAILED: clang with libFuzzer is not installed (apt-get install -y clang libclang-rt-14-dev)" >&2
+  exit 1
 fi
 
 launcher=()
@@ -30,11 +33,26 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktra
 for t in "${targets[@]}"; do
   # New inputs go to a scratch folder; the committed seeds stay as they are.
   work=build-fuzz/corpus/$t
-  mkdir -p "$work" build-fuzz/crashes
+  logs=build-fuzz/logs/$t
+  rm -rf "$logs"
+  mkdir -p "$work" "$logs" build-fuzz/crashes
+  bin=$PWD/build-fuzz/scripts/fuzz/fuzz_$t
   start=$(date +%s)
-  build-fuzz/scripts/fuzz/fuzz_"$t" -runs="$runs" -timeout=1 -rss_limit_mb=2048 -max_len=65536 \
-    -artifact_prefix=build-fuzz/crashes/"$t"- -print_final_stats=1 "$work" tests/fuzz/corpus/"$t" \
-    2>build-fuzz/"$t".log || { tail -40 build-fuzz/"$t".log; echo "fuzz: $t FAILED"; exit 1; }
-  execs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' build-fuzz/"$t".log | grep -o '[0-9]*$')
-  echo "fuzz: $t: $execs runs in $(( $(date +%s) - start )) s, no failure"
+  # Each worker runs its share; they trade new inputs through the shared corpus folder.
+  (cd "$logs" && "$bin" -jobs="$workers" -workers="$workers" -runs=$((runs / workers)) -timeout=1 \
+    -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$OLDPWD"/build-fuzz/crashes/"$t"- -print_final_stats=1 \
+    "$OLDPWD/$work" "$OLDPWD"/tests/fuzz/corpus/"$t" >"$OLDPWD"/build-fuzz/"$t".log 2>&1) || {
+    tail -40 "$logs"/fuzz-*.log; echo "fuzz: $t FAILED"; exit 1; }
+  if ls build-fuzz/crashes/"$t"-* >/dev/null 2>&1; then
+    tail -40 "$logs"/fuzz-*.log; echo "fuzz: $t FAILED: inputs kept in build-fuzz/crashes/"; exit 1
+  fi
+  execs=$(cat "$logs"/fuzz-*.log | grep -o 'stat::number_of_executed_units: *[0-9]*' | grep -o '[0-9]*$' |
+    awk '{s += $1} END {print s + 0}')
+  before=$(ls "$work" | wc -l)
+  min=build-fuzz/corpus-min/$t
+  rm -rf "$min" && mkdir -p "$min"
+  "$bin" -merge=1 -timeout=1 -rss_limit_mb=2048 -max_len=65536 "$min" "$work" tests/fuzz/corpus/"$t" \
+    >build-fuzz/"$t"-merge.log 2>&1 || { tail -20 build-fuzz/"$t"-merge.log; echo "fuzz: $t merge FAILED"; exit 1; }
+  echo "fuzz: $t: $execs runs in $(($(date +%s) - start)) s with $workers workers," \
+    "corpus $before inputs minimised to $(ls "$min" | wc -l), no failure"
 done

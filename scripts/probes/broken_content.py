@@ -62,7 +62,37 @@ def asset_fields(src):
     return names
 
 
-def sites(content, asset_keys):
+def scene_fields(src):
+    """Names of the fields that name a scene (SceneName members in the game's code)."""
+    names = set()
+    for folder, _, files in os.walk(src):
+        for name in files:
+            if name.endswith(".h"):
+                with open(os.path.join(folder, name), errors="replace") as f:
+                    names.update(re.findall(r"\bSceneName\s+(\w+)\s*[;=]", f.read()))
+    return names
+
+
+def state_sites(rel, doc, found):
+    """Places that name a state of an animator: a controller's default state and its
+    transitions' ends, and a component's "state" beside an Animator on the same object."""
+    if doc.get("type") == "AnimatorController":
+        if "defaultState" in doc:
+            found["state"].append(Site(rel, doc, doc, "defaultState", "defaultState"))
+        for i, t in enumerate(doc.get("transitions", [])):
+            for end in ("from", "to"):
+                if end in t:
+                    found["state"].append(Site(rel, doc, t, end, f"transitions[{i}].{end}"))
+        return
+    for o in objects_of(doc):
+        comps = o.get("components", [])
+        if any(c.get("type") == "Animator" for c in comps):
+            for c in comps:
+                if c.get("type") != "Animator" and isinstance(c.get("state"), str):
+                    found["state"].append(Site(rel, doc, c, "state", "state"))
+
+
+def sites(content, asset_keys, scene_keys=()):
     files = {}
     for folder in ("scenes", "templates", "assets"):
         for name in sorted(os.listdir(os.path.join(content, folder))):
@@ -72,8 +102,9 @@ def sites(content, asset_keys):
                     files[rel] = json.load(f)
     assets = {n[:-5] for n in os.listdir(os.path.join(content, "assets"))}
     found = {k: [] for k in ("field", "object", "component", "ref", "template", "asset", "media", "handler",
-                             "list", "assetfile")}
+                             "list", "assetfile", "scene", "state")}
     for rel, doc in files.items():
+        state_sites(rel, doc, found)
         if rel.startswith("assets/"):
             found["assetfile"].append(Site(rel, doc, doc, "type", "type"))
             holders = [(doc, "")]
@@ -101,6 +132,8 @@ def sites(content, asset_keys):
                         found["template"].append(Site(rel, doc, v, "template", path))
                     if isinstance(v, dict) and "handler" in v:
                         found["handler"].append(Site(rel, doc, v, "handler", path + ".handler"))
+                    if isinstance(v, str) and parent is not None and leaf in scene_keys:
+                        found["scene"].append(Site(rel, doc, parent, leaf, path))
                     if isinstance(v, str) and v in assets and parent is not None and leaf in asset_keys:
                         found["asset"].append(Site(rel, doc, parent, leaf, path))
                     if isinstance(v, str) and parent is not None and (
@@ -165,6 +198,9 @@ def cases(files, found, rng, total):
         ("dangling asset", "asset", lambda s: with_change(s, lambda v: json.dumps(f"NoSuch{MARK}")), True),
         ("dangling media", "media", lambda s: with_change(s, lambda v: json.dumps(f"pictures/nosuch{MARK}")), True),
         ("path leaves folder", "media", None, True),
+        ("dangling scene", "scene", lambda s: with_change(s, lambda v: json.dumps(f"NoSuch{MARK}Scene")), True),
+        ("dangling animator state", "state", lambda s: with_change(s, lambda v: json.dumps(f"NoSuch{MARK}State")),
+         True),
         ("unknown handler", "handler", lambda s: with_change(s, lambda v: json.dumps(f"NoSuch{MARK}Handler")), True),
         ("huge array", "list", lambda s: with_change(s, lambda v: json.dumps(["x"] * 200000)), True),
         ("deep nesting", "field", lambda s: with_change(s, lambda v: nested(5000)), False),
@@ -244,14 +280,16 @@ def main():
     ap.add_argument("--every", type=int, default=1, help="run only every K-th case (a quick form)")
     ap.add_argument("--seed", type=int, default=3)
     ap.add_argument("--skip", action="append", default=[], help="a kind of case not to run (repeatable)")
+    ap.add_argument("--only", action="append", default=[], help="run only this kind of case (repeatable)")
     args = ap.parse_args()
-    files, found = sites(args.content, asset_fields(os.path.join(here, "..", "..", "src")))
+    src = os.path.join(here, "..", "..", "src")
+    files, found = sites(args.content, asset_fields(src), scene_fields(src))
     rng = random.Random(args.seed)
     root = tempfile.mkdtemp(prefix="sniper-broken-content-")
     counts, ran = {}, 0
     try:
         for i, (kind, rel, field, extra, text, edited) in enumerate(cases(files, found, rng, args.cases)):
-            if i % args.every or kind in args.skip:
+            if i % args.every or kind in args.skip or (args.only and kind not in args.only):
                 continue
             folder = os.path.join(root, f"case{i:03d}")
             link_tree(args.content, folder)

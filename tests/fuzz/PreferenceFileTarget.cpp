@@ -1,6 +1,10 @@
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "fuzz/FuzzTargets.h"
 #include "fuzz/ScratchFolder.h"
@@ -20,10 +24,50 @@ const fs::path& Folder() {
     return dir.path;
 }
 
+// Every entry as the file spelled it: a key that appears once, under "ints" with a whole
+// number in range or under "strings" with a text. Duplicates and the rest are left to the
+// store's own rules.
+struct Entries {
+    std::vector<std::pair<std::string, int32_t>> ints;
+    std::vector<std::pair<std::string, std::string>> strings;
+    std::vector<std::string> keys;  // every key of either section, valid or not
+};
+
+bool AppearsOnce(const std::string& text, const std::string& key) {
+    const std::string quoted = nlohmann::json(key).dump();
+    const size_t first = text.find(quoted);
+    return first != std::string::npos && text.find(quoted, first + 1) == std::string::npos;
+}
+
+Entries EntriesOf(const std::string& text) {
+    Entries out;
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    if (!doc.is_object()) return out;
+    if (auto it = doc.find("ints"); it != doc.end() && it->is_object() && AppearsOnce(text, "ints")) {
+        for (const auto& [key, value] : it->items()) {
+            out.keys.push_back(key);
+            if (!value.is_number_integer() || !AppearsOnce(text, key)) continue;
+            const bool fits = value.is_number_unsigned()
+                                  ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
+                                  : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
+                                        value.get<int64_t>() <= std::numeric_limits<int32_t>::max();
+            if (fits) out.ints.emplace_back(key, static_cast<int32_t>(value.get<int64_t>()));
+        }
+    }
+    if (auto it = doc.find("strings"); it != doc.end() && it->is_object() && AppearsOnce(text, "strings")) {
+        for (const auto& [key, value] : it->items()) {
+            out.keys.push_back(key);
+            if (value.is_string() && AppearsOnce(text, key)) out.strings.emplace_back(key, value.get<std::string>());
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 // Any prefs.json opens without a crash; a file the store cannot use, whole or in part, is
-// kept aside byte for byte, and what it loaded is never lost by a save.
+// kept aside byte for byte (once); every valid entry loads as written (the two saved
+// progress texts among them); and nothing the store read is lost or changed by a save.
 void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
     const std::string text(reinterpret_cast<const char*>(data), size);
     fs::remove_all(Folder());
@@ -39,8 +83,20 @@ void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
         keptAside = true;
     }
     FUZZ_CHECK(usable || keptAside);
+    const Entries entries = EntriesOf(text);
+    for (const auto& [key, value] : entries.ints) FUZZ_CHECK(store.GetInt(key) == value);
+    for (const auto& [key, value] : entries.strings) FUZZ_CHECK(store.GetString(key) == value);
+
+    std::vector<std::string> keys = entries.keys;
+    keys.insert(keys.end(), {"SaveMapData", "SaveWeaponsData", "TotalCash", "TotalGold"});
+    std::vector<std::pair<int32_t, std::string>> before;
+    for (const std::string& key : keys) before.emplace_back(store.GetInt(key), store.GetString(key));
     store.SetInt("FuzzProbe", 1);
     FUZZ_CHECK(store.Flush());
     PreferenceStore again = PreferenceStore::Open(Folder());
     FUZZ_CHECK(again.GetInt("FuzzProbe") == 1);
+    for (size_t i = 0; i < keys.size(); ++i) {
+        FUZZ_CHECK(again.GetInt(keys[i]) == before[i].first);
+        FUZZ_CHECK(again.GetString(keys[i]) == before[i].second);
+    }
 }
