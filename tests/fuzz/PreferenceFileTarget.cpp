@@ -57,7 +57,8 @@ Entries EntriesOf(const std::string& text) {
     if (auto it = doc.find("strings"); it != doc.end() && it->is_object() && AppearsOnce(text, "strings")) {
         for (const auto& [key, value] : it->items()) {
             out.keys.push_back(key);
-            if (value.is_string() && AppearsOnce(text, key)) out.strings.emplace_back(key, value.get<std::string>());
+            if (value.is_string() && AppearsOnce(text, key))
+                out.strings.emplace_back(key, value.get<std::string>());
         }
     }
     return out;
