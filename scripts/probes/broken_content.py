@@ -225,8 +225,10 @@ def cases(files, found, rng, total):
                 field = f"noSuch{MARK}Field"
                 text = with_change(site, lambda v: json.dumps(v) + f', "{field}": 1')
             elif kind == "missing name":
-                text = with_change(site, lambda v: json.dumps(v)).replace(f'"name": {json.dumps(site.holder["name"])}',
-                                                                          '"nameless": true', 1)
+                # Through a marker, so the object's own name goes, not an equal name before it.
+                gone = f"__{MARK}_gone__"
+                text = with_change(site, lambda v: json.dumps(gone)).replace(f'"name": {json.dumps(gone)}',
+                                                                             '"nameless": true', 1)
                 field = "name" if site.rel.startswith("scenes/") else "nameless"
             elif kind == "missing type":
                 text = with_change(site, lambda v: json.dumps(None))

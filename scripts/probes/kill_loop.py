@@ -132,6 +132,9 @@ class Loop:
         killed, by_step = self.wait_or_kill(run, at_step)
         if other is not None:
             self.settle_second(run, other, killed)
+            # A second copy that got the folder (the first died before it looked) was ended
+            # by us at any moment: its last save may be the one in flight.
+            by_step = by_step and other.returncode == REFUSED
         if not killed:
             self.ended(run, folder, autoplay)
             return
