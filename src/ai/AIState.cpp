@@ -95,8 +95,12 @@ std::string AI::StateReason(State from, State to) const {
         case State::Idle:
             break;
     }
-    if (InEngagement(from))
-        return timeout > 0 && timeout <= Time::time() ? "gave up the search" : "lost the target";
+    if (InEngagement(from)) {
+        // How AttackTarget ended: a target gone clears the pursuit time, one out of range
+        // leaves it running, a search given up lets it run out.
+        if (timeout <= 0) return "lost the target";
+        return timeout > Time::time() ? "target out of range" : "gave up the search";
+    }
     if (from == State::Follow) return "told to stay";
     if (to == State::Idle && from == State::Spawn) return linked_ ? "no navigation mesh" : "no player";
     return {};
