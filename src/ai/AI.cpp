@@ -98,6 +98,8 @@ void AI::OnEnable() {
     attackFinished = true;
     turning = false;
     cancelRotate = false;
+    behaviour_ = Behaviour::None;
+    engaging_ = false;
 
     SetUpSounds();
     searchMask = kSightLayers;
@@ -131,6 +133,7 @@ void AI::OnEnable() {
 void AI::OnDisable() {
     footstepsOn_ = turnModel_ = false;
     ShowShotTell(false);  // a shot cut short by death leaves no glint on the body
+    if (HealthComponent && HealthComponent->dead()) UpdateState();  // no late update follows
 }
 
 void AI::OnStart() {

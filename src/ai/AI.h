@@ -6,6 +6,7 @@
 
 #include "platform/engine/Component.h"
 #include "platform/fps/NpcBrain.h"
+#include "platform/physics/LayerMask.h"
 #include "platform/physics/RaycastHit.h"
 
 class Animation;
@@ -39,12 +40,37 @@ struct AudioClip;
 //   AIBehaviours.cpp     the decision routines (spawn, stand watch, patrol, attack, shoot,
 //                        turn) and the steps they share
 //   AIAnimationSound.cpp model yaw and footstep steps, clips, animator state, voice
+//   AIState.cpp          the named state derived from the routines and flags, its trace
 class AI : public Component, public NpcBrain {
 public:
     using ClipRef = std::shared_ptr<AudioClip>;
 
     // Values of the animator's integer parameter "AnimState" (animator mode).
     enum class AnimState : int32_t { Idle = 0, Walk = 1, Run = 2, Shooting = 3 };
+
+    // What the character is doing, by name: derived from the running routine and the
+    // attention flags (CurrentState), never kept beside them. Spawn, watch, follow and
+    // patrol are its main routines; hunt (a hunter running at the player), chase (a target
+    // seen beyond shootRange), search (one heard, or lost from sight), shoot (aiming and
+    // firing within shootRange) and attack (a hunter's strike) its engagement; hit for the
+    // flinch of a hit taken; idle with no behaviour left.
+    enum class State : uint8_t {
+        Spawn,
+        Watch,
+        Follow,
+        Patrol,
+        Hunt,
+        Chase,
+        Search,
+        Shoot,
+        Attack,
+        Hit,
+        Dead,
+        Idle
+    };
+    static const char* StateName(State state);
+    // A few compares: it runs every frame for every character.
+    State CurrentState() const;
 
     // --- Set-up and links ---
     bool spawned = false;  // made by a spawner: it starts the spawn routine, not set-up
@@ -133,21 +159,21 @@ public:
     float stepInterval = 0;  // -1 while standing
 
     // --- Combat ---
-    float shootRange = 15;
-    float attackRange = 30;
-    float listenRange = 30;
-    float shotDuration = 0;
-    float shootAnimSpeed = 1;
-    float attackRangeAmt = 30;
-    float sneakRangeMod = 0.4f;
-    float shootAngle = 3;  // degrees
-    float delayShootTime = 0.35f;
+    float shootRange = 15;         // metres: within it the character stops and fires
+    float attackRange = 30;        // metres: authored detection and pursuit range
+    float listenRange = 30;        // metres: hears the player's (and its target's) shots within it
+    float shotDuration = 0;        // seconds: least extra pause after a shot
+    float shootAnimSpeed = 1;      // playback speed of the "shoot" clip
+    float attackRangeAmt = 30;     // metres: the range of the moment (attackRange, x6 after a hit)
+    float sneakRangeMod = 0.4f;    // factor on the range a crouching player is noticed at
+    float shootAngle = 3;          // degrees: widest angle between facing and target it fires at
+    float delayShootTime = 0.35f;  // seconds from the shooting pose to the round
     // Seconds from the first sight of a target in an engagement to the earliest shot at it.
     float firstShotDelay = 0;
     // Shown while a shot is readied (from the shooting pose to the round): a scope's glint.
     Ref<GameObject> shotTell;
-    float randShotDelay = 0.75f;
-    float eyeHeight = 0.4f;
+    float randShotDelay = 0.75f;  // seconds: width of the random pause after a shot (clips)
+    float eyeHeight = 0.4f;       // metres above the character's position
 
     // --- Attention ---
     Ref<GameObject> target;  // the player, the player's lean pivot or another character
@@ -171,8 +197,16 @@ public:
     uint32_t searchMask = 0;
     RaycastHit attackHit;  // valid in the frame of the sight test that set it
 
-    // Layers 0 (level), 10 (characters), 11 (player), 13 and 20.
-    static constexpr uint32_t kSightLayers = 1059841;
+    // Layers the sight ray and the character's rounds meet. Content puts the level on the
+    // default layer, characters and the player on their own; cover and props may have
+    // layers of their own, which the rays meet as well.
+    static constexpr int kLevelLayer = 0;
+    static constexpr int kCharacterLayer = 10;
+    static constexpr int kPlayerLayer = 11;
+    static constexpr int kCoverLayer = 13;
+    static constexpr int kPropLayer = 20;
+    static constexpr uint32_t kSightLayers =
+        LayerMask::GetMask({kLevelLayer, kCharacterLayer, kPlayerLayer, kCoverLayer, kPropLayer});
     static constexpr const char* kNoNavMeshMessage =
         "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC "
         "closer to navmesh.";
@@ -208,6 +242,9 @@ public:
     void PlayFootSteps();
     bool footstepsActive() const { return footstepsOn_; }
     bool turnsModel() const { return turnModel_; }
+    // Once a frame, and at death: notes a change of CurrentState (logged while the
+    // engine's AITrace is on).
+    void UpdateState();
 
     // --- NpcBrain ---
     Component& BrainComponent() override { return *this; }
@@ -271,6 +308,13 @@ private:
     Wait::Awaiter DecisionWait();
     void StartSpawn();
 
+    // The state's change and its cause, for the trace.
+    void ChangeState(State next);
+    std::string StateReason(State from, State to) const;
+    std::string SawTarget() const;
+    std::string HeardTarget() const;
+    std::string TargetName() const;
+
     // Animation and sound.
     bool IsCivilian() const;
     void CrossFade(const char* clip);
@@ -285,6 +329,15 @@ private:
     static constexpr float kDecisionInterval = 0.3f;  // seconds between decisions
     static constexpr float kPursuitTime = 6;          // seconds a heard or seen target is pursued
     static constexpr float kHurtTime = 6;             // seconds a hit keeps the character alert
+    static constexpr float kFlinchTime = 0.35f;       // seconds a hit shows (the hit clip's length)
+
+    // Which main routine runs, as the routines themselves set it (the scheduler finds a
+    // routine by name only by a search, too slow for every frame).
+    enum class Behaviour : uint8_t { None, Spawn, Watch, Patrol };
+    Behaviour behaviour_ = Behaviour::None;
+    bool engaging_ = false;           // AttackTarget runs
+    State state_ = State::Spawn;      // as last noted
+    State beforeHit_ = State::Spawn;  // what the character did when the last hit came
 
     bool linked_ = false;       // set-up found the player
     float decisionPhase_ = 0;   // seconds the first decision wait is longer

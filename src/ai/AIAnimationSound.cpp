@@ -15,11 +15,12 @@ const char* const kCivilians[] = {"MaleCivilian02", "FemaleCivilian03"};
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
-// Model yaw and footsteps
+// Once a frame: model yaw, footsteps, and the change of state
 
 void AI::OnLateUpdate() {
     if (turnModel_) UpdateModelYaw();
     if (footstepsOn_ && Time::timeAsDouble() >= nextStepTime_) PlayFootSteps();
+    UpdateState();
 }
 
 void AI::UpdateModelYaw() {

@@ -33,6 +33,7 @@ Wait::Awaiter AI::DecisionWait() {
 }
 
 Routine AI::SpawnNPC() {
+    behaviour_ = Behaviour::Spawn;
     co_await Wait::Seconds(0.1f);
     agent = Ref<NavMeshAgent>(gameObject()->GetComponent<NavMeshAgent>());
     if (agent) {
@@ -44,6 +45,7 @@ Routine AI::SpawnNPC() {
     }
     if (!agent || !agent->isOnNavMesh()) {
         Log::Warning(kNoNavMeshMessage);
+        behaviour_ = Behaviour::None;
         co_return;
     }
     spawnTime = Time::time();
@@ -58,6 +60,7 @@ Routine AI::SpawnNPC() {
         TargetPlayer();
         if (target) lastVisibleTargetPosition = TargetAimPoint();
         attackRange = kHunterRange;
+        behaviour_ = Behaviour::None;  // the engagement is all a hunter does
         StartRoutine("AttackTarget", AttackTarget());
         speedAmt = runSpeed;
         if (playerObj) TravelToPoint(playerObj->transform().position());
@@ -79,6 +82,7 @@ Routine AI::SpawnNPC() {
 }
 
 Routine AI::StandWatch() {
+    behaviour_ = Behaviour::Watch;
     while (true) {
         if (huntPlayer) {
             StartSpawn();
@@ -116,6 +120,7 @@ Routine AI::StandWatch() {
 }
 
 Routine AI::Patrol() {
+    behaviour_ = Behaviour::Patrol;
     while (true) {
         if (huntPlayer) {
             StartSpawn();
@@ -179,6 +184,7 @@ Routine AI::Patrol() {
 }
 
 Routine AI::AttackTarget() {
+    engaging_ = true;
     sightedTime_ = -1;
     while (true) {
         if (Time::timeSinceLevelLoad() < 1) co_await Wait::Seconds(1);
@@ -189,7 +195,7 @@ Routine AI::AttackTarget() {
             // A dead character's body is no target: kept, it would stop the character from
             // hearing the player until the body is removed.
             target = Ref<GameObject>();
-            co_return;
+            break;
         }
         Taunt();
         Alert();
@@ -208,7 +214,7 @@ Routine AI::AttackTarget() {
             if (distance > attackRangeAmt) {
                 target = Ref<GameObject>();
                 speedAmt = walkSpeed;
-                co_return;
+                break;
             }
         }
 
@@ -250,7 +256,7 @@ Routine AI::AttackTarget() {
                 SetSpeed(0);
                 StopAgent();
                 target = Ref<GameObject>();
-                co_return;
+                break;
             }
             InitializeAnim();
             speedAmt = runSpeed;
@@ -259,6 +265,7 @@ Routine AI::AttackTarget() {
         }
         co_await CycleWait();
     }
+    engaging_ = false;
 }
 
 Routine AI::Shoot() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "ai/AITrace.h"
 #include "host/headless/App.h"
 #include "host/headless/ExitCodes.h"
 #include "platform/engine/Engine.h"
@@ -107,6 +108,16 @@ TEST_F(AppTest, TraceRoutinesSwitchReachesTheEngine) {
         LogCapture log;
         GameObject::Create("Blinker")->AddComponent<Blinker>()->Start();
         EXPECT_EQ(log.Contains("routine 0.000 'Blinker'"), trace) << "trace " << trace;
+    }
+}
+
+// Likewise the characters' state trace.
+TEST_F(AppTest, TraceAiSwitchReachesTheEngine) {
+    for (bool trace : {false, true}) {
+        App app;
+        options.traceAi = trace;
+        ASSERT_EQ(app.Open(options), 0);
+        EXPECT_EQ(app.engine().Service<AITrace>().on, trace) << "trace " << trace;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -244,6 +245,26 @@ TEST_F(AutoplayRun, OnceTheCampaignIsWonTheBotPlaysTheWaveLevels) {
     EXPECT_EQ(report["levels"][1]["index"], 1);
     EXPECT_EQ(report["levels"][1]["result"], "won");
     EXPECT_EQ(Saved().GetInt("Level2"), 1);
+}
+
+// The characters' state trace only reports: the same seed plays the same missions with it
+// on, and every enemy's changes are told as they happen.
+TEST_F(AutoplayRun, TheAiTraceTellsTheEnemiesStatesAndChangesNoResult) {
+    ASSERT_EQ(Play("--missions 2").exitCode, 0);
+    const json plain = Report();
+    fs::remove_all(root / "data");
+    const SniperProcess traced = Play("--missions 2 --trace-ai");
+    ASSERT_EQ(traced.exitCode, 0) << traced.output;
+    const json report = Report();
+    ASSERT_EQ(report["missions"].size(), plain["missions"].size());
+    for (size_t i = 0; i < plain["missions"].size(); ++i)
+        for (const char* key :
+             {"result", "tries", "gameSeconds", "shots", "hits", "headShots", "damageTaken"})
+            EXPECT_EQ(report["missions"][i][key], plain["missions"][i][key]) << "try " << i << " " << key;
+    const std::regex hunt("\\nai [0-9]+\\.[0-9] 'Walker1' #[0-9]+ spawn -> hunt\\n");
+    const std::regex death("\\nai [0-9]+\\.[0-9] 'Walker1' #[0-9]+ hunt -> dead \\(died\\)\\n");
+    EXPECT_TRUE(std::regex_search(traced.output, hunt)) << traced.output;
+    EXPECT_TRUE(std::regex_search(traced.output, death)) << traced.output;
 }
 
 TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {

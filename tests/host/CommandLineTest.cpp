@@ -54,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CommandLine, HeadlessRunOptions) {
     CommandLine::Result r =
         CommandLine::Parse({"--headless", "--frames", "120", "--data-dir", "/tmp/d", "--seed", "4294967295",
-                            "--script", "s.txt", "--content", "c", "--trace-routines"});
+                            "--script", "s.txt", "--content", "c", "--trace-routines", "--trace-ai"});
     ASSERT_FALSE(r.exitCode) << r.output;
     const LaunchOptions& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -66,6 +66,8 @@ TEST(CommandLine, HeadlessRunOptions) {
     EXPECT_FALSE(o.checkContent);
     EXPECT_TRUE(o.traceRoutines);
     EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.traceRoutines) << "off by default";
+    EXPECT_TRUE(o.traceAi);
+    EXPECT_FALSE(CommandLine::Parse({"--headless"}).options.traceAi) << "off by default";
 }
 
 TEST(CommandLine, SecondsBecomeSixtyFramesEach) {

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "ai/AITrace.h"
 #include "host/headless/AutoplayBot.h"
 #include "host/headless/ExitCodes.h"
 #include "host/headless/FrameStats.h"
@@ -135,6 +136,7 @@ int App::Open(const LaunchOptions& options) {
     engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
     engine_->routines.SetTrace(options.traceRoutines);
+    engine_->Service<AITrace>().on = options.traceAi;
     engine_->AddEndOfFrameHook([this] { FlushAtFrameEnd(); });
     return kExitOk;
 }

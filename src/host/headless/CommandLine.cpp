@@ -155,6 +155,8 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
             ->type_name("[DIR]");
     app.add_flag("--trace-routines", o.traceRoutines,
                  "Log each timed routine's start and stop: game time, object, component, routine");
+    app.add_flag("--trace-ai", o.traceAi,
+                 "Log each change of a character's state: game time, object, old and new state, cause");
     app.add_flag("--windowed", o.windowed, "Desktop: run in a window");
     app.add_flag("--fullscreen", o.fullscreen, "Desktop: run full screen");
     d.width = app.add_option("--width", raw.width, "Desktop: window width in pixels")->type_name("W");

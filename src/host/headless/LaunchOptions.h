@@ -17,6 +17,7 @@ struct LaunchOptions {
 
     bool checkContent = false;   // --check-content [DIR]: DIR lands in `content`
     bool traceRoutines = false;  // log every timed routine's start and stop
+    bool traceAi = false;        // log every change of a character's state
 
     // The autoplay bot: plays the campaign, then the wave levels, through the widgets and
     // the input layer.

@@ -7,7 +7,7 @@ struct LayerMask {
     static constexpr uint32_t kAll = 0xFFFFFFFFu;
     static constexpr uint32_t kNone = 0;
     // Mask of the given layers; layers outside 0..31 are ignored.
-    static uint32_t GetMask(std::initializer_list<int> layers) {
+    static constexpr uint32_t GetMask(std::initializer_list<int> layers) {
         uint32_t m = 0;
         for (int l : layers)
             if (l >= 0 && l < 32) m |= 1u << l;
