@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 # Usage: scripts/deps.sh [test]   ("test" adds the window-test packages, Xvfb and Mesa, and
 #                                    Python for the reliability probes and the layer check,
-#                                    clang-format for the format check)
+#                                    clang-format for the format check,
+#                                    clang-tidy for the naming check)
 set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
@@ -11,7 +12,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format)
+  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format clang-tidy)
 fi
 
 missing=()
