@@ -36,19 +36,19 @@ CONTENT = ROOT / "content"
 # (240) kills every role but the brute at every tier.
 TIERS = 3
 ROLES = {
-    "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 120, 140], "walk": 1.0, "run": 1.8,
+    "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 160, 200], "walk": 1.0, "run": 1.8,
                "melee": 1.8, "damage": [10, 12, 13], "fireRate": 1.4, "eye": 1.55, "height": 1.75, "radius": 0.35,
                "sight": 40, "listen": 40},
-    "Runner": {"label": ("runner", "runners"), "hunter": True, "hp": [60, 70, 80], "walk": 1.5, "run": 4.5,
+    "Runner": {"label": ("runner", "runners"), "hunter": True, "hp": [60, 90, 110], "walk": 1.5, "run": 4.5,
                "melee": 1.8, "damage": [6, 7, 7], "fireRate": 1.0, "eye": 1.55, "height": 1.75, "radius": 0.3,
                "sight": 40, "listen": 40},
     "Brute": {"label": ("brute", "brutes"), "hunter": True, "hp": [400, 420, 440], "walk": 0.8, "run": 1.4,
               "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
               "sight": 40, "listen": 40},
-    "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 140, 160], "walk": 1.2, "run": 3.0,
+    "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 170, 200], "walk": 1.2, "run": 3.0,
                  "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.75, 0.6, 0.5],
                  "reaction": [1.6, 1.3, 1.2], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
-    "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 105, 120], "walk": 1.0, "run": 2.5,
+    "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 140, 160], "walk": 1.0, "run": 2.5,
                  "shoot": 120, "damage": [12, 18, 13], "fireRate": 3.5, "burst": 1, "accuracy": [0.3, 0.25, 0.2],
                  "reaction": [2.2, 1.9, 1.6], "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
                  "listen": 130},

@@ -117,6 +117,7 @@ bool AI::HearPlayer(float now, float playerDistance) {
     if (!weapon) return false;
     ActiveWeaponComponent = Ref<WeaponBehavior>(weapon);
     if (now >= weapon->shootStartTime + 2 || weapon->silentShots) return false;
+    if (playerDistance >= listenRange * weapon->noise) return false;  // a silenced shot carries less far
     if (TargetIsLean()) {
         targetEyeHeight = 0;
         pursueTarget = true;

@@ -193,6 +193,18 @@ size_t EventHandlerMaps::RegionCount() const { return mapsData ? mapsData->maps.
 
 // --- Saved progress ---
 
+void EventHandlerMaps::CompleteActiveMission() {
+    if (!_mission || !mapsData) return;
+    _mission->Completed = true;
+    FollowCompletions();
+    mapsData->SaveGame();
+}
+
+void EventHandlerMaps::FollowCompletions() {
+    for (const Maps* opened : mapsData->FollowCompletions())
+        Log::Info("Region \"" + opened->name + "\" is open");
+}
+
 void EventHandlerMaps::ParseAllLevels() {
     if (SavedLevelDataJson.empty() || !mapsData) return;
     const MapsProgressReader::Result r = MapsProgressReader::Read(SavedLevelDataJson, *mapsData);
@@ -202,6 +214,7 @@ void EventHandlerMaps::ParseAllLevels() {
         return;
     }
     Log::Info(r.document);
+    FollowCompletions();
     if (r.surplus > 0)
         Log::Warning("Saved \"SaveMapData\" holds " + std::to_string(r.surplus) +
                      " regions, groups or missions the campaign does not have; they are ignored");

@@ -70,7 +70,13 @@ public:
     Maps* GetMapWithId(int32_t id) const;
     Maps* GetMapWithName(const std::string& name) const;
 
-    // Reads SavedLevelDataJson into the tree. An unreadable text changes nothing and is
+    // The active mission is won: it is marked completed, what that earns follows (its
+    // group completed, the next region opened after a region's last mission) and the tree
+    // is saved.
+    void CompleteActiveMission();
+
+    // Reads SavedLevelDataJson into the tree, then what its completed missions earn (a
+    // save from before regions opened in turn opens them too). An unreadable text changes nothing and is
     // kept in a file beside prefs.json (with a warning); stored entries the tree has no
     // record for are ignored.
     void ParseAllLevels();
@@ -80,6 +86,7 @@ protected:
 
 private:
     void FirstRunInitialisation();
+    void FollowCompletions();
     void ShowRegion(Maps* map);
     size_t RegionCount() const;
 

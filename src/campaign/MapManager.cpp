@@ -32,6 +32,8 @@ void MapManager::Fields(FieldVisitor& v) {
     v.Field("txtMissionObjective", txtMissionObjective);
     v.Field("txtRewardCoins", txtRewardCoins);
     v.Field("MapSelect", MapSelect);
+    v.Field("lockedRegion", lockedRegion);
+    v.Field("txtLocked", txtLocked);
 }
 
 const HandlerTable& MapManager::Handlers() {
@@ -100,6 +102,22 @@ void MapManager::BindButtons() {
 void MapManager::UpdateMap(Maps* map) {
     ActiveMap_ = map;
     if (MapSelect) MapSelect->text = map ? map->name : std::string();
+    ShowLock(map);
+}
+
+void MapManager::ShowLock(const Maps* map) {
+    const bool locked = map && !map->unlock;
+    if (lockedRegion) lockedRegion->SetActive(locked);
+    if (txtLocked) txtLocked->text = locked ? LockReason(*map) : std::string();
+}
+
+std::string MapManager::LockReason(const Maps& map) const {
+    const MapsData* tree = eventHandlerMaps ? eventHandlerMaps->mapsData.data.get() : nullptr;
+    const Missions* opener = tree ? tree->Opener(map.Id) : nullptr;
+    if (!opener) return "This region is not open yet.";
+    const Maps& before = tree->maps[static_cast<size_t>(map.Id) - 1];
+    const std::string& mission = opener->missionHeader.empty() ? opener->name : opener->missionHeader;
+    return "Win " + mission + " in " + before.name + " to open " + map.name + ".";
 }
 
 // The navigator's group change also highlights the group's button: a group chosen again

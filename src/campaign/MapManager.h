@@ -27,6 +27,8 @@
 //   WinMapSelection/winMaps/btnMapBack                 previous region
 //   WinMapSelection/winMaps/btnMapNext                 next region
 //   WinMapSelection/winMaps/Groups/MissionGroup<i>     group button i (0, 1, 2, ...)
+//   WinMapSelection/winMaps/Locked                     shown over a locked region
+//   WinMapSelection/winMaps/Locked/Card/txtLocked      what opens it (Text)
 //   WinMapSelection/winMissions/txtMissionHeader       mission title (Text)
 //   WinMapSelection/winMissions/txtMissionObjective    objective (Text)
 //   WinMapSelection/winMissions/Reward/txtRewardCoins  reward (Text)
@@ -45,6 +47,8 @@ public:
     std::vector<Ref<GameObject>> missionGroupPosition;
     Ref<Button> btnMapBack, btnMapNext, btnLevelBack, btnLevelNext, btnStart;
     Ref<Text> txtMissionHeader, txtMissionObjective, txtRewardCoins, MapSelect;
+    Ref<GameObject> lockedRegion;  // shown while the active region is locked
+    Ref<Text> txtLocked;           // names the mission whose win opens it
 
     std::vector<Ref<GameObject>> obj;  // spawned group buttons, by group index
     Maps* ActiveMap_ = nullptr;
@@ -86,6 +90,8 @@ private:
     void BindButtons();
     void SpawnMissionGroup(const MissionGroups& group, size_t i);
     void FollowPlayability();
+    void ShowLock(const Maps* map);
+    std::string LockReason(const Maps& map) const;
     static void SetInteractable(const Ref<Button>& button, bool on);
 
     bool playBlocked_ = false;  // Play was disabled for want of a mission

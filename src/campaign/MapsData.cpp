@@ -29,6 +29,15 @@ void AppendArray(std::string& out, const std::vector<T>& items, Fn each) {
     out += " ]";
 }
 
+// A region opens with its first group and that group's first mission.
+void Open(Maps& region) {
+    region.unlock = true;
+    if (region.missionGroups.empty()) return;
+    MissionGroups& group = region.missionGroups.front();
+    group.unlock = true;
+    if (!group.missions.empty()) group.missions.front().unlock = true;
+}
+
 template <class T>
 T* At(std::vector<T>& items, int32_t id) {
     return id >= 0 && static_cast<size_t>(id) < items.size() ? &items[static_cast<size_t>(id)] : nullptr;
@@ -76,7 +85,6 @@ void MapsData::SaveGame() const {
 void MapsData::ResetData() {
     for (size_t i = 0; i < maps.size(); ++i) {
         Maps& m = maps[i];
-        m.name = "Region " + std::to_string(i + 1);
         m.Id = static_cast<int32_t>(i);
         m.unlock = m.selected = false;
         for (size_t j = 0; j < m.missionGroups.size(); ++j) {
@@ -85,7 +93,6 @@ void MapsData::ResetData() {
             g.unlock = g.selected = false;
             for (size_t k = 0; k < g.missions.size(); ++k) {
                 Missions& mission = g.missions[k];
-                mission.name = "Mission " + std::to_string(k + 1);
                 mission.Id = static_cast<int32_t>(k);
                 mission.unlock = mission.selected = mission.Completed = false;
             }
@@ -93,10 +100,32 @@ void MapsData::ResetData() {
     }
     if (maps.empty()) return;
     Maps& first = maps.front();
-    first.unlock = first.selected = true;
+    Open(first);
+    first.selected = true;
     if (first.missionGroups.empty()) return;
     MissionGroups& group = first.missionGroups.front();
-    group.unlock = group.selected = true;
-    if (group.missions.empty()) return;
-    group.missions.front().unlock = group.missions.front().selected = true;
+    group.selected = true;
+    if (!group.missions.empty()) group.missions.front().selected = true;
+}
+
+const Missions* MapsData::Opener(int32_t region) const {
+    if (region <= 0 || static_cast<size_t>(region) >= maps.size()) return nullptr;
+    const std::vector<MissionGroups>& groups = maps[static_cast<size_t>(region) - 1].missionGroups;
+    for (auto g = groups.rbegin(); g != groups.rend(); ++g)
+        if (!g->missions.empty()) return &g->missions.back();
+    return nullptr;
+}
+
+std::vector<const Maps*> MapsData::FollowCompletions() {
+    for (Maps& m : maps)
+        for (MissionGroups& g : m.missionGroups)
+            if (!g.missions.empty() && g.missions.back().Completed) g.Completed = true;
+    std::vector<const Maps*> opened;
+    for (size_t i = 1; i < maps.size(); ++i) {
+        const Missions* opener = Opener(static_cast<int32_t>(i));
+        if (maps[i].unlock || !opener || !opener->Completed) continue;
+        Open(maps[i]);
+        opened.push_back(&maps[i]);
+    }
+    return opened;
 }

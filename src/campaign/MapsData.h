@@ -31,8 +31,17 @@ struct MapsData {
     std::string ProgressText() const;
     // Logs the progress text and stores it under "SaveMapData".
     void SaveGame() const;
-    // First-run state: every node locked and unselected, missions not completed, regions
-    // and missions renamed "Region n" / "Mission n" for this run, then the first region,
-    // its first group and that group's first mission unlocked and selected.
+    // First-run state: every node locked and unselected, missions not completed, then the
+    // first region, its first group and that group's first mission unlocked and selected.
+    // Names stay as authored, so the first run shows what every later one shows.
     void ResetData();
+
+    // The mission whose win opens region `region`: the last mission of the region before
+    // it (of its last group holding any). Null for the first region, or when the region
+    // before holds no mission.
+    const Missions* Opener(int32_t region) const;
+    // What follows from the missions won: a group whose last mission is completed is
+    // completed, and a region whose opener is completed opens (with its first group and
+    // mission, as the first region is opened). Returns the regions it opened.
+    std::vector<const Maps*> FollowCompletions();
 };

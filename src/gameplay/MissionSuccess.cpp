@@ -64,10 +64,7 @@ Routine MissionSuccess::Payout() {
     if (txtTotalScore) txtTotalScore->text = std::to_string(total);
     // Without a counter in the scene the reward still reaches the saved balance.
     StoreWallet::EarnCoins(CoinMngr.Get(), total);
-    if (mission) {
-        mission->Completed = true;
-        levelMngr->mapsData->SaveGame();
-    }
+    if (mission) levelMngr->CompleteActiveMission();
     co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
     Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }

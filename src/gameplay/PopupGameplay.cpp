@@ -74,10 +74,7 @@ void PopupGameplay::OnStart() {
 }
 
 Routine PopupGameplay::LevelUp() {
-    if (levelMngr && levelMngr->mapsData && levelMngr->ActiveMission()) {
-        levelMngr->ActiveMission()->Completed = true;
-        levelMngr->mapsData->SaveGame();
-    }
+    if (levelMngr && levelMngr->mapsData) levelMngr->CompleteActiveMission();
     co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
     Time::SetTimeScale(MissionWindow::kOpenTimeScale);
 }

@@ -21,6 +21,7 @@ void ScopeHandler::Fields(FieldVisitor& v) {
     v.Field("scopeImage", scopeImage);
     v.Field("zoomSlider", zoomSlider);
     v.Field("wheelZoomSpeed", wheelZoomSpeed);
+    v.Field("narrowestFov", narrowestFov);
 }
 
 void ScopeHandler::OnCreate() { ins = Ref<ScopeHandler>(this); }
@@ -32,6 +33,11 @@ void ScopeHandler::OnStart() {
     if (!weaponComponent)
         Log::Warning("ScopeHandler on \"" + gameObject()->name +
                      "\": no WeaponBehavior on the same object; the zoom slider reaches no weapon");
+}
+
+// The overlay's slider is shared by every scoped weapon: the one in hand sets how far it zooms.
+void ScopeHandler::OnEnable() {
+    if (zoomSlider && narrowestFov > 0) zoomSlider->minValue = narrowestFov;
 }
 
 void ScopeHandler::OnUpdate() {

@@ -25,6 +25,9 @@ public:
     Ref<GameObject> scopeImage;  // the overlay, shown and hidden as a whole
     Ref<Slider> zoomSlider;
     float wheelZoomSpeed = 50;  // degrees of field of view per scroll-wheel axis unit
+    // The narrowest view this weapon's sight reaches, degrees; the slider is held to it while
+    // this weapon is in hand (0: the slider's own range).
+    float narrowestFov = 0;
 
     // Links taken before the first frame.
     Ref<WeaponBehavior> weaponComponent;  // on this object
@@ -34,6 +37,7 @@ public:
     void Fields(FieldVisitor& v) override;
     void OnCreate() override;
     void OnStart() override;
+    void OnEnable() override;
     void OnUpdate() override;
 
     // Around the bullet camera: hide the overlay if the scope was up, then put it back

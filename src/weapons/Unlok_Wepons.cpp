@@ -20,7 +20,7 @@ void Unlok_Wepons::OnCreate() {
     for (int a = 0; a < static_cast<int>(weapons.size()); ++a)
         if (Preferences::Store().GetInt(CharacterSelectionHandler::UnlockKey(a)) == 1)
             if (WeaponBehavior* w = framework->WeaponAt(a)) w->haveWeapon = true;
-    const int chosen = GlobalValue::SelectedWeapon() + 1;
+    const int chosen = StartSlot();
     if (WeaponBehavior* w = framework->WeaponAt(chosen))
         w->haveWeapon = true;
     else
@@ -28,3 +28,5 @@ void Unlok_Wepons::OnCreate() {
                      std::to_string(chosen) + " for the chosen character");
     framework->firstWeapon = chosen;
 }
+
+int Unlok_Wepons::StartSlot() { return GlobalValue::SelectedWeapon() + 1; }

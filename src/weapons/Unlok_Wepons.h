@@ -11,4 +11,6 @@ public:
     std::vector<Ref<GameObject>> weapons;  // the framework's weaponOrder, taken when created
 
     void OnCreate() override;
+    // The slot the player starts with: the chosen character's.
+    static int StartSlot();
 };

@@ -17,6 +17,10 @@ struct WeaponCustomizationDetail {
     bool buy = false;                     // bought in this panel
     bool selected = false;                // equipped, loaded from the selected key
     int32_t price = 0;
+    // What the option does to the rifle in a mission (1 or 0: nothing).
+    float zoom = 0;    // a sight's magnification
+    float noise = 1;   // a muzzle's share of the range at which enemies hear a shot
+    float recoil = 1;  // a muzzle's share of the rifle's kick
 
     bool Owned() const { return unlock || buy; }
 
@@ -30,5 +34,8 @@ struct WeaponCustomizationDetail {
         v.Field("buy", buy);
         v.Field("selected", selected);
         v.Field("price", price);
+        v.Field("zoom", zoom);
+        v.Field("noise", noise);
+        v.Field("recoil", recoil);
     }
 };

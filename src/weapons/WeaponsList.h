@@ -24,6 +24,7 @@ struct WeaponsList {
     float Accuracy = 0;
     float Weight = 0;
     float clipSize = 0;
+    float Zoom = 4;         // magnification of the rifle's own sight (a bought sight may raise it)
     int32_t Price = 0;      // charged by both purchase buttons, in coins or in diamonds
     int32_t CashPrice = 0;  // shown only; nothing charges it
 
@@ -45,6 +46,7 @@ struct WeaponsList {
         v.Field("Accuracy", Accuracy);
         v.Field("Weight", Weight);
         v.Field("clipSize", clipSize);
+        v.Field("Zoom", Zoom);
         v.Field("Price", Price);
         v.Field("CashPrice", CashPrice);
     }

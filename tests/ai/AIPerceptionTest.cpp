@@ -131,6 +131,11 @@ struct HearingCase {
     bool heard;
 };
 
+// Metres between the character and the player, within the height of an eye.
+float Apart(AIPerceptionTest& t, AI& a) {
+    return Math::Distance(a.transform().position(), t.player->transform().position());
+}
+
 TEST_F(AIPerceptionTest, HearingThePlayerShoot) {
     const HearingCase cases[] = {
         {"a shot now", [](AIPerceptionTest& t, AI&) { t.PlayerShoots(); }, true},
@@ -154,6 +159,18 @@ TEST_F(AIPerceptionTest, HearingThePlayerShoot) {
              t.PlayerShoots();
          },
          false},
+        {"a quietened shot whose noise carries short of him",
+         [](AIPerceptionTest& t, AI& a) {
+             t.rifle->noise = (Apart(t, a) - 3) / a.listenRange;
+             t.PlayerShoots();
+         },
+         false},
+        {"a quietened shot whose noise still reaches him",
+         [](AIPerceptionTest& t, AI& a) {
+             t.rifle->noise = (Apart(t, a) + 3) / a.listenRange;
+             t.PlayerShoots();
+         },
+         true},
         {"faction 1, never hurt",
          [](AIPerceptionTest& t, AI& a) {
              a.factionNum = 1;
@@ -178,6 +195,7 @@ TEST_F(AIPerceptionTest, HearingThePlayerShoot) {
         ai->playerAttacked = false;
         ai->listenRange = 30;
         rifle->silentShots = false;
+        rifle->noise = 1;
         rifle->shootStartTime = -10;
         walker->dropTime = -10;
         c.arrange(*this, *ai);

@@ -2,6 +2,7 @@
 
 #include "CampaignFixture.h"
 #include "core/GlobalValue.h"
+#include "support/LogCapture.h"
 
 namespace {
 
@@ -132,8 +133,47 @@ TEST_F(EventHandlerMapsTest, LookupsByIdAndName) {
     EventHandlerMaps* n = MakeNavigator(tree);
     EXPECT_EQ(n->GetMapWithId(1), &tree->maps[1]);
     EXPECT_EQ(n->GetMapWithId(2), nullptr);
-    EXPECT_EQ(n->GetMapWithName("Region 2"), &tree->maps[1]);  // first run renamed them
-    EXPECT_EQ(n->GetMapWithName("Region"), nullptr);
+    EXPECT_EQ(n->GetMapWithName("Authored region 1"), &tree->maps[1]);  // the first run keeps names
+    EXPECT_EQ(n->GetMapWithName("Authored region"), nullptr);
+}
+
+// Winning a region's last mission opens the next region, saved at once; the next start
+// shows it as the first incomplete region.
+TEST_F(EventHandlerMapsTest, WinningARegionsLastMissionOpensTheNextAndSavesIt) {
+    auto tree = MakeTree({{2}, {1}});
+    EventHandlerMaps* n = MakeNavigator(tree);
+    n->CompleteActiveMission();
+    EXPECT_FALSE(tree->maps[1].unlock) << "not the region's last mission";
+    n->NextMission();
+    LogCapture log;
+    n->CompleteActiveMission();
+    EXPECT_TRUE(tree->maps[1].unlock);
+    EXPECT_TRUE(log.Contains("Region \"Authored region 1\" is open"));
+    EXPECT_EQ(GlobalValue::SaveMapData(), tree->ProgressText());
+    EXPECT_NE(GlobalValue::SaveMapData().find("]} ]}, {\"unlock\":\"true\""), std::string::npos)
+        << GlobalValue::SaveMapData();
+
+    auto later = MakeTree({{2}, {1}});
+    EventHandlerMaps* next = MakeNavigator(later);
+    EXPECT_TRUE(later->maps[1].unlock);
+    EXPECT_EQ(next->ActiveMap(), &later->maps[1]);
+    EXPECT_EQ(next->ActiveMission(), &later->maps[1].missionGroups[0].missions[0]);
+}
+
+// A save whose region before is won but whose next region was never opened (the rule is
+// newer than the save) opens it as it is read.
+TEST_F(EventHandlerMapsTest, ASaveWithTheRegionBeforeWonOpensTheNextRegion) {
+    auto first = MakeTree({{1, 1}, {1}, {1}});
+    first->ResetData();
+    for (MissionGroups& g : first->maps[0].missionGroups) g.missions[0].Completed = true;
+    first->SaveGame();
+    GlobalValue::SetFirstRun(1);
+
+    auto tree = MakeTree({{1, 1}, {1}, {1}});
+    EventHandlerMaps* n = MakeNavigator(tree);
+    EXPECT_TRUE(tree->maps[1].unlock);
+    EXPECT_FALSE(tree->maps[2].unlock);
+    EXPECT_EQ(n->ActiveMap(), &tree->maps[1]);
 }
 
 struct EmptyCase {

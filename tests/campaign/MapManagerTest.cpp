@@ -48,6 +48,8 @@ protected:
         m->txtMissionObjective = text("txtMissionObjective");
         m->txtRewardCoins = text("txtRewardCoins");
         m->MapSelect = text("MapSelect");
+        m->lockedRegion = GameObject::Create("Locked", &window->transform());
+        m->txtLocked = text("txtLocked");
         m->missionGroupParent = GameObject::Create("Groups", &window->transform());
         m->missionGroupTemplate = engine.Template("GroupButton");
         for (int i = 0; i < 3; ++i)
@@ -69,8 +71,8 @@ protected:
 TEST_F(MapManagerTest, OpensOnTheActiveRegionWithItsGroupHighlighted) {
     MapManager* m = OpenWindow(MakeTree({{2, 1}, {1}}));
     EXPECT_EQ(ScreenManager::Instance()->screens, Screens::MapSelection);
-    EXPECT_EQ(m->MapSelect->text, "Region 1");
-    EXPECT_EQ(m->txtMissionHeader->text, "Mission 1");
+    EXPECT_EQ(m->MapSelect->text, "Authored region 0");
+    EXPECT_EQ(m->txtMissionHeader->text, "Authored mission 0");
     EXPECT_EQ(m->txtMissionObjective->text, "Kill Zombies");
     EXPECT_EQ(m->txtRewardCoins->text, "100");
     EXPECT_FALSE(m->btnMapBack->interactable);
@@ -101,8 +103,26 @@ TEST_F(MapManagerTest, PlayFollowsThePreviousMissionAndTheRegionLock) {
     EXPECT_TRUE(m->btnStart->interactable);
     m->NextMap();
     EXPECT_FALSE(m->btnStart->interactable) << "region 1 is locked";
-    EXPECT_EQ(m->MapSelect->text, "Region 2");
+    EXPECT_EQ(m->MapSelect->text, "Authored region 1");
     EXPECT_TRUE(m->btnMapBack->interactable);
+}
+
+// A locked region says so and names the win that opens it; an open one shows no lock.
+TEST_F(MapManagerTest, ALockedRegionShowsItsLockAndWhatOpensIt) {
+    auto tree = MakeTree({{1, 2}, {1}});
+    tree->maps[0].missionGroups[1].missions[1].missionHeader = "Quarry 2: Rim";
+    MapManager* m = OpenWindow(tree);
+    EXPECT_FALSE(m->lockedRegion->activeSelf());
+    m->NextMap();
+    EXPECT_TRUE(m->lockedRegion->activeSelf());
+    EXPECT_EQ(m->txtLocked->text, "Win Quarry 2: Rim in Authored region 0 to open Authored region 1.");
+    m->PreviousMap();
+    EXPECT_FALSE(m->lockedRegion->activeSelf());
+    EXPECT_EQ(m->txtLocked->text, "");
+    tree->maps[1].unlock = true;
+    m->NextMap();
+    EXPECT_FALSE(m->lockedRegion->activeSelf());
+    EXPECT_TRUE(m->btnStart->interactable);
 }
 
 TEST_F(MapManagerTest, CompletedMissionShowsItsReplayReward) {

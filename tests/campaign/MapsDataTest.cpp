@@ -106,22 +106,74 @@ TEST(MapsDataLookup, FindsRecordsByPositionAndNothingOutsideTheTree) {
     }
 }
 
-TEST(MapsDataReset, RenamesRegionsAndMissionsAndKeepsRegionAndGroupCompleted) {
+// The first run shows the names every later run shows.
+TEST(MapsDataReset, KeepsAuthoredNamesAndRegionAndGroupCompleted) {
     auto tree = MakeTree({{2, 1}, {1}});
     tree->maps[1].Completed = true;
     tree->maps[0].missionGroups[1].Completed = true;
     tree->maps[0].missionGroups[0].missions[1].Completed = true;
     tree->maps[1].unlock = true;
     tree->ResetData();
-    EXPECT_EQ(tree->maps[0].name, "Region 1");
-    EXPECT_EQ(tree->maps[1].name, "Region 2");
-    EXPECT_EQ(tree->maps[0].missionGroups[0].name, "Group 0.0") << "group names are kept";
-    EXPECT_EQ(tree->maps[0].missionGroups[0].missions[1].name, "Mission 2");
+    EXPECT_EQ(tree->maps[0].name, "Authored region 0");
+    EXPECT_EQ(tree->maps[1].name, "Authored region 1");
+    EXPECT_EQ(tree->maps[0].missionGroups[0].name, "Group 0.0");
+    EXPECT_EQ(tree->maps[0].missionGroups[0].missions[1].name, "Authored mission 1");
     EXPECT_TRUE(tree->maps[1].Completed);
     EXPECT_TRUE(tree->maps[0].missionGroups[1].Completed);
     EXPECT_FALSE(tree->maps[0].missionGroups[0].missions[1].Completed);
     EXPECT_FALSE(tree->maps[1].unlock);
     EXPECT_FALSE(tree->maps[0].missionGroups[1].unlock);
+}
+
+// --- Regions opening in turn ---
+
+struct OpenerCase {
+    const char* what;
+    std::vector<std::vector<int>> shape;
+    int32_t region;
+    int group, mission;  // the opener's place in the region before; -1: none
+};
+
+TEST(MapsDataOpener, IsTheLastMissionOfTheRegionBefore) {
+    const OpenerCase cases[] = {
+        {"the first region has none", {{2}, {1}}, 0, -1, -1},
+        {"the last group's last mission", {{2, 3}, {1}}, 1, 1, 2},
+        {"an empty last group is passed over", {{2, 0}, {1}}, 1, 0, 1},
+        {"a region before without missions", {{0}, {1}}, 1, -1, -1},
+        {"a region before without groups", {{}, {1}}, 1, -1, -1},
+        {"past the last region", {{1}, {1}}, 2, -1, -1},
+        {"a negative Id", {{1}, {1}}, -1, -1, -1},
+    };
+    for (const OpenerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto tree = MakeTree(c.shape);
+        const Missions* opener = tree->Opener(c.region);
+        if (c.group < 0) {
+            EXPECT_EQ(opener, nullptr);
+        } else {
+            EXPECT_EQ(opener, &tree->maps[c.region - 1].missionGroups[c.group].missions[c.mission]);
+        }
+    }
+}
+
+TEST(MapsDataFollowCompletions, TheRegionBeforesLastWinOpensARegionWithItsFirstGroupAndMission) {
+    auto tree = MakeTree({{2, 2}, {2, 1}, {1}});
+    tree->ResetData();
+    tree->maps[0].missionGroups[0].missions[1].Completed = true;  // a group's last, not the region's
+    EXPECT_TRUE(tree->FollowCompletions().empty());
+    EXPECT_TRUE(tree->maps[0].missionGroups[0].Completed);
+    EXPECT_FALSE(tree->maps[0].missionGroups[1].Completed);
+    EXPECT_FALSE(tree->maps[1].unlock);
+
+    tree->maps[0].missionGroups[1].missions[1].Completed = true;
+    EXPECT_EQ(tree->FollowCompletions(), (std::vector<const Maps*>{&tree->maps[1]}));
+    EXPECT_TRUE(tree->maps[1].unlock);
+    EXPECT_TRUE(tree->maps[1].missionGroups[0].unlock);
+    EXPECT_TRUE(tree->maps[1].missionGroups[0].missions[0].unlock);
+    EXPECT_FALSE(tree->maps[1].missionGroups[1].unlock);
+    EXPECT_FALSE(tree->maps[1].selected) << "opening selects nothing";
+    EXPECT_FALSE(tree->maps[2].unlock) << "one region at a time";
+    EXPECT_TRUE(tree->FollowCompletions().empty()) << "an open region is not opened again";
 }
 
 // --- Reader ---

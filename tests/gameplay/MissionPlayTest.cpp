@@ -223,13 +223,14 @@ TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
         const char* held;
         std::vector<std::string> owned;
     };
+    // The chosen character's slot carries the store's equipped weapon (a fresh install's CARBINE).
     const std::vector<Case> cases = {
-        {0, "Sniper Rifle", {"Knife", "Sniper Rifle"}},
-        {1, "Marksman Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle"}},
-        {2, "Ranger Rifle", {"Knife", "Sniper Rifle", "Marksman Rifle", "Ranger Rifle"}},
+        {0, "CARBINE", {"Knife", "CARBINE"}},
+        {1, "CARBINE", {"Knife", "Sniper Rifle", "CARBINE"}},
+        {2, "CARBINE", {"Knife", "Sniper Rifle", "Marksman Rifle", "CARBINE"}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.held);
+        SCOPED_TRACE(c.character);
         FindObjectOfType<CoinManager>()->SetCoin(5000);  // enough for any but the last
         app.engine().LoadScene("Menu");
         Advance(0.2f);

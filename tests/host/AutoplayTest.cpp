@@ -78,13 +78,20 @@ protected:
 
 TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASecondRunGoesOn) {
     const int welcome = FindComponent(ReadJson(kContent / "scenes/Menu.json"), "WelcomeGift")["coins"];
-    // The best character the welcome gift buys (the bot's first purchase).
-    const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
-    int bestCharacter = 0;
-    for (size_t i = 0; i < characters.size(); ++i)
-        if (characters[i]["price"] <= welcome &&
-            characters[i]["damage"] > characters[bestCharacter]["damage"])
-            bestCharacter = static_cast<int>(i);
+    // The bot's first purchase: the cheapest rifle that hits harder than the first one.
+    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
+    const json& first0 = categories[0]["weaponsList"][0];
+    int nextCat = -1, nextList = -1;
+    for (size_t c = 0; c < categories.size(); ++c)
+        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w) {
+            const json& weapon = categories[c]["weaponsList"][w];
+            if (weapon["Range"] < 150 || weapon["Damage"] <= first0["Damage"]) continue;
+            if (nextCat < 0 || weapon["Price"] < categories[nextCat]["weaponsList"][nextList]["Price"])
+                nextCat = static_cast<int>(c), nextList = static_cast<int>(w);
+        }
+    ASSERT_GE(nextCat, 0);
+    const json& nextRifle = categories[nextCat]["weaponsList"][nextList];
+    ASSERT_LE(nextRifle["Price"].get<int>(), welcome) << "the welcome gift buys the first better rifle";
 
     const SniperProcess first = Play("--missions 3");
     ASSERT_EQ(first.exitCode, 0) << first.output;
@@ -97,7 +104,10 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     for (const auto& [key, value] : report["missions"][0].items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"region", "group", "mission", "result", "tries", "gameSeconds",
                                               "shots", "hits", "headShots", "damageTaken", "coinsEarned",
-                                              "coinsSpent"}));
+                                              "coinsSpent", "rifle", "purchases"}));
+    EXPECT_EQ(report["missions"][0]["purchases"], json::array({nextRifle["name"]}));
+    EXPECT_EQ(report["missions"][0]["rifle"], nextRifle["name"]) << "the bought rifle is the one played";
+    EXPECT_EQ(report["missions"][1]["purchases"], json::array());
     EXPECT_GT(report["gameSeconds"].get<double>(), 0);
     EXPECT_GT(report["peakRssKiB"].get<long>(), 0);
     EXPECT_NE(first.output.find("autoplay: region 0 group 0 mission 2 "), std::string::npos) << first.output;
@@ -112,13 +122,10 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
         using Flags = std::vector<std::string>;
         EXPECT_EQ(FirstGroupCompleted(store), (Flags{"true", "true", "true", "false", "false"}));
         EXPECT_EQ(store.GetInt("TotalCash"), welcome + CoinBalance(report));
-        EXPECT_EQ(store.GetInt("SelectedWeapon"), bestCharacter);
-        if (bestCharacter > 0) {
-            EXPECT_EQ(store.GetInt(std::to_string(bestCharacter)), 1) << "bought";
-        }
-        // Nothing was left for a rifle once the character was paid: the first one stays equipped.
-        EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
-        EXPECT_EQ(store.GetInt("CurrentWeaponList"), 0);
+        // The coins go to the rifle; no character is worth the next rifle's price yet.
+        EXPECT_EQ(store.GetInt("SelectedWeapon"), 0);
+        EXPECT_EQ(store.GetInt("CurrentWeaponCat"), nextCat);
+        EXPECT_EQ(store.GetInt("CurrentWeaponList"), nextList);
         // The first mission's controls tutorial was played to its last step.
         EXPECT_EQ(store.GetInt("TutorialDone"), 1);
     }
@@ -134,28 +141,23 @@ TEST_F(AutoplayRun, ThreeMissionsFromAFreshInstallAreSavedPaidAndEquippedAndASec
     EXPECT_EQ(store.GetInt("TotalCash"), coinsAfterFirst + CoinBalance(next));
 }
 
-// With coins to spare the bot buys the hardest-hitting character first, then the
-// hardest-hitting rifle the rest pays for, and equips both.
-TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
+// A thrifty player's shopping, through the store's buttons: the next rifle, then the next
+// sight for it, then a character only with the next rifle's price still in hand. Here
+// the coins reach exactly: the TEMPEST after the RANGER, its red dot, and MARKSMAN, with
+// the HAWK's price kept.
+TEST_F(AutoplayRun, SpareCoinsBuyTheNextRifleItsSightThenACharacterKeepingTheNextRiflesPrice) {
     ASSERT_EQ(Play("--missions 1").exitCode, 0);
+    ASSERT_EQ(Saved().GetInt("CurrentWeaponList"), 1) << "the RANGER, bought with the welcome gift";
     const json characters = ReadJson(kContent / "assets/Characters.json")["characters"];
-    const json categories = ReadJson(kContent / "assets/Weapons.json")["weaponsData"];
-    int best = 0;
-    for (size_t i = 0; i < characters.size(); ++i)
-        if (characters[i]["damage"] > characters[best]["damage"]) best = static_cast<int>(i);
-    // The rifles: the category of the longest-reaching weapon; its hardest-hitting one.
-    int rifles = 0, rifle = 0;
-    for (size_t c = 0; c < categories.size(); ++c)
-        for (size_t w = 0; w < categories[c]["weaponsList"].size(); ++w)
-            if (categories[c]["weaponsList"][w]["Range"] > categories[rifles]["weaponsList"][rifle]["Range"])
-                rifles = static_cast<int>(c), rifle = static_cast<int>(w);
-    const json& list = categories[rifles]["weaponsList"];
-    for (size_t w = 0; w < list.size(); ++w)
-        if (list[w]["Damage"] > list[rifle]["Damage"]) rifle = static_cast<int>(w);
-    const int price = characters[best]["price"].get<int>() + list[rifle]["Price"].get<int>();
+    const json assault = ReadJson(kContent / "assets/Weapons.json")["weaponsData"][0]["weaponsList"];
+    const json sniper = ReadJson(kContent / "assets/Weapons.json")["weaponsData"][1]["weaponsList"];
+    const json tempest =
+        FindComponent(ReadJson(kContent / "templates/Gun_Tempest.json"), "mu_WeaponCustomization");
+    const int redDot = tempest["weaponCustomization"][1]["weaponCustomizationDetail"][1]["price"];
+    const int spent = assault[2]["Price"].get<int>() + redDot + characters[1]["price"].get<int>();
     {
         PreferenceStore store = Saved();
-        store.SetInt("TotalCash", price);
+        store.SetInt("TotalCash", spent + sniper[0]["Price"].get<int>());
         store.Flush();
     }
 
@@ -163,24 +165,85 @@ TEST_F(AutoplayRun, SpareCoinsBuyTheBestCharacterThenTheBestAffordableRifle) {
     const SniperProcess run = Play("--missions 1");
     const json report = Report();
     ASSERT_FALSE(report["missions"].empty()) << run.output;
-    EXPECT_EQ(report["missions"][0]["coinsSpent"], price);
+    const json& first = report["missions"][0];
+    EXPECT_EQ(first["purchases"], json::array({"TEMPEST", "TEMPEST Red dot", "character MARKSMAN"}));
+    EXPECT_EQ(first["coinsSpent"], spent);
+    EXPECT_EQ(first["rifle"], "TEMPEST");
     const PreferenceStore store = Saved();
-    EXPECT_EQ(store.GetInt("SelectedWeapon"), best);
-    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), rifles);
-    EXPECT_EQ(store.GetInt("CurrentWeaponList"), rifle);
+    EXPECT_EQ(store.GetInt("SelectedWeapon"), 1);
+    EXPECT_EQ(store.GetInt("CurrentWeaponCat"), 0);
+    EXPECT_EQ(store.GetInt("CurrentWeaponList"), 2);
+    EXPECT_EQ(store.GetInt("Selected02Sight11"), 1) << "the red dot is on the TEMPEST";
 }
 
-// An idle player fires no shot; a mission it cannot win ends the run with the reason.
-TEST_F(AutoplayRun, AnIdlePlayerEndsTheRunWithExitOneAndTheReason) {
-    const SniperProcess idle = Play("--autoplay-skill 0 --autoplay-tries 1");
-    EXPECT_EQ(idle.exitCode, 1) << idle.output;
-    EXPECT_NE(idle.output.find("sniper: autoplay: region 0 group 0 mission 0 "), std::string::npos)
-        << idle.output;
+// An idle player fires no shot and dies of the enemies' blows; a mission it cannot win
+// ends the run with the reason. So does a wave level.
+TEST_F(AutoplayRun, AnIdlePlayerDiesOfItsWoundsAndEndsTheRunWithExitOneAndTheReason) {
+    const double hitPoints =
+        FindComponent(ReadJson(kContent / "templates/Player.json"), "PlayerCharacter")["hitPoints"];
+    struct Case {
+        const char* flags;
+        const char* list;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "missions",
+         "sniper: autoplay: region 0 group 0 mission 0 \"Farmland 1: Barn Watch\" was lost on all 1"},
+        {"--autoplay-levels", "levels", "sniper: autoplay: level 0 \"Level 1\" was lost on all 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        const SniperProcess idle = Play(std::string("--autoplay-skill 0 --autoplay-tries 1 ") + c.flags);
+        EXPECT_EQ(idle.exitCode, 1) << idle.output;
+        EXPECT_NE(idle.output.find(c.reason), std::string::npos) << idle.output;
+        const json report = Report();
+        ASSERT_EQ(report[c.list].size(), 1u) << idle.output;
+        const json& t = report[c.list][0];
+        EXPECT_EQ(t["result"], "lost");
+        EXPECT_EQ(t["shots"], 0);
+        EXPECT_GE(t["damageTaken"].get<double>(), hitPoints) << "a death by damage, not the stall watch";
+        EXPECT_EQ(report["completed"], false);
+    }
+}
+
+// With no mission left to play the bot goes back to the main menu and on to the wave
+// levels, from the first one; the levels open in turn.
+TEST_F(AutoplayRun, OnceTheCampaignIsWonTheBotPlaysTheWaveLevels) {
+    {
+        PreferenceStore store = Saved();
+        json campaign = ReadJson(kContent / "assets/CampaignMaps.json");
+        json progress = {{"Maps", json::array()}};
+        for (const json& map : campaign["maps"]) {
+            json groups = json::array();
+            for (const json& group : map["missionGroups"]) {
+                json missions = json::array();
+                for (size_t m = 0; m < group["missions"].size(); ++m)
+                    missions.push_back({{"unlock", "true"}, {"selected", "false"}, {"Completed", "true"}});
+                groups.push_back({{"unlock", "true"},
+                                  {"selected", "false"},
+                                  {"Completed", "true"},
+                                  {"Missions", missions}});
+            }
+            progress["Maps"].push_back({{"unlock", "true"},
+                                        {"selected", "false"},
+                                        {"Completed", "false"},
+                                        {"MissionGroups", groups}});
+        }
+        store.SetInt("FirstRun", 1);
+        store.SetString("SaveMapData", progress.dump());
+        store.Flush();
+    }
+    const SniperProcess run = Play("--missions 2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("no mission is left to play; on to the wave levels"), std::string::npos)
+        << run.output;
     const json report = Report();
-    ASSERT_EQ(report["missions"].size(), 1u) << idle.output;
-    EXPECT_EQ(report["missions"][0]["result"], "lost");
-    EXPECT_EQ(report["missions"][0]["shots"], 0);
-    EXPECT_EQ(report["completed"], false);
+    EXPECT_TRUE(report["missions"].empty()) << run.output;
+    ASSERT_EQ(report["levels"].size(), 2u) << run.output;
+    EXPECT_EQ(report["levels"][0]["level"], "Level 1");
+    EXPECT_EQ(report["levels"][1]["index"], 1);
+    EXPECT_EQ(report["levels"][1]["result"], "won");
+    EXPECT_EQ(Saved().GetInt("Level2"), 1);
 }
 
 TEST_F(AutoplayRun, AReportInAMissingFolderIsABadValueBeforeAnythingRuns) {

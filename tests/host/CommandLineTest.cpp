@@ -48,6 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--autoplay", "--autoplay-late", "-2"}, {"--autoplay-late", "-2"}},
                     BadCase{{"--autoplay", "--autoplay-report", ""}, {"--autoplay-report"}},
                     BadCase{{"--missions", "3"}, {"--missions", "--autoplay"}},
+                    BadCase{{"--autoplay-levels"}, {"--autoplay-levels", "--autoplay"}},
                     BadCase{{"--autoplay", "--script", "s.txt"}, {"--autoplay", "--script"}}));
 
 TEST(CommandLine, HeadlessRunOptions) {
@@ -132,16 +133,18 @@ TEST(CommandLine, AutoplayOptions) {
     EXPECT_EQ(defaults.autoplayTries, 5);
     EXPECT_EQ(defaults.autoplaySkill, 1);
     EXPECT_EQ(defaults.autoplayLate, 0);
+    EXPECT_FALSE(defaults.autoplayLevels);
 
-    CommandLine::Result r = CommandLine::Parse({"--headless", "--autoplay", "--missions", "3",
-                                                "--autoplay-tries", "2", "--autoplay-skill", "0.3",
-                                                "--autoplay-late", "20", "--autoplay-report", "r.json"});
+    CommandLine::Result r = CommandLine::Parse(
+        {"--headless", "--autoplay", "--missions", "3", "--autoplay-tries", "2", "--autoplay-skill", "0.3",
+         "--autoplay-late", "20", "--autoplay-report", "r.json", "--autoplay-levels"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_EQ(r.options.missions, 3);
     EXPECT_EQ(r.options.autoplayTries, 2);
     EXPECT_FLOAT_EQ(r.options.autoplaySkill, 0.3f);
     EXPECT_EQ(r.options.autoplayLate, 20);
     EXPECT_EQ(r.options.autoplayReport, "r.json");
+    EXPECT_TRUE(r.options.autoplayLevels);
 }
 
 TEST(CommandLine, HelpAndVersionExitZero) {

@@ -4,6 +4,7 @@
 
 #include "campaign/EventHandlerMaps.h"
 #include "core/GlobalValue.h"
+#include "gameplay/GameController.h"
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/TutorialInfo.h"
@@ -13,7 +14,10 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/PlayerCharacter.h"
+#include "platform/fps/PlayerWeapons.h"
+#include "platform/fps/WeaponBehavior.h"
 #include "platform/ui/Button.h"
+#include "weapons/EquippedRifle.h"
 
 namespace {
 
@@ -21,15 +25,17 @@ constexpr double kAdReadSeconds = 1;  // a player looks at an ad this long befor
 constexpr float kApproach = 1;        // metres an enemy must come nearer to count as progress
 
 // Windows that tell the screens apart, in the order they are looked for.
-const char* const kMenuWindows[] = {"WinLoading", "WinWeaponStore", "WinCharacterSelection",
+const char* const kMenuWindows[] = {"WinLoading",      "WinWeaponStore",
+                                    "WinLevelList",    "WinCharacterSelection",
                                     "WinMapSelection", "WinMainMenu"};
 const char* const kMissionWindows[] = {"WinLevelComplete", "WinLevelFail", "WinRateUs", "WinVictory",
                                        "WinDefeat",        "WinPopup",     "WinPause",  "WinInstructions"};
 
-std::string Where(const AutoplayTry& t) {
-    return "region " + std::to_string(t.region) + " group " + std::to_string(t.group) + " mission " +
-           std::to_string(t.mission);
-}
+std::string Where(const AutoplayTry& t) { return AutoplayReport::Where(t); }
+
+// The wave level's result windows: NEXT LEVEL after a win, REPLAY after a defeat.
+const std::string kLevelWon = "WinWaveComplete/Panel/btnReplay";
+const std::string kLevelLost = "WinWaveFail/Panel/btnReplay";
 
 }  // namespace
 
@@ -40,6 +46,7 @@ AutoplayBot::Settings AutoplayBot::FromOptions(const LaunchOptions& options, uin
     s.skill = options.autoplaySkill;
     s.lateStart = options.autoplayLate;
     s.seed = seed;
+    s.levelsOnly = options.autoplayLevels;
     return s;
 }
 
@@ -49,6 +56,7 @@ AutoplayBot::AutoplayBot(const Settings& settings, Engine& engine)
       random_(settings.seed),
       marksman_(settings.skill, settings.lateStart, random_),
       wallStart_(std::chrono::steady_clock::now()),
+      onLevels_(settings.levelsOnly),
       lastCoins_(GlobalValue::TotalCash()),
       headlessAds_(AdOverlay::Headless()) {
     // Interstitials wait for their close button, as in the window.
@@ -84,20 +92,25 @@ void AutoplayBot::Think() {
     const std::string& scene = engine_.ActiveSceneName();
     if (scene == "GamePlay") {
         ThinkMission();
-    } else if (scene == "Menu" && Reading()) {
+    } else if (scene == "WaveLevel") {
+        ThinkLevel();
+    } else if (Reading()) {
+    } else if (onLevels_) {
+        levels_.Think(scene);
     } else if (scene == "Menu" && frontEnd_.Think(static_cast<float>(Time::realtimeAsDouble())) ==
                                       FrontEndPilot::Result::NothingToPlay) {
-        completed_ = true;
-        Stop(Status::Finished, "");
+        std::printf("autoplay: no mission is left to play; on to the wave levels\n");
+        std::fflush(stdout);
+        onLevels_ = true;
     }
 }
 
 std::string AutoplayBot::Screen() const {
     const std::string& scene = engine_.ActiveSceneName();
-    if (scene == "Menu")
+    if (scene == "Menu" || scene == "CharacterSelection")
         for (const char* window : kMenuWindows)
             if (GameObject::Find(window)) return scene + "/" + window;
-    if (scene == "GamePlay")
+    if (scene == "GamePlay" || scene == "WaveLevel")
         for (const char* window : kMissionWindows)
             if (GameObject::Find(window)) return scene + "/" + window;
     return scene;
@@ -135,7 +148,8 @@ void AutoplayBot::ThinkMission() {
     if (Widgets::Pressable("WinLevelComplete/Panel/btnNext")) {
         if (try_) EndTry(true);
         if (settings_.missions && wins_ >= *settings_.missions) return Stop(Status::Finished, "");
-        Press("WinLevelComplete/Panel/btnNext");
+        // A thrifty player goes back to the store as soon as the coins buy him something.
+        Press(frontEnd_.WantsToShop() ? "WinLevelComplete/Panel/btnHome" : "WinLevelComplete/Panel/btnNext");
     } else if (Widgets::Pressable("WinLevelFail/Panel/btnRestart")) {
         if (try_) EndTry(false);
         if (status_ == Status::Running) Press("WinLevelFail/Panel/btnRestart");
@@ -156,6 +170,34 @@ void AutoplayBot::ThinkMission() {
     }
     if (try_ && !outcomeSeen_) WatchProgress();
     if (shooting_) PractiseTutorial();
+}
+
+// A wave level starts its waves at once: the try begins with the scene. The last level
+// won ends the run.
+void AutoplayBot::ThinkLevel() {
+    if (Widgets::Pressable(kLevelWon)) {
+        if (try_) EndTry(true);
+        if (lastLevel_) {
+            completed_ = true;
+            return Stop(Status::Finished, "");
+        }
+        if (settings_.missions && wins_ >= *settings_.missions) return Stop(Status::Finished, "");
+        Press(kLevelWon);
+    } else if (Widgets::Pressable(kLevelLost)) {
+        if (try_) EndTry(false);
+        if (status_ == Status::Running) Press(kLevelLost);
+    } else if (Press("WinRateUs/Panel/btnNo") || Press("WinVictory/btnContinue") ||
+               Press("WinDefeat/btnContinue") || Press("WinPause/Panel/btnResume")) {
+    } else if (!try_) {
+        BeginLevelTry();
+    } else if (!shooting_) {
+        StartShooting();
+    }
+    if (try_ && !outcomeSeen_ && (GameObject::Find("WinVictory") || GameObject::Find("WinDefeat"))) {
+        outcomeSeen_ = true;
+        lastProgress_ = Time::realtimeAsDouble();
+    }
+    if (try_ && !outcomeSeen_) WatchProgress();
 }
 
 // The tutorial's newest hint names the control it waits for; the marksman uses it once.
@@ -179,10 +221,26 @@ void AutoplayBot::BeginTry() {
         t.mission = navigator->ActiveMission()->Id;
         t.name = navigator->ActiveMission()->missionHeader;
     }
-    t.tries = ++tries_[{t.region, t.group, t.mission}];
+    StartTry(t, {t.region, t.group, t.mission});
+}
+
+void AutoplayBot::BeginLevelTry() {
+    const GameController* controller = GameController::Instance.Get();
+    if (!controller || !controller->level()) return;
+    AutoplayTry t;
+    t.level = controller->currentLevel;
+    t.name = controller->LevelName(t.level);
+    StartTry(t, {-1, -1, t.level});
+    lastLevel_ = t.level + 1 == controller->LevelCount();
+}
+
+void AutoplayBot::StartTry(AutoplayTry t, const MissionKey& key) {
+    t.tries = ++tries_[key];
     t.coinsSpent = pendingSpent_;
     pendingSpent_ = 0;
+    t.purchases = frontEnd_.TakePurchases();
     try_ = t;
+    lastLevel_ = false;
     shooting_ = outcomeSeen_ = false;
     lastWave_ = -1;
     lastTally_ = {};
@@ -190,14 +248,25 @@ void AutoplayBot::BeginTry() {
     lastProgress_ = Time::realtimeAsDouble();
 }
 
-// The player is on the post once the briefing is gone.
+// The player is on the post once the briefing is gone (a wave level has none).
 void AutoplayBot::StartShooting() {
     GameManager* game = FindObjectOfType<GameManager>();
     GameObject* root = game ? game->player.Get() : nullptr;
+    if (!root && GameController::Instance) root = GameController::Instance->player.Get();
     PlayerCharacter* player = root ? root->GetComponentInChildren<PlayerCharacter>() : nullptr;
     if (!player) return;
     marksman_.Begin(player);
     shooting_ = true;
+    if (try_) try_->rifle = RifleInHand(*player);
+}
+
+// The store's rifle as the mission armed it, else whatever the player holds.
+std::string AutoplayBot::RifleInHand(const PlayerCharacter& player) {
+    const auto* equipper = player.gameObject()->GetComponentInChildren<EquippedRifle>(true);
+    if (equipper && equipper->rifle) return equipper->rifle->weaponName;
+    const PlayerWeapons* weapons = player.Weapons();
+    const WeaponBehavior* held = weapons ? weapons->CurrentWeaponBehavior() : nullptr;
+    return held ? held->weaponName : "";
 }
 
 void AutoplayBot::EndTry(bool won) {
@@ -241,33 +310,43 @@ void AutoplayBot::WatchCoins() {
 // new wave starts; anything else for kStuckSeconds is a stall.
 void AutoplayBot::WatchProgress() {
     const Marksman::Tally& tally = marksman_.tally();
+    // Before the marksman has the player its distances are not this try's.
+    const bool nearer = shooting_ && marksman_.nearestEnemy() < closest_ - kApproach;
     const bool moved = tally.hits != lastTally_.hits || tally.damageTaken != lastTally_.damageTaken ||
-                       LevelManager::waveCount != lastWave_ ||
-                       marksman_.nearestEnemy() < closest_ - kApproach;
+                       CurrentWave() != lastWave_ || nearer;
     lastTally_ = tally;
-    lastWave_ = LevelManager::waveCount;
+    lastWave_ = CurrentWave();
     if (!moved) return;
-    closest_ = marksman_.nearestEnemy();
+    closest_ = shooting_ ? marksman_.nearestEnemy() : INFINITY;
     lastProgress_ = Time::realtimeAsDouble();
 }
 
 std::string AutoplayBot::Stuck() const {
     if (!try_ || outcomeSeen_) {
-        const bool menu = screen_.starts_with("Menu") && !frontEnd_.wants().empty();
-        return "stuck on " + screen_ + " for 60 s" + (menu ? ", waiting for " + frontEnd_.wants() : "");
+        const std::string& wants = onLevels_ ? levels_.wants() : frontEnd_.wants();
+        const bool menu =
+            (screen_.starts_with("Menu") || screen_.starts_with("CharacterSelection")) && !wants.empty();
+        return "stuck on " + screen_ + " for 60 s" + (menu ? ", waiting for " + wants : "");
     }
     return Where(*try_) + " \"" + try_->name + "\" stalled: " + std::to_string(marksman_.livingEnemies()) +
            " enemies alive, " + (marksman_.targetInSight() ? "one in sight" : "none in sight") +
            ", none hit, hurting the player or coming nearer for 60 s (wave " +
-           std::to_string(LevelManager::waveCount + 1) + ")";
+           std::to_string(CurrentWave() + 1) + ")";
+}
+
+int AutoplayBot::CurrentWave() const {
+    return engine_.ActiveSceneName() == "WaveLevel" ? GameController::waveCount : LevelManager::waveCount;
 }
 
 void AutoplayBot::Stop(Status status, const std::string& why) {
     if (status_ != Status::Running) return;
     status_ = status;
     failure_ = why;
-    // A stalled try is on the record as lost.
-    if (try_ && !outcomeSeen_ && status == Status::Failed) RecordTry(false);
+    // A try the stall watch ends is on the record as stalled, neither won nor lost.
+    if (try_ && !outcomeSeen_ && status == Status::Failed) {
+        try_->stalled = true;
+        RecordTry(false);
+    }
 }
 
 int AutoplayBot::Finish(const std::optional<std::filesystem::path>& reportFile,

@@ -11,17 +11,22 @@
 #include "host/headless/AutoplayReport.h"
 #include "host/headless/FrontEndPilot.h"
 #include "host/headless/Marksman.h"
+#include "host/headless/WaveLevelPilot.h"
 
 class Engine;
+class PlayerCharacter;
 struct LaunchOptions;
 
 // Plays the campaign from whatever the data folder holds, as a player would: the front
 // end's buttons, the briefing's START, the mission through the input layer (Marksman),
 // the result windows (Next after a victory, restart after a defeat), the ads' close and
-// skip buttons. It never writes game state. The host calls BeforeFrame() before every
-// frame; the run ends when every mission Play is offered for is completed, after
-// --missions wins, or with a failure: a mission lost on every try, or no progress on a
-// screen for kStuckSeconds.
+// skip buttons. Once no mission is left to play (or from the start, with levelsOnly) it
+// goes on to the stand-alone wave levels through the main menu's WAVE LEVELS, from the
+// first one not yet won to the last, with NEXT LEVEL after a win and REPLAY after a
+// defeat. It never writes game state. The host calls BeforeFrame() before every frame;
+// the run ends when the last wave level is won, after --missions wins (missions and
+// levels), or with a failure: a mission or level lost on every try, or no progress for
+// kStuckSeconds (a try ended that way is "stalled").
 class AutoplayBot {
 public:
     struct Settings {
@@ -30,6 +35,7 @@ public:
         float skill = 1;
         double lateStart = 0;  // seconds after a mission's first wave before acting
         uint32_t seed = 0;
+        bool levelsOnly = false;  // the wave levels only, not the campaign
     };
     enum class Status { Running, Finished, Failed };
 
@@ -55,18 +61,24 @@ private:
 
     void Think();
     void ThinkMission();
+    void ThinkLevel();
     bool CloseAd();
     bool Reading() const;
     // Clicks the button at `path` when it is pressable and the screen has been read.
     bool Press(const std::string& path);
     void BeginTry();
+    void BeginLevelTry();
+    void StartTry(AutoplayTry t, const MissionKey& key);
     void StartShooting();
+    static std::string RifleInHand(const PlayerCharacter& player);
     void PractiseTutorial();
     void EndTry(bool won);
     // Puts the try under way on the report and closes it.
     AutoplayTry RecordTry(bool won);
     void WatchCoins();
     void WatchProgress();
+    // The wave the mission or level under way has reached.
+    int CurrentWave() const;
     std::string Screen() const;
     // Why the run made no progress for kStuckSeconds.
     std::string Stuck() const;
@@ -76,6 +88,9 @@ private:
     Engine& engine_;
     std::mt19937 random_;
     FrontEndPilot frontEnd_;
+    WaveLevelPilot levels_;
+    bool onLevels_ = false;   // the wave levels are being played
+    bool lastLevel_ = false;  // the try under way is on the last wave level
     Marksman marksman_;
     AutoplayReport report_;
     std::chrono::steady_clock::time_point wallStart_;

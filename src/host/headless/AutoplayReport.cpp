@@ -14,11 +14,27 @@ std::string Format(const char* format, auto... values) {
     return line;
 }
 
-std::string Where(const AutoplayTry& t) {
-    return Format("region %d group %d mission %d", t.region, t.group, t.mission);
+bool SamePlace(const AutoplayTry& a, const AutoplayTry& b) {
+    return a.level == b.level && a.region == b.region && a.group == b.group && a.mission == b.mission;
+}
+
+std::string Bought(const std::vector<std::string>& purchases) {
+    std::string out;
+    for (const std::string& item : purchases) out += (out.empty() ? "; bought " : ", ") + item;
+    return out;
 }
 
 }  // namespace
+
+std::string AutoplayReport::Where(const AutoplayTry& t) {
+    if (t.level >= 0) return Format("level %d", t.level);
+    return Format("region %d group %d mission %d", t.region, t.group, t.mission);
+}
+
+const char* AutoplayReport::Result(const AutoplayTry& t) {
+    if (t.won) return "won";
+    return t.stalled ? "stalled" : "lost";
+}
 
 void AutoplayReport::Add(const AutoplayTry& t) {
     tries_.push_back(t);
@@ -27,23 +43,23 @@ void AutoplayReport::Add(const AutoplayTry& t) {
 }
 
 std::string AutoplayReport::Line(const AutoplayTry& t) {
-    return "autoplay: " + Where(t) + " \"" + t.name + "\": " + (t.won ? "won" : "lost") +
+    return "autoplay: " + Where(t) + " \"" + t.name + "\": " + Result(t) +
            Format(
                " (try %d) in %.1f s; shots %d, hits %d, head shots %d, damage taken %.0f, coins +%d, spent "
                "%d",
                t.tries, t.gameSeconds, t.shots, t.hits, t.headShots, t.damageTaken, t.coinsEarned,
-               t.coinsSpent);
+               t.coinsSpent) +
+           (t.rifle.empty() ? "" : "; rifle " + t.rifle) + Bought(t.purchases);
 }
 
 std::string AutoplayReport::Summary(const Totals& totals) const {
     std::string out = "autoplay summary:\n";
     for (size_t i = 0; i < tries_.size(); ++i) {
         const AutoplayTry& t = tries_[i];
-        const bool last = i + 1 == tries_.size() || tries_[i + 1].region != t.region ||
-                          tries_[i + 1].group != t.group || tries_[i + 1].mission != t.mission;
+        const bool last = i + 1 == tries_.size() || !SamePlace(tries_[i + 1], t);
         if (!last) continue;
-        out += Format("  %-32s %-4s tries %d  %7.1f s\n", Where(t).c_str(), t.won ? "won" : "lost", t.tries,
-                      t.gameSeconds);
+        out +=
+            Format("  %-32s %-7s tries %d  %7.1f s\n", Where(t).c_str(), Result(t), t.tries, t.gameSeconds);
     }
     const double speed = totals.wallSeconds > 0 ? totals.gameSeconds / totals.wallSeconds : 0;
     out += Format("  completed: %s; %.1f game s in %.1f wall s (%.1f game s per wall s); peak RSS %ld KiB",
@@ -54,20 +70,28 @@ std::string AutoplayReport::Summary(const Totals& totals) const {
 
 std::string AutoplayReport::Json(const Totals& totals) const {
     nlohmann::ordered_json missions = nlohmann::ordered_json::array();
-    for (const AutoplayTry& t : tries_)
-        missions.push_back({{"region", t.region},
-                            {"group", t.group},
-                            {"mission", t.mission},
-                            {"result", t.won ? "won" : "lost"},
-                            {"tries", t.tries},
-                            {"gameSeconds", t.gameSeconds},
-                            {"shots", t.shots},
-                            {"hits", t.hits},
-                            {"headShots", t.headShots},
-                            {"damageTaken", t.damageTaken},
-                            {"coinsEarned", t.coinsEarned},
-                            {"coinsSpent", t.coinsSpent}});
+    nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+    for (const AutoplayTry& t : tries_) {
+        // A level is named by its list entry; a mission by its place in the campaign.
+        nlohmann::ordered_json entry =
+            t.level >= 0
+                ? nlohmann::ordered_json{{"level", t.name}, {"index", t.level}}
+                : nlohmann::ordered_json{{"region", t.region}, {"group", t.group}, {"mission", t.mission}};
+        entry.update({{"result", Result(t)},
+                      {"tries", t.tries},
+                      {"gameSeconds", t.gameSeconds},
+                      {"shots", t.shots},
+                      {"hits", t.hits},
+                      {"headShots", t.headShots},
+                      {"damageTaken", t.damageTaken},
+                      {"coinsEarned", t.coinsEarned},
+                      {"coinsSpent", t.coinsSpent},
+                      {"rifle", t.rifle},
+                      {"purchases", t.purchases}});
+        (t.level >= 0 ? levels : missions).push_back(entry);
+    }
     nlohmann::ordered_json root = {{"missions", missions},
+                                   {"levels", levels},
                                    {"completed", totals.completed},
                                    {"wallSeconds", totals.wallSeconds},
                                    {"gameSeconds", totals.gameSeconds},

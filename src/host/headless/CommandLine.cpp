@@ -116,6 +116,7 @@ struct Declared {
     CLI::Option* skill;
     CLI::Option* late;
     CLI::Option* report;
+    CLI::Option* levels;
 };
 
 Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
@@ -151,9 +152,10 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
     d.at = app.add_option("--at", raw.at, "Desktop: when to take the screenshot, in seconds")
                ->type_name("SECONDS");
     app.add_flag("--stats", o.stats, "Desktop: show frame statistics");
-    app.add_flag("--autoplay", o.autoplay, "Let the bot play the campaign (in the window: at real speed)");
-    d.missions =
-        app.add_option("--missions", raw.missions, "Autoplay: stop after N missions")->type_name("N");
+    app.add_flag("--autoplay", o.autoplay,
+                 "Let the bot play the campaign, then the wave levels (in the window: at real speed)");
+    d.missions = app.add_option("--missions", raw.missions, "Autoplay: stop after N missions or levels won")
+                     ->type_name("N");
     d.tries = app.add_option("--autoplay-tries", raw.tries,
                              "Autoplay: tries of a mission before it counts as failed (default 5)")
                   ->type_name("N");
@@ -165,6 +167,8 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
                  ->type_name("S");
     d.report = app.add_option("--autoplay-report", raw.report, "Autoplay: write every try as JSON to FILE")
                    ->type_name("FILE");
+    d.levels = app.add_flag("--autoplay-levels", o.autoplayLevels,
+                            "Autoplay: play the stand-alone wave levels only, not the campaign");
     return d;
 }
 
@@ -174,11 +178,9 @@ void Exclusive(bool a, bool b, const char* flagA, const char* flagB) {
 
 // The autoplay settings mean nothing without --autoplay: a lone one is a mistake.
 void ConvertAutoplay(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
-    const std::pair<CLI::Option*, const char*> settings[] = {{d.missions, "--missions"},
-                                                             {d.tries, "--autoplay-tries"},
-                                                             {d.skill, "--autoplay-skill"},
-                                                             {d.late, "--autoplay-late"},
-                                                             {d.report, "--autoplay-report"}};
+    const std::pair<CLI::Option*, const char*> settings[] = {
+        {d.missions, "--missions"},  {d.tries, "--autoplay-tries"},   {d.skill, "--autoplay-skill"},
+        {d.late, "--autoplay-late"}, {d.report, "--autoplay-report"}, {d.levels, "--autoplay-levels"}};
     for (const auto& [option, flag] : settings)
         if (option->count() && !o.autoplay) throw BadValue{std::string(flag) + " needs --autoplay"};
     Exclusive(o.autoplay, d.script->count(), "--autoplay", "--script");

@@ -19,10 +19,6 @@ const std::string kStore = "WinWeaponStore";
 const std::string kCharacters = "WinCharacterSelection";
 const std::string kMaps = "WinMapSelection";
 
-bool CharacterOwned(int index) {
-    return index == 0 || Preferences::Store().GetInt(CharacterSelectionHandler::UnlockKey(index)) == 1;
-}
-
 }  // namespace
 
 FrontEndPilot::Result FrontEndPilot::Think(float now) {
@@ -50,62 +46,50 @@ bool FrontEndPilot::Press(const std::string& path) {
 // Presses the plan's buttons in turn; one that does not come up in time is left out.
 void FrontEndPilot::FollowPlan(GameObject* window, float now) {
     if (plan_.empty()) return;
-    const std::string path = window->name + "/" + plan_.front();
+    const StoreShopper::Step& step = plan_.front();
+    const std::string path = window->name + "/" + step.button;
     wants_ = path;
     if (stepSince_ < 0) stepSince_ = now;
-    if (Press(path) || now - stepSince_ > kGiveUpOnButton) {
+    const bool pressed = Press(path);
+    if (pressed && !step.purchase.empty()) purchases_.push_back(step.purchase);
+    if (pressed || now - stepSince_ > kGiveUpOnButton) {
         plan_.pop_front();
         stepSince_ = -1;
     }
 }
 
-// The rifles are the category holding the longest-reaching weapon; the best one is the
-// hardest-hitting the coins buy after the best character, or an owned better one.
+bool FrontEndPilot::WantsToShop() const {
+    return catalogue_ && StoreShopper::WouldBuy(*catalogue_, GlobalValue::TotalCash());
+}
+
+std::vector<std::string> FrontEndPilot::TakePurchases() { return std::exchange(purchases_, {}); }
+
 void FrontEndPilot::PlanStore(GameObject* window) {
     plannedFor_ = Ref<GameObject>(window);
     plan_.clear();
     stepSince_ = -1;
     WeaponStore* store = WeaponStore::Instance.Get();
-    WeaponsAsset* catalogue = store ? store->weaponsAsset.data.get() : nullptr;
-    const std::vector<Characters>* characters = CharacterList();
-    if (catalogue && characters) {
-        int rifles = -1;
-        float reach = -1;
-        for (size_t c = 0; c < catalogue->weaponsData.size(); ++c)
-            for (const WeaponsList& w : catalogue->weaponsData[c].weaponsList)
-                if (w.Range > reach) reach = w.Range, rifles = static_cast<int>(c);
-        const int cat = GlobalValue::CurrentWeaponCat();
-        const WeaponsList* equipped = catalogue->Weapon(cat, GlobalValue::CurrentWeaponList());
-        int characterCost = 0;
-        BestCharacter(*characters, GlobalValue::TotalCash(), characterCost);
-        const int budget = GlobalValue::TotalCash() - characterCost;
-        int best = -1;
-        float bestDamage = equipped && cat == rifles ? equipped->Damage : 0;
-        const std::vector<WeaponsList>& list = catalogue->weaponsData[rifles].weaponsList;
-        for (size_t l = 0; l < list.size(); ++l)
-            if (list[l].Damage > bestDamage && (list[l].Owned() || list[l].Price <= budget))
-                best = static_cast<int>(l), bestDamage = list[l].Damage;
-        if (best >= 0) {
-            plan_.push_back("WinWeaponsCategory/Categories/WeaponCatButton" + std::to_string(rifles));
-            plan_.push_back("WinWeaponList/WeaponList/WeaponListButton" + std::to_string(best));
-            if (!list[best].Owned()) plan_.push_back("WinWeaponList/Actions/btnBuy");
-            plan_.push_back("WinWeaponList/Actions/btnEquipe");
-        }
+    catalogue_ = store ? store->weaponsAsset.data : nullptr;
+    if (!catalogue_) {
+        plan_.push_back({"btnNext", ""});
+        return;
     }
-    plan_.push_back("btnNext");
+    for (StoreShopper::Step& step : StoreShopper::PlanStore(*catalogue_, GlobalValue::TotalCash()))
+        plan_.push_back(std::move(step));
 }
 
 void FrontEndPilot::PlanCharacters(GameObject* window) {
     plannedFor_ = Ref<GameObject>(window);
     plan_.clear();
     stepSince_ = -1;
-    if (const std::vector<Characters>* list = CharacterList()) {
-        int cost = 0;
-        const int best = BestCharacter(*list, GlobalValue::TotalCash(), cost);
-        plan_.push_back("Characters/CharacterButton" + std::to_string(best));
-        if (cost > 0) plan_.push_back("Panel/btnBuy");
+    const std::vector<Characters>* list = CharacterList();
+    if (!list) {
+        plan_.push_back({"Panel/btnSelect", ""});
+        return;
     }
-    plan_.push_back("Panel/btnSelect");
+    for (StoreShopper::Step& step :
+         StoreShopper::PlanCharacters(*list, catalogue_.get(), GlobalValue::TotalCash()))
+        plan_.push_back(std::move(step));
 }
 
 const std::vector<Characters>* FrontEndPilot::CharacterList() {
@@ -118,15 +102,6 @@ const std::vector<Characters>* FrontEndPilot::CharacterList() {
     if (!handler || !handler->characterSelection || handler->characterSelection->characters.empty())
         return nullptr;
     return &handler->characterSelection->characters;
-}
-
-int FrontEndPilot::BestCharacter(const std::vector<Characters>& list, int coins, int& cost) {
-    const int count = static_cast<int>(list.size());
-    int best = std::clamp(GlobalValue::SelectedWeapon(), 0, count - 1);
-    for (int i = 0; i < count; ++i)
-        if ((CharacterOwned(i) || list[i].price <= coins) && list[i].damage > list[best].damage) best = i;
-    cost = CharacterOwned(best) ? 0 : list[best].price;
-    return best;
 }
 
 FrontEndPilot::Result FrontEndPilot::MissionSelection() {

@@ -1,21 +1,22 @@
 #pragma once
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "host/headless/StoreShopper.h"
 #include "platform/engine/Ref.h"
 
 class GameObject;
 struct Characters;
+class WeaponsAsset;
 struct Missions;
 
 // The autoplay bot on the front end ("Menu"), one decision at a time, pressing the same
-// buttons a player presses: main menu Play; in the weapon store the best affordable rifle
-// (bought and equipped); in the character selection the best affordable character
-// (bought and chosen); on the mission selection the first incomplete mission it may
-// play, reached with the region, group and mission arrows, then Play.
-// Characters come first: the store spends only what the best character the coins reach
-// would leave over.
+// buttons a player presses: main menu Play; in the weapon store and the character
+// selection what StoreShopper plans (a thrifty player's purchases); on the mission
+// selection the first incomplete mission it may play, reached with the region, group and
+// mission arrows, then Play.
 class FrontEndPilot {
 public:
     enum class Result {
@@ -26,6 +27,10 @@ public:
     Result Think(float now);
     // What it waits for, for a message when it waits too long.
     const std::string& wants() const { return wants_; }
+    // Whether the store has something the coins would buy now (known once the store was seen).
+    bool WantsToShop() const;
+    // What it bought since the last call, in order.
+    std::vector<std::string> TakePurchases();
 
 private:
     void FollowPlan(GameObject* window, float now);
@@ -37,12 +42,11 @@ private:
     // The characters as the character selection shows them: its open window, else the
     // window the store leads to.
     static const std::vector<Characters>* CharacterList();
-    // The hardest-hitting character owned or affordable with `coins`; `cost` is what
-    // buying it takes (0 when owned).
-    static int BestCharacter(const std::vector<Characters>& list, int coins, int& cost);
     bool Press(const std::string& path);
 
-    std::deque<std::string> plan_;  // buttons still to press on the planned window
+    std::deque<StoreShopper::Step> plan_;  // buttons still to press on the planned window
+    std::vector<std::string> purchases_;
+    std::shared_ptr<WeaponsAsset> catalogue_;  // the store's, kept for the character selection after it
     Ref<GameObject> plannedFor_;
     float stepSince_ = -1;  // when the plan's first button was first awaited
     std::string wants_;

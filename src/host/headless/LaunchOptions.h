@@ -18,12 +18,14 @@ struct LaunchOptions {
     bool checkContent = false;   // --check-content [DIR]: DIR lands in `content`
     bool traceRoutines = false;  // log every timed routine's start and stop
 
-    // The autoplay bot: plays the campaign through the widgets and the input layer.
+    // The autoplay bot: plays the campaign, then the wave levels, through the widgets and
+    // the input layer.
     bool autoplay = false;
     std::optional<int> missions;  // stop after this many missions ended (won, or lost for good)
     int autoplayTries = 5;        // tries of one mission before it counts as failed
     float autoplaySkill = 1;      // 0 idle player .. 1 quick and exact
     double autoplayLate = 0;      // seconds after a mission's first wave before the bot acts
+    bool autoplayLevels = false;  // the stand-alone wave levels only, not the campaign
     std::optional<std::filesystem::path> autoplayReport;  // JSON of every try
 
     // Desktop client.

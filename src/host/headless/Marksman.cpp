@@ -5,6 +5,7 @@
 #include <numbers>
 #include <utility>
 
+#include "platform/engine/Camera.h"
 #include "platform/engine/GameObject.h"
 #include "platform/engine/Time.h"
 #include "platform/fps/CharacterDamage.h"
@@ -27,7 +28,7 @@ constexpr float kKeepTarget = 15;      // metres of distance a held target is wo
 constexpr float kTapGap = 0.4f;        // game seconds between presses of one control
 constexpr float kScopeField = 8;       // metres across the scope's view at the target
 constexpr float kHeadAimFrom = 0.5f;   // skill from which the head is the aim point
-constexpr float kMaxWobble = 0.6f;     // metres of hand wobble at the target at skill 0
+constexpr float kMaxWobble = 0.6f;     // metres of hand wobble at skill 0, on a target filling the scope
 constexpr float kExactRadius = 0.06f;  // metres of aim error a skill-1 shot allows
 constexpr float kDrillHoldFire = 35;   // metres: while drilling, only nearer enemies are shot
 constexpr float kDrillFor = 1;         // game seconds a drill request holds the fire
@@ -61,6 +62,9 @@ void Marksman::Begin(PlayerCharacter* player) {
     nextLook_ = nextTap_ = 0;
     target_ = nullptr;
     current_ = {};
+    // Nothing seen yet: the last try's enemies must not stand in for this one's.
+    living_ = 0;
+    nearest_ = INFINITY;
     std::uniform_real_distribution<float> phase(0, 2 * std::numbers::pi_v<float>);
     for (float& p : wobblePhase_) p = phase(random_);
 }
@@ -235,10 +239,20 @@ Vec3 Marksman::AimPoint(float now) {
     if (dt > 0) current_.velocity = glm::mix(current_.velocity, (point - current_.lastPoint) / dt, 0.3f);
     current_.lastPoint = point;
     point += current_.velocity * dt;
-    const float wobble = (1 - skill_) * kMaxWobble;
+    const float wobble = (1 - skill_) * kMaxWobble * ViewAcross(point) / kScopeField;
     const float* p = wobblePhase_;
     return point + wobble * Vec3(std::sin(now * 1.3f + p[0]), 0.8f * std::sin(now * 1.9f + p[1]),
                                  std::sin(now * 1.1f + p[2]) * std::sin(now * 0.7f + p[3]));
+}
+
+// Metres the view spans at `point`: a hand shakes by a share of the view, so a narrower
+// sight (more zoom) steadies it at the target.
+float Marksman::ViewAcross(Vec3 point) const {
+    const GameObject* view = player_->viewCamera.Get();
+    const Camera* camera = view ? view->GetComponent<Camera>() : nullptr;
+    const float fov = camera ? camera->fieldOfView : 60;
+    const float distance = Math::Distance(ShotView()->position(), point);
+    return 2 * distance * std::tan(fov * 0.5f * Math::kDeg2Rad);
 }
 
 void Marksman::Turn(Vec3 origin, Vec3 aim) {

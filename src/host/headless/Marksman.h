@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +42,8 @@ public:
     const Tally& tally() const { return tally_; }
     // A living enemy stood in sight at the last look.
     bool targetInSight() const { return target_ != nullptr; }
-    // Living enemies and the nearest one's distance to the player, as of the last look.
+    // Living enemies and the nearest one's distance to the player, as of the last look of
+    // this try (infinite before it, or with none alive).
     int livingEnemies() const { return living_; }
     float nearestEnemy() const { return nearest_; }
 
@@ -62,6 +64,7 @@ private:
     bool InSight(Vec3 origin, Collider* collider, CharacterDamage* body);
     Transform* ShotView() const;
     Vec3 AimPoint(float now);
+    float ViewAcross(Vec3 point) const;
     void Turn(Vec3 origin, Vec3 aim);
     void Scope(float distance, float now);
     // Holds the breath while the scope is on a target, as long as it lasts; a spent breath
@@ -99,6 +102,6 @@ private:
     Target current_;
     bool outOfReach_ = false;  // an enemy in sight stood beyond the weapon's reach at the last look
     int living_ = 0;
-    float nearest_ = 0;
+    float nearest_ = std::numeric_limits<float>::infinity();
     std::vector<Collider*> colliders_;  // reused by every look
 };

@@ -33,6 +33,7 @@ void WeaponBehavior::Fields(FieldVisitor& v) {
     v.Field("canZoom", canZoom);
     v.Field("zoomFOV", zoomFOV);
     v.Field("silentShots", silentShots);
+    v.Field("noise", noise);
     v.Field("fpZoomForTp", fpZoomForTp);
     v.Field("readyTimeAmt", readyTimeAmt);
     v.Field("meleeSwingDelay", meleeSwingDelay);

@@ -40,6 +40,7 @@ public:
     bool canZoom = true;             // "Zoom" aims with this weapon
     float zoomFOV = 100;             // field of view while zoomed (the scope writes it every frame)
     bool silentShots = false;        // characters do not hear its shots
+    float noise = 1;                 // share of a character's listening range its shots carry
     bool fpZoomForTp = false;        // aiming with it forces the first-person view
     float readyTimeAmt = 0.5f;       // seconds after a switch before it fires
     float meleeSwingDelay = 0;       // seconds from swing to hit; 0 for guns

@@ -39,7 +39,7 @@ TEST(TestLevelCharacters, PlayerTemplateOnTheRoofHeadShotsACharacter) {
     auto* player = playerObj->GetComponent<PlayerCharacter>();
     WeaponBehavior* rifle = player->Weapons()->CurrentWeaponBehavior();
     ASSERT_NE(rifle, nullptr);
-    EXPECT_EQ(rifle->weaponName, "Sniper Rifle");
+    EXPECT_EQ(rifle->weaponName, "CARBINE");  // a fresh install's equipped weapon
     EXPECT_EQ(FindObjectsOfType<NpcSpawner>().size(), 1u);
 
     GameObject* zombie = GameObject::Find("Characters/Zombie 1");
