@@ -19,8 +19,7 @@ void BM_CoinWriteEightListeners(benchmark::State& state) {
     CoinManager* coins = GameObject::Create("Scripts")->AddComponent<CoinManager>();
     int sum = 0;
     for (int i = 0; i < 8; ++i)
-        coins->AddCoinChanged(GameObject::Create("W")->AddComponent<Listener>(), "OnCoin",
-                              [&](int c) { sum += c; });
+        coins->CoinChanged().Add(GameObject::Create("W")->AddComponent<Listener>(), [&](int c) { sum += c; });
     int v = 0;
     for (auto _ : state) coins->SetCoin(++v & 1023);
     benchmark::DoNotOptimize(sum);

@@ -8,8 +8,6 @@
 SNIPER_COMPONENT(TopPanelController)
 
 namespace {
-constexpr const char* kCoinHandler = "CoinChanged";
-constexpr const char* kDiamondHandler = "DiamondChanged";
 constexpr const char* kBackButton = "Back";
 }  // namespace
 
@@ -35,11 +33,11 @@ void TopPanelController::OnSingletonCreate() {
 void TopPanelController::OnStart() {
     if (DiamondMngr) {
         ShowDiamonds(DiamondMngr->Diamond());
-        DiamondMngr->AddDiamondChanged(this, kDiamondHandler, [this](int32_t d) { DiamondChanged(d); });
+        diamondListener_ = DiamondMngr->DiamondChanged().Add(this, [this](int32_t d) { DiamondChanged(d); });
     }
     if (CoinMngr) {
         ShowCoins(CoinMngr->Coin());
-        CoinMngr->AddCoinChanged(this, kCoinHandler, [this](int32_t c) { CoinChanged(c); });
+        coinListener_ = CoinMngr->CoinChanged().Add(this, [this](int32_t c) { CoinChanged(c); });
     }
 }
 
@@ -51,8 +49,8 @@ void TopPanelController::OnUpdate() {
 }
 
 void TopPanelController::OnDestroy() {
-    if (CoinMngr) CoinMngr->RemoveCoinChanged(this, kCoinHandler);
-    if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, kDiamondHandler);
+    if (CoinMngr) CoinMngr->CoinChanged().Remove(coinListener_);
+    if (DiamondMngr) DiamondMngr->DiamondChanged().Remove(diamondListener_);
 }
 
 const HandlerTable& TopPanelController::Handlers() {

@@ -43,6 +43,8 @@ private:
     void ShowCoins(int32_t coin);
     void ShowDiamonds(int32_t diamond);
 
+    ListenerId coinListener_ = 0;
+    ListenerId diamondListener_ = 0;
     int32_t shownCoins_ = 0;
     int32_t shownDiamonds_ = 0;
     bool coinsShown_ = false;

@@ -189,14 +189,14 @@ void WeaponStore::GetSpecifications(int c_id, int l_id) {
 void WeaponStore::BuyWithCashClick(int catId, int listId) {
     WeaponsAsset* catalogue = Catalogue();
     WeaponsList* weapon = catalogue ? catalogue->Weapon(catId, listId) : nullptr;
-    if (!weapon || !StoreWallet::PayCoins(CoinMngr.Get(), weapon->Price)) return;
+    if (!weapon || !StoreWallet::Pay(CoinMngr.Get(), weapon->Price)) return;
     Bought(catId, listId);
 }
 
 void WeaponStore::BuyWithGoldClick(int catId, int listId) {
     WeaponsAsset* catalogue = Catalogue();
     WeaponsList* weapon = catalogue ? catalogue->Weapon(catId, listId) : nullptr;
-    if (!weapon || !StoreWallet::PayDiamonds(DiamondMngr.Get(), weapon->Price)) return;
+    if (!weapon || !StoreWallet::Pay(DiamondMngr.Get(), weapon->Price)) return;
     Bought(catId, listId);
 }
 
