@@ -10,8 +10,7 @@
 
 SNIPER_COMPONENT(MapManager)
 
-namespace {
-}  // namespace
+namespace {}  // namespace
 
 void MapManager::Fields(FieldVisitor& v) {
     Singleton<MapManager>::Fields(v);

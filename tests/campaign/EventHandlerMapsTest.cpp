@@ -15,8 +15,10 @@ protected:
         listener = GameObject::Create("Window")->AddComponent<Listener>();
         const auto id = [](auto* node) { return node ? std::to_string(node->Id) : std::string("none"); };
         n->AddMapChanged(listener, [this, id](Maps* m) { events.push_back("map " + id(m)); });
-        n->AddMissionGroupChanged(listener, [this, id](MissionGroups* g) { events.push_back("group " + id(g)); });
-        missionListener = n->AddMissionChanged(listener, [this, id](Missions* m) { events.push_back("mission " + id(m)); });
+        n->AddMissionGroupChanged(listener,
+                                  [this, id](MissionGroups* g) { events.push_back("group " + id(g)); });
+        missionListener =
+            n->AddMissionChanged(listener, [this, id](Missions* m) { events.push_back("mission " + id(m)); });
     }
 
     Listener* listener = nullptr;
