@@ -14,7 +14,6 @@ class Listener : public Component {};
 
 // A coin write with a top panel's worth of listeners: store write plus notification.
 void BM_CoinWriteEightListeners(benchmark::State& state) {
-    Preferences::ResetMemoryStore();
     Engine engine;
     CoinManager* coins = GameObject::Create("Scripts")->AddComponent<CoinManager>();
     int sum = 0;

@@ -25,10 +25,7 @@ int CountObjects(Engine& engine, const std::string& name) {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetMemoryStore();
-        AudioSystem::Install(&audio);
-    }
+    void SetUp() override { AudioSystem::Install(&audio); }
     void TearDown() override { AudioSystem::Install(nullptr); }
 
     // The manager as a scene author sets it up: its effects source, default sounds, music list.

@@ -14,8 +14,6 @@ class Window : public Component {};
 
 class CoinManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     CoinManager* MakeCounter() { return GameObject::Create("Scripts")->AddComponent<CoinManager>(); }
     Window* MakeWindow() { return GameObject::Create("Window")->AddComponent<Window>(); }
 

@@ -21,7 +21,6 @@ struct SumCase {
 // undefined behaviour the sanitizer build reports), with a live counter and without.
 class StoreWalletTest : public ::testing::TestWithParam<SumCase> {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
     Engine engine;
 };
 
@@ -50,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Sums, StoreWalletTest,
 
 // A negative price (an authored refund) pays out, held at the top of the range.
 TEST(StoreWalletPrice, NegativePriceNearTheTopSaturates) {
-    Preferences::ResetMemoryStore();
+    Engine engine;
     GlobalValue::SetTotalCash(INT32_MAX - 3);
     GlobalValue::SetTotalGold(INT32_MAX);
     EXPECT_TRUE(StoreWallet::Pay(static_cast<CoinManager*>(nullptr), -10));

@@ -15,10 +15,7 @@
 // templates, count what was spawned, and walk the shipped scenes by their buttons.
 class FrontEndFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetMemoryStore();
-        Services::SetMode(Services::Mode::Headless);
-    }
+    void SetUp() override { Services::SetMode(Services::Mode::Headless); }
 
     // A template whose root is named `name`, optionally filled by `build`.
     GameObject* MakeTemplate(const std::string& name, std::function<void(GameObject&)> build = {}) {

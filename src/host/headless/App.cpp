@@ -125,13 +125,14 @@ int App::Open(const LaunchOptions& options) {
         return kExitContentError;
     }
     Settings::Install(std::move(settings));
+    // The engine first: the random source, the services' mode and the preference store are its own.
+    engine_ = std::make_unique<Engine>();
     seed_ = options.seed ? *options.seed : ClockSeed();
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
     if (int rc = OpenPreferences(options)) return rc;
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
-    engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
     engine_->routines.SetTrace(options.traceRoutines);
     engine_->AddEndOfFrameHook([this] { FlushAtFrameEnd(); });

@@ -100,7 +100,6 @@ TEST_F(ServicesTest, ShareIsLoggedHeadless) {
 
 TEST_F(ServicesTest, QuitEndsTheLoop) {
     Engine engine;
-    Preferences::ResetMemoryStore();
     Preferences::Store().SetInt("Coins", 5);
     Services::Quit();
     EXPECT_TRUE(engine.QuitRequested());
