@@ -13,7 +13,6 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerCharacter.h"
-#include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "support/LogCapture.h"
@@ -29,7 +28,6 @@ protected:
 
     void SetUp() override {
         CampaignTest::SetUp();
-        Services::SetMode(Services::Mode::Headless);
         savedSettings = Settings::Root();
         Settings::Install(nlohmann::json::parse(R"({"packageId": "com.example.sniper", "links": {
             "rateLinkPrefix": "https://store.example.com/rate?id=",

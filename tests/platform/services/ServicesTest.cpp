@@ -21,12 +21,8 @@ protected:
         previous_ = Log::SetSink(
             [this](bool warning, const std::string& line) { (warning ? warnings : lines).push_back(line); });
     }
-    ~ServicesTest() override {
-        Log::SetSink(std::move(previous_));
-        Services::SetMode(Services::Mode::Headless);
-        Services::SetLinkHandler(nullptr);
-        Services::SetShareHandler(nullptr);
-    }
+    ~ServicesTest() override { Log::SetSink(std::move(previous_)); }
+    Engine engine;
     std::vector<std::string> lines, warnings;
 
 private:
