@@ -17,10 +17,7 @@ protected:
         savedSettings_ = Settings::Root();
         Script(nlohmann::json::object());
     }
-    void TearDown() override {
-        AdOverlay::SetHeadless(true);
-        Settings::Install(savedSettings_);
-    }
+    void TearDown() override { Settings::Install(savedSettings_); }
 
     // Installs the base script with `patch` merged over it (RFC 7386 merge).
     void Script(const nlohmann::json& patch) {
