@@ -36,8 +36,8 @@ BENCHMARK(BM_SingletonInstanceLookup);
 // One frame with N sources each playing a looping clip and a one-shot.
 void BM_FrameWithPlayingSources(benchmark::State& state) {
     SilentAudio silent;
-    AudioSystem::Install(&silent);
     Engine engine;
+    AudioSystem::Install(&silent);
     auto loop = std::make_shared<AudioClip>();
     loop->length = 4;
     auto shot = std::make_shared<AudioClip>();
@@ -50,7 +50,6 @@ void BM_FrameWithPlayingSources(benchmark::State& state) {
         s->PlayOneShot(shot);
     }
     for (auto _ : state) engine.Step(Time::kFixedStep);
-    AudioSystem::Install(nullptr);
 }
 BENCHMARK(BM_FrameWithPlayingSources)->Arg(64);
 

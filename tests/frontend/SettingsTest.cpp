@@ -29,7 +29,7 @@ protected:
         sound->StartMusic(clip, true);
     }
     void TearDown() override {
-        AudioSystem::Install(nullptr);
+        AudioSystem::Install(nullptr);  // the back end goes before the fixture's engine
         Settings::Install(nlohmann::json::object());
     }
 
