@@ -91,7 +91,6 @@ TEST_F(GlobalValueTest, LinksComeFromSettingsAndAreNeverSaved) {
     EXPECT_EQ(GlobalValue::MoreGamesString(), "https://dev.example/page");
     EXPECT_EQ(GlobalValue::PrivacyPolicyString(), "https://dev.example/privacy");
     EXPECT_EQ(Preferences::Store().GetString("AboutUsString"), "");
-    Settings::Install(nlohmann::json::object());
 }
 
 }  // namespace

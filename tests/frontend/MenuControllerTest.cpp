@@ -23,7 +23,6 @@ protected:
         MakeTemplate("WinExit");
         MakeTemplate("WinSettings");
     }
-    void TearDown() override { Settings::Install(nlohmann::json::object()); }
 
     MenuController* MakeMenu() {
         GameObject* go = GameObject::Create("WinMainMenu");

@@ -29,9 +29,8 @@ protected:
         sound->StartMusic(clip, true);
     }
     void TearDown() override {
-        AudioSystem::Install(nullptr);  // the back end goes before the fixture's engine
-        Settings::Install(nlohmann::json::object());
-    }
+        AudioSystem::Install(nullptr);
+    }  // the back end goes before the fixture's engine
 
     SettingsManager* MakeLabelWindow() {
         GameObject* go = GameObject::Create("WinSettings");

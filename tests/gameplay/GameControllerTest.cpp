@@ -233,7 +233,6 @@ TEST_F(GameControllerTest, RatingPromptOpensTheStorePageOnlyForGoodRatings) {
         GameObject::Destroy(c->gameObject());
         engine.Step(kFrame);
     }
-    Settings::Install(nlohmann::json::object());
 }
 
 // A scene played from the level list plays the level saved as highlighted, whatever it

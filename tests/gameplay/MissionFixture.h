@@ -28,7 +28,6 @@ protected:
 
     void SetUp() override {
         CampaignTest::SetUp();
-        savedSettings = Settings::Root();
         Settings::Install(nlohmann::json::parse(R"({"packageId": "com.example.sniper", "links": {
             "rateLinkPrefix": "https://store.example.com/rate?id=",
             "shareLinkPrefix": "https://store.example.com/app?id="}})"));
@@ -44,8 +43,6 @@ protected:
         Frame();
         loads.clear();
     }
-
-    void TearDown() override { Settings::Install(savedSettings); }
 
     // The campaign with `missions` missions in its one group, `missionId` active.
     void MakeCampaign(int missions, int missionId, bool introFlight = false) {
@@ -175,7 +172,6 @@ protected:
         return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), text));
     }
 
-    nlohmann::json savedSettings;
     ContentFolder folder;
     LogCapture log;
     std::vector<std::string> loads;  // scenes built since the fixture's own load

@@ -124,9 +124,10 @@ int App::Open(const LaunchOptions& options) {
                    " has errors: fix them and start again");
         return kExitContentError;
     }
-    Settings::Install(std::move(settings));
-    // The engine first: the random source, the services' mode and the preference store are its own.
+    // The engine first: the settings, the random source, the services' mode and the
+    // preference store are its own.
     engine_ = std::make_unique<Engine>();
+    Settings::Install(std::move(settings));
     seed_ = options.seed ? *options.seed : ClockSeed();
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);

@@ -103,10 +103,10 @@ TEST_F(ServicesTest, QuitEndsTheLoop) {
 }
 
 TEST(Services, PackageIdentifierComesFromSettings) {
+    Engine engine;
+    EXPECT_EQ(Services::PackageIdentifier(), "") << "a new engine has no settings";
     Settings::Install({{"packageId", "com.example.game"}});
     EXPECT_EQ(Services::PackageIdentifier(), "com.example.game");
-    Settings::Install(nlohmann::json::object());
-    EXPECT_EQ(Services::PackageIdentifier(), "");
 }
 
 }  // namespace
