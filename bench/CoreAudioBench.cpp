@@ -14,13 +14,11 @@ class Listener : public Component {};
 
 // A coin write with a top panel's worth of listeners: store write plus notification.
 void BM_CoinWriteEightListeners(benchmark::State& state) {
-    Preferences::ResetMemoryStore();
     Engine engine;
     CoinManager* coins = GameObject::Create("Scripts")->AddComponent<CoinManager>();
     int sum = 0;
     for (int i = 0; i < 8; ++i)
-        coins->AddCoinChanged(GameObject::Create("W")->AddComponent<Listener>(), "OnCoin",
-                              [&](int c) { sum += c; });
+        coins->CoinChanged().Add(GameObject::Create("W")->AddComponent<Listener>(), [&](int c) { sum += c; });
     int v = 0;
     for (auto _ : state) coins->SetCoin(++v & 1023);
     benchmark::DoNotOptimize(sum);
@@ -38,8 +36,8 @@ BENCHMARK(BM_SingletonInstanceLookup);
 // One frame with N sources each playing a looping clip and a one-shot.
 void BM_FrameWithPlayingSources(benchmark::State& state) {
     SilentAudio silent;
-    AudioSystem::Install(&silent);
     Engine engine;
+    AudioSystem::Install(&silent);
     auto loop = std::make_shared<AudioClip>();
     loop->length = 4;
     auto shot = std::make_shared<AudioClip>();
@@ -52,7 +50,6 @@ void BM_FrameWithPlayingSources(benchmark::State& state) {
         s->PlayOneShot(shot);
     }
     for (auto _ : state) engine.Step(Time::kFixedStep);
-    AudioSystem::Install(nullptr);
 }
 BENCHMARK(BM_FrameWithPlayingSources)->Arg(64);
 

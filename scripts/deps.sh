@@ -3,7 +3,8 @@
 # As root it runs apt-get itself; otherwise it prints the one line to run.
 # Usage: scripts/deps.sh [test]   ("test" adds the window-test packages, Xvfb and Mesa, and
 #                                    Python for the reliability probes and the layer check,
-#                                    clang-format for the format check, and the validators of
+#                                    clang-format for the format check, clang-tidy for the naming
+#                                    check, and the validators of
 #                                    the desktop entry and the AppStream metainfo)
 set -euo pipefail
 
@@ -13,7 +14,7 @@ packages=(build-essential cmake ninja-build pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   python3)  # writes the manual page from the help text
 if [[ "${1:-}" == "test" ]]; then
-  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format desktop-file-utils appstream)
+  packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format clang-tidy desktop-file-utils appstream)
 fi
 
 missing=()

@@ -9,6 +9,8 @@ scripts/deps.sh test
 scripts/check_layers.py
 # Every C++ source is formatted by .clang-format.
 scripts/check_format.sh
+# The names declared in every header follow .clang-tidy's naming rules.
+scripts/check_names.sh
 jobs=$(nproc)
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null

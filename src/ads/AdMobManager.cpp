@@ -222,12 +222,12 @@ void AdMobManager::RewardGiven() {
 // Through the live counter, so the balance is saved and every display hears of it.
 void AdMobManager::PayCoins(int32_t amount) {
     if (amount <= 0) return;
-    StoreWallet::EarnCoins(FindObjectOfType<CoinManager>(), amount);
+    StoreWallet::Earn(FindObjectOfType<CoinManager>(), amount);
 }
 
 void AdMobManager::PayDiamonds(int32_t amount) {
     if (amount <= 0) return;
-    StoreWallet::EarnDiamonds(FindObjectOfType<DiamondManager>(), amount);
+    StoreWallet::Earn(FindObjectOfType<DiamondManager>(), amount);
 }
 
 void AdMobManager::LogEvent(const std::string&) {}

@@ -79,25 +79,18 @@ void EventHandlerMaps::OnMapChanged() { MapChanged.Notify(_activeMap); }
 void EventHandlerMaps::OnMissionGroupChanged() { MissionGroupChanged.Notify(_missionGroup); }
 void EventHandlerMaps::OnMissionChanged() { MissionChanged.Notify(_mission); }
 
-void EventHandlerMaps::AddMapChanged(Component* receiver, std::string handlerName, MapDelegate fn) {
-    MapChanged.Add(receiver, std::move(handlerName), std::move(fn));
+ListenerId EventHandlerMaps::AddMapChanged(Component* receiver, MapDelegate fn) {
+    return MapChanged.Add(receiver, std::move(fn));
 }
-void EventHandlerMaps::RemoveMapChanged(const Component* receiver, std::string_view handlerName) {
-    MapChanged.Remove(receiver, handlerName);
+bool EventHandlerMaps::RemoveMapChanged(ListenerId id) { return MapChanged.Remove(id); }
+ListenerId EventHandlerMaps::AddMissionGroupChanged(Component* receiver, MissionGroupDelegate fn) {
+    return MissionGroupChanged.Add(receiver, std::move(fn));
 }
-void EventHandlerMaps::AddMissionGroupChanged(Component* receiver, std::string handlerName,
-                                              MissionGroupDelegate fn) {
-    MissionGroupChanged.Add(receiver, std::move(handlerName), std::move(fn));
+bool EventHandlerMaps::RemoveMissionGroupChanged(ListenerId id) { return MissionGroupChanged.Remove(id); }
+ListenerId EventHandlerMaps::AddMissionChanged(Component* receiver, MissionDelegate fn) {
+    return MissionChanged.Add(receiver, std::move(fn));
 }
-void EventHandlerMaps::RemoveMissionGroupChanged(const Component* receiver, std::string_view handlerName) {
-    MissionGroupChanged.Remove(receiver, handlerName);
-}
-void EventHandlerMaps::AddMissionChanged(Component* receiver, std::string handlerName, MissionDelegate fn) {
-    MissionChanged.Add(receiver, std::move(handlerName), std::move(fn));
-}
-void EventHandlerMaps::RemoveMissionChanged(const Component* receiver, std::string_view handlerName) {
-    MissionChanged.Remove(receiver, handlerName);
-}
+bool EventHandlerMaps::RemoveMissionChanged(ListenerId id) { return MissionChanged.Remove(id); }
 
 // --- First-incomplete rules ---
 

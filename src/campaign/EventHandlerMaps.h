@@ -2,7 +2,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <string_view>
 
 #include "campaign/MapsData.h"
 #include "core/Singleton.h"
@@ -42,13 +41,13 @@ public:
     void OnMissionGroupChanged();
     void OnMissionChanged();
 
-    // `handlerName` names the receiver's handler; removal needs the same receiver and name.
-    void AddMapChanged(Component* receiver, std::string handlerName, MapDelegate fn);
-    void RemoveMapChanged(const Component* receiver, std::string_view handlerName);
-    void AddMissionGroupChanged(Component* receiver, std::string handlerName, MissionGroupDelegate fn);
-    void RemoveMissionGroupChanged(const Component* receiver, std::string_view handlerName);
-    void AddMissionChanged(Component* receiver, std::string handlerName, MissionDelegate fn);
-    void RemoveMissionChanged(const Component* receiver, std::string_view handlerName);
+    // Each Add returns the id the matching Remove takes; a receiver removes exactly what it added.
+    ListenerId AddMapChanged(Component* receiver, MapDelegate fn);
+    bool RemoveMapChanged(ListenerId id);
+    ListenerId AddMissionGroupChanged(Component* receiver, MissionGroupDelegate fn);
+    bool RemoveMissionGroupChanged(ListenerId id);
+    ListenerId AddMissionChanged(Component* receiver, MissionDelegate fn);
+    bool RemoveMissionChanged(ListenerId id);
 
     // Region, then group, then mission from the first-incomplete rules (three events).
     void UpdateSelectedMission();

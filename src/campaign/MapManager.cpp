@@ -10,11 +10,7 @@
 
 SNIPER_COMPONENT(MapManager)
 
-namespace {
-constexpr const char* kMapHandler = "UpdateMap";
-constexpr const char* kGroupHandler = "UpdateMissionGroup";
-constexpr const char* kMissionHandler = "UpdateMission";
-}  // namespace
+namespace {}  // namespace
 
 void MapManager::Fields(FieldVisitor& v) {
     Singleton<MapManager>::Fields(v);
@@ -73,10 +69,10 @@ void MapManager::OnStart() {
     UpdateMap(eventHandlerMaps->ActiveMap());
     ActiveMissionGroup_ = eventHandlerMaps->ActiveMissionGroup();
     UpdateMission(eventHandlerMaps->ActiveMission());
-    eventHandlerMaps->AddMissionChanged(this, kMissionHandler, [this](Missions* m) { UpdateMission(m); });
-    eventHandlerMaps->AddMissionGroupChanged(this, kGroupHandler,
-                                             [this](MissionGroups* g) { UpdateMissionGroup(g); });
-    eventHandlerMaps->AddMapChanged(this, kMapHandler, [this](Maps* m) { UpdateMap(m); });
+    missionListener_ = eventHandlerMaps->AddMissionChanged(this, [this](Missions* m) { UpdateMission(m); });
+    groupListener_ =
+        eventHandlerMaps->AddMissionGroupChanged(this, [this](MissionGroups* g) { UpdateMissionGroup(g); });
+    mapListener_ = eventHandlerMaps->AddMapChanged(this, [this](Maps* m) { UpdateMap(m); });
     BindButtons();
     SpawnMissionGroups();
     if (ActiveMissionGroup_) BorderHandler(ActiveMissionGroup_->Id);
@@ -84,9 +80,9 @@ void MapManager::OnStart() {
 
 void MapManager::OnDestroy() {
     if (!eventHandlerMaps) return;
-    eventHandlerMaps->RemoveMissionChanged(this, kMissionHandler);
-    eventHandlerMaps->RemoveMissionGroupChanged(this, kGroupHandler);
-    eventHandlerMaps->RemoveMapChanged(this, kMapHandler);
+    eventHandlerMaps->RemoveMissionChanged(missionListener_);
+    eventHandlerMaps->RemoveMissionGroupChanged(groupListener_);
+    eventHandlerMaps->RemoveMapChanged(mapListener_);
 }
 
 void MapManager::BindButtons() {

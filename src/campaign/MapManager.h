@@ -94,4 +94,5 @@ private:
     static void SetInteractable(const Ref<Button>& button, bool on);
 
     bool playBlocked_ = false;  // Play was disabled for want of a mission
+    ListenerId mapListener_ = 0, groupListener_ = 0, missionListener_ = 0;
 };

@@ -1,30 +1,18 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
+#include "core/CurrencyCounter.h"
+#include "core/GlobalValue.h"
 
-// The coin balance: read from the saved "TotalCash" when created, written through on
-// every change, and announced to listeners (even when unchanged). No range check.
-class CoinManager : public Component {
+// The coin balance, saved as "TotalCash".
+class CoinManager : public CurrencyCounter {
 public:
-    using CoinDelegate = std::function<void(int32_t coin)>;
+    static constexpr SavedTotal kSavedTotal{&GlobalValue::TotalCash, &GlobalValue::SetTotalCash};
 
-    void OnCreate() override;
+    CoinManager() : CurrencyCounter(kSavedTotal) {}
 
-    int32_t Coin() const { return _coin; }
-    void SetCoin(int32_t v);
-    // Tells every listener the current balance without changing it.
-    void OnCoinChanged();
-
-    // `handlerName` names the receiver's handler; removal needs the same receiver and name.
-    void AddCoinChanged(Component* receiver, std::string handlerName, CoinDelegate fn);
-    void RemoveCoinChanged(const Component* receiver, std::string_view handlerName);
-
-private:
-    int32_t _coin = 0;
-    Signal<int32_t> CoinChanged;
+    int32_t Coin() const { return Balance(); }
+    void SetCoin(int32_t coin) { SetBalance(coin); }
+    void OnCoinChanged() { OnBalanceChanged(); }
+    Signal<int32_t>& CoinChanged() { return BalanceChanged(); }
 };

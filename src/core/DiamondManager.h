@@ -1,30 +1,18 @@
 #pragma once
 #include <cstdint>
-#include <functional>
-#include <string>
-#include <string_view>
 
-#include "platform/engine/Component.h"
-#include "platform/engine/Signal.h"
+#include "core/CurrencyCounter.h"
+#include "core/GlobalValue.h"
 
-// The gold balance (shown to the player as diamonds): read from the saved "TotalGold" when created, written
-// through on every change, and announced to listeners (even when unchanged). No range check.
-class DiamondManager : public Component {
+// The gold balance, shown to the player as diamonds, saved as "TotalGold".
+class DiamondManager : public CurrencyCounter {
 public:
-    using DiamondDelegate = std::function<void(int32_t diamond)>;
+    static constexpr SavedTotal kSavedTotal{&GlobalValue::TotalGold, &GlobalValue::SetTotalGold};
 
-    void OnCreate() override;
+    DiamondManager() : CurrencyCounter(kSavedTotal) {}
 
-    int32_t Diamond() const { return _diamond; }
-    void SetDiamond(int32_t v);
-    // Tells every listener the current balance without changing it.
-    void OnDiamondChanged();
-
-    // `handlerName` names the receiver's handler; removal needs the same receiver and name.
-    void AddDiamondChanged(Component* receiver, std::string handlerName, DiamondDelegate fn);
-    void RemoveDiamondChanged(const Component* receiver, std::string_view handlerName);
-
-private:
-    int32_t _diamond = 0;
-    Signal<int32_t> DiamondChanged;
+    int32_t Diamond() const { return Balance(); }
+    void SetDiamond(int32_t diamond) { SetBalance(diamond); }
+    void OnDiamondChanged() { OnBalanceChanged(); }
+    Signal<int32_t>& DiamondChanged() { return BalanceChanged(); }
 };

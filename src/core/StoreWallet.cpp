@@ -1,50 +1,25 @@
 #include "core/StoreWallet.h"
 
-#include "core/CoinManager.h"
-#include "core/DiamondManager.h"
-#include "core/GlobalValue.h"
 #include "platform/math/Math.h"
 
-int32_t StoreWallet::Coins(const CoinManager* counter) {
-    return counter ? counter->Coin() : GlobalValue::TotalCash();
+int32_t StoreWallet::Balance(const CurrencyCounter* counter, const SavedTotal& saved) {
+    return counter ? counter->Balance() : saved.read();
 }
 
-int32_t StoreWallet::Diamonds(const DiamondManager* counter) {
-    return counter ? counter->Diamond() : GlobalValue::TotalGold();
-}
-
-bool StoreWallet::PayCoins(CoinManager* counter, int32_t price) {
-    const int32_t balance = Coins(counter);
+bool StoreWallet::Pay(CurrencyCounter* counter, const SavedTotal& saved, int32_t price) {
+    const int32_t balance = Balance(counter, saved);
     if (balance < price) return false;
-    SetCoins(counter, Math::SaturatingSub(balance, price));
+    Set(counter, saved, Math::SaturatingSub(balance, price));
     return true;
 }
 
-bool StoreWallet::PayDiamonds(DiamondManager* counter, int32_t price) {
-    const int32_t balance = Diamonds(counter);
-    if (balance < price) return false;
-    SetDiamonds(counter, Math::SaturatingSub(balance, price));
-    return true;
+void StoreWallet::Earn(CurrencyCounter* counter, const SavedTotal& saved, int32_t amount) {
+    Set(counter, saved, Math::SaturatingAdd(Balance(counter, saved), amount));
 }
 
-void StoreWallet::EarnCoins(CoinManager* counter, int32_t amount) {
-    SetCoins(counter, Math::SaturatingAdd(Coins(counter), amount));
-}
-
-void StoreWallet::EarnDiamonds(DiamondManager* counter, int32_t amount) {
-    SetDiamonds(counter, Math::SaturatingAdd(Diamonds(counter), amount));
-}
-
-void StoreWallet::SetCoins(CoinManager* counter, int32_t balance) {
+void StoreWallet::Set(CurrencyCounter* counter, const SavedTotal& saved, int32_t balance) {
     if (counter)
-        counter->SetCoin(balance);
+        counter->SetBalance(balance);
     else
-        GlobalValue::SetTotalCash(balance);
-}
-
-void StoreWallet::SetDiamonds(DiamondManager* counter, int32_t balance) {
-    if (counter)
-        counter->SetDiamond(balance);
-    else
-        GlobalValue::SetTotalGold(balance);
+        saved.write(balance);
 }

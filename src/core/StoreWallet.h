@@ -1,26 +1,36 @@
 #pragma once
 #include <cstdint>
 
-class CoinManager;
-class DiamondManager;
+#include "core/CurrencyCounter.h"
 
 // Every change to the balances: store prices charged, gifts and rewards paid. Through the
 // live counter when there is one, so the top panel updates and the counter's cached
-// balance stays right; otherwise straight through the saved totals. A price is charged
+// balance stays right; otherwise straight through the saved total. A price is charged
 // only when the balance reaches it; nothing changes otherwise. Sums are held to the int32
 // range: a balance near the top stays at the top instead of wrapping negative.
+//
+// The currency is the counter's type (CoinManager, DiamondManager), so a caller with no
+// live counter passes a null pointer of that type.
 class StoreWallet {
 public:
-    static int32_t Coins(const CoinManager* counter);
-    static int32_t Diamonds(const DiamondManager* counter);
+    template <class Counter>
+    static int32_t Balance(const Counter* counter) {
+        return Balance(counter, Counter::kSavedTotal);
+    }
     // True when charged.
-    static bool PayCoins(CoinManager* counter, int32_t price);
-    static bool PayDiamonds(DiamondManager* counter, int32_t price);
+    template <class Counter>
+    static bool Pay(Counter* counter, int32_t price) {
+        return Pay(counter, Counter::kSavedTotal, price);
+    }
     // Adds `amount` (a negative one takes it away, held at the bottom of the range).
-    static void EarnCoins(CoinManager* counter, int32_t amount);
-    static void EarnDiamonds(DiamondManager* counter, int32_t amount);
+    template <class Counter>
+    static void Earn(Counter* counter, int32_t amount) {
+        Earn(counter, Counter::kSavedTotal, amount);
+    }
 
 private:
-    static void SetCoins(CoinManager* counter, int32_t balance);
-    static void SetDiamonds(DiamondManager* counter, int32_t balance);
+    static int32_t Balance(const CurrencyCounter* counter, const SavedTotal& saved);
+    static bool Pay(CurrencyCounter* counter, const SavedTotal& saved, int32_t price);
+    static void Earn(CurrencyCounter* counter, const SavedTotal& saved, int32_t amount);
+    static void Set(CurrencyCounter* counter, const SavedTotal& saved, int32_t balance);
 };

@@ -8,8 +8,6 @@
 SNIPER_COMPONENT(TopPanelController)
 
 namespace {
-constexpr const char* kCoinHandler = "CoinChanged";
-constexpr const char* kDiamondHandler = "DiamondChanged";
 constexpr const char* kBackButton = "Back";
 }  // namespace
 
@@ -34,25 +32,25 @@ void TopPanelController::OnSingletonCreate() {
 
 void TopPanelController::OnStart() {
     if (DiamondMngr) {
-        ShowDiamonds(DiamondMngr->Diamond());
-        DiamondMngr->AddDiamondChanged(this, kDiamondHandler, [this](int32_t d) { DiamondChanged(d); });
+        DiamondChanged(DiamondMngr->Diamond());
+        diamondListener_ = DiamondMngr->DiamondChanged().Add(this, [this](int32_t d) { DiamondChanged(d); });
     }
     if (CoinMngr) {
-        ShowCoins(CoinMngr->Coin());
-        CoinMngr->AddCoinChanged(this, kCoinHandler, [this](int32_t c) { CoinChanged(c); });
+        CoinChanged(CoinMngr->Coin());
+        coinListener_ = CoinMngr->CoinChanged().Add(this, [this](int32_t c) { CoinChanged(c); });
     }
 }
 
 void TopPanelController::OnUpdate() {
     // The device's back key does what the panel's back button does.
     if (Input::GetButtonDown(kBackButton)) OnBackButtonClick();
-    if (CoinMngr) ShowCoins(CoinMngr->Coin());
-    if (DiamondMngr) ShowDiamonds(DiamondMngr->Diamond());
+    if (CoinMngr) CoinChanged(CoinMngr->Coin());
+    if (DiamondMngr) DiamondChanged(DiamondMngr->Diamond());
 }
 
 void TopPanelController::OnDestroy() {
-    if (CoinMngr) CoinMngr->RemoveCoinChanged(this, kCoinHandler);
-    if (DiamondMngr) DiamondMngr->RemoveDiamondChanged(this, kDiamondHandler);
+    if (CoinMngr) CoinMngr->CoinChanged().Remove(coinListener_);
+    if (DiamondMngr) DiamondMngr->DiamondChanged().Remove(diamondListener_);
 }
 
 const HandlerTable& TopPanelController::Handlers() {
@@ -65,21 +63,13 @@ const HandlerTable& TopPanelController::Handlers() {
     return table;
 }
 
-void TopPanelController::CoinChanged(int32_t coin) { ShowCoins(coin); }
-void TopPanelController::DiamondChanged(int32_t diamond) { ShowDiamonds(diamond); }
+void TopPanelController::CoinChanged(int32_t coin) { Show(txtCoins, shownCoins_, coin); }
+void TopPanelController::DiamondChanged(int32_t diamond) { Show(txtDiamonds, shownDiamonds_, diamond); }
 
-void TopPanelController::ShowCoins(int32_t coin) {
-    if (!txtCoins || (coinsShown_ && coin == shownCoins_)) return;
-    txtCoins->text = std::to_string(coin);
-    shownCoins_ = coin;
-    coinsShown_ = true;
-}
-
-void TopPanelController::ShowDiamonds(int32_t diamond) {
-    if (!txtDiamonds || (diamondsShown_ && diamond == shownDiamonds_)) return;
-    txtDiamonds->text = std::to_string(diamond);
-    shownDiamonds_ = diamond;
-    diamondsShown_ = true;
+void TopPanelController::Show(const Ref<Text>& label, std::optional<int32_t>& shown, int32_t value) {
+    if (!label || shown == value) return;
+    label->text = std::to_string(value);
+    shown = value;
 }
 
 void TopPanelController::OnSettingsClick() {

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/CoinManager.h"
 #include "core/DiamondManager.h"
@@ -39,12 +40,10 @@ protected:
     void OnSingletonCreate() override;
 
 private:
-    // Labels are rewritten only when the value differs from what they show.
-    void ShowCoins(int32_t coin);
-    void ShowDiamonds(int32_t diamond);
+    // Rewrites `label` only when `value` differs from what it shows.
+    static void Show(const Ref<Text>& label, std::optional<int32_t>& shown, int32_t value);
 
-    int32_t shownCoins_ = 0;
-    int32_t shownDiamonds_ = 0;
-    bool coinsShown_ = false;
-    bool diamondsShown_ = false;
+    ListenerId coinListener_ = 0;
+    ListenerId diamondListener_ = 0;
+    std::optional<int32_t> shownCoins_, shownDiamonds_;
 };

@@ -17,7 +17,7 @@ void WelcomeGift::Fields(FieldVisitor& v) {
 void WelcomeGift::OnStart() {
     PreferenceStore& store = Preferences::Store();
     if (store.GetInt(kGivenKey) != 0) return;
-    StoreWallet::EarnCoins(FindObjectOfType<CoinManager>(), coins);
-    StoreWallet::EarnDiamonds(FindObjectOfType<DiamondManager>(), diamonds);
+    StoreWallet::Earn(FindObjectOfType<CoinManager>(), coins);
+    StoreWallet::Earn(FindObjectOfType<DiamondManager>(), diamonds);
     store.SetInt(kGivenKey, 1);
 }

@@ -63,7 +63,7 @@ Routine MissionSuccess::Payout() {
     if (txtHeadshotScore) txtHeadshotScore->text = std::to_string(headShot);
     if (txtTotalScore) txtTotalScore->text = std::to_string(total);
     // Without a counter in the scene the reward still reaches the saved balance.
-    StoreWallet::EarnCoins(CoinMngr.Get(), total);
+    StoreWallet::Earn(CoinMngr.Get(), total);
     if (mission) levelMngr->CompleteActiveMission();
     co_await Wait::Seconds(MissionWindow::kSlowDownDelay);
     Time::SetTimeScale(MissionWindow::kOpenTimeScale);

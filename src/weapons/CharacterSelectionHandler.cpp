@@ -59,7 +59,7 @@ void CharacterSelectionHandler::OnSingletonCreate() {
 void CharacterSelectionHandler::OnStart() {
     SetScreen(Screens::WeaponCategory);
     if (txtTotalCoins)
-        txtTotalCoins->text = std::to_string(StoreWallet::Coins(FindObjectOfType<CoinManager>()));
+        txtTotalCoins->text = std::to_string(StoreWallet::Balance(FindObjectOfType<CoinManager>()));
     selectedIndex = SavedChoice();
     Preferences::Store().SetInt(UnlockKey(0), 1);
     InitCharacterButton();
@@ -179,8 +179,8 @@ void CharacterSelectionHandler::BuyClick() {
     if (selectedIndex < 0 || selectedIndex >= Count()) return;
     const Characters& c = (*List())[selectedIndex];
     CoinManager* coins = FindObjectOfType<CoinManager>();
-    if (c.unlock || !StoreWallet::PayCoins(coins, c.price)) return;
-    const int32_t total = StoreWallet::Coins(coins);
+    if (c.unlock || !StoreWallet::Pay(coins, c.price)) return;
+    const int32_t total = StoreWallet::Balance(coins);
     Log::Info("Total Coins: " + std::to_string(total));
     if (txtTotalCoins) txtTotalCoins->text = std::to_string(total);
     UnlockWeapon(selectedIndex);

@@ -189,19 +189,17 @@ void WeaponStore::GetSpecifications(int c_id, int l_id) {
     SetText(mu_loadout->ClipSideSlider, WeaponStatText::Of(w->clipSize));
 }
 
-void WeaponStore::BuyWithCashClick(int catId, int listId) {
+template <class Counter>
+void WeaponStore::BuyWith(Counter* counter, int catId, int listId) {
     WeaponsAsset* catalogue = Catalogue();
     WeaponsList* weapon = catalogue ? catalogue->Weapon(catId, listId) : nullptr;
-    if (!weapon || !StoreWallet::PayCoins(CoinMngr.Get(), weapon->Price)) return;
+    if (!weapon || !StoreWallet::Pay(counter, weapon->Price)) return;
     Bought(catId, listId);
 }
 
-void WeaponStore::BuyWithGoldClick(int catId, int listId) {
-    WeaponsAsset* catalogue = Catalogue();
-    WeaponsList* weapon = catalogue ? catalogue->Weapon(catId, listId) : nullptr;
-    if (!weapon || !StoreWallet::PayDiamonds(DiamondMngr.Get(), weapon->Price)) return;
-    Bought(catId, listId);
-}
+void WeaponStore::BuyWithCashClick(int catId, int listId) { BuyWith(CoinMngr.Get(), catId, listId); }
+
+void WeaponStore::BuyWithGoldClick(int catId, int listId) { BuyWith(DiamondMngr.Get(), catId, listId); }
 
 void WeaponStore::Bought(int catId, int listId) {
     Catalogue()->Weapon(catId, listId)->buy = true;

@@ -86,6 +86,9 @@ private:
     void BindActionButtons();
     mu_WeaponListButton* ListButton(int listId) const;
     void RefreshListButton(int catId, int listId);
+    // Buys the weapon when the counter's currency covers its price; nothing otherwise.
+    template <class Counter>
+    void BuyWith(Counter* counter, int catId, int listId);
     // After a purchase: equip offered, lock icon gone, flags saved.
     void Bought(int catId, int listId);
 };

@@ -235,8 +235,8 @@ void mu_WeaponCustomization::CustomizationListClick(int catIndex, int listIndex)
 void mu_WeaponCustomization::BuyClick(int catId, int listId) {
     WeaponCustomizationDetail* option = Option(catId, listId);
     if (!option || option->Owned()) return;
-    const bool paid = StoreWallet::PayCoins(FindObjectOfType<CoinManager>(), option->price) ||
-                      StoreWallet::PayDiamonds(FindObjectOfType<DiamondManager>(), option->price);
+    const bool paid = StoreWallet::Pay(FindObjectOfType<CoinManager>(), option->price) ||
+                      StoreWallet::Pay(FindObjectOfType<DiamondManager>(), option->price);
     if (!paid) return;
     option->buy = true;
     WriteInt(BuyKey(catId, listId), 1);

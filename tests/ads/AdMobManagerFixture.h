@@ -18,7 +18,6 @@ protected:
 
     void SetUp() override {
         AdSimulationFixture::SetUp();
-        Preferences::ResetMemoryStore();
         AdMobManager::isCash = AdMobManager::isDiamond = AdMobManager::isEnergy = AdMobManager::isNextLevel =
             false;
         ScriptManager(nlohmann::json::object());

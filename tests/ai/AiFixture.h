@@ -41,7 +41,6 @@ public:
 
     void SetUp() override {
         Random::Seed(11);
-        Preferences::ResetMemoryStore();
         GlobalValue::SetSoundHandler(1);  // as the game's first run leaves it
         Block("Ground", {0, -0.5f, 0}, {80, 1, 80});
         GameObject::Create("NavMesh")->AddComponent<NavMeshSettings>();

@@ -25,11 +25,7 @@ int CountObjects(Engine& engine, const std::string& name) {
 
 class SoundManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetMemoryStore();
-        AudioSystem::Install(&audio);
-    }
-    void TearDown() override { AudioSystem::Install(nullptr); }
+    void SetUp() override { AudioSystem::Install(&audio); }
 
     // The manager as a scene author sets it up: its effects source, default sounds, music list.
     SoundManager* MakeManager(int music, int sound) {
@@ -48,8 +44,8 @@ protected:
         return m;
     }
 
+    SilentAudio audio;  // outlives the engine, whose sources let go of it as they go
     Engine engine;
-    SilentAudio audio;
     AudioSource* effects = nullptr;
 };
 

@@ -36,8 +36,6 @@ inline std::shared_ptr<MapsData> MakeTree(const std::vector<std::vector<int>>& s
 // The kept managers' object: the ScreenManager with the navigator beside it.
 class CampaignTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     EventHandlerMaps* MakeNavigator(std::shared_ptr<MapsData> tree) {
         GameObject* go = GameObject::Create("MainScripts");
         go->SetActive(false);  // set the authored fields before the creation step runs

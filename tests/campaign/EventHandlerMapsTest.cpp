@@ -14,14 +14,15 @@ protected:
     void Listen(EventHandlerMaps* n) {
         listener = GameObject::Create("Window")->AddComponent<Listener>();
         const auto id = [](auto* node) { return node ? std::to_string(node->Id) : std::string("none"); };
-        n->AddMapChanged(listener, "UpdateMap", [this, id](Maps* m) { events.push_back("map " + id(m)); });
-        n->AddMissionGroupChanged(listener, "UpdateMissionGroup",
+        n->AddMapChanged(listener, [this, id](Maps* m) { events.push_back("map " + id(m)); });
+        n->AddMissionGroupChanged(listener,
                                   [this, id](MissionGroups* g) { events.push_back("group " + id(g)); });
-        n->AddMissionChanged(listener, "UpdateMission",
-                             [this, id](Missions* m) { events.push_back("mission " + id(m)); });
+        missionListener =
+            n->AddMissionChanged(listener, [this, id](Missions* m) { events.push_back("mission " + id(m)); });
     }
 
     Listener* listener = nullptr;
+    ListenerId missionListener = 0;
     std::vector<std::string> events;
 };
 
@@ -86,7 +87,8 @@ TEST_F(EventHandlerMapsTest, EveryWriteNotifiesEvenWhenUnchanged) {
 TEST_F(EventHandlerMapsTest, RemovedListenerHearsNothing) {
     EventHandlerMaps* n = MakeNavigator(MakeTree({{2}}));
     Listen(n);
-    n->RemoveMissionChanged(listener, "UpdateMission");
+    EXPECT_TRUE(n->RemoveMissionChanged(missionListener));
+    EXPECT_FALSE(n->RemoveMissionChanged(missionListener));
     n->NextMission();
     EXPECT_TRUE(events.empty());
 }

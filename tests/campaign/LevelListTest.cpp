@@ -20,7 +20,6 @@ public:
 class LevelListTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         engine.RegisterTemplate("LevelButton", [](GameObject& root) {
             auto* h = root.AddComponent<LevelButtonHandler>();
             h->levelButtonObj = root.AddComponent<Button>();

@@ -27,7 +27,7 @@ struct WriterCase {
 class MapsDataWriterTest : public ::testing::TestWithParam<WriterCase> {};
 
 TEST_P(MapsDataWriterTest, ResetTreeIsStoredExactly) {
-    Preferences::ResetMemoryStore();
+    Engine engine;
     auto tree = MakeTree(GetParam().shape);
     tree->ResetData();
     LogCapture log;

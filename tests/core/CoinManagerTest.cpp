@@ -14,8 +14,6 @@ class Window : public Component {};
 
 class CoinManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     CoinManager* MakeCounter() { return GameObject::Create("Scripts")->AddComponent<CoinManager>(); }
     Window* MakeWindow() { return GameObject::Create("Window")->AddComponent<Window>(); }
 
@@ -44,21 +42,20 @@ TEST_F(CoinManagerTest, WriteWithNoListenersStillSaves) {
 TEST_F(CoinManagerTest, WriteCallsEveryListenerInOrderEvenWhenUnchanged) {
     CoinManager* coins = MakeCounter();
     Window* w = MakeWindow();
-    coins->AddCoinChanged(w, "First", [&](int32_t c) { calls.push_back("first " + std::to_string(c)); });
-    coins->AddCoinChanged(w, "Second", [&](int32_t c) { calls.push_back("second " + std::to_string(c)); });
+    coins->CoinChanged().Add(w, [&](int32_t c) { calls.push_back("first " + std::to_string(c)); });
+    coins->CoinChanged().Add(w, [&](int32_t c) { calls.push_back("second " + std::to_string(c)); });
     coins->SetCoin(0);
     coins->OnCoinChanged();
     EXPECT_EQ(calls, (std::vector<std::string>{"first 0", "second 0", "first 0", "second 0"}));
 }
 
-TEST_F(CoinManagerTest, RemovalNeedsTheSameReceiverAndHandler) {
+TEST_F(CoinManagerTest, RemovalTakesExactlyTheListenerOfThatId) {
     CoinManager* coins = MakeCounter();
-    Window* a = MakeWindow();
-    Window* b = MakeWindow();
-    coins->AddCoinChanged(a, "OnCoin", [&](int32_t) { calls.push_back("a"); });
-    coins->AddCoinChanged(b, "OnCoin", [&](int32_t) { calls.push_back("b"); });
-    coins->RemoveCoinChanged(a, "OnOther");
-    coins->RemoveCoinChanged(b, "OnCoin");
+    Window* w = MakeWindow();
+    coins->CoinChanged().Add(w, [&](int32_t) { calls.push_back("a"); });
+    const ListenerId b = coins->CoinChanged().Add(w, [&](int32_t) { calls.push_back("b"); });
+    EXPECT_TRUE(coins->CoinChanged().Remove(b));
+    EXPECT_FALSE(coins->CoinChanged().Remove(b));
     coins->SetCoin(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"a"}));
 }
@@ -68,13 +65,14 @@ TEST_F(CoinManagerTest, ChangesDuringANotificationTakeEffectFromTheNextOne) {
     Window* self = MakeWindow();
     Window* other = MakeWindow();
     Window* late = MakeWindow();
-    coins->AddCoinChanged(self, "OnCoin", [&](int32_t) {
+    ListenerId selfId = 0, otherId = 0;
+    selfId = coins->CoinChanged().Add(self, [&](int32_t) {
         calls.push_back("self");
-        coins->RemoveCoinChanged(self, "OnCoin");
-        coins->RemoveCoinChanged(other, "OnCoin");
-        coins->AddCoinChanged(late, "OnCoin", [&](int32_t) { calls.push_back("late"); });
+        coins->CoinChanged().Remove(selfId);
+        coins->CoinChanged().Remove(otherId);
+        coins->CoinChanged().Add(late, [&](int32_t) { calls.push_back("late"); });
     });
-    coins->AddCoinChanged(other, "OnCoin", [&](int32_t) { calls.push_back("other"); });
+    otherId = coins->CoinChanged().Add(other, [&](int32_t) { calls.push_back("other"); });
     coins->SetCoin(5);
     EXPECT_EQ(calls, (std::vector<std::string>{"self", "other"}));
     calls.clear();
@@ -85,7 +83,7 @@ TEST_F(CoinManagerTest, ChangesDuringANotificationTakeEffectFromTheNextOne) {
 TEST_F(CoinManagerTest, ListenersOfDestroyedWindowsAreSkipped) {
     CoinManager* coins = MakeCounter();
     Window* w = MakeWindow();
-    coins->AddCoinChanged(w, "OnCoin", [&](int32_t) { calls.push_back("gone"); });
+    coins->CoinChanged().Add(w, [&](int32_t) { calls.push_back("gone"); });
     GameObject::Destroy(w->gameObject());
     engine.Step(Time::kFixedStep);
     coins->SetCoin(3);
@@ -96,8 +94,7 @@ TEST_F(CoinManagerTest, DiamondsSaveToTotalGoldAndNotify) {
     GlobalValue::SetTotalGold(7);
     DiamondManager* diamonds = GameObject::Create("Scripts")->AddComponent<DiamondManager>();
     EXPECT_EQ(diamonds->Diamond(), 7);
-    diamonds->AddDiamondChanged(MakeWindow(), "OnDiamond",
-                                [&](int32_t d) { calls.push_back(std::to_string(d)); });
+    diamonds->DiamondChanged().Add(MakeWindow(), [&](int32_t d) { calls.push_back(std::to_string(d)); });
     diamonds->SetDiamond(2);
     EXPECT_EQ(GlobalValue::TotalGold(), 2);
     EXPECT_EQ(GlobalValue::TotalCash(), 0);

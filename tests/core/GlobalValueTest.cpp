@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GlobalValue.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/services/Settings.h"
 
@@ -8,7 +9,7 @@ namespace {
 
 class GlobalValueTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
+    Engine engine;
 };
 
 struct IntProperty {
@@ -42,7 +43,7 @@ TEST_F(GlobalValueTest, FreshInstallReadsZeroFalseAndEmpty) {
 
 TEST_F(GlobalValueTest, EveryIntPropertyWritesItsOwnKeyUnchanged) {
     for (const IntProperty& p : kIntProperties) {
-        Preferences::ResetMemoryStore();
+        Engine caseEngine;
         p.set(-123456);  // no range check: out-of-range values survive
         EXPECT_EQ(Preferences::Store().GetInt(p.key), -123456) << p.key;
         EXPECT_EQ(p.get(), -123456) << p.key;
@@ -90,7 +91,6 @@ TEST_F(GlobalValueTest, LinksComeFromSettingsAndAreNeverSaved) {
     EXPECT_EQ(GlobalValue::MoreGamesString(), "https://dev.example/page");
     EXPECT_EQ(GlobalValue::PrivacyPolicyString(), "https://dev.example/privacy");
     EXPECT_EQ(Preferences::Store().GetString("AboutUsString"), "");
-    Settings::Install(nlohmann::json::object());
 }
 
 }  // namespace

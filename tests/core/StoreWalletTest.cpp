@@ -21,7 +21,6 @@ struct SumCase {
 // undefined behaviour the sanitizer build reports), with a live counter and without.
 class StoreWalletTest : public ::testing::TestWithParam<SumCase> {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
     Engine engine;
 };
 
@@ -33,12 +32,12 @@ TEST_P(StoreWalletTest, EarningsSaturateInBothCurrenciesWithAndWithoutCounters) 
         CoinManager* coins = counters ? GameObject::Create("Coins")->AddComponent<CoinManager>() : nullptr;
         DiamondManager* diamonds =
             counters ? GameObject::Create("Diamonds")->AddComponent<DiamondManager>() : nullptr;
-        StoreWallet::EarnCoins(coins, c.amount);
-        StoreWallet::EarnDiamonds(diamonds, c.amount);
+        StoreWallet::Earn(coins, c.amount);
+        StoreWallet::Earn(diamonds, c.amount);
         EXPECT_EQ(GlobalValue::TotalCash(), c.expected) << c.balance << " + " << c.amount;
         EXPECT_EQ(GlobalValue::TotalGold(), c.expected) << c.balance << " + " << c.amount;
-        EXPECT_EQ(StoreWallet::Coins(coins), c.expected);
-        EXPECT_EQ(StoreWallet::Diamonds(diamonds), c.expected);
+        EXPECT_EQ(StoreWallet::Balance(coins), c.expected);
+        EXPECT_EQ(StoreWallet::Balance(diamonds), c.expected);
     }
 }
 
@@ -50,11 +49,11 @@ INSTANTIATE_TEST_SUITE_P(Sums, StoreWalletTest,
 
 // A negative price (an authored refund) pays out, held at the top of the range.
 TEST(StoreWalletPrice, NegativePriceNearTheTopSaturates) {
-    Preferences::ResetMemoryStore();
+    Engine engine;
     GlobalValue::SetTotalCash(INT32_MAX - 3);
     GlobalValue::SetTotalGold(INT32_MAX);
-    EXPECT_TRUE(StoreWallet::PayCoins(nullptr, -10));
-    EXPECT_TRUE(StoreWallet::PayDiamonds(nullptr, INT32_MIN));
+    EXPECT_TRUE(StoreWallet::Pay(static_cast<CoinManager*>(nullptr), -10));
+    EXPECT_TRUE(StoreWallet::Pay(static_cast<DiamondManager*>(nullptr), INT32_MIN));
     EXPECT_EQ(GlobalValue::TotalCash(), INT32_MAX);
     EXPECT_EQ(GlobalValue::TotalGold(), INT32_MAX);
 }

@@ -12,7 +12,6 @@ const Vec2 kScreen{1280, 720};
 class AdOverlayViewTest : public ::testing::Test {
 protected:
     void SetUp() override { AdOverlay::SetHeadless(false); }
-    void TearDown() override { AdOverlay::SetHeadless(true); }
     static Vec2 Centre(const Rect& r) { return {r.x + r.width / 2, r.y + r.height / 2}; }
 
     Engine engine;

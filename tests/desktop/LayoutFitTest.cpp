@@ -48,7 +48,6 @@ protected:
         ImGui::DestroyContext();
     }
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         std::string error;
         ASSERT_TRUE(folder_.Open(kContent, error)) << error;
         engine_.SetContent(&folder_);

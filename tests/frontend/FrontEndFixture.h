@@ -7,7 +7,6 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
-#include "platform/services/Services.h"
 #include "platform/ui/Button.h"
 #include "support/LogCapture.h"
 
@@ -15,11 +14,6 @@
 // templates, count what was spawned, and walk the shipped scenes by their buttons.
 class FrontEndFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        Preferences::ResetMemoryStore();
-        Services::SetMode(Services::Mode::Headless);
-    }
-
     // A template whose root is named `name`, optionally filled by `build`.
     GameObject* MakeTemplate(const std::string& name, std::function<void(GameObject&)> build = {}) {
         engine.RegisterTemplate(name, [name, build](GameObject& root) {

@@ -23,7 +23,6 @@ protected:
         MakeTemplate("WinExit");
         MakeTemplate("WinSettings");
     }
-    void TearDown() override { Settings::Install(nlohmann::json::object()); }
 
     MenuController* MakeMenu() {
         GameObject* go = GameObject::Create("WinMainMenu");
@@ -45,8 +44,8 @@ TEST_F(MenuControllerTest, FirstRunSwitchesMusicOnOnlyWhenNothingElseDidTheFirst
     EXPECT_EQ(GlobalValue::FirstRun(), 1);
     EXPECT_EQ(GlobalValue::MusicHandler(), 1);
 
-    Preferences::ResetMemoryStore();
-    GlobalValue::SetFirstRun(1);  // the campaign navigator's first run came first
+    Preferences::Store() = PreferenceStore();  // a fresh install again
+    GlobalValue::SetFirstRun(1);               // the campaign navigator's first run came first
     MakeMenu();
     EXPECT_EQ(GlobalValue::MusicHandler(), 0);
 }

@@ -30,8 +30,7 @@ protected:
     }
     void TearDown() override {
         AudioSystem::Install(nullptr);
-        Settings::Install(nlohmann::json::object());
-    }
+    }  // the back end goes before the fixture's engine
 
     SettingsManager* MakeLabelWindow() {
         GameObject* go = GameObject::Create("WinSettings");

@@ -21,7 +21,7 @@ TEST_F(WelcomeGiftTest, PaidOncePerInstallThroughTheLiveCounters) {
     CoinManager* coins = scripts->AddComponent<CoinManager>();
     DiamondManager* diamonds = scripts->AddComponent<DiamondManager>();
     int heard = 0;
-    coins->AddCoinChanged(coins, "Heard", [&](int32_t) { ++heard; });
+    coins->CoinChanged().Add(coins, [&](int32_t) { ++heard; });
     MakeGift();
     Frame();
     EXPECT_EQ(coins->Coin(), 2000);

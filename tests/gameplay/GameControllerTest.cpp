@@ -20,7 +20,6 @@ constexpr float kFrame = 1.0f / 20;
 class GameControllerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         GameController::isComplete = false;
         engine.RegisterTemplate("WinMissionComplete", [](GameObject&) {});
         engine.RegisterTemplate("WinMissionFail", [](GameObject&) {});
@@ -234,7 +233,6 @@ TEST_F(GameControllerTest, RatingPromptOpensTheStorePageOnlyForGoodRatings) {
         GameObject::Destroy(c->gameObject());
         engine.Step(kFrame);
     }
-    Settings::Install(nlohmann::json::object());
 }
 
 // A scene played from the level list plays the level saved as highlighted, whatever it
@@ -270,7 +268,7 @@ TEST_F(GameControllerTest, AWinFromTheListOpensAndHighlightsTheNextLevel) {
     } cases[] = {{0, true, 1, 1}, {2, true, 0, 2}, {0, false, 0, 0}};
     for (const Case& k : cases) {
         SCOPED_TRACE("level " + std::to_string(k.level) + (k.fromList ? " from the list" : " authored"));
-        Preferences::ResetMemoryStore();
+        Preferences::Store() = PreferenceStore();  // each case starts from a fresh install
         GlobalValue::SetCurrentLevel(k.level);
         Build(k.level, k.fromList);
         WinLevel();

@@ -45,7 +45,6 @@ struct Spot {
 class LevelSightLinesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         std::string error;
         ASSERT_TRUE(folder.Open(kContent, error)) << error;
         engine.SetContent(&folder);

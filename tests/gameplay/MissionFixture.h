@@ -13,7 +13,6 @@
 #include "platform/content/ContentFolder.h"
 #include "platform/fps/NpcRegistry.h"
 #include "platform/fps/PlayerCharacter.h"
-#include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/Button.h"
 #include "support/LogCapture.h"
@@ -29,8 +28,6 @@ protected:
 
     void SetUp() override {
         CampaignTest::SetUp();
-        Services::SetMode(Services::Mode::Headless);
-        savedSettings = Settings::Root();
         Settings::Install(nlohmann::json::parse(R"({"packageId": "com.example.sniper", "links": {
             "rateLinkPrefix": "https://store.example.com/rate?id=",
             "shareLinkPrefix": "https://store.example.com/app?id="}})"));
@@ -46,8 +43,6 @@ protected:
         Frame();
         loads.clear();
     }
-
-    void TearDown() override { Settings::Install(savedSettings); }
 
     // The campaign with `missions` missions in its one group, `missionId` active.
     void MakeCampaign(int missions, int missionId, bool introFlight = false) {
@@ -177,7 +172,6 @@ protected:
         return static_cast<int>(std::count(log.lines.begin(), log.lines.end(), text));
     }
 
-    nlohmann::json savedSettings;
     ContentFolder folder;
     LogCapture log;
     std::vector<std::string> loads;  // scenes built since the fixture's own load

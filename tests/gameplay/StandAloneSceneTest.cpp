@@ -22,7 +22,6 @@ constexpr float kFrame = 1.0f / 20;
 class StandAloneSceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         GameController::isComplete = false;
         std::string error;
         ASSERT_TRUE(folder.Open(std::filesystem::path(SNIPER_TEST_FIXTURES) / "gameplay/standalone", error))

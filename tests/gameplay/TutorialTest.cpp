@@ -18,8 +18,6 @@ constexpr float kFrame = 1.0f / 20;
 // tutorial window, the touch controls, and three hints: look, change weapon, reload.
 class TutorialTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     void Build(bool reloadClicked = false) {
         GameObject* go = GameObject::Create("Tutorial");
         go->SetActive(false);

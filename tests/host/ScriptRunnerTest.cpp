@@ -32,7 +32,6 @@ GameObject* Child(GameObject* parent, const std::string& name) {
 class ScriptRun : public testing::Test {
 protected:
     ScriptRun() {
-        Preferences::ResetMemoryStore();
         engine.RegisterScene("Menu", [](Scene& s) {
             GameObject* canvas = Engine::Get().CreateObjectIn(s, "Canvas");
             canvas->AddComponent<InputProbe>();

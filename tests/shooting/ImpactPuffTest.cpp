@@ -27,9 +27,9 @@ std::shared_ptr<AudioClip> Clip(const char* name) {
 // sound where the round landed, blood on a character it wounded and dust on anything
 // else, and the spent case's ring at the muzzle whatever it hit.
 TEST(ImpactPuffTest, ARoundPuffsBloodOnAWoundedCharacterDustElsewhereAndNothingOnAMiss) {
+    Engine engine;
     Earshot earshot;
     const SilentAudio& audio = earshot.audio;
-    Engine engine;
     for (const char* name : {"Projectile", "Dust", "Blood", "Wound"})
         engine.RegisterTemplate(name, [](GameObject&) {});
     ShootingRig rig = MakeShootingRig();

@@ -118,7 +118,8 @@ inline Scope AddScope(const ShootingRig& r) {
     return {handler, overlay, slider};
 }
 
-// A silent back end that records what plays, installed for its lifetime.
+// A silent back end that records what plays, installed in the current engine for its
+// lifetime (make it after the engine).
 struct Earshot {
     SilentAudio audio;
     Earshot() { AudioSystem::Install(&audio); }

@@ -38,11 +38,10 @@ ShotSound* AddReport(GameObject& gun, std::vector<ClickBinding>& onFire, bool po
 TEST(ShotSoundTest, ThePlayersRoundIsHeardFlatAGunmansFromWhereHeStandsAndSoundOffSilencesBoth) {
     for (const int sound : {1, 0}) {
         SCOPED_TRACE(sound);
-        Preferences::ResetMemoryStore();
-        GlobalValue::SetSoundHandler(sound);
+        Engine engine;
         Earshot earshot;
         const SilentAudio& audio = earshot.audio;
-        Engine engine;
+        GlobalValue::SetSoundHandler(sound);
         ShootingRig rig = MakeShootingRig();
         AddReport(*rig.rifle->gameObject(), rig.rifle->onFire, false);
         const Vec3 gunmanAt(0, 0, 40);

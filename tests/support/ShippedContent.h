@@ -16,7 +16,6 @@ protected:
         std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content";
 
     void SetUp() override {
-        Preferences::ResetMemoryStore();
         std::string error;
         ASSERT_TRUE(folder.Open(kContent, error)) << error;
         engine.SetContent(&folder);

@@ -16,8 +16,6 @@ namespace {
 // Four characters: 0 free, 1 for 300, 2 for 500, 3 for 1000 coins.
 class CharacterSelectionTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     CharacterSelectionHandler* Open() {
         engine.RegisterTemplate("Model", [](GameObject&) {});
         auto list = std::make_shared<CharacterSelection>();
@@ -143,7 +141,6 @@ TEST_F(CharacterSelectionTest, SelectSavesTheChoiceAndClosesTheWindow) {
 }
 
 TEST(UnlokWepons, OwnedCharactersOwnTheirSlotsAndTheChosenOneStartsOneSlotUp) {
-    Preferences::ResetMemoryStore();
     Engine engine;
     Preferences::Store().SetInt("0", 1);
     Preferences::Store().SetInt("2", 1);

@@ -20,8 +20,6 @@
 // "Snipers" (3 weapons, prices 100 / 300 / 900) and "Empty" (none).
 class StoreFixture : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
-
     static std::shared_ptr<WeaponsAsset> Catalogue() {
         auto asset = std::make_shared<WeaponsAsset>();
         auto category = [&](const char* name, std::initializer_list<int> prices) {

@@ -155,7 +155,6 @@ TEST_F(WeaponCustomizationTest, BuyChargesOnceCoinsFirstThenDiamonds) {
     for (const ChargeCase& c : cases) {
         SCOPED_TRACE(c.name);
         Engine caseEngine;
-        Preferences::ResetMemoryStore();
         SetUp();
         CoinManager* coins = nullptr;
         DiamondManager* diamonds = nullptr;

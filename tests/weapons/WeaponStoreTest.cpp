@@ -93,7 +93,6 @@ TEST_F(WeaponStoreTest, BuyChargesThePriceInTheChosenCurrencyOrChangesNothing) {
     for (const BuyCase& c : cases) {
         SCOPED_TRACE(c.name);
         Engine caseEngine;
-        Preferences::ResetMemoryStore();
         auto asset = Catalogue();
         asset->ResetData();
         const std::string savedBefore = GlobalValue::SaveWeaponsData();

@@ -2,6 +2,7 @@
 
 #include "campaign/MapsProgressReader.h"
 #include "core/GlobalValue.h"
+#include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/WeaponsAsset.h"
 #include "weapons/WeaponsSaveText.h"
@@ -20,7 +21,7 @@ WeaponsAsset WithSizes(std::initializer_list<int> weaponsPerCategory) {
 
 class WeaponsSaveTextTest : public ::testing::Test {
 protected:
-    void SetUp() override { Preferences::ResetMemoryStore(); }
+    Engine engine;
 };
 
 struct ResetCase {

@@ -126,6 +126,9 @@ int App::Open(const LaunchOptions& options) {
                    " has errors: fix them and start again");
         return kExitContentError;
     }
+    // The engine first: the settings, the random source, the services' mode and the
+    // preference store are its own.
+    engine_ = std::make_unique<Engine>();
     Settings::Install(std::move(settings));
     seed_ = options.seed ? *options.seed : ClockSeed();
     Random::Seed(seed_);
@@ -133,7 +136,6 @@ int App::Open(const LaunchOptions& options) {
     if (int rc = OpenPreferences(options)) return rc;
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
-    engine_ = std::make_unique<Engine>();
     engine_->SetContent(&content_);
     engine_->routines.SetTrace(options.traceRoutines);
     engine_->Service<AITrace>().on = options.traceAi;

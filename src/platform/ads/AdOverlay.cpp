@@ -8,22 +8,18 @@
 #include "platform/ui/RectLayout.h"
 
 namespace {
-// What is on screen belongs to the engine's session; whether a window can press the
-// overlay's buttons is the host's.
+// What is on screen, and whether a window can press the overlay's buttons, belong to the
+// engine's session.
 struct State final : EngineService {
     std::vector<AdOverlay::Banner> banners;
     std::optional<AdOverlay::FullScreen> current;
     AdOverlay::EndHandler onEnd;
     std::weak_ptr<const bool> owner;
     uint64_t nextId = 1;
+    bool headless = true;
 };
 
 State& S() { return Engine::Get().Service<State>(); }
-
-bool& HeadlessFlag() {
-    static bool headless = true;
-    return headless;
-}
 
 bool CountdownOver(const AdOverlay::FullScreen& ad) { return ad.Remaining() <= 0; }
 }  // namespace
@@ -32,9 +28,9 @@ float AdOverlay::FullScreen::Remaining() const {
     return std::max(0.0f, static_cast<float>(endsAt - Time::realtimeAsDouble()));
 }
 
-void AdOverlay::SetHeadless(bool headless) { HeadlessFlag() = headless; }
+void AdOverlay::SetHeadless(bool headless) { S().headless = headless; }
 
-bool AdOverlay::Headless() { return HeadlessFlag(); }
+bool AdOverlay::Headless() { return S().headless; }
 
 const std::vector<AdOverlay::Banner>& AdOverlay::Banners() { return S().banners; }
 

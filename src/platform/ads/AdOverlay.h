@@ -9,8 +9,8 @@
 #include "platform/math/MathTypes.h"
 
 // What the simulated ad networks currently put on screen, for the window client to draw
-// and for tests to inspect, plus the overlay's buttons. It belongs to the current engine
-// (a new engine starts with nothing on screen); the headless switch is the host's. Headless (the default)
+// and for tests to inspect, plus the overlay's buttons. It belongs to the current engine,
+// headless switch included (a new engine starts headless with nothing on screen). Headless (the default)
 // nobody presses a button, so an interstitial closes by itself when its time is up; a rewarded video always
 // ends by itself when its countdown runs out, unless skipped first.
 class AdOverlay {

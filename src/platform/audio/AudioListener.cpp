@@ -4,26 +4,37 @@
 #include <vector>
 
 #include "platform/engine/ComponentRegistry.h"
+#include "platform/engine/Engine.h"
 
 SNIPER_COMPONENT(AudioListener)
 
 namespace {
-std::vector<AudioListener*>& Enabled() {
-    static std::vector<AudioListener*> enabled;
-    return enabled;
-}
+// The engine's enabled listeners, oldest first.
+struct EnabledListeners final : EngineService {
+    std::vector<AudioListener*> list;
+};
 
-void Forget(AudioListener* listener) { std::erase(Enabled(), listener); }
+std::vector<AudioListener*>& Enabled() { return Engine::Get().Service<EnabledListeners>().list; }
 }  // namespace
 
 // The engine tears a world down without callbacks, so a listener also forgets itself here.
-AudioListener::~AudioListener() { Forget(this); }
+AudioListener::~AudioListener() { Forget(); }
 
 void AudioListener::OnEnable() {
-    Forget(this);
+    Forget();
     Enabled().push_back(this);
+    listening_ = true;
 }
 
-void AudioListener::OnDisable() { Forget(this); }
+void AudioListener::OnDisable() { Forget(); }
 
-AudioListener* AudioListener::Current() { return Enabled().empty() ? nullptr : Enabled().back(); }
+void AudioListener::Forget() {
+    if (!listening_) return;
+    std::erase(Enabled(), this);
+    listening_ = false;
+}
+
+AudioListener* AudioListener::Current() {
+    const std::vector<AudioListener*>& enabled = Enabled();
+    return enabled.empty() ? nullptr : enabled.back();
+}

@@ -9,6 +9,11 @@ public:
     void OnEnable() override;
     void OnDisable() override;
 
-    // The listening one, or null when none is enabled.
+    // The current engine's listening one, or null when none is enabled.
     static AudioListener* Current();
+
+private:
+    void Forget();
+
+    bool listening_ = false;  // in the engine's list
 };

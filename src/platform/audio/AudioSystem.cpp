@@ -1,16 +1,18 @@
 #include "platform/audio/AudioSystem.h"
 
 #include "platform/audio/AudioVoices.h"
+#include "platform/engine/Engine.h"
 
 namespace {
-AudioBackend*& InstalledBackend() {
-    static AudioBackend* backend = nullptr;
-    return backend;
-}
+struct InstalledBackend final : EngineService {
+    AudioBackend* backend = nullptr;
+};
+
+AudioBackend*& Installed() { return Engine::Get().Service<InstalledBackend>().backend; }
 }  // namespace
 
-void AudioSystem::Install(AudioBackend* backend) { InstalledBackend() = backend; }
+void AudioSystem::Install(AudioBackend* backend) { Installed() = backend; }
 
-AudioBackend* AudioSystem::Backend() { return InstalledBackend(); }
+AudioBackend* AudioSystem::Backend() { return Installed(); }
 
 const std::vector<AudioSource*>& AudioSystem::PlayingSources() { return AudioVoices::Get().Playing(); }

@@ -2,11 +2,14 @@
 
 #include <random>
 
+#include "platform/engine/Engine.h"
+
 namespace {
-std::mt19937& Generator() {
-    static std::mt19937 gen(5489u);
-    return gen;
-}
+struct RandomSource final : EngineService {
+    std::mt19937 gen{5489u};
+};
+
+std::mt19937& Generator() { return Engine::Get().Service<RandomSource>().gen; }
 }  // namespace
 
 void Random::Seed(uint32_t seed) { Generator().seed(seed); }

@@ -1,7 +1,8 @@
 #pragma once
 #include <cstdint>
 
-// The one seedable random source of the game. Seeded from --seed, or from the clock.
+// The current engine's seedable random source: a new engine starts from the same fixed
+// seed. The app seeds its engine from --seed, or from the clock.
 class Random {
 public:
     static void Seed(uint32_t seed);

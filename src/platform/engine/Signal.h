@@ -3,7 +3,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -16,8 +15,7 @@ using ListenerId = uint32_t;
 //
 // A listener added with an owner component is skipped, and dropped, once that component
 // is destroyed, so a window that dies is never called through a longer-lived sender.
-// Every listener can be removed by the id Add returned; one added with a name also by its
-// owner and that name, so a receiver removes exactly what it added.
+// A listener is removed by the id Add returned, so a receiver removes exactly what it added.
 //
 // Notify calls the list as it was when the notification began: a listener added
 // meanwhile waits for the next one, and one removed meanwhile is still called this time.
@@ -33,21 +31,13 @@ public:
     Signal(const Signal&) {}
     Signal& operator=(const Signal&) { return *this; }
 
-    ListenerId Add(Handler fn) { return Insert(nullptr, {}, std::move(fn)); }
+    ListenerId Add(Handler fn) { return Insert(nullptr, std::move(fn)); }
     // `owner` may be null: the listener then stays until removed.
-    ListenerId Add(Component* owner, Handler fn) { return Insert(owner, {}, std::move(fn)); }
-    ListenerId Add(Component* owner, std::string name, Handler fn) {
-        return Insert(owner, std::move(name), std::move(fn));
-    }
+    ListenerId Add(Component* owner, Handler fn) { return Insert(owner, std::move(fn)); }
 
     // Returns false for an unknown or already removed id.
     bool Remove(ListenerId id) {
         return EraseLast([id](const Entry& e) { return e.id == id; });
-    }
-    // Removes the most recently added listener of `owner` named `name`.
-    bool Remove(const Component* owner, std::string_view name) {
-        const uint64_t ownerId = owner ? owner->InstanceId() : 0;
-        return EraseLast([&](const Entry& e) { return e.ownerId == ownerId && e.name == name; });
     }
     void RemoveAll() { entries_.reset(); }
 
@@ -78,7 +68,6 @@ private:
         ListenerId id = 0;
         uint64_t ownerId = 0;  // 0: no owner, never dropped
         Ref<Component> owner;
-        std::string name;
         Handler fn;
         bool Alive() const { return ownerId == 0 || owner; }
     };
@@ -88,12 +77,11 @@ private:
         return entries_ ? std::make_shared<List>(*entries_) : std::make_shared<List>();
     }
 
-    ListenerId Insert(Component* owner, std::string name, Handler fn) {
+    ListenerId Insert(Component* owner, Handler fn) {
         auto next = Copy();
         std::erase_if(*next, [](const Entry& e) { return !e.Alive(); });  // a list never notified stays short
         const ListenerId id = nextId_++;
-        next->push_back(Entry{id, owner ? owner->InstanceId() : 0, Ref<Component>(owner), std::move(name),
-                              std::move(fn)});
+        next->push_back(Entry{id, owner ? owner->InstanceId() : 0, Ref<Component>(owner), std::move(fn)});
         entries_ = std::move(next);
         return id;
     }

@@ -1,20 +1,21 @@
 #include "platform/prefs/Preferences.h"
 
+#include "platform/engine/Engine.h"
+
 namespace {
-PreferenceStore& MemoryStore() {
-    static PreferenceStore store;
-    return store;
-}
-PreferenceStore*& Installed() {
-    static PreferenceStore* store = nullptr;
-    return store;
-}
+struct PreferenceSlot final : EngineService {
+    PreferenceStore memory;
+    PreferenceStore* installed = nullptr;
+};
+
+PreferenceSlot& Slot() { return Engine::Get().Service<PreferenceSlot>(); }
 }  // namespace
 
-PreferenceStore& Preferences::Store() { return Installed() ? *Installed() : MemoryStore(); }
+PreferenceStore& Preferences::Store() {
+    PreferenceSlot& slot = Slot();
+    return slot.installed ? *slot.installed : slot.memory;
+}
 
 std::filesystem::path Preferences::DataDir() { return Store().DataDir(); }
 
-void Preferences::Install(PreferenceStore* store) { Installed() = store; }
-
-void Preferences::ResetMemoryStore() { MemoryStore() = PreferenceStore(); }
+void Preferences::Install(PreferenceStore* store) { Slot().installed = store; }

@@ -3,8 +3,9 @@
 
 #include "platform/prefs/PreferenceStore.h"
 
-// The game's one preference store. The host installs the durable store for the data
-// folder; until then (and in unit tests) a memory-only store is used.
+// The current engine's preference store. The host installs the durable store for the data
+// folder; until then (and in unit tests) the engine's own memory-only store is used, so a
+// new engine starts from a fresh install.
 class Preferences {
 public:
     static PreferenceStore& Store();
@@ -13,6 +14,4 @@ public:
     static std::filesystem::path DataDir();
     // The store must outlive its installation; pass nullptr to go back to memory only.
     static void Install(PreferenceStore* store);
-    // Replaces the memory-only store with an empty one (tests start from a fresh install).
-    static void ResetMemoryStore();
 };

@@ -9,17 +9,14 @@
 #include "platform/services/Settings.h"
 
 namespace {
-struct State {
+struct State final : EngineService {
     Services::Mode mode = Services::Mode::Headless;
     Services::LinkHandler linkHandler;
     Services::ShareHandler shareHandler;
     Services::OptionsHandler optionsHandler;
 };
 
-State& Current() {
-    static State state;
-    return state;
-}
+State& Current() { return Engine::Get().Service<State>(); }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace

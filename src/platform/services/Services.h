@@ -4,7 +4,8 @@
 
 // App services the game reaches through the platform: open a link, the share sheet,
 // quit, and the app's package identifier. The host picks the mode; the desktop client
-// may install handlers for links and sharing (SDL_OpenURL, a share dialog).
+// may install handlers for links and sharing (SDL_OpenURL, a share dialog). Mode and
+// handlers belong to the current engine: a new engine starts headless with none.
 class Services {
 public:
     enum class Mode { Headless, Desktop };

@@ -1,10 +1,13 @@
 #include "platform/services/Settings.h"
 
+#include "platform/engine/Engine.h"
+
 namespace {
-nlohmann::json& RootStorage() {
-    static nlohmann::json root = nlohmann::json::object();
-    return root;
-}
+struct InstalledSettings final : EngineService {
+    nlohmann::json root = nlohmann::json::object();
+};
+
+nlohmann::json& RootStorage() { return Engine::Get().Service<InstalledSettings>().root; }
 }  // namespace
 
 const nlohmann::json& Settings::Root() { return RootStorage(); }

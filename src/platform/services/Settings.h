@@ -4,7 +4,8 @@
 #include <string_view>
 
 // Build settings from content/settings.json: package identifier, links, ad units,
-// simulated ad networks, key bindings, boot scene. Read-only for the game.
+// simulated ad networks, key bindings, boot scene. Read-only for the game. They are the
+// current engine's, beside its content folder: a new engine starts with none.
 // Paths are dot-separated ("ads.admob.bannerId"); a missing or mistyped value yields
 // the fallback given by the caller.
 class Settings {

@@ -13,18 +13,11 @@
 // always-filled loads and one-second shows unless a test says otherwise.
 class AdSimulationFixture : public ::testing::Test {
 protected:
-    void SetUp() override {
-        savedSettings_ = Settings::Root();
-        Script(nlohmann::json::object());
-    }
-    void TearDown() override {
-        AdOverlay::SetHeadless(true);
-        Settings::Install(savedSettings_);
-    }
+    void SetUp() override { Script(nlohmann::json::object()); }
 
     // Installs the base script with `patch` merged over it (RFC 7386 merge).
     void Script(const nlohmann::json& patch) {
-        nlohmann::json root = savedSettings_;
+        nlohmann::json root = nlohmann::json::object();
         root["ads"] = BaseScript();
         if (patch.is_object()) root["ads"].merge_patch(patch);
         Settings::Install(root);
@@ -45,5 +38,4 @@ protected:
     Engine engine;
 
 private:
-    nlohmann::json savedSettings_;
 };

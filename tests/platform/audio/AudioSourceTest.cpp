@@ -21,7 +21,6 @@ std::shared_ptr<AudioClip> Clip(const std::string& name, float length) {
 class AudioSourceTest : public ::testing::Test {
 protected:
     void SetUp() override { AudioSystem::Install(&audio); }
-    void TearDown() override { AudioSystem::Install(nullptr); }
 
     AudioSource* MakeSource(const std::string& name = "Speaker") {
         return GameObject::Create(name)->AddComponent<AudioSource>();
@@ -34,8 +33,8 @@ protected:
         return std::find(list.begin(), list.end(), s) != list.end();
     }
 
+    SilentAudio audio;  // outlives the engine, whose sources let go of it as they go
     Engine engine;
-    SilentAudio audio;
 };
 
 TEST_F(AudioSourceTest, PlayLastsTheClipLengthOnTheRealClock) {

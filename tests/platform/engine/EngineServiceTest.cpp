@@ -6,9 +6,15 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/ads/MobileAdNetwork.h"
 #include "platform/ads/VideoAdNetwork.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SilentAudio.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Random.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/Preferences.h"
+#include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 
 namespace {
@@ -80,13 +86,24 @@ TEST_F(EngineServiceTest, SystemsStepRunsAfterStartsBeforeUpdatesMoversBeforeSyn
               (std::vector<std::string>{"start", "move", "sync", "update", "move", "sync", "update"}));
 }
 
-// The input layer and the ad simulation belong to the engine: whatever one engine left
-// held, shown or counted, the next one starts without it.
-TEST_F(EngineServiceTest, ANewEngineStartsInputAndAdsAfresh) {
-    const nlohmann::json savedSettings = Settings::Root();
-    nlohmann::json settings = savedSettings;
+// Banners fill and fail in turn ("LF"), so a load shows where the pattern stands.
+void ScriptBannerPattern() {
+    nlohmann::json settings = nlohmann::json::object();
     settings["ads"]["mobileNetwork"]["banner"]["pattern"] = "LF";
     Settings::Install(settings);
+}
+
+// The first draw of a random source at its fixed seed.
+int FirstDrawAtTheFixedSeed() {
+    Engine engine;
+    return Random::Range(0, 1000000);
+}
+
+// Whatever one engine left held, shown, counted, saved, drawn or installed, the next one
+// starts without it.
+TEST_F(EngineServiceTest, ANewEngineStartsEveryServiceAfresh) {
+    static SilentAudio silent;
+    static const int firstDraw = FirstDrawAtTheFixedSeed();
     struct Leftover {
         const char* what;
         void (*leave)();
@@ -110,10 +127,33 @@ TEST_F(EngineServiceTest, ANewEngineStartsInputAndAdsAfresh) {
              AdOverlay::Present(AdOverlay::Kind::Interstitial, "unit", 5, owner, nullptr);
          },
          [] { return AdOverlay::Current() == nullptr; }},
+        {"ad buttons pressed by a window", [] { AdOverlay::SetHeadless(false); },
+         [] { return AdOverlay::Headless(); }},
         {"video session", [] { VideoAdNetwork::Initialize("1234567", true); },
          [] { return !VideoAdNetwork::IsInitialized(); }},
-        {"pattern position", [] { MobileAdNetwork::NextLoad(AdFormat::Banner); },
-         [] { return MobileAdNetwork::NextLoad(AdFormat::Banner).filled; }},
+        {"pattern position",
+         [] {
+             ScriptBannerPattern();
+             MobileAdNetwork::NextLoad(AdFormat::Banner);
+         },
+         [] {
+             ScriptBannerPattern();
+             return MobileAdNetwork::NextLoad(AdFormat::Banner).filled;
+         }},
+        {"settings",
+         [] {
+             Settings::Install({{"packageId", "com.example.game"}});
+         },
+         [] { return Settings::Root().empty(); }},
+        {"saved preference", [] { Preferences::Store().SetInt("TotalCash", 500); },
+         [] { return Preferences::Store().GetInt("TotalCash") == 0; }},
+        {"random draws", [] { Random::Seed(99); }, [] { return Random::Range(0, 1000000) == firstDraw; }},
+        {"desktop services", [] { Services::SetMode(Services::Mode::Desktop); },
+         [] { return Services::GetMode() == Services::Mode::Headless; }},
+        {"audio back end", [] { AudioSystem::Install(&silent); },
+         [] { return AudioSystem::Backend() == nullptr; }},
+        {"audio listener", [] { GameObject::Create("Camera")->AddComponent<AudioListener>(); },
+         [] { return AudioListener::Current() == nullptr; }},
     };
     for (const Leftover& c : cases) {
         {
@@ -124,7 +164,6 @@ TEST_F(EngineServiceTest, ANewEngineStartsInputAndAdsAfresh) {
         Engine second;
         EXPECT_TRUE(c.fresh()) << c.what;
     }
-    Settings::Install(savedSettings);
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ struct Case {
     size_t countAfter;    // listeners that would be called after both
 };
 
-TEST(SignalTest, NotifiesTheListAsItWasSkippingDeadOwnersAndRemovesByIdOrReceiverAndName) {
+TEST(SignalTest, NotifiesTheListAsItWasSkippingDeadOwnersAndRemovesById) {
     const Case cases[] = {
         {"a listener of a destroyed owner is skipped and dropped",
          [](Bench& b) {
@@ -93,18 +93,6 @@ TEST(SignalTest, NotifiesTheListAsItWasSkippingDeadOwnersAndRemovesByIdOrReceive
          {"b1"},
          {"b2"},
          1},
-        {"remove by receiver and name takes that receiver's latest of that name",
-         [](Bench& b) {
-             b.signal.Add(b.window, "OnChange", b.Record("windowOld"));
-             b.signal.Add(b.panel, "OnChange", b.Record("panel"));
-             b.signal.Add(b.window, "OnChange", b.Record("windowNew"));
-             b.signal.Add(b.window, "OnOther", b.Record("windowOther"));
-             EXPECT_TRUE(b.signal.Remove(b.window, "OnChange"));
-             EXPECT_FALSE(b.signal.Remove(b.window, "OnMissing"));
-         },
-         {"windowOld1", "panel1", "windowOther1"},
-         {"windowOld2", "panel2", "windowOther2"},
-         3},
         {"a copy (a spawned template) starts with no listeners",
          [](Bench& b) {
              Signal<int> original;

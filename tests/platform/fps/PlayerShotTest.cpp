@@ -244,9 +244,8 @@ TEST(AutoFireTest, HoldingFireKeepsFiringAtTheRiflesRateOnlyWhileTheSwitchIsOn) 
     // 1.1 s held at a 0.5 s fire rate: shots at 0, 0.5 and 1.0 s.
     for (const Case c : {Case{1, 3}, Case{0, 1}, Case{2, 1}, Case{std::nullopt, 1}}) {
         SCOPED_TRACE(c.saved ? std::to_string(*c.saved) : "absent");
-        Preferences::ResetMemoryStore();
+        Engine engine;  // a fresh engine holds a fresh memory store
         if (c.saved) Preferences::Store().SetInt(WeaponBehavior::kAutoFireKey, *c.saved);
-        Engine engine;
         PlayerRig rig = MakePlayer(Vec3(0, 0, 0));
         rig.rifle->fireRate = 0.5f;
         engine.Step(Time::kFixedStep);
@@ -258,7 +257,6 @@ TEST(AutoFireTest, HoldingFireKeepsFiringAtTheRiflesRateOnlyWhileTheSwitchIsOn) 
         Input::SetButton("Fire", false);
         EXPECT_EQ(100 - rig.rifle->bulletsLeft, c.shots);
     }
-    Preferences::ResetMemoryStore();
 }
 
 }  // namespace

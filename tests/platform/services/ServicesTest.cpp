@@ -21,12 +21,8 @@ protected:
         previous_ = Log::SetSink(
             [this](bool warning, const std::string& line) { (warning ? warnings : lines).push_back(line); });
     }
-    ~ServicesTest() override {
-        Log::SetSink(std::move(previous_));
-        Services::SetMode(Services::Mode::Headless);
-        Services::SetLinkHandler(nullptr);
-        Services::SetShareHandler(nullptr);
-    }
+    ~ServicesTest() override { Log::SetSink(std::move(previous_)); }
+    Engine engine;
     std::vector<std::string> lines, warnings;
 
 private:
@@ -100,7 +96,6 @@ TEST_F(ServicesTest, ShareIsLoggedHeadless) {
 
 TEST_F(ServicesTest, QuitEndsTheLoop) {
     Engine engine;
-    Preferences::ResetMemoryStore();
     Preferences::Store().SetInt("Coins", 5);
     Services::Quit();
     EXPECT_TRUE(engine.QuitRequested());
@@ -108,10 +103,10 @@ TEST_F(ServicesTest, QuitEndsTheLoop) {
 }
 
 TEST(Services, PackageIdentifierComesFromSettings) {
+    Engine engine;
+    EXPECT_EQ(Services::PackageIdentifier(), "") << "a new engine has no settings";
     Settings::Install({{"packageId", "com.example.game"}});
     EXPECT_EQ(Services::PackageIdentifier(), "com.example.game");
-    Settings::Install(nlohmann::json::object());
-    EXPECT_EQ(Services::PackageIdentifier(), "");
 }
 
 }  // namespace
