@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev libcli11-dev
-  libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
+  libsdl2-dev libimgui-dev libepoxy-dev libstb-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev)
 if [[ "${1:-}" == "test" ]]; then
   packages+=(xvfb xauth libgl1-mesa-dri libglx-mesa0 python3 clang-format)
