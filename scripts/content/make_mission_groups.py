@@ -27,6 +27,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import landscape  # noqa: E402
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "models"))
+import make_characters as characters  # noqa: E402
+
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
@@ -65,103 +68,24 @@ def part(name, shape, position, scale, color, rotation=None):
     return p
 
 
-def legs(width, height, depth, color):
-    """Two legs side by side under the hips, a gap between them so the stance reads."""
-    leg = width * 0.4
-    return [part(f"Leg {side}", "Box", [x * (width - leg) / 2, height / 2, 0], [leg, height, depth], color)
-            for side, x in (("L", -1), ("R", 1))]
+# The characters' models (scripts/models/make_characters.py): one skeleton 1.75 m tall,
+# scaled to each role's height; the clips the templates list are the model's.
+MODEL_HEIGHT = characters.HEIGHT
+HEAD_RADIUS = {"Brute": 0.2}  # the head shot's sphere; 0.17 for the rest
 
 
-def rifle_arms(sleeve, grip_y):
-    """Arms holding a rifle on the right side: the left reaches across to the fore-end."""
-    return [part("Arm L", "Box", [-0.09, grip_y + 0.05, 0.22], [0.11, 0.11, 0.6], sleeve, [8, 40, 0]),
-            part("Arm R", "Box", [0.26, grip_y + 0.03, 0.12], [0.11, 0.11, 0.34], sleeve)]
-
-def drawn_head(role, skin):
-    """The head: a sphere just under the top of the role's height, its size the head shot's."""
-    radius = 0.2 if role == "Brute" else 0.17
-    return part("Face", "Sphere", [0, ROLES[role]["height"] - 0.12, 0], [2 * radius] * 3, skin)
+def model_scale(role):
+    return round(ROLES[role]["height"] / MODEL_HEIGHT, 4)
 
 
-def joint(name, at, limb):
-    """A joint object at `at` holding the limb, so a clip turns the limb about the joint."""
-    limb["position"] = [limb["position"][i] - at[i] for i in range(3)]
-    return {"name": name, "position": at, "children": [limb]}
+def head_centre(role):
+    return [round(c * model_scale(role), 3) for c in characters.head_at_rest(role.lower())]
 
 
-# Where each role's arms meet the body (right side; the left mirrors it).
-SHOULDERS = {"Walker": [0.3, 1.38, 0.02], "Runner": [0.22, 1.36, -0.04], "Brute": [0.62, 1.72, 0.1],
-             "Rifleman": [0.26, 1.38, 0.02], "Marksman": [0.26, 1.43, 0.02]}
-
-
-def looks(role):
-    """The role's figure under its model object, feet at 0: each leg hangs from a hip and
-    each arm from a shoulder, the joints the clips swing."""
-    out = []
-    for p in figure(role):
-        side = p["name"][-1]
-        mirror = -1 if side == "L" else 1
-        if p["name"].startswith("Leg "):
-            p = joint("Hip " + side, [p["position"][0], p["scale"][1], 0], p)
-        elif p["name"].startswith("Arm "):
-            x, y, z = SHOULDERS[role]
-            p = joint("Shoulder " + side, [mirror * x, y, z], p)
-        out.append(p)
-    return [with_detail(p) for p in out]
-
-
-def figure(role):
-    """The primitives each role is drawn with, under its model object; feet at 0."""
-    if role == "Walker":  # grey-green skin, torn brown clothes, arms reaching forward
-        skin, cloth = [0.46, 0.56, 0.42], [0.38, 0.3, 0.22]
-        return [*legs(0.42, 0.9, 0.26, [0.25, 0.24, 0.22]),
-                part("Torso", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], cloth),
-                part("Torn Hem", "Box", [0.08, 0.84, 0.02], [0.36, 0.1, 0.31], [0.3, 0.22, 0.16]),
-                part("Arm L", "Box", [-0.3, 1.35, 0.3], [0.12, 0.12, 0.6], skin),
-                part("Arm R", "Box", [0.3, 1.3, 0.28], [0.12, 0.12, 0.58], skin),
-                drawn_head(role, skin)]
-    if role == "Runner":  # lean and pale, red shirt, arms swept back
-        skin = [0.88, 0.86, 0.8]
-        return [*legs(0.3, 0.9, 0.2, [0.2, 0.2, 0.24]),
-                part("Shirt", "Box", [0, 1.15, 0], [0.36, 0.58, 0.22], [0.78, 0.1, 0.1]),
-                part("Arm L", "Box", [-0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
-                part("Arm R", "Box", [0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
-                drawn_head(role, skin)]
-    if role == "Brute":  # big, dark rotten skin, steel plates on chest and shoulders
-        dark, steel = [0.2, 0.24, 0.15], [0.55, 0.56, 0.6]
-        return [*legs(0.7, 1.1, 0.45, dark),
-                part("Torso", "Box", [0, 1.5, 0], [0.95, 0.8, 0.55], dark),
-                part("Chest Plate", "Box", [0, 1.55, 0.3], [0.75, 0.55, 0.08], steel),
-                part("Pauldron L", "Box", [-0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
-                part("Pauldron R", "Box", [0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
-                part("Arm L", "Box", [-0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
-                part("Arm R", "Box", [0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
-                drawn_head(role, [0.35, 0.3, 0.28])]
-    if role == "Rifleman":  # khaki uniform, olive helmet, rifle held across
-        khaki = [0.62, 0.56, 0.36]
-        return [*legs(0.42, 0.9, 0.26, [0.5, 0.45, 0.3]),
-                part("Jacket", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], khaki),
-                part("Vest", "Box", [0, 1.2, 0.16], [0.44, 0.4, 0.06], [0.4, 0.38, 0.25]),
-                *rifle_arms(khaki, 1.25),
-                drawn_head(role, [0.8, 0.65, 0.5]),
-                part("Helmet", "Sphere", [0, 1.8, 0], [0.4, 0.22, 0.42], [0.32, 0.36, 0.22]),
-                part("Rifle", "Box", [0.15, 1.25, 0.35], [0.07, 0.1, 0.8], [0.15, 0.13, 0.12])]
-    # Marksman: dark long coat, hood, long rifle with a scope
-    coat = [0.12, 0.12, 0.15]
-    return [*legs(0.4, 0.9, 0.26, [0.1, 0.1, 0.1]),
-            part("Coat", "Box", [0, 1.0, 0], [0.52, 0.95, 0.32], coat),
-            *rifle_arms(coat, 1.3),
-            drawn_head(role, [0.75, 0.6, 0.48]),
-            part("Hood", "Sphere", [0, 1.73, -0.04], [0.38, 0.36, 0.38], [0.08, 0.08, 0.1]),
-            part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
-            part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0])]
-
-
-# Distance detail: small parts of a figure are left out once the figure is as small on
-# screen as it is this many metres away without the scope (the renderer compares a part's
-# bounding radius with the view's half height, 60 degrees high).
-DETAIL_METRES = {"Torn Hem": 35, "Vest": 35, "Scope": 35, "Chest Plate": 45, "Shadow": 50,
-                 "Arm L": 60, "Arm R": 60}
+# Distance detail: the ground shadow is left out once the figure is as small on screen as
+# it is this many metres away without the scope (the renderer compares a part's bounding
+# radius with the view's half height, 60 degrees high).
+DETAIL_METRES = {"Shadow": 50}
 HALF_VIEW_PER_METRE = math.tan(math.radians(30))
 BOUNDING = {"Box": 0.8661, "Sphere": 0.5, "Cylinder": 1.1181}
 
@@ -178,48 +102,34 @@ def with_detail(p):
     return p
 
 
-def swing(part, *pitches):
-    """A pose track turning one joint about its x axis (degrees; positive swings forward-down)."""
-    return {"part": part, "rotations": [[p, 0, 0] for p in pitches]}
+def clips():
+    """The clips the AI and the damage play, as the models hold them: idle, walk, run,
+    shoot (a melee strike for hunters), the flinches on layer 1 and the deaths, which keep
+    their last pose."""
+    out = []
+    for name, (length, loops, layer) in characters.CLIPS.items():
+        clip = {"name": name, "length": length}
+        if not loops:
+            clip["wrapMode"] = "ClampForever" if name.startswith("death") else "Once"
+        if layer:
+            clip["layer"] = layer
+        out.append(clip)
+    return out
 
 
-def stride(legs, arms):
-    """A looping step: the legs swing opposite each other by `legs` degrees, the arms
-    against the legs by `arms` (0: the arms hold something)."""
-    tracks = [swing("Hip L", legs, 0, -legs, 0), swing("Hip R", -legs, 0, legs, 0)]
-    if arms:
-        tracks += [swing("Shoulder L", -arms, 0, arms, 0), swing("Shoulder R", arms, 0, -arms, 0)]
-    return tracks
-
-
-def clips(role):
-    """The clips the AI plays (idle, walk, run, shoot) and the hit flinch, as keyframes.
-    Zombies swing their arms in stride and strike with them; armed roles keep the rifle
-    steady and kick it back when they fire."""
-    armed = not ROLES[role]["hunter"]
-    arms = 0 if armed else {"Walker": 10, "Runner": 35, "Brute": 15}[role]
-    both = ["Shoulder L", "Shoulder R"]
-    if armed:
-        shoot = [swing(s, 0, -9, 0) for s in both] + [swing("Rifle", 0, -9, 0)]
-        flinch = [swing(s, 0, -20, 0) for s in both] + [swing("Rifle", 0, -20, 0)]
-    else:
-        shoot = [swing(s, 0, -45, 30, 0) for s in both]
-        flinch = [swing(s, 0, -35, 0) for s in both]
-    return [{"name": "idle", "length": 2.0, "poses": [swing(s, 0, 3) for s in both]},
-            {"name": "walk", "length": 1.2, "poses": stride(22, arms)},
-            {"name": "run", "length": 0.7, "poses": stride(40, arms * 1.5)},
-            {"name": "shoot", "length": 0.5, "wrapMode": "Once", "poses": shoot},
-            {"name": "hit", "length": 0.35, "wrapMode": "Once", "layer": 1,
-             "poses": flinch + [swing("Hip L", 0, 10, 0), swing("Hip R", 0, 10, 0)]}]
+def figure(role):
+    """The role's model object: the skinned body and the clips that pose it."""
+    name = role.lower()
+    return {"name": "Model", "scale": [model_scale(role)] * 3, "components": [
+        {"type": "Animation", "playOnStart": "idle", "clips": clips()},
+        {"type": "SkinnedMeshRenderer", "model": f"characters/{name}",
+         "material": {"mainTexture": f"characters/{name}"}}]}
 
 
 def enemy_template(role, tier):
     r = ROLES[role]
     t = tier - 1
     name = f"{role}{tier}"
-    model = looks(role)
-    # The head a shot must meet is the drawn head: the face sphere's centre and its widest radius.
-    face = next(p for p in model if p["name"] == "Face")
     hunter = r["hunter"]
     attack = {"type": "NpcAttack", "damage": r["damage"][t], "fireRate": r["fireRate"]}
     ai = {"type": "AI", "objectWithAnims": {"object": f"{name}/Model"}, "factionNum": 2, "eyeHeight": r["eye"],
@@ -252,17 +162,16 @@ def enemy_template(role, tier):
         components.append({"type": "ShotSound", "clip": "sounds/gunShot", "positional": True, "heardWithin": 12})
     return {"root": {"name": name, "tag": "NPC", "layer": 10, "components": components,
         "children": [
-            {"name": "Model", "components": [
-                {"type": "Animation", "playOnStart": "idle", "clips": clips(role)}],
-             "children": model},
+            figure(role),
             # A soft dark disc on the ground under the feet: the sun casts no shadows, and
             # without one a figure seems to float over the ground at a distance.
             with_detail({"name": "Shadow", "position": [0, 0.03, 0],
                          "scale": [r["radius"] * 2.6, 0.005, r["radius"] * 2.6],
                          "components": [{"type": "MeshRenderer", "shape": "Cylinder", "castShadows": False,
                                          "material": {"color": [0, 0, 0, 0.4]}}]}),
-            {"name": "Head", "tag": "Head", "layer": 10, "position": face["position"],
-             "components": [{"type": "SphereCollider", "radius": max(face["scale"]) / 2}]}]}}
+            # The head a shot must meet sits on the model's head joint.
+            {"name": "Head", "tag": "Head", "layer": 10, "position": head_centre(role),
+             "components": [{"type": "SphereCollider", "radius": HEAD_RADIUS.get(role, 0.17)}]}]}}
 
 
 # --- Places --------------------------------------------------------------------------------

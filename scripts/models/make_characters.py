@@ -527,7 +527,7 @@ def clips(role):
             q = p["Upper Leg " + side]
             p["Upper Leg " + side] = qmul(euler(-25), q)
     out["climb"] = loop_keys(climb, CLIPS["climb"][0])
-    aim = hold(72) if armed else {"Upper Arm L": euler(-60), "Upper Arm R": euler(-60)}
+    aim = hold(55) if armed else {"Upper Arm L": euler(-60), "Upper Arm R": euler(-60)}
     aim = merged(aim, {"Spine": euler(2)})
     out["aim"] = loop_keys([aim, merged(aim, {"Spine": euler(3)})], CLIPS["aim"][0])
     strike = [{"Upper Arm L": euler(-60), "Upper Arm R": euler(-60), "Spine": euler(lean)},
@@ -549,14 +549,16 @@ def clips(role):
                                       "Spine": euler(15)}, {}], CLIPS["hit_legs"][0], [0, 0.1, 0.4])
     for name, axis, sign in (("death_back", (1, 0, 0), -1), ("death_front", (1, 0, 0), 1),
                              ("death_left", (0, 0, 1), 1), ("death_right", (0, 0, 1), -1)):
+        side = sign if axis[2] else 0
         length = CLIPS[name][0]
-        fall = [0, 0.2, 0.55, 0.85, 1.0]
-        keys = {J["Root"]: [(round(length * t, 4), quat_axis(axis, sign * 90 * t * t * (3 - 2 * t) if t < 1 else
-                                                            sign * 90)) for t in fall],
-                ("move", J["Root"]): [(round(length * t, 4), (0, 0.1 * t, 0)) for t in fall]}
+        # The game topples the whole body away from the shot; the clip throws the limbs
+        # the way that fall pushes them and buckles the knees.
+        keys = {}
         limp = {"Upper Leg L": euler(-25 * sign if axis[0] else -15), "Upper Leg R": euler(-10),
                 "Lower Leg L": euler(50), "Lower Leg R": euler(30), "Spine": euler(-12 * sign),
-                "Upper Arm L": euler(-40 * sign, 0, -50), "Upper Arm R": euler(-20 * sign, 0, 60),
+                "Upper Arm L": euler(-40 * sign if axis[0] else -30, 0, -50 - 40 * side),
+                "Upper Arm R": euler(-20 * sign if axis[0] else -20, 0, 60 - 40 * side),
+                "Hips": euler(0, 0, -10 * side),
                 "Lower Arm L": euler(-30), "Lower Arm R": euler(-20), "Head": euler(-20 * sign, 20)}
         start = rest if armed else idle_a
         for jn in set(limp) | set(start):
@@ -565,6 +567,24 @@ def clips(role):
             keys[J[jn]] = [(0.0, a), (round(length * 0.35, 4), b), (length, b)]
         out[name] = keys
     return out
+
+
+def head_at_rest(role):
+    """Where the head's centre is in the first key of the idle clip (a hunched zombie holds
+    it forward of the rest pose): the head shot's collider goes there."""
+    keys = clips(role)["idle"]
+    world_rot, world_pos = [], []
+    for i, (name, parent, off) in enumerate(JOINTS):
+        q = keys[i][0][1] if i in keys else (0, 0, 0, 1)
+        if parent < 0:
+            world_rot.append(q)
+            world_pos.append(off)
+            continue
+        world_pos.append(add(world_pos[parent], rotate(world_rot[parent], off)))
+        world_rot.append(qmul(world_rot[parent], q))
+    h = J["Head"]
+    centre = sub((0, HEAD_CENTRE, 0.01), REST[h])
+    return add(world_pos[h], rotate(world_rot[h], centre))
 
 
 # --- Textures ----------------------------------------------------------------------------------

@@ -147,7 +147,8 @@ PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
       program_(Source(kVertexShader, false).c_str(), Source(kFragmentShader, false).c_str()),
-      flatProgram_(Source(kVertexShader, true).c_str(), Source(kFragmentShader, true).c_str()) {
+      flatProgram_(Source(kVertexShader, true).c_str(), Source(kFragmentShader, true).c_str()),
+      skinned_(textures) {
     if (!program_.ok() || !flatProgram_.ok()) return;
     loc_ = LocationsOf(program_);
     flatLoc_ = LocationsOf(flatProgram_);
@@ -180,6 +181,7 @@ void SceneRenderer::Render(int width, int height) {
     glFrontFace(GL_CW);
     width_ = width;
     height_ = height;
+    skinned_.BeginFrame();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         const bool depthReadLater =
             std::any_of(cameras_.begin() + static_cast<std::ptrdiff_t>(i) + 1, cameras_.end(),
@@ -276,6 +278,8 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawRuns(opaque_, 0);
+    skinned_.Draw(camera, Frustum(viewProjection), lighting_);
+    program_.Use();
     if (skybox) DrawWorldBackdrop(camera, view, projection, sky);
     if (translucent_.empty()) return;
     glEnable(GL_BLEND);
@@ -306,6 +310,7 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
     const float fogStart = std::max(camera.fogStart, 0.0f);
     const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
+    lighting_ = {viewProjection, eye, direction, lightColor, ambient, fogColor, Vec2(fogStart, fogEnd)};
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
         program->Use();
         glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

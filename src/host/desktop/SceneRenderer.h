@@ -7,6 +7,7 @@
 #include "host/desktop/GlProgram.h"
 #include "host/desktop/LandscapeRenderer.h"
 #include "host/desktop/PrimitiveMeshes.h"
+#include "host/desktop/SkinnedRenderer.h"
 #include "host/desktop/SkyRenderer.h"
 
 class Camera;
@@ -24,9 +25,12 @@ class TextureCache;
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
-    bool ok() const { return program_.ok() && flatProgram_.ok() && sky_.ok(); }
+    bool ok() const { return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok(); }
     const std::string& error() const {
-        return !program_.ok() ? program_.error() : !flatProgram_.ok() ? flatProgram_.error() : sky_.error();
+        return !program_.ok()       ? program_.error()
+               : !flatProgram_.ok() ? flatProgram_.error()
+               : !skinned_.ok()     ? skinned_.error()
+                                    : sky_.error();
     }
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
@@ -63,6 +67,8 @@ private:
     PrimitiveMeshes meshes_;
     SkyRenderer sky_;
     LandscapeRenderer landscape_;
+    SkinnedRenderer skinned_;
+    SkinnedRenderer::Lighting lighting_{};  // the current camera's, for the skinned characters
     Locations loc_{};
     Locations flatLoc_{};
     // Reused every frame so drawing does not allocate once they have grown.
