@@ -11,6 +11,7 @@ content/models/characters/<role>.glb holds the skeleton (20 joints, feet at the 
 templates). content/pictures/characters/<role>.png is the body's texture: a 4 x 4 atlas
 of cloth, skin and gear cells with a little shading baked in. Deterministic.
 """
+import json
 import math
 import random
 import sys
@@ -264,15 +265,19 @@ class Mesh:
                 self.tri_out(*t, nn)
 
     def ellipsoid(self, centre, radii, cell, candidates, detail_rings, segments, rigid=True, up=(0, 1, 0),
-                  squash_top=1.0):
+                  squash_top=1.0, dome=False):
+        """An ellipsoid, or only its upper half (`dome`: a helmet's shell, open below)."""
         rings = []
         for i in range(detail_rings + 1):
             t = i / detail_rings
-            ang = math.pi * (t - 0.5)
+            ang = math.pi * (t / 2 if dome else t - 0.5)
             y = math.sin(ang) * radii[1] * (squash_top if ang > 0 else 1)
             k = max(math.cos(ang), 0.08)
             rings.append((add(centre, mul(norm(up), y)), up, radii[0] * k, radii[2] * k))
-        self.loft(rings, segments, cell, candidates, rigid=rigid)
+        if dome:  # a rim that flares a little
+            c, d, rx, rz = rings[0]
+            rings.insert(0, (add(c, (0, -0.012, 0)), d, rx * 1.06, rz * 1.06))
+        self.loft(rings, segments, cell, candidates, rigid=rigid, caps=not dome)
 
     def data(self):
         return {"positions": [tuple(round(x, 5) for x in p) for p in self.positions],
@@ -305,6 +310,21 @@ ROLES = {
                              GEAR: (20, 20, 26), GEAR2: (45, 45, 52), GUN: (26, 20, 18), HAIR: (20, 20, 26),
                              FACE: (191, 153, 122)}},
 }
+
+
+def hero(top, gear):
+    """The player's characters: soldiers in their own colour over dark trousers."""
+    return {"width": 1.05, "limb": 1.05, "sleeve": TOP, "gear": gear, "hero": True,
+            "palette": {SKIN: (220, 180, 140), TOP: top, LEGS: (46, 50, 56), BOOTS: (35, 30, 26), GEAR: top,
+                        GEAR2: (74, 80, 92), GUN: (50, 54, 62), HAIR: (70, 50, 35), FACE: (220, 180, 140)}}
+
+
+# The character stand's figures, by their template (Hero_<Name>.json).
+HEROES = {"Scout": hero((90, 120, 80), ["helmet", "vest", "rifle"]),
+          "Ghost": hero((50, 50, 55), ["hood", "vest", "longrifle"]),
+          "Ranger": hero((120, 90, 60), ["helmet", "vest", "pack", "rifle"]),
+          "Marksman": hero((60, 70, 110), ["beret", "vest", "longrifle"])}
+ROLES.update({"hero_" + name.lower(): r for name, r in HEROES.items()})
 DETAIL = {0: (12, 1.0), 1: (7, 0.5), 2: (4, 0.25)}  # around, share of rings
 
 
@@ -421,15 +441,17 @@ def gear(m, role, detail, rng):
             m.ellipsoid((x * 0.26, 1.48, 0), (0.13, 0.08, 0.13), GEAR2, ["Upper Arm " + side], 3 if detail else 4,
                         seg, squash_top=0.7)
     if "helmet" in g:
-        m.ellipsoid((0, 1.67, 0.0), (0.145, 0.12, 0.16), GEAR, ["Head"], 3 if detail else 6, seg, squash_top=0.9)
+        m.ellipsoid((0, 1.685, -0.01), (0.14, 0.105, 0.15), GEAR, ["Head"], 3 if detail else 5, seg, dome=True)
     if "vest" in g:
         rings = [((0, y, 0.0), (0, 1, 0), rx * w, rz * w) for y, rx, rz in
                  [(1.02, 0.175, 0.135), (1.2, 0.18, 0.14), (1.4, 0.2, 0.14)]]
         m.loft(rings, seg + 2, GEAR2, ["Spine", "Chest"], caps=False)
     if "pack" in g and detail < 2:
         m.box((0, 1.25, -0.19), (0.28, 0.32, 0.12), GEAR, "Chest")
+    if "beret" in g:
+        m.ellipsoid((0.02, 1.735, -0.005), (0.135, 0.045, 0.14), GEAR, ["Head"], 3 if detail else 5, seg)
     if "hood" in g:
-        m.ellipsoid((0, 1.655, -0.02), (0.14, 0.155, 0.15), GEAR, ["Head"], 3 if detail else 6, seg)
+        m.ellipsoid((0, 1.655, -0.035), (0.14, 0.155, 0.15), GEAR, ["Head"], 3 if detail else 6, seg)
     if "coat" in g:  # the long coat's skirt to the knees
         rings = [((0, 0.5, -0.01), (0, 1, 0), 0.22, 0.17), ((0, 0.75, 0), (0, 1, 0), 0.2, 0.15),
                  ((0, 0.98, 0), (0, 1, 0), 0.18, 0.13)]
@@ -665,6 +687,20 @@ def main():
         g.save(models / f"{role}.glb")
         texture(role, pictures / f"{role}.png")
         print("wrote", role)
+    for name in HEROES:
+        hero_template(name)
+
+
+def hero_template(name):
+    """The stand's figure: the model turning slowly on the stand, in its idle."""
+    model = "characters/hero_" + name.lower()
+    # Layer 9: what the stand's camera draws.
+    root = {"name": "Hero_" + name, "layer": 9, "components": [{"type": "Rotate", "speed": 0.4}], "children": [
+        {"name": "Model", "layer": 9, "components": [
+            {"type": "Animation", "playOnStart": "idle", "clips": [{"name": "idle", "length": CLIPS["idle"][0]}]},
+            {"type": "SkinnedMeshRenderer", "model": model, "material": {"mainTexture": model}}]}]}
+    path = ROOT / "content" / "templates" / f"Hero_{name}.json"
+    path.write_text(json.dumps({"root": root}, indent=2) + "\n")
 
 
 if __name__ == "__main__":
