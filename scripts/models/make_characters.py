@@ -372,10 +372,11 @@ def body(role, detail):
     lw = r["limb"]
     seg = DETAIL[detail][0]
     head = (0, HEAD_CENTRE, 0.01)
-    m.loft([((0, 1.45, 0), (0, 1, 0), 0.06 * lw ** 0.5, 0.06 * lw ** 0.5),
-            ((0, 1.56, 0.005), (0, 1, 0), 0.055 * lw ** 0.5, 0.055 * lw ** 0.5)], max(4, seg - 2), SKIN,
-           ["Neck", "Head"], caps=False)
-    m.ellipsoid(head, (0.115, 0.13, 0.125), FACE, ["Head"], ring_count(8, detail), seg)
+    if detail < 2:
+        m.loft([((0, 1.45, 0), (0, 1, 0), 0.06 * lw ** 0.5, 0.06 * lw ** 0.5),
+                ((0, 1.56, 0.005), (0, 1, 0), 0.055 * lw ** 0.5, 0.055 * lw ** 0.5)], max(4, seg - 2), SKIN,
+               ["Neck", "Head"], caps=False)
+    m.ellipsoid(head, (0.115, 0.13, 0.125), FACE, ["Head"], ring_count(8, detail), seg + (1 if detail == 2 else 0))
     for side, x in (("L", -1), ("R", 1)):
         sh, el, wr = REST[J["Upper Arm " + side]], REST[J["Lower Arm " + side]], REST[J["Hand " + side]]
         if detail < 2:
@@ -391,10 +392,11 @@ def body(role, detail):
         hip, knee, ankle = REST[J["Upper Leg " + side]], REST[J["Lower Leg " + side]], REST[J["Foot " + side]]
         limb(m, add(hip, (0, 0.06, 0)), knee, 0.088 * lw, 0.062 * lw, LEGS, ["Hips", "Upper Leg " + side,
                                                                            "Lower Leg " + side], detail, bulge=0.08)
-        limb(m, knee, add(ankle, (0, 0.02, 0)), 0.062 * lw, 0.043 * lw, LEGS if detail else BOOTS,
+        limb(m, knee, add(ankle, (0, -0.06 if detail == 2 else 0.02, 0.0)), 0.062 * lw, 0.043 * lw, LEGS,
              ["Upper Leg " + side, "Lower Leg " + side], detail, bulge=0.12)
-        m.ellipsoid((ankle[0], 0.055, 0.055), (0.055 * lw, 0.055, 0.125 * lw), BOOTS, ["Foot " + side],
-                    2 if detail else 4, max(4, seg - 4), squash_top=0.8)
+        if detail < 2:
+            m.ellipsoid((ankle[0], 0.055, 0.055), (0.055 * lw, 0.055, 0.125 * lw), BOOTS, ["Foot " + side],
+                        2 if detail else 4, max(4, seg - 4), squash_top=0.8)
     gear(m, role, detail, rng)
     return m
 

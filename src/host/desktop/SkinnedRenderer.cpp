@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <string>
 #include <tuple>
 
 #include "host/desktop/Frustum.h"
@@ -12,7 +13,10 @@
 #include "platform/engine/GameObject.h"
 
 namespace {
-const char* kVertexShader = R"(#version 330 core
+// Two forms of one shader: skinned by up to four joints a vertex, and, for the coarsest
+// mesh (whose vertices each follow one joint), by one: a software renderer shades vertices
+// on one thread, so a far crowd's vertices must be cheap.
+const char* kVertexShader = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -36,10 +40,14 @@ mat4 Joint(uint j) {
                           vec4(0, 0, 0, 1)));
 }
 void main() {
+#ifdef ONE_JOINT
+    mat4 skin = Joint(aJoints.x);
+#else
     mat4 skin = Joint(aJoints.x) * aWeights.x;
     if (aWeights.y > 0.0) skin += Joint(aJoints.y) * aWeights.y;
     if (aWeights.z > 0.0) skin += Joint(aJoints.z) * aWeights.z;
     if (aWeights.w > 0.0) skin += Joint(aJoints.w) * aWeights.w;
+#endif
     vec4 world = skin * vec4(aPosition, 1.0);
     vec3 n = normalize(mat3(skin) * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
@@ -68,25 +76,34 @@ void main() {
 
 constexpr GLuint kPosition = 0, kNormal = 1, kUv = 2, kJoints = 3, kWeights = 4, kBase = 5, kTint = 6;
 // A character whose reach is at least this share of the view's half height draws its full
-// mesh, then its coarser ones below each step (about 30 m and 65 m away without the scope).
-constexpr float kDetailSteps[] = {0.1f, 0.046f, 0.0f};
+// mesh, then its coarser ones below each step (about 27 m and 50 m away without the scope;
+// at 50 m a figure is some 40 pixels high).
+constexpr float kDetailSteps[] = {0.12f, 0.065f, 0.0f};
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
+
+std::string VertexSource(bool oneJoint) {
+    return std::string("#version 330 core\n") + (oneJoint ? "#define ONE_JOINT\n" : "") + kVertexShader;
+}
+
+bool OneJointEach(const SkinnedModel::Detail& detail) {
+    return std::all_of(detail.vertices.begin(), detail.vertices.end(),
+                       [](const SkinnedModel::Vertex& v) { return v.weights[0] >= 0.999f; });
+}
 }  // namespace
 
 SkinnedRenderer::SkinnedRenderer(TextureCache& textures)
-    : textures_(textures), program_(kVertexShader, kFragmentShader) {
-    if (!program_.ok()) return;
-    viewProjection_ = program_.Uniform("uViewProjection");
-    eye_ = program_.Uniform("uEye");
-    lightDirection_ = program_.Uniform("uLightDirection");
-    lightColor_ = program_.Uniform("uLightColor");
-    ambient_ = program_.Uniform("uAmbient");
-    fogColor_ = program_.Uniform("uFogColor");
-    fogRange_ = program_.Uniform("uFogRange");
-    joints_ = program_.Uniform("uJoints");
-    texture_ = program_.Uniform("uTexture");
-    useTexture_ = program_.Uniform("uUseTexture");
+    : textures_(textures),
+      programs_{GlProgram(VertexSource(false).c_str(), kFragmentShader),
+                GlProgram(VertexSource(true).c_str(), kFragmentShader)} {
+    if (!ok()) return;
+    for (size_t i = 0; i < 2; ++i) {
+        const GlProgram& p = programs_[i];
+        loc_[i] = {p.Uniform("uViewProjection"), p.Uniform("uEye"),      p.Uniform("uLightDirection"),
+                   p.Uniform("uLightColor"),     p.Uniform("uAmbient"),  p.Uniform("uFogColor"),
+                   p.Uniform("uFogRange"),       p.Uniform("uJoints"),   p.Uniform("uTexture"),
+                   p.Uniform("uUseTexture")};
+    }
     glGenBuffers(1, &jointBuffer_);
     glGenTextures(1, &jointTexture_);
     glGenBuffers(1, &instanceBuffer_);
@@ -124,6 +141,7 @@ const std::array<SkinnedRenderer::Mesh, SkinnedModel::kMaxDetails>& SkinnedRende
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(detail.indices.size() * sizeof(uint32_t)),
                      detail.indices.data(), GL_STATIC_DRAW);
         mesh.count = static_cast<GLsizei>(detail.indices.size());
+        mesh.oneJoint = OneJointEach(detail);
         const auto stride = static_cast<GLsizei>(sizeof(V));
         glEnableVertexAttribArray(kPosition);
         glVertexAttribPointer(kPosition, 3, GL_FLOAT, GL_FALSE, stride, Offset(offsetof(V, position)));
@@ -213,16 +231,19 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
                  GL_STREAM_DRAW);
 
-    program_.Use();
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
-    glUniform3fv(eye_, 1, glm::value_ptr(light.eye));
-    glUniform3fv(lightDirection_, 1, glm::value_ptr(light.lightDirection));
-    glUniform3fv(lightColor_, 1, glm::value_ptr(light.lightColor));
-    glUniform3fv(ambient_, 1, glm::value_ptr(light.ambient));
-    glUniform3fv(fogColor_, 1, glm::value_ptr(light.fogColor));
-    glUniform2fv(fogRange_, 1, glm::value_ptr(light.fogRange));
-    glUniform1i(texture_, 0);
-    glUniform1i(joints_, 1);
+    for (size_t i = 0; i < 2; ++i) {
+        const Locations& l = loc_[i];
+        programs_[i].Use();
+        glUniformMatrix4fv(l.viewProjection, 1, GL_FALSE, glm::value_ptr(light.viewProjection));
+        glUniform3fv(l.eye, 1, glm::value_ptr(light.eye));
+        glUniform3fv(l.lightDirection, 1, glm::value_ptr(light.lightDirection));
+        glUniform3fv(l.lightColor, 1, glm::value_ptr(light.lightColor));
+        glUniform3fv(l.ambient, 1, glm::value_ptr(light.ambient));
+        glUniform3fv(l.fogColor, 1, glm::value_ptr(light.fogColor));
+        glUniform2fv(l.fogRange, 1, glm::value_ptr(light.fogRange));
+        glUniform1i(l.texture, 0);
+        glUniform1i(l.joints, 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, jointTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -232,8 +253,10 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
         while (end < items_.size() && batch(items_[end]) == batch(items_[start])) ++end;
         const Item& head = items_[start];
         const Mesh& mesh = MeshesOf(*head.model)[static_cast<size_t>(head.detail)];
+        const size_t form = mesh.oneJoint ? 1 : 0;
+        programs_[form].Use();
         glBindTexture(GL_TEXTURE_2D, head.texture);
-        glUniform1i(useTexture_, head.texture != 0);
+        glUniform1i(loc_[form].useTexture, head.texture != 0);
         glBindVertexArray(mesh.vao);
         // The instance attributes start at this run's first instance.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

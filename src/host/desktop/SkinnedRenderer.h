@@ -32,8 +32,8 @@ public:
     ~SkinnedRenderer();
     SkinnedRenderer(const SkinnedRenderer&) = delete;
     SkinnedRenderer& operator=(const SkinnedRenderer&) = delete;
-    bool ok() const { return program_.ok(); }
-    const std::string& error() const { return program_.error(); }
+    bool ok() const { return programs_[0].ok() && programs_[1].ok(); }
+    const std::string& error() const { return programs_[0].ok() ? programs_[1].error() : programs_[0].error(); }
 
     // Forgets the previous frame's poses.
     void BeginFrame();
@@ -43,6 +43,11 @@ private:
     struct Mesh {
         GLuint vao = 0, vertices = 0, indices = 0;
         GLsizei count = 0;
+        bool oneJoint = false;  // every vertex follows one joint
+    };
+    struct Locations {
+        GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, joints, texture,
+            useTexture;
     };
     struct Item {
         const SkinnedModel* model;
@@ -60,9 +65,8 @@ private:
     void Upload();
 
     TextureCache& textures_;
-    GlProgram program_;
-    GLint viewProjection_, eye_, lightDirection_, lightColor_, ambient_, fogColor_, fogRange_, joints_, texture_,
-        useTexture_;
+    GlProgram programs_[2];  // skinned by four joints, by one
+    Locations loc_[2]{};
     std::unordered_map<const SkinnedModel*, std::array<Mesh, SkinnedModel::kMaxDetails>> meshes_;
     GLuint jointBuffer_ = 0, jointTexture_ = 0, instanceBuffer_ = 0;
     // Reused every frame.
