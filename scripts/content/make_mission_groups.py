@@ -178,19 +178,19 @@ def enemy_template(role, tier):
 
 PLACES = [
     {"post": "Grain Tower", "landscape": "Farm", "ground": [0.36, 0.42, 0.26], "walls": [[0.62, 0.55, 0.45], [0.55, 0.22, 0.18],
-     [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo",
+     [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo", "floor": "grass", "buildings": ["planks", "brick", "plaster"],
      "names": ["Barn", "Farmhouse", "Tractor Shed", "Stable", "Hay Store", "Granary"]},
     {"post": "Chapel Tower", "landscape": "Township", "ground": [0.4, 0.4, 0.38], "walls": [[0.72, 0.7, 0.64], [0.6, 0.5, 0.42],
-     [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower",
+     [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower", "floor": "asphalt", "buildings": ["plaster", "brick"],
      "names": ["Main Street House", "Town Hall", "General Store", "Post Office", "Inn", "Station"]},
     {"post": "Crusher House", "landscape": "Quarry", "ground": [0.55, 0.52, 0.47], "walls": [[0.5, 0.48, 0.45], [0.62, 0.6, 0.56],
-     [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor",
+     [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor", "floor": "gravel", "buildings": ["concrete", "metal"],
      "names": ["Site Office", "Screen House", "Blast Shelter", "Gravel Bunker", "Workshop", "Weigh House"]},
     {"post": "Harbour Office", "landscape": "Harbour", "ground": [0.32, 0.34, 0.36], "walls": [[0.48, 0.5, 0.52], [0.2, 0.4, 0.65],
-     [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane",
+     [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane", "floor": "asphalt", "buildings": ["metal", "brick"],
      "names": ["Warehouse", "Container Stack", "Customs Shed", "Net Loft", "Pump House", "Dock Office"]},
     {"post": "Control Tower", "landscape": "Refinery", "ground": [0.26, 0.27, 0.25], "walls": [[0.55, 0.55, 0.58], [0.7, 0.7, 0.68],
-     [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower",
+     [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower", "floor": "asphalt", "buildings": ["metal", "concrete"],
      "names": ["Tank House", "Pipe Shed", "Compressor Hall", "Gate House", "Lab", "Boiler House"]},
 ]
 SECTOR = 35          # degrees either side of the post's heading where enemies stand
@@ -251,12 +251,32 @@ class Box:
         lx, lz = dx * cy - dz * sy, dx * sy + dz * cy
         return abs(lx) > self.size[0] / 2 + margin or abs(lz) > self.size[2] / 2 + margin
 
-    def json(self):
+    def json(self, surface=None):
+        material = {"color": self.color}
+        if surface:
+            material.update({"mainTexture": f"surfaces/{surface[0]}", "tiling": surface[1]})
         return {"name": self.name, "position": [round(c, 3) for c in self.center],
                 "rotation": [0, round(self.yaw, 2), round(self.roll, 2)],
                 "scale": [round(s, 3) for s in self.size], "components": [
                     {"type": "BoxCollider", "static": True},
-                    {"type": "MeshRenderer", "shape": self.shape, "material": {"color": self.color}}]}
+                    {"type": "MeshRenderer", "shape": self.shape, "material": material}]}
+
+
+def surface(box, place):
+    """The texture a level box wears (scripts/pictures/surfaces.py) and the metres it spans:
+    the place's ground, concrete for the post, its parapet and ramp, planks on the cover
+    crates, steel on the landmarks, and one of the place's walls on each other building."""
+    name = box.name
+    if name == "Ground":
+        return place["floor"], 4
+    if name == place["post"] or name.startswith(("Parapet", "Ramp")):
+        return "concrete", 3
+    if name == "Cover":
+        return "crate", 1.2
+    if name in ("Conveyor Tower", "Crane Mast"):
+        return "metal", 3
+    walls = place["buildings"]
+    return walls[sum(map(ord, name)) % len(walls)], 3
 
 
 def clear(boxes, a, b):
@@ -662,7 +682,7 @@ def level(group_index, mission, place, n, rng, group_name):
     bx, bz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
     ground_center = ((GROUND_X[0] + GROUND_X[1]) / 2, -0.5, (GROUND_Z[0] + GROUND_Z[1]) / 2)
     ground = Box("Ground", ground_center, (GROUND_X[1] - GROUND_X[0], 1, GROUND_Z[1] - GROUND_Z[0]), place["ground"])
-    layout = [ground.json()] + [b.json() for b in lay.boxes]
+    layout = [ground.json(surface(ground, place))] + [b.json(surface(b, place)) for b in lay.boxes]
     for b in layout:
         # Cylinder landmarks collide as their bounding box and draw as their props.
         if b["components"][1]["material"]["color"] is None or b["components"][1]["shape"] == "Cylinder_":

@@ -69,6 +69,7 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
+uniform float uTiling;  // > 0: the picture repeats every uTiling metres of the world
 #endif
 out vec4 outColor;
 void main() {
@@ -77,8 +78,18 @@ void main() {
     vec3 lit = base.rgb;
 #else
     vec4 base = vColor;
-    if (uUseTexture) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
+    if (uUseTexture && uTiling > 0.0) {
+        // Mapped along the face's main axis: sides take the left half, tops the right.
+        vec3 a = abs(n);
+        bool top = a.y > a.x && a.y > a.z;
+        vec2 uv = (top ? vWorld.xz : a.x > a.z ? vWorld.zy : vWorld.xy) / uTiling;
+        uv.y = -uv.y;  // pictures are stored top row first
+        vec2 cell = vec2((fract(uv.x) + (top ? 1.0 : 0.0)) * 0.5, uv.y);
+        base *= textureGrad(uTexture, cell, dFdx(uv) * vec2(0.5, 1.0), dFdy(uv) * vec2(0.5, 1.0));
+    } else if (uUseTexture) {
+        base *= texture(uTexture, vUv);
+    }
     float diffuse = max(dot(n, -uLightDirection), 0.0);
     vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
 #endif
@@ -157,7 +168,8 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
 SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
     return {p.Uniform("uViewProjection"), p.Uniform("uEye"),        p.Uniform("uLightDirection"),
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
-            p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture")};
+            p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture"),
+            p.Uniform("uTiling")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -359,18 +371,22 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstIns
     while (start < items.size()) {
         size_t end = start + 1;
         const DrawItem& head = items[start];
+        const float tiling = head.texture ? head.renderer->material.tiling : 0;
         while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
-               items[end].detail == head.detail && items[end].texture == head.texture)
+               items[end].detail == head.detail && items[end].texture == head.texture &&
+               (!head.texture || items[end].renderer->material.tiling == tiling))
             ++end;
         if (head.texture == 0 && FlatFaced(head.renderer->shape)) {
             flatProgram_.Use();
         } else {
             program_.Use();
             glUniform1i(loc_.useTexture, head.texture != 0);
+            glUniform1f(loc_.tiling, tiling);
         }
         glBindTexture(GL_TEXTURE_2D, head.texture);
         meshes_.Draw(head.renderer->shape, head.detail, firstInstance + start, end - start);
         start = end;
     }
     program_.Use();
+    glUniform1f(loc_.tiling, 0);  // the landscape maps its picture once
 }

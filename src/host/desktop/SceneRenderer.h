@@ -57,7 +57,7 @@ private:
 
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
-            texture;
+            texture, tiling;
     };
     static Locations LocationsOf(const GlProgram& program);
 
