@@ -17,7 +17,8 @@ std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
-bool RefuseExists(const std::string&, void*) { return false; }
+// Says yes, so the loader goes on to read the file and is refused with the reason.
+bool ClaimExists(const std::string&, void*) { return true; }
 std::string KeepPath(const std::string& path, void*) { return path; }
 bool RefuseRead(std::vector<unsigned char>*, std::string* err, const std::string& path, void*) {
     if (err) *err += "refers to another file (" + path + "); a model keeps its data in its own file\n";
@@ -371,7 +372,7 @@ bool SkinnedModel::Load(const std::filesystem::path& file, SkinnedModel& model, 
     // Everything a model needs is inside its one file: a buffer or picture naming another
     // file (which could lead anywhere) is refused rather than read, and pictures are
     // separate PNGs, never decoded from a model.
-    loader.SetFsCallbacks({RefuseExists, KeepPath, RefuseRead, RefuseWrite, nullptr});
+    loader.SetFsCallbacks({ClaimExists, KeepPath, RefuseRead, RefuseWrite, nullptr});
     loader.SetImageLoader(RefuseImage, nullptr);
     Model m;
     std::string err, warn;
