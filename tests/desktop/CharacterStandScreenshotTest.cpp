@@ -133,7 +133,8 @@ TEST_P(CharacterStandScreenshotTest, TheCharacterIsAFigureInItsOwnColours) {
         const Vec3 at = Joint(shoulder);
         EXPECT_TRUE(found(at.y - 0.03f, 0, at.x, [&](Pixel p) { return Tinted(p, colour); }))
             << "no shoulder in the character's colour";
-        EXPECT_TRUE(Background(OnModel(at.x + std::copysign(0.3f, at.x), at.y + 0.1f))) << "the shoulders are too wide";
+        EXPECT_TRUE(Background(OnModel(at.x + std::copysign(0.3f, at.x), at.y + 0.1f)))
+            << "the shoulders are too wide";
     }
     for (const char* knee : {"Lower Leg L", "Lower Leg R"}) {
         SCOPED_TRACE(knee);

@@ -99,9 +99,9 @@ SkinnedRenderer::SkinnedRenderer(TextureCache& textures)
     if (!ok()) return;
     for (size_t i = 0; i < 2; ++i) {
         const GlProgram& p = programs_[i];
-        loc_[i] = {p.Uniform("uViewProjection"), p.Uniform("uEye"),      p.Uniform("uLightDirection"),
-                   p.Uniform("uLightColor"),     p.Uniform("uAmbient"),  p.Uniform("uFogColor"),
-                   p.Uniform("uFogRange"),       p.Uniform("uJoints"),   p.Uniform("uTexture"),
+        loc_[i] = {p.Uniform("uViewProjection"), p.Uniform("uEye"),     p.Uniform("uLightDirection"),
+                   p.Uniform("uLightColor"),     p.Uniform("uAmbient"), p.Uniform("uFogColor"),
+                   p.Uniform("uFogRange"),       p.Uniform("uJoints"),  p.Uniform("uTexture"),
                    p.Uniform("uUseTexture")};
     }
     glGenBuffers(1, &jointBuffer_);
@@ -138,8 +138,9 @@ const std::array<SkinnedRenderer::Mesh, SkinnedModel::kMaxDetails>& SkinnedRende
                      detail.vertices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &mesh.indices);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.indices);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(detail.indices.size() * sizeof(uint32_t)),
-                     detail.indices.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(detail.indices.size() * sizeof(uint32_t)), detail.indices.data(),
+                     GL_STATIC_DRAW);
         mesh.count = static_cast<GLsizei>(detail.indices.size());
         mesh.oneJoint = OneJointEach(detail);
         const auto stride = static_cast<GLsizei>(sizeof(V));
@@ -158,7 +159,8 @@ const std::array<SkinnedRenderer::Mesh, SkinnedModel::kMaxDetails>& SkinnedRende
         glVertexAttribIPointer(kBase, 1, GL_INT, sizeof(Instance), Offset(offsetof(Instance, base)));
         glVertexAttribDivisor(kBase, 1);
         glEnableVertexAttribArray(kTint);
-        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance), Offset(offsetof(Instance, tint)));
+        glVertexAttribPointer(kTint, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                              Offset(offsetof(Instance, tint)));
         glVertexAttribDivisor(kTint, 1);
     }
     glBindVertexArray(0);
@@ -217,19 +219,21 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
         if (frustum.Outside(centre, radius)) continue;
         const float size = radius / std::max(glm::distance(light.eye, centre) * tanHalfFov, 1e-3f);
         int detail = 0;
-        while (size < kDetailSteps[detail] && detail + 1 < static_cast<int>(r.model->details.size())) ++detail;
+        while (size < kDetailSteps[detail] && detail + 1 < static_cast<int>(r.model->details.size()))
+            ++detail;
         const GLuint texture = r.material.mainTexture ? textures_.Get(*r.material.mainTexture) : 0;
         items_.push_back({r.model.get(), detail, texture, PoseOf(i, r), r.material.color});
     }
     if (items_.empty()) return;
     auto batch = [](const Item& a) { return std::tuple(a.model, a.detail, a.texture); };
-    std::sort(items_.begin(), items_.end(), [&](const Item& a, const Item& b) { return batch(a) < batch(b); });
+    std::sort(items_.begin(), items_.end(),
+              [&](const Item& a, const Item& b) { return batch(a) < batch(b); });
     instances_.clear();
     for (const Item& item : items_) instances_.push_back({item.base, item.tint});
     Upload();
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)), instances_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
 
     for (size_t i = 0; i < 2; ++i) {
         const Locations& l = loc_[i];

@@ -33,7 +33,9 @@ public:
     SkinnedRenderer(const SkinnedRenderer&) = delete;
     SkinnedRenderer& operator=(const SkinnedRenderer&) = delete;
     bool ok() const { return programs_[0].ok() && programs_[1].ok(); }
-    const std::string& error() const { return programs_[0].ok() ? programs_[1].error() : programs_[0].error(); }
+    const std::string& error() const {
+        return programs_[0].ok() ? programs_[1].error() : programs_[0].error();
+    }
 
     // Forgets the previous frame's poses.
     void BeginFrame();
@@ -70,8 +72,8 @@ private:
     std::unordered_map<const SkinnedModel*, std::array<Mesh, SkinnedModel::kMaxDetails>> meshes_;
     GLuint jointBuffer_ = 0, jointTexture_ = 0, instanceBuffer_ = 0;
     // Reused every frame.
-    std::vector<Vec4> rows_;           // three rows per joint matrix
-    std::vector<int32_t> poseOf_;      // per enabled renderer: its first row / 3, or -1
+    std::vector<Vec4> rows_;       // three rows per joint matrix
+    std::vector<int32_t> poseOf_;  // per enabled renderer: its first row / 3, or -1
     std::vector<Mat4> skin_;
     std::vector<Item> items_;
     std::vector<Instance> instances_;

@@ -64,7 +64,8 @@ void SkinnedMeshRenderer::ComputePose(Quat* rot, Vec3* pos) const {
         pos[j] = m.joints[j].translation;
     }
     auto sample = [&](const SkinnedModel::Clip& clip, float time, size_t j, Quat& q, Vec3& p) {
-        if (const int c = clip.rotationOf[j]; c >= 0) q = ToQuat(clip.channels[static_cast<size_t>(c)].Sample(time));
+        if (const int c = clip.rotationOf[j]; c >= 0)
+            q = ToQuat(clip.channels[static_cast<size_t>(c)].Sample(time));
         if (const int c = clip.translationOf[j]; c >= 0)
             p = Vec3(clip.channels[static_cast<size_t>(c)].Sample(time));
     };
@@ -78,7 +79,8 @@ void SkinnedMeshRenderer::ComputePose(Quat* rot, Vec3* pos) const {
         if (states)
             for (size_t s = 0; s < states->size(); ++s)
                 if ((*clipOf)[s] == idle) time = (*states)[s].time;
-        for (size_t j = 0; j < joints; ++j) sample(m.clips[static_cast<size_t>(idle)], time, j, rot[j], pos[j]);
+        for (size_t j = 0; j < joints; ++j)
+            sample(m.clips[static_cast<size_t>(idle)], time, j, rot[j], pos[j]);
     }
     if (!states) return;
 
@@ -88,7 +90,8 @@ void SkinnedMeshRenderer::ComputePose(Quat* rot, Vec3* pos) const {
         int next = INT32_MAX;
         for (size_t s = 0; s < states->size(); ++s) {
             const AnimationState& st = (*states)[s];
-            if (st.enabled && st.weight > 0 && (*clipOf)[s] >= 0 && st.layer > layer) next = std::min(next, st.layer);
+            if (st.enabled && st.weight > 0 && (*clipOf)[s] >= 0 && st.layer > layer)
+                next = std::min(next, st.layer);
         }
         if (next == INT32_MAX) break;
         layer = next;
@@ -108,7 +111,9 @@ void SkinnedMeshRenderer::ComputePose(Quat* rot, Vec3* pos) const {
                 if (!turns && !moves) continue;
                 sample(clip, time, j, q, p);
                 if (layer >= 1) {
-                    if (turns) rot[j] = Toward(Quat(1, 0, 0, 0), q * glm::inverse(m.joints[j].rotation), st.weight) * rot[j];
+                    if (turns)
+                        rot[j] = Toward(Quat(1, 0, 0, 0), q * glm::inverse(m.joints[j].rotation), st.weight) *
+                                 rot[j];
                     if (moves) pos[j] += (p - m.joints[j].translation) * st.weight;
                     continue;
                 }
@@ -150,7 +155,8 @@ void SkinnedMeshRenderer::ComputeSkin(Mat4* out) const {
 
 std::pair<Vec3, float> SkinnedMeshRenderer::WorldBounds() const {
     const Mat4& world = transform().localToWorldMatrix();
-    const float scale = std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
+    const float scale =
+        std::max({glm::length(Vec3(world[0])), glm::length(Vec3(world[1])), glm::length(Vec3(world[2]))});
     // About the feet, reaching the top of the standing model: covers it lying in any direction.
     const float reach = model ? glm::length(model->boundsCentre) + model->boundsRadius : 1;
     return {Vec3(world[3]), reach * scale};

@@ -25,8 +25,8 @@ bool RefuseRead(std::vector<unsigned char>*, std::string* err, const std::string
     return false;
 }
 bool RefuseWrite(std::string*, const std::string&, const std::vector<unsigned char>&, void*) { return false; }
-bool RefuseImage(tinygltf::Image*, const int, std::string* err, std::string*, int, int, const unsigned char*, int,
-                 void*) {
+bool RefuseImage(tinygltf::Image*, const int, std::string* err, std::string*, int, int, const unsigned char*,
+                 int, void*) {
     if (err) *err += "holds a picture; a model's textures are PNG files of pictures/\n";
     return false;
 }
@@ -41,12 +41,18 @@ Mat4 Mirror(const Mat4& m) {
 
 int Components(int type) {
     switch (type) {
-        case TINYGLTF_TYPE_SCALAR: return 1;
-        case TINYGLTF_TYPE_VEC2: return 2;
-        case TINYGLTF_TYPE_VEC3: return 3;
-        case TINYGLTF_TYPE_VEC4: return 4;
-        case TINYGLTF_TYPE_MAT4: return 16;
-        default: return 0;
+        case TINYGLTF_TYPE_SCALAR:
+            return 1;
+        case TINYGLTF_TYPE_VEC2:
+            return 2;
+        case TINYGLTF_TYPE_VEC3:
+            return 3;
+        case TINYGLTF_TYPE_VEC4:
+            return 4;
+        case TINYGLTF_TYPE_MAT4:
+            return 16;
+        default:
+            return 0;
     }
 }
 
@@ -83,7 +89,8 @@ bool ReadFloats(const Model& m, int index, int width, std::vector<float>& out, s
     const size_t stride = view.byteStride ? view.byteStride : element;
     const size_t start = view.byteOffset + a.byteOffset;
     const size_t count = a.count;
-    if (stride < element || count == 0 || start + stride * (count - 1) + element > view.byteOffset + view.byteLength ||
+    if (stride < element || count == 0 ||
+        start + stride * (count - 1) + element > view.byteOffset + view.byteLength ||
         view.byteOffset + view.byteLength > data.size()) {
         error = where + " reaches past its buffer";
         return false;
@@ -94,8 +101,12 @@ bool ReadFloats(const Model& m, int index, int width, std::vector<float>& out, s
             const unsigned char* p = data.data() + start + i * stride + static_cast<size_t>(c * size);
             float v = 0;
             switch (a.componentType) {
-                case TINYGLTF_COMPONENT_TYPE_FLOAT: std::memcpy(&v, p, 4); break;
-                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: v = static_cast<float>(*p) / (a.normalized ? 255.0f : 1); break;
+                case TINYGLTF_COMPONENT_TYPE_FLOAT:
+                    std::memcpy(&v, p, 4);
+                    break;
+                case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+                    v = static_cast<float>(*p) / (a.normalized ? 255.0f : 1);
+                    break;
                 case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
                     uint16_t s;
                     std::memcpy(&s, p, 2);
@@ -108,7 +119,9 @@ bool ReadFloats(const Model& m, int index, int width, std::vector<float>& out, s
                     v = static_cast<float>(s);
                     break;
                 }
-                default: error = where + " has a component type the game does not read"; return false;
+                default:
+                    error = where + " has a component type the game does not read";
+                    return false;
             }
             out[i * static_cast<size_t>(width) + static_cast<size_t>(c)] = v;
         }
@@ -155,12 +168,15 @@ private:
             SkinnedModel::Joint joint;
             joint.name = node.name;
             if (!node.matrix.empty() || !node.scale.empty())
-                return Fail(where + ": joint " + Quoted(node.name) + " has a matrix or scale (the game reads rotation and translation)");
+                return Fail(where + ": joint " + Quoted(node.name) +
+                            " has a matrix or scale (the game reads rotation and translation)");
             if (node.translation.size() == 3)
-                joint.translation = Mirror(Vec3(node.translation[0], node.translation[1], node.translation[2]));
+                joint.translation =
+                    Mirror(Vec3(node.translation[0], node.translation[1], node.translation[2]));
             if (node.rotation.size() == 4)
-                joint.rotation = Mirror(Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
-                                             static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
+                joint.rotation =
+                    Mirror(Quat(static_cast<float>(node.rotation[3]), static_cast<float>(node.rotation[0]),
+                                static_cast<float>(node.rotation[1]), static_cast<float>(node.rotation[2])));
             if (auto p = parentNode.find(skin.joints[j]); p != parentNode.end()) {
                 auto pj = jointOfNode_.find(p->second);
                 if (pj != jointOfNode_.end()) {
@@ -175,7 +191,8 @@ private:
                 joint.inverseBind = Mirror(ibm);
             }
             for (const auto& other : out_.joints)
-                if (other.name == joint.name) return Fail(where + ": two joints are called " + Quoted(joint.name));
+                if (other.name == joint.name)
+                    return Fail(where + ": two joints are called " + Quoted(joint.name));
             out_.joints.push_back(std::move(joint));
         }
         return true;
@@ -191,8 +208,8 @@ private:
             if (!mesh) break;
             SkinnedModel::Detail detail;
             for (size_t p = 0; p < mesh->primitives.size(); ++p)
-                if (!Primitive(mesh->primitives[p], "mesh " + Quoted(wanted) + ", primitive " + std::to_string(p),
-                               detail))
+                if (!Primitive(mesh->primitives[p],
+                               "mesh " + Quoted(wanted) + ", primitive " + std::to_string(p), detail))
                     return false;
             out_.details.push_back(std::move(detail));
         }
@@ -247,8 +264,8 @@ private:
                 total += v.weights[static_cast<size_t>(k)];
             }
             if (total < 0.99f || total > 1.01f)
-                return Fail(where + ", WEIGHTS_0: the weights of vertex " + std::to_string(i) + " add up to " +
-                            std::to_string(total) + ", not 1");
+                return Fail(where + ", WEIGHTS_0: the weights of vertex " + std::to_string(i) +
+                            " add up to " + std::to_string(total) + ", not 1");
             detail.vertices.push_back(v);
         }
         for (size_t i = 0; i < indices.size(); i += 3) {
@@ -276,7 +293,8 @@ private:
                 const std::string at = where + ", channel " + std::to_string(c);
                 auto joint = jointOfNode_.find(ch.target_node);
                 if (joint == jointOfNode_.end()) {
-                    const bool known = ch.target_node >= 0 && ch.target_node < static_cast<int>(m_.nodes.size());
+                    const bool known =
+                        ch.target_node >= 0 && ch.target_node < static_cast<int>(m_.nodes.size());
                     return Fail(at + ": " +
                                 (known ? "node " + Quoted(m_.nodes[static_cast<size_t>(ch.target_node)].name)
                                        : std::string("node ") + std::to_string(ch.target_node)) +
@@ -284,7 +302,8 @@ private:
                 }
                 const bool move = ch.target_path == "translation";
                 if (!move && ch.target_path != "rotation")
-                    return Fail(at + ": path " + Quoted(ch.target_path) + " (the game reads rotation and translation)");
+                    return Fail(at + ": path " + Quoted(ch.target_path) +
+                                " (the game reads rotation and translation)");
                 if (ch.sampler < 0 || ch.sampler >= static_cast<int>(anim.samplers.size()))
                     return Fail(at + ": no sampler " + std::to_string(ch.sampler));
                 const tinygltf::AnimationSampler& s = anim.samplers[static_cast<size_t>(ch.sampler)];
@@ -385,7 +404,8 @@ bool SkinnedModel::Load(const std::filesystem::path& file, SkinnedModel& model, 
     }
     if (!ok) {
         while (!err.empty() && (err.back() == '\n' || err.back() == ' ')) err.pop_back();
-        error = "not a readable glTF binary (" + (err.empty() ? std::string("empty or cut short") : err) + ")";
+        error =
+            "not a readable glTF binary (" + (err.empty() ? std::string("empty or cut short") : err) + ")";
         return false;
     }
     return Reader(m, model, error).Run();

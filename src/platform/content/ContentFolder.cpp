@@ -391,7 +391,8 @@ std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std:
 std::shared_ptr<SkinnedModel> ContentFolder::ModelFor(const std::string& given, std::string& error) {
     std::string name;
     if (!MediaName(given, "models", name)) {
-        error = "model name " + ContentReport::Quote(given) + " is not a plain name (\"models/name\" or \"name\")";
+        error = "model name " + ContentReport::Quote(given) +
+                " is not a plain name (\"models/name\" or \"name\")";
         return nullptr;
     }
     auto [it, fresh] = models_.try_emplace(name);

@@ -67,8 +67,8 @@ void CharacterDamage::Flinch(Animation& model, const DamageInfo& info) {
 }
 
 Vec3 CharacterDamage::Away(const DamageInfo& info) const {
-    const Vec3 from =
-        info.attacker ? info.attacker->transform().position() : transform().position() + transform().forward();
+    const Vec3 from = info.attacker ? info.attacker->transform().position()
+                                    : transform().position() + transform().forward();
     return transform().position() - from;
 }
 
@@ -76,8 +76,9 @@ Vec3 CharacterDamage::Away(const DamageInfo& info) const {
 // in front, and so on; it holds its last pose while the body lies.
 void CharacterDamage::PlayDeath(Animation& model, Vec3 away) {
     const Vec3 local = glm::inverse(model.transform().rotation()) * away;
-    const char* name = std::abs(local.z) >= std::abs(local.x) ? (local.z < 0 ? kDeathClips[0] : kDeathClips[1])
-                                                             : (local.x < 0 ? kDeathClips[2] : kDeathClips[3]);
+    const char* name = std::abs(local.z) >= std::abs(local.x)
+                           ? (local.z < 0 ? kDeathClips[0] : kDeathClips[1])
+                           : (local.x < 0 ? kDeathClips[2] : kDeathClips[3]);
     AnimationState* death = model.State(name);
     if (!death) return;
     death->wrapMode = WrapMode::ClampForever;

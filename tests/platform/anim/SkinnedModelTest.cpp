@@ -52,7 +52,6 @@ TEST_F(SkinnedModelTest, ClipsPoseTheSkeletonInTheGamesAxes) {
     EXPECT_GT(Joint(aim, "Hand R").y, 1.1f);
     EXPECT_GT(Joint(aim, "Upper Arm R").x, 0.1f);  // the right arm is on the right
 
-
     const auto stepL = Joints("characters/runner", "walk", 0.0f);
     const auto stepR = Joints("characters/runner", "walk", 0.6f);
     EXPECT_GT(Joint(stepL, "Foot L").z - Joint(stepL, "Foot R").z, 0.2f);

@@ -67,7 +67,8 @@ TEST(ModelContentTest, TheCheckNamesTheModelFileAndThePartAtFault) {
     noBody.doc["nodes"][static_cast<size_t>(NodeNamed(good.doc, "Body"))]["name"] = "Torso";
     const Case cases[] = {
         {"clip", clip.Bytes(),
-         "content/models/clip.glb: clip \"" + clipName + "\", channel 0: node \"Body\" is not a joint of the skin"},
+         "content/models/clip.glb: clip \"" + clipName +
+             "\", channel 0: node \"Body\" is not a joint of the skin"},
         {"noskin", noSkin.Bytes(), "content/models/noskin.glb: expected one skin, found 0"},
         {"nobody", noBody.Bytes(), "content/models/nobody.glb: no node \"Body\" with a mesh"},
         {"cut", good.Bytes().substr(0, 400), "content/models/cut.glb: not a readable glTF binary ("},

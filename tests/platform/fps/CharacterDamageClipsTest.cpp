@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/anim/Animation.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
 #include "support/LogCapture.h"
-
-#include <string>
 
 namespace {
 
@@ -54,7 +54,8 @@ TEST(CharacterDamageClipsTest, DeathClipFollowsTheShotsDirectionAndFlinchesPlayO
         auto* damage = body->AddComponent<CharacterDamage>();
         damage->hitPoints = 100;
         auto* anim = GameObject::Create("Model", &body->transform())->AddComponent<Animation>();
-        for (const char* name : CharacterDamage::kDeathClips) anim->AddClip({name, 0.5f, WrapMode::Loop, 0, 1});
+        for (const char* name : CharacterDamage::kDeathClips)
+            anim->AddClip({name, 0.5f, WrapMode::Loop, 0, 1});
         anim->AddClip({CharacterDamage::kHitClip, 0.3f, WrapMode::Loop, 1, 1});
         anim->AddClip({CharacterDamage::kHeadHitClip, 0.3f, WrapMode::Loop, 1, 1});
         GameObject* attacker = GameObject::Create("Shooter");
