@@ -326,6 +326,10 @@ def crates(ground, rect, rng, color, count, taken):
     return out
 
 
+# Cloud cover (0..1) and the clouds' lit colour per place: fair-weather banks over the
+# farm, thin over the quarry's dust, a grey sea sky and the refinery's smoke-stained one.
+CLOUDS = {"Farm": (0.75, [1, 1, 1]), "Township": (0.6, [0.97, 0.97, 0.97]), "Quarry": (0.45, [0.98, 0.96, 0.92]),
+          "Harbour": (0.9, [0.86, 0.88, 0.9]), "Refinery": (0.95, [0.85, 0.8, 0.74])}
 # Each place: sky, hills, terrain palette and relief, what grows and stands on it.
 STYLES = {
     "Farm": {"zenith": [0.3, 0.5, 0.8], "horizon": [0.74, 0.82, 0.88], "sun": [1, 0.96, 0.82],
@@ -381,7 +385,8 @@ def landscape(name, rect, seed, foot):
     near, far = style["hills"]
     lo, hi = style["hillHeight"]
     gaps = [(20, 140)] if name == "Harbour" else []
-    sky = {"zenith": style["zenith"], "horizon": style["horizon"], "sun": style["sun"], "sunSize": 2.2}
+    sky = {"zenith": style["zenith"], "horizon": style["horizon"], "sun": style["sun"], "sunSize": 2.2,
+           "clouds": "surfaces/clouds", "cloudCover": CLOUDS[name][0], "cloudColor": CLOUDS[name][1]}
     return {"type": "Landscape", "sky": sky,
             "ridges": [ridge(seed + 1, 480, lo, hi, near, 0.45, gaps),
                        ridge(seed + 2, 760, lo * 1.6, hi * 1.7, far, 0.7, gaps)],

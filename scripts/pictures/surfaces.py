@@ -165,6 +165,27 @@ SURFACES = {
 }
 
 
+def clouds(path, size=128, seed=31):
+    """White cloud banks whose alpha is their thickness; repeats in both directions."""
+    c = Canvas(size, size)
+
+    def octave(x, y, cell, s):
+        gx, gy = x / cell, y / cell
+        x0, y0 = int(math.floor(gx)), int(math.floor(gy))
+        fx, fy = gx - x0, gy - y0
+        n = size // cell
+        at = lambda i, j: noise(i % n, j % n, s)  # noqa: E731
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        return ((at(x0, y0) * (1 - fx) + at(x0 + 1, y0) * fx) * (1 - fy) +
+                (at(x0, y0 + 1) * (1 - fx) + at(x0 + 1, y0 + 1) * fx) * fy)
+    for y in range(size):
+        for x in range(size):
+            v = 0.5 * octave(x, y, 32, seed) + 0.3 * octave(x, y, 16, seed + 1) + 0.2 * octave(x, y, 8, seed + 2)
+            a = max(0.0, min(1.0, (v - 0.45) * 3.2))
+            c.px[y * size + x] = [255, 255, 255, int(a * 255)]
+    c.save(str(path))
+
+
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, (left, right) in SURFACES.items():
@@ -172,6 +193,8 @@ def main():
         fill(c, left, right)
         c.save(str(OUT / f"{name}.png"))
         print("wrote", name)
+    clouds(OUT / "clouds.png")
+    print("wrote clouds")
 
 
 if __name__ == "__main__":

@@ -271,7 +271,9 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
     const Mat4 viewProjection = projection * view;
     const bool skybox = camera.clearFlags == CameraClearFlags::Skybox;
-    const SkyRenderer::Colors sky = SkyRenderer::ColorsFor(camera);
+    const Scenery* scenery = Scenery::main();
+    const auto& clouds = scenery ? scenery->landscape->sky.clouds : nullptr;
+    const SkyRenderer::Colors sky = SkyRenderer::ColorsFor(camera, clouds ? textures_.Get(*clouds) : 0);
     SetLighting(camera, viewProjection, eye, skybox ? sky.horizon : Rgb(camera.backgroundColor));
 
     CollectItems(camera, viewProjection, eye);

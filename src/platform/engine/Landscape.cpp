@@ -13,6 +13,9 @@ void Landscape::Sky::Fields(FieldVisitor& v) {
     v.Field("horizon", horizon);
     v.Field("sun", sun);
     v.Field("sunSize", sunSize);
+    v.Field("clouds", clouds);
+    v.Field("cloudCover", cloudCover);
+    v.Field("cloudColor", cloudColor);
 }
 
 void Landscape::Ridge::Fields(FieldVisitor& v) {

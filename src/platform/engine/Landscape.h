@@ -14,6 +14,11 @@ struct Landscape {
         Color horizon{0.72f, 0.8f, 0.86f, 1};  // also the haze the world fades into
         Color sun{1, 0.95f, 0.8f, 1};
         float sunSize = 2.5f;  // the disc's radius, degrees
+        // Clouds: a repeating picture (alpha: how thick) drawn on a plane high over the
+        // place, `cloudCover` 0 (none) .. 1 (as painted); `cloudColor` their lit colour.
+        std::shared_ptr<Picture> clouds;
+        float cloudCover = 0;
+        Color cloudColor{1, 1, 1, 1};
 
         void Fields(FieldVisitor& v);
     };
