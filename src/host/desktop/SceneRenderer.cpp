@@ -34,6 +34,7 @@ out vec4 vColor;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec3 vSunlight;  // what the sun adds where nothing shades it
 #else
 out vec3 vNormal;
 out vec2 vUv;
@@ -44,7 +45,8 @@ void main() {
 #ifdef LIT_PER_VERTEX
     vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
+    vColor = vec4(iColor.rgb * uAmbient, iColor.a);
+    vSunlight = iColor.rgb * uLightColor * diffuse;
 #else
     vNormal = iNormal * aNormal;
     // Pictures are stored top row first.
@@ -61,7 +63,18 @@ in vec4 vColor;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end in metres
-#ifndef LIT_PER_VERTEX
+uniform sampler2DShadow uShadow;
+uniform mat4 uShadowMatrix;  // world to the shadow map
+uniform bool uShadowOn;
+// 1 where the sun reaches, 0 in shadow (a fraction on soft edges).
+float Sunlit() {
+    if (!uShadowOn) return 1.0;
+    vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+    return texture(uShadow, s.xyz);
+}
+#ifdef LIT_PER_VERTEX
+in vec3 vSunlight;
+#else
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -75,7 +88,7 @@ out vec4 outColor;
 void main() {
 #ifdef LIT_PER_VERTEX
     vec4 base = vColor;
-    vec3 lit = base.rgb;
+    vec3 lit = base.rgb + vSunlight * Sunlit();
 #else
     vec4 base = vColor;
     vec3 n = normalize(vNormal);
@@ -91,7 +104,7 @@ void main() {
         base *= texture(uTexture, vUv);
     }
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * Sunlit());
 #endif
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -169,7 +182,8 @@ SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
     return {p.Uniform("uViewProjection"), p.Uniform("uEye"),        p.Uniform("uLightDirection"),
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
             p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture"),
-            p.Uniform("uTiling")};
+            p.Uniform("uTiling"),         p.Uniform("uShadow"),     p.Uniform("uShadowMatrix"),
+            p.Uniform("uShadowOn")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -194,6 +208,7 @@ void SceneRenderer::Render(int width, int height) {
     width_ = width;
     height_ = height;
     skinned_.BeginFrame();
+    RenderShadows();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         const bool depthReadLater =
             std::any_of(cameras_.begin() + static_cast<std::ptrdiff_t>(i) + 1, cameras_.end(),
@@ -324,9 +339,16 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
     const float fogStart = std::max(camera.fogStart, 0.0f);
     const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
-    lighting_ = {viewProjection, eye, direction, lightColor, ambient, fogColor, Vec2(fogStart, fogEnd)};
+    lighting_ = {viewProjection,         eye,       direction,    lightColor, ambient, fogColor,
+                 Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0);
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
         program->Use();
+        glUniform1i(loc->shadow, kShadowUnit);
+        glUniform1i(loc->shadowOn, shadowOn_);
+        glUniformMatrix4fv(loc->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowLookup_));
         glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(loc->eye, 1, glm::value_ptr(eye));
         glUniform3fv(loc->lightDirection, 1, glm::value_ptr(direction));
@@ -335,6 +357,53 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
         glUniform3fv(loc->fogColor, 1, glm::value_ptr(fogColor));
         glUniform2f(loc->fogRange, fogStart, fogEnd);
     }
+}
+
+// The sun's shadow map, once a frame, round where the first camera that clears to the sky
+// (the world's view) looks: the level's opaque shapes cast, and on High the characters.
+void SceneRenderer::RenderShadows() {
+    shadowOn_ = false;
+    const Light* light = Light::main();
+    const auto world = std::find_if(cameras_.begin(), cameras_.end(), [](const Camera* c) {
+        return c->clearFlags == CameraClearFlags::Skybox;
+    });
+    if (!light || world == cameras_.end()) return;
+    const Camera& camera = **world;
+    Vec3 ahead = camera.transform().forward();
+    ahead.y = 0;
+    const float along = glm::length(ahead) > 1e-3f ? ShadowMap::kHalfSize * 0.6f : 0;
+    const Vec3 focus = camera.transform().position() + (along > 0 ? glm::normalize(ahead) * along : Vec3(0));
+    if (!shadow_.Begin(focus, light->direction())) return;
+    const Frustum frustum(shadow_.lightViewProjection());
+    casters_.clear();
+    for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
+        if (!r->castShadows || r->material.color.a < 0.999f || !camera.DrawsLayer(r->gameObject()->layer))
+            continue;
+        const auto [centre, radius] = WorldBounds(*r);
+        if (!frustum.Outside(centre, radius)) casters_.push_back(r);
+    }
+    std::sort(casters_.begin(), casters_.end(),
+              [](const MeshRenderer* a, const MeshRenderer* b) { return a->shape < b->shape; });
+    instances_.clear();
+    for (const MeshRenderer* r : casters_) instances_.push_back(MakeInstance(*r));
+    if (!instances_.empty()) {
+        meshes_.UploadInstances(instances_.data(), instances_.size());
+        shadow_.depthProgram().Use();
+        glUniformMatrix4fv(shadow_.depthViewProjection(), 1, GL_FALSE,
+                           glm::value_ptr(shadow_.lightViewProjection()));
+        for (size_t start = 0; start < casters_.size();) {
+            size_t end = start + 1;
+            while (end < casters_.size() && casters_[end]->shape == casters_[start]->shape) ++end;
+            const int detail = FlatFaced(casters_[start]->shape) ? 0 : 1;
+            meshes_.Draw(casters_[start]->shape, detail, start, end - start);
+            start = end;
+        }
+    }
+    if (shadow_.quality() == ShadowQuality::High)
+        skinned_.DrawDepth(camera, frustum, shadow_.lightViewProjection());
+    shadow_.End(width_, height_);
+    shadowOn_ = true;
+    shadowLookup_ = shadow_.Lookup();
 }
 
 void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {

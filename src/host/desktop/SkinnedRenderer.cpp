@@ -31,6 +31,9 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform vec2 uFogRange;
 uniform samplerBuffer uJoints;  // three rows of a 3x4 matrix per joint
+uniform sampler2DShadow uShadow;
+uniform mat4 uShadowMatrix;
+uniform bool uShadowOn;
 out vec3 vLight;
 out vec2 vUv;
 out float vFog;
@@ -49,14 +52,18 @@ void main() {
     if (aWeights.w > 0.0) skin += Joint(aJoints.w) * aWeights.w;
 #endif
     vec4 world = skin * vec4(aPosition, 1.0);
+    gl_Position = uViewProjection * world;
+#ifndef DEPTH
     vec3 n = normalize(mat3(skin) * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
+    // Looked up per vertex: a character is small on screen.
+    if (uShadowOn) diffuse *= texture(uShadow, (uShadowMatrix * world).xyz);
     // A little light from the sky on faces turned up, so shaded sides keep their shape.
     float sky = 0.15 * (n.y * 0.5 + 0.5);
     vLight = iTint.rgb * (uAmbient + uLightColor * diffuse + sky);
     vUv = vec2(aUv.x, 1.0 - aUv.y);
     vFog = clamp((distance(world.xyz, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
-    gl_Position = uViewProjection * world;
+#endif
 }
 )";
 
@@ -82,8 +89,13 @@ constexpr float kDetailSteps[] = {0.12f, 0.065f, 0.0f};
 
 const void* Offset(size_t bytes) { return reinterpret_cast<const void*>(bytes); }
 
-std::string VertexSource(bool oneJoint) {
-    return std::string("#version 330 core\n") + (oneJoint ? "#define ONE_JOINT\n" : "") + kVertexShader;
+const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+std::string VertexSource(bool oneJoint, bool depth) {
+    return std::string("#version 330 core\n") + (oneJoint ? "#define ONE_JOINT\n" : "") +
+           (depth ? "#define DEPTH\n" : "") + kVertexShader;
 }
 
 bool OneJointEach(const SkinnedModel::Detail& detail) {
@@ -94,15 +106,18 @@ bool OneJointEach(const SkinnedModel::Detail& detail) {
 
 SkinnedRenderer::SkinnedRenderer(TextureCache& textures)
     : textures_(textures),
-      programs_{GlProgram(VertexSource(false).c_str(), kFragmentShader),
-                GlProgram(VertexSource(true).c_str(), kFragmentShader)} {
+      programs_{GlProgram(VertexSource(false, false).c_str(), kFragmentShader),
+                GlProgram(VertexSource(true, false).c_str(), kFragmentShader),
+                GlProgram(VertexSource(false, true).c_str(), kDepthFragment),
+                GlProgram(VertexSource(true, true).c_str(), kDepthFragment)} {
     if (!ok()) return;
-    for (size_t i = 0; i < 2; ++i) {
+    for (size_t i = 0; i < 4; ++i) {
         const GlProgram& p = programs_[i];
         loc_[i] = {p.Uniform("uViewProjection"), p.Uniform("uEye"),     p.Uniform("uLightDirection"),
                    p.Uniform("uLightColor"),     p.Uniform("uAmbient"), p.Uniform("uFogColor"),
                    p.Uniform("uFogRange"),       p.Uniform("uJoints"),  p.Uniform("uTexture"),
-                   p.Uniform("uUseTexture")};
+                   p.Uniform("uUseTexture"),     p.Uniform("uShadow"),  p.Uniform("uShadowMatrix"),
+                   p.Uniform("uShadowOn")};
     }
     glGenBuffers(1, &jointBuffer_);
     glGenTextures(1, &jointTexture_);
@@ -206,35 +221,31 @@ void SkinnedRenderer::Upload() {
     uploadedRows_ = rows_.size();
 }
 
-void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const Lighting& light) {
+void SkinnedRenderer::Collect(const Camera& camera, const Frustum& frustum, Vec3 eye, bool coarsest) {
     const auto& all = SkinnedMeshRenderer::AllEnabled();
-    if (all.empty()) return;
     if (poseOf_.size() != all.size()) poseOf_.assign(all.size(), -1);  // a renderer came or went mid-frame
     items_.clear();
     const float tanHalfFov = std::tan(glm::radians(camera.fieldOfView) / 2);
     for (size_t i = 0; i < all.size(); ++i) {
         const SkinnedMeshRenderer& r = *all[i];
         if (!r.model || r.model->details.empty() || !camera.DrawsLayer(r.gameObject()->layer)) continue;
+        if (coarsest && !r.castShadows) continue;
         const auto [centre, radius] = r.WorldBounds();
         if (frustum.Outside(centre, radius)) continue;
-        const float size = radius / std::max(glm::distance(light.eye, centre) * tanHalfFov, 1e-3f);
-        int detail = 0;
-        while (size < kDetailSteps[detail] && detail + 1 < static_cast<int>(r.model->details.size()))
-            ++detail;
+        const int last =
+            static_cast<int>(std::min(r.model->details.size(), size_t{SkinnedModel::kMaxDetails})) - 1;
+        int detail = coarsest ? last : 0;
+        const float size = radius / std::max(glm::distance(eye, centre) * tanHalfFov, 1e-3f);
+        while (!coarsest && size < kDetailSteps[detail] && detail < last) ++detail;
         const GLuint texture = r.material.mainTexture ? textures_.Get(*r.material.mainTexture) : 0;
         items_.push_back({r.model.get(), detail, texture, PoseOf(i, r), r.material.color});
     }
-    if (items_.empty()) return;
-    auto batch = [](const Item& a) { return std::tuple(a.model, a.detail, a.texture); };
-    std::sort(items_.begin(), items_.end(),
-              [&](const Item& a, const Item& b) { return batch(a) < batch(b); });
-    instances_.clear();
-    for (const Item& item : items_) instances_.push_back({item.base, item.tint});
-    Upload();
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
-                 instances_.data(), GL_STREAM_DRAW);
+}
 
+void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const Lighting& light) {
+    if (SkinnedMeshRenderer::AllEnabled().empty()) return;
+    Collect(camera, frustum, light.eye, false);
+    if (items_.empty()) return;
     for (size_t i = 0; i < 2; ++i) {
         const Locations& l = loc_[i];
         programs_[i].Use();
@@ -247,7 +258,37 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
         glUniform2fv(l.fogRange, 1, glm::value_ptr(light.fogRange));
         glUniform1i(l.texture, 0);
         glUniform1i(l.joints, 1);
+        glUniform1i(l.shadow, 2);
+        glUniform1i(l.shadowOn, light.shadowOn);
+        glUniformMatrix4fv(l.shadowMatrix, 1, GL_FALSE, glm::value_ptr(light.shadowMatrix));
     }
+    DrawItems(programs_, loc_);
+}
+
+void SkinnedRenderer::DrawDepth(const Camera& camera, const Frustum& frustum,
+                                const Mat4& lightViewProjection) {
+    if (SkinnedMeshRenderer::AllEnabled().empty()) return;
+    // A shadow needs no detail: every character casts by its coarsest mesh.
+    Collect(camera, frustum, Vec3(0), true);
+    if (items_.empty()) return;
+    for (size_t i = 2; i < 4; ++i) {
+        programs_[i].Use();
+        glUniformMatrix4fv(loc_[i].viewProjection, 1, GL_FALSE, glm::value_ptr(lightViewProjection));
+        glUniform1i(loc_[i].joints, 1);
+    }
+    DrawItems(programs_ + 2, loc_ + 2);
+}
+
+void SkinnedRenderer::DrawItems(const GlProgram* programs, const Locations* loc) {
+    auto batch = [](const Item& a) { return std::tuple(a.model, a.detail, a.texture); };
+    std::sort(items_.begin(), items_.end(),
+              [&](const Item& a, const Item& b) { return batch(a) < batch(b); });
+    instances_.clear();
+    for (const Item& item : items_) instances_.push_back({item.base, item.tint});
+    Upload();
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+                 instances_.data(), GL_STREAM_DRAW);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_BUFFER, jointTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -258,9 +299,9 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
         const Item& head = items_[start];
         const Mesh& mesh = MeshesOf(*head.model)[static_cast<size_t>(head.detail)];
         const size_t form = mesh.oneJoint ? 1 : 0;
-        programs_[form].Use();
+        programs[form].Use();
         glBindTexture(GL_TEXTURE_2D, head.texture);
-        glUniform1i(loc_[form].useTexture, head.texture != 0);
+        glUniform1i(loc[form].useTexture, head.texture != 0);
         glBindVertexArray(mesh.vao);
         // The instance attributes start at this run's first instance.
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);

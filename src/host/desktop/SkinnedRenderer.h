@@ -1,8 +1,10 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <iterator>
 #include <unordered_map>
 #include <vector>
 
@@ -26,20 +28,30 @@ public:
         Mat4 viewProjection;
         Vec3 eye, lightDirection, lightColor, ambient, fogColor;
         Vec2 fogRange;
+        bool shadowOn = false;
+        Mat4 shadowMatrix{1};  // world to the sun's shadow map (texture unit 2)
     };
 
     explicit SkinnedRenderer(TextureCache& textures);
     ~SkinnedRenderer();
     SkinnedRenderer(const SkinnedRenderer&) = delete;
     SkinnedRenderer& operator=(const SkinnedRenderer&) = delete;
-    bool ok() const { return programs_[0].ok() && programs_[1].ok(); }
+    bool ok() const {
+        return std::all_of(std::begin(programs_), std::end(programs_),
+                           [](const GlProgram& p) { return p.ok(); });
+    }
     const std::string& error() const {
-        return programs_[0].ok() ? programs_[1].error() : programs_[0].error();
+        for (const GlProgram& p : programs_)
+            if (!p.ok()) return p.error();
+        return programs_[0].error();
     }
 
     // Forgets the previous frame's poses.
     void BeginFrame();
     void Draw(const Camera& camera, const Frustum& frustum, const Lighting& lighting);
+    // Into the bound shadow map: the characters the camera's layers hold inside the sun's
+    // `frustum`, each by its coarsest mesh.
+    void DrawDepth(const Camera& camera, const Frustum& frustum, const Mat4& lightViewProjection);
 
 private:
     struct Mesh {
@@ -49,7 +61,7 @@ private:
     };
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, joints, texture,
-            useTexture;
+            useTexture, shadow, shadowMatrix, shadowOn;
     };
     struct Item {
         const SkinnedModel* model;
@@ -65,10 +77,15 @@ private:
     const std::array<Mesh, SkinnedModel::kMaxDetails>& MeshesOf(const SkinnedModel& model);
     int32_t PoseOf(size_t index, const SkinnedMeshRenderer& renderer);
     void Upload();
+    // Gathers the characters to draw; `coarsest` takes each one's last mesh.
+    void Collect(const Camera& camera, const Frustum& frustum, Vec3 eye, bool coarsest);
+    // Draws the gathered characters with `programs` (four joints, one joint).
+    void DrawItems(const GlProgram* programs, const Locations* loc);
 
     TextureCache& textures_;
-    GlProgram programs_[2];  // skinned by four joints, by one
-    Locations loc_[2]{};
+    // Skinned by four joints and by one, then the same two for the shadow map.
+    GlProgram programs_[4];
+    Locations loc_[4]{};
     std::unordered_map<const SkinnedModel*, std::array<Mesh, SkinnedModel::kMaxDetails>> meshes_;
     GLuint jointBuffer_ = 0, jointTexture_ = 0, instanceBuffer_ = 0;
     // Reused every frame.
