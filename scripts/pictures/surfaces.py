@@ -134,11 +134,9 @@ def soil(seed):
     return f
 
 
-def asphalt(seed, lines=False):
+def asphalt(seed):
     def f(x, y):
         v = 200 + (noise(x, y, seed) - 0.5) * 60 + (smooth_noise(x, y, seed, 16) - 0.5) * 30
-        if lines and 30 <= x < 34 and y < 40:
-            return 250
         if smooth_noise(x, y, seed + 9, 8) > 0.82:  # patched cracks
             v -= 40
         return v
@@ -160,7 +158,7 @@ SURFACES = {
     "concrete": (concrete(9), concrete(10)),
     "crate": (planks(11), planks(12)),
     "grass": (soil(13), grass(14)),
-    "asphalt": (asphalt(15), asphalt(16, lines=True)),
+    "asphalt": (asphalt(15), asphalt(16)),
     "gravel": (gravel(17), gravel(18)),
 }
 
