@@ -88,7 +88,8 @@ out vec4 outColor;
 void main() {
 #ifdef LIT_PER_VERTEX
     vec4 base = vColor;
-    vec3 lit = base.rgb + vSunlight * Sunlit();
+    // Faces turned from the sun have no sunlight to shade: no lookup.
+    vec3 lit = base.rgb + (vSunlight == vec3(0.0) ? vec3(0.0) : vSunlight * Sunlit());
 #else
     vec4 base = vColor;
     vec3 n = normalize(vNormal);
@@ -104,7 +105,7 @@ void main() {
         base *= texture(uTexture, vUv);
     }
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse * Sunlit());
+    vec3 lit = base.rgb * (uAmbient + uLightColor * (diffuse > 0.0 ? diffuse * Sunlit() : 0.0));
 #endif
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), base.a);
