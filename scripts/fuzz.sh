@@ -4,14 +4,14 @@
 # The test command replays the same targets over their seed corpus (tests/fuzz); this is
 # the long form, run by hand:
 #   scripts/fuzz.sh [RUNS] [TARGET...]   (RUNS default 1000000; targets: prefs savemapdata
-#                                          saveweaponsdata content script; default all)
+#                                          saveweaponsdata content script model; default all)
 # Needs clang and libclang-rt-14-dev; without them it says so and exits 0.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script)
+[[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script model)
 
 if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null; then
   echo "fuzz: skipped, clang with libFuzzer is not installed (apt-get install -y clang libclang-rt-14-dev)"
