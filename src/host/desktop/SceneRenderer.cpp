@@ -159,6 +159,19 @@ void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float ne
     }
 }
 
+// The camera's fog, or the shown place's own for a camera that clears to its sky.
+Vec2 FogRange(const Camera& camera) {
+    float start = camera.fogStart, end = camera.fogEnd;
+    const Scenery* scenery = Scenery::main();
+    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
+        scenery->landscape->fogEnd > 0) {
+        start = scenery->landscape->fogStart;
+        end = scenery->landscape->fogEnd;
+    }
+    start = std::max(start, 0.0f);
+    return Vec2(start, std::max(end, start + kMinFogDepth));
+}
+
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
     in.model = r.transform().localToWorldMatrix();
@@ -322,8 +335,7 @@ void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, co
                                       const SkyRenderer::Colors& sky) {
     const Scenery* scenery = Scenery::main();
     if (scenery && camera.DrawsLayer(scenery->gameObject()->layer)) {
-        const float fogStart = std::max(camera.fogStart, 0.0f);
-        const Vec2 fog(fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
+        const Vec2 fog = FogRange(camera);
         landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
                         fog, {loc_.useTexture, loc_.fogRange});
     }
@@ -338,8 +350,8 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const Vec3 lightColor = light ? Rgb(light->color, light->intensity) : Vec3(0);
     // Without a light the scene still shows its shapes under a neutral ambient.
     const Vec3 ambient = light ? Rgb(light->ambientColor) : Vec3(0.6f);
-    const float fogStart = std::max(camera.fogStart, 0.0f);
-    const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
+    const Vec2 range = FogRange(camera);
+    const float fogStart = range.x, fogEnd = range.y;
     lighting_ = {viewProjection,         eye,       direction,    lightColor, ambient, fogColor,
                  Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);

@@ -47,6 +47,8 @@ void Landscape::Prop::Fields(FieldVisitor& v) {
 
 void Landscape::Fields(FieldVisitor& v) {
     v.Field("sky", sky);
+    v.Field("fogStart", fogStart);
+    v.Field("fogEnd", fogEnd);
     v.Field("ridges", ridges);
     v.Field("terrain", terrain);
     v.Field("props", props);

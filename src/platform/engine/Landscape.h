@@ -61,6 +61,10 @@ struct Landscape {
     };
 
     Sky sky;
+    // The place's own fog for a camera that clears to its sky (metres; an end of 0 keeps the
+    // camera's): sea fog on the coast comes in nearer than the valley's haze.
+    float fogStart = 0;
+    float fogEnd = 0;
     std::vector<Ridge> ridges;
     Terrain terrain;
     std::vector<Prop> props;
