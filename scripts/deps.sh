@@ -10,7 +10,7 @@ set -euo pipefail
 
 packages=(build-essential cmake ninja-build pkg-config
   nlohmann-json3-dev libglm-dev libbullet-dev librecast-dev libcli11-dev
-  libsdl2-dev libimgui-dev libepoxy-dev libstb-dev
+  libsdl2-dev libimgui-dev libepoxy-dev libstb-dev libtinygltf-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   python3)  # writes the manual page from the help text
 if [[ "${1:-}" == "test" ]]; then

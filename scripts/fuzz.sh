@@ -4,7 +4,8 @@
 # The test command replays the same targets over their seed corpus (tests/fuzz); this is
 # the long form, run by hand or by scripts/reliability.sh:
 #   scripts/fuzz.sh [RUNS] [TARGET...]   (RUNS default 1000000 per target; targets: prefs
-#                                          savemapdata saveweaponsdata content script; default all)
+#                                          savemapdata saveweaponsdata content script model;
+#                                          default all)
 # FUZZ_WORKERS=N splits each target's runs over N parallel fuzzers sharing one corpus.
 # After the runs the corpus is minimised (libFuzzer's merge) into build-fuzz/corpus-min/.
 # Needs clang and libclang-rt-14-dev; without them it fails (exit 1) and says what to install.
@@ -13,7 +14,7 @@ cd "$(dirname "$0")/.."
 runs=${1:-1000000}
 shift || true
 targets=("$@")
-[[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script)
+[[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script model)
 workers=${FUZZ_WORKERS:-1}
 
 if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null; then

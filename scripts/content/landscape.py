@@ -326,6 +326,10 @@ def crates(ground, rect, rng, color, count, taken):
     return out
 
 
+# Cloud cover (0..1) and the clouds' lit colour per place: fair-weather banks over the
+# farm, thin over the quarry's dust, a grey sea sky and the refinery's smoke-stained one.
+CLOUDS = {"Farm": (0.75, [1, 1, 1]), "Township": (0.6, [0.97, 0.97, 0.97]), "Quarry": (0.45, [0.98, 0.96, 0.92]),
+          "Harbour": (0.9, [0.86, 0.88, 0.9]), "Refinery": (0.95, [0.85, 0.8, 0.74])}
 # Each place: sky, hills, terrain palette and relief, what grows and stands on it.
 STYLES = {
     "Farm": {"zenith": [0.3, 0.5, 0.8], "horizon": [0.74, 0.82, 0.88], "sun": [1, 0.96, 0.82],
@@ -344,13 +348,14 @@ STYLES = {
                "relief": 34, "scale": 60, "rise": 26, "trees": 40, "pines": 0.8, "leaves": [0.24, 0.32, 0.2],
                "hills": ([0.5, 0.46, 0.4], [0.6, 0.6, 0.62]), "hillHeight": (45, 110), "fence": [0.75, 0.6, 0.1],
                "vehicles": [[0.85, 0.65, 0.1], [0.8, 0.5, 0.1]], "crate": [0.6, 0.58, 0.5]},
-    "Harbour": {"zenith": [0.28, 0.42, 0.62], "horizon": [0.7, 0.76, 0.8], "sun": [1, 0.97, 0.9],
+    # The coast (region two) under sea fog and a smoky dusk: nearer fog, paler skies.
+    "Harbour": {"zenith": [0.5, 0.56, 0.63], "horizon": [0.74, 0.77, 0.8], "sun": [1, 0.96, 0.88], "fog": (45, 280),
                 "high": [0.46, 0.5, 0.4], "steep": [0.42, 0.4, 0.38], "highAt": 15,
                 "relief": 14, "scale": 80, "rise": 10, "trees": 45, "pines": 0.5, "leaves": [0.22, 0.34, 0.24],
                 "hills": ([0.32, 0.38, 0.38], [0.44, 0.5, 0.56]), "hillHeight": (20, 60),
                 "fence": [0.5, 0.52, 0.55], "vehicles": [[0.15, 0.3, 0.55], [0.85, 0.6, 0.15]],
                 "crate": [0.2, 0.45, 0.3], "water": [0.2, 0.32, 0.4]},
-    "Refinery": {"zenith": [0.4, 0.46, 0.58], "horizon": [0.76, 0.74, 0.7], "sun": [1, 0.88, 0.7],
+    "Refinery": {"zenith": [0.3, 0.32, 0.44], "horizon": [0.8, 0.64, 0.5], "sun": [1, 0.72, 0.42], "fog": (60, 300),
                  "high": [0.4, 0.4, 0.33], "steep": [0.36, 0.34, 0.3], "highAt": 14,
                  "relief": 8, "scale": 100, "rise": 6, "trees": 35, "pines": 0.4, "leaves": [0.2, 0.28, 0.18],
                  "hills": ([0.34, 0.34, 0.32], [0.5, 0.5, 0.52]), "hillHeight": (15, 45),
@@ -381,8 +386,10 @@ def landscape(name, rect, seed, foot):
     near, far = style["hills"]
     lo, hi = style["hillHeight"]
     gaps = [(20, 140)] if name == "Harbour" else []
-    sky = {"zenith": style["zenith"], "horizon": style["horizon"], "sun": style["sun"], "sunSize": 2.2}
-    return {"type": "Landscape", "sky": sky,
+    sky = {"zenith": style["zenith"], "horizon": style["horizon"], "sun": style["sun"], "sunSize": 2.2,
+           "clouds": "surfaces/clouds", "cloudCover": CLOUDS[name][0], "cloudColor": CLOUDS[name][1]}
+    fog = {"fogStart": style["fog"][0], "fogEnd": style["fog"][1]} if "fog" in style else {}
+    return {"type": "Landscape", "sky": sky, **fog,
             "ridges": [ridge(seed + 1, 480, lo, hi, near, 0.45, gaps),
                        ridge(seed + 2, 760, lo * 1.6, hi * 1.7, far, 0.7, gaps)],
             "terrain": terrain(ground, style, rect, foot), "props": props}

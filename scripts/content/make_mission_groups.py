@@ -27,6 +27,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import landscape  # noqa: E402
 
+sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "models"))
+import make_characters as characters  # noqa: E402
+
 ROOT = Path(__file__).resolve().parents[2]
 CONTENT = ROOT / "content"
 
@@ -71,113 +74,24 @@ def part(name, shape, position, scale, color, rotation=None):
     return p
 
 
-def legs(width, height, depth, color):
-    """Two legs side by side under the hips, a gap between them so the stance reads."""
-    leg = width * 0.4
-    return [part(f"Leg {side}", "Box", [x * (width - leg) / 2, height / 2, 0], [leg, height, depth], color)
-            for side, x in (("L", -1), ("R", 1))]
+# The characters' models (scripts/models/make_characters.py): one skeleton 1.75 m tall,
+# scaled to each role's height; the clips the templates list are the model's.
+MODEL_HEIGHT = characters.HEIGHT
+HEAD_RADIUS = {"Brute": 0.2}  # the head shot's sphere; 0.17 for the rest
 
 
-def rifle_arms(sleeve, grip_y):
-    """Arms holding a rifle on the right side: the left reaches across to the fore-end."""
-    return [part("Arm L", "Box", [-0.09, grip_y + 0.05, 0.22], [0.11, 0.11, 0.6], sleeve, [8, 40, 0]),
-            part("Arm R", "Box", [0.26, grip_y + 0.03, 0.12], [0.11, 0.11, 0.34], sleeve)]
-
-def drawn_head(role, skin):
-    """The head: a sphere just under the top of the role's height, its size the head shot's."""
-    radius = 0.2 if role == "Brute" else 0.17
-    return part("Face", "Sphere", [0, ROLES[role]["height"] - 0.12, 0], [2 * radius] * 3, skin)
+def model_scale(role):
+    return round(ROLES[role]["height"] / MODEL_HEIGHT, 4)
 
 
-def joint(name, at, limb):
-    """A joint object at `at` holding the limb, so a clip turns the limb about the joint."""
-    limb["position"] = [limb["position"][i] - at[i] for i in range(3)]
-    return {"name": name, "position": at, "children": [limb]}
+def head_centre(role):
+    return [round(c * model_scale(role), 3) for c in characters.head_at_rest(role.lower())]
 
 
-# Where each role's arms meet the body (right side; the left mirrors it).
-SHOULDERS = {"Walker": [0.3, 1.38, 0.02], "Runner": [0.22, 1.36, -0.04], "Brute": [0.62, 1.72, 0.1],
-             "Rifleman": [0.26, 1.38, 0.02], "Marksman": [0.26, 1.43, 0.02]}
-
-
-def looks(role):
-    """The role's figure under its model object, feet at 0: each leg hangs from a hip and
-    each arm from a shoulder, the joints the clips swing."""
-    out = []
-    for p in figure(role):
-        side = p["name"][-1]
-        mirror = -1 if side == "L" else 1
-        if p["name"].startswith("Leg "):
-            p = joint("Hip " + side, [p["position"][0], p["scale"][1], 0], p)
-        elif p["name"].startswith("Arm "):
-            x, y, z = SHOULDERS[role]
-            p = joint("Shoulder " + side, [mirror * x, y, z], p)
-        out.append(p)
-    return [with_detail(p) for p in out]
-
-
-def figure(role):
-    """The primitives each role is drawn with, under its model object; feet at 0."""
-    if role == "Walker":  # grey-green skin, torn brown clothes, arms reaching forward
-        skin, cloth = [0.46, 0.56, 0.42], [0.38, 0.3, 0.22]
-        return [*legs(0.42, 0.9, 0.26, [0.25, 0.24, 0.22]),
-                part("Torso", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], cloth),
-                part("Torn Hem", "Box", [0.08, 0.84, 0.02], [0.36, 0.1, 0.31], [0.3, 0.22, 0.16]),
-                part("Arm L", "Box", [-0.3, 1.35, 0.3], [0.12, 0.12, 0.6], skin),
-                part("Arm R", "Box", [0.3, 1.3, 0.28], [0.12, 0.12, 0.58], skin),
-                drawn_head(role, skin)]
-    if role == "Runner":  # lean and pale, red shirt, arms swept back
-        skin = [0.88, 0.86, 0.8]
-        return [*legs(0.3, 0.9, 0.2, [0.2, 0.2, 0.24]),
-                part("Shirt", "Box", [0, 1.15, 0], [0.36, 0.58, 0.22], [0.78, 0.1, 0.1]),
-                part("Arm L", "Box", [-0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
-                part("Arm R", "Box", [0.22, 1.1, -0.18], [0.08, 0.5, 0.08], skin, [-30, 0, 0]),
-                drawn_head(role, skin)]
-    if role == "Brute":  # big, dark rotten skin, steel plates on chest and shoulders
-        dark, steel = [0.2, 0.24, 0.15], [0.55, 0.56, 0.6]
-        return [*legs(0.7, 1.1, 0.45, dark),
-                part("Torso", "Box", [0, 1.5, 0], [0.95, 0.8, 0.55], dark),
-                part("Chest Plate", "Box", [0, 1.55, 0.3], [0.75, 0.55, 0.08], steel),
-                part("Pauldron L", "Box", [-0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
-                part("Pauldron R", "Box", [0.55, 1.85, 0], [0.35, 0.18, 0.5], steel),
-                part("Arm L", "Box", [-0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
-                part("Arm R", "Box", [0.62, 1.35, 0.1], [0.22, 0.7, 0.25], dark),
-                drawn_head(role, [0.35, 0.3, 0.28])]
-    if role == "Rifleman":  # khaki uniform, olive helmet, rifle held across
-        khaki = [0.62, 0.56, 0.36]
-        return [*legs(0.42, 0.9, 0.26, [0.5, 0.45, 0.3]),
-                part("Jacket", "Box", [0, 1.15, 0], [0.5, 0.6, 0.3], khaki),
-                part("Vest", "Box", [0, 1.2, 0.16], [0.44, 0.4, 0.06], [0.4, 0.38, 0.25]),
-                *rifle_arms(khaki, 1.25),
-                drawn_head(role, [0.8, 0.65, 0.5]),
-                part("Helmet", "Sphere", [0, 1.8, 0], [0.4, 0.22, 0.42], [0.32, 0.36, 0.22]),
-                part("Rifle", "Box", [0.15, 1.25, 0.35], [0.07, 0.1, 0.8], [0.15, 0.13, 0.12])]
-    # Marksman: dark long coat, hood, long rifle with a scope
-    coat = [0.12, 0.12, 0.15]
-    return [*legs(0.4, 0.9, 0.26, [0.1, 0.1, 0.1]),
-            part("Coat", "Box", [0, 1.0, 0], [0.52, 0.95, 0.32], coat),
-            *rifle_arms(coat, 1.3),
-            drawn_head(role, [0.75, 0.6, 0.48]),
-            part("Hood", "Sphere", [0, 1.73, -0.04], [0.38, 0.36, 0.38], [0.08, 0.08, 0.1]),
-            part("Rifle", "Box", [0.15, 1.3, 0.5], [0.06, 0.08, 1.2], [0.1, 0.08, 0.07]),
-            part("Scope", "Cylinder", [0.15, 1.38, 0.45], [0.05, 0.14, 0.05], [0.05, 0.05, 0.05], [90, 0, 0]),
-            glint([0.15, 1.38, 0.6])]
-
-
-def glint(at):
-    """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it,
-    bright and large enough to catch the eye through the player's scope at 100 m."""
-    g = part("Glint", "Sphere", at, [0.4, 0.4, 0.4], [1.0, 0.98, 0.85])
-    g["active"] = False
-    g["components"][0]["castShadows"] = False
-    return g
-
-
-# Distance detail: small parts of a figure are left out once the figure is as small on
-# screen as it is this many metres away without the scope (the renderer compares a part's
-# bounding radius with the view's half height, 60 degrees high).
-DETAIL_METRES = {"Torn Hem": 35, "Vest": 35, "Scope": 35, "Chest Plate": 45, "Shadow": 50,
-                 "Arm L": 60, "Arm R": 60}
+# Distance detail: the ground shadow is left out once the figure is as small on screen as
+# it is this many metres away without the scope (the renderer compares a part's bounding
+# radius with the view's half height, 60 degrees high).
+DETAIL_METRES = {"Shadow": 50}
 HALF_VIEW_PER_METRE = math.tan(math.radians(30))
 BOUNDING = {"Box": 0.8661, "Sphere": 0.5, "Cylinder": 1.1181}
 
@@ -194,49 +108,48 @@ def with_detail(p):
     return p
 
 
-def swing(part, *pitches):
-    """A pose track turning one joint about its x axis (degrees; positive swings forward-down)."""
-    return {"part": part, "rotations": [[p, 0, 0] for p in pitches]}
+def clips():
+    """The clips the AI and the damage play, as the models hold them: idle, walk, run,
+    shoot (a melee strike for hunters), the flinches on layer 1 and the deaths, which keep
+    their last pose."""
+    out = []
+    for name, (length, loops, layer) in characters.CLIPS.items():
+        clip = {"name": name, "length": length}
+        if not loops:
+            clip["wrapMode"] = "ClampForever" if name.startswith("death") else "Once"
+        if layer:
+            clip["layer"] = layer
+        out.append(clip)
+    return out
 
 
-def stride(legs, arms):
-    """A looping step: the legs swing opposite each other by `legs` degrees, the arms
-    against the legs by `arms` (0: the arms hold something)."""
-    tracks = [swing("Hip L", legs, 0, -legs, 0), swing("Hip R", -legs, 0, legs, 0)]
-    if arms:
-        tracks += [swing("Shoulder L", -arms, 0, arms, 0), swing("Shoulder R", arms, 0, -arms, 0)]
-    return tracks
+def figure(role):
+    """The role's model object: the skinned body and the clips that pose it (a marksman's
+    with the glint at his scope)."""
+    name = role.lower()
+    model = {"name": "Model", "scale": [model_scale(role)] * 3, "components": [
+        {"type": "Animation", "playOnStart": "idle", "clips": clips()},
+        {"type": "SkinnedMeshRenderer", "model": f"characters/{name}",
+         "material": {"mainTexture": f"characters/{name}"}}]}
+    if role == "Marksman":
+        scale = model_scale(role)
+        model["children"] = [glint([round(c / scale, 3) for c in (0.15, 1.42, 0.55)])]
+    return model
 
 
-def clips(role):
-    """The clips the AI plays (idle, walk, run, shoot) and the hit flinch, as keyframes.
-    Zombies swing their arms in stride and strike with them; armed roles keep the rifle
-    steady and kick it back when they fire."""
-    armed = not ROLES[role]["hunter"]
-    arms = 0 if armed else {"Walker": 10, "Runner": 35, "Brute": 15}[role]
-    both = ["Shoulder L", "Shoulder R"]
-    if armed:
-        # The tell before a round: the rifle comes up to the shoulder and holds there.
-        shoot = [swing(s, 0, -14, -14, -14, -14, -14) for s in both] + [swing("Rifle", 0, -14, -14, -14, -14, -14)]
-        flinch = [swing(s, 0, -20, 0) for s in both] + [swing("Rifle", 0, -20, 0)]
-    else:
-        shoot = [swing(s, 0, -45, 30, 0) for s in both]
-        flinch = [swing(s, 0, -35, 0) for s in both]
-    return [{"name": "idle", "length": 2.0, "poses": [swing(s, 0, 3) for s in both]},
-            {"name": "walk", "length": 1.2, "poses": stride(22, arms)},
-            {"name": "run", "length": 0.7, "poses": stride(40, arms * 1.5)},
-            {"name": "shoot", "length": ROLES[role].get("tell", 0.5), "wrapMode": "Once", "poses": shoot},
-            {"name": "hit", "length": 0.35, "wrapMode": "Once", "layer": 1,
-             "poses": flinch + [swing("Hip L", 0, 10, 0), swing("Hip R", 0, 10, 0)]}]
+def glint(at):
+    """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it,
+    bright and large enough to catch the eye through the player's scope at 100 m."""
+    g = part("Glint", "Sphere", at, [0.4, 0.4, 0.4], [1.0, 0.98, 0.85])
+    g["active"] = False
+    g["components"][0]["castShadows"] = False
+    return g
 
 
 def enemy_template(role, tier):
     r = ROLES[role]
     t = tier - 1
     name = f"{role}{tier}"
-    model = looks(role)
-    # The head a shot must meet is the drawn head: the face sphere's centre and its widest radius.
-    face = next(p for p in model if p["name"] == "Face")
     hunter = r["hunter"]
     attack = {"type": "NpcAttack", "damage": r["damage"][t], "fireRate": r["fireRate"]}
     ai = {"type": "AI", "objectWithAnims": {"object": f"{name}/Model"}, "factionNum": 2, "eyeHeight": r["eye"],
@@ -272,36 +185,35 @@ def enemy_template(role, tier):
         components.append({"type": "ShotSound", "clip": "sounds/gunShot", "positional": True, "heardWithin": 12})
     return {"root": {"name": name, "tag": "NPC", "layer": 10, "components": components,
         "children": [
-            {"name": "Model", "components": [
-                {"type": "Animation", "playOnStart": "idle", "clips": clips(role)}],
-             "children": model},
+            figure(role),
             # A soft dark disc on the ground under the feet: the sun casts no shadows, and
             # without one a figure seems to float over the ground at a distance.
             with_detail({"name": "Shadow", "position": [0, 0.03, 0],
                          "scale": [r["radius"] * 2.6, 0.005, r["radius"] * 2.6],
                          "components": [{"type": "MeshRenderer", "shape": "Cylinder", "castShadows": False,
                                          "material": {"color": [0, 0, 0, 0.4]}}]}),
-            {"name": "Head", "tag": "Head", "layer": 10, "position": face["position"],
-             "components": [{"type": "SphereCollider", "radius": max(face["scale"]) / 2}]}]}}
+            # The head a shot must meet sits on the model's head joint.
+            {"name": "Head", "tag": "Head", "layer": 10, "position": head_centre(role),
+             "components": [{"type": "SphereCollider", "radius": HEAD_RADIUS.get(role, 0.17)}]}]}}
 
 
 # --- Places --------------------------------------------------------------------------------
 
 PLACES = [
     {"post": "Grain Tower", "landscape": "Farm", "ground": [0.36, 0.42, 0.26], "walls": [[0.62, 0.55, 0.45], [0.55, 0.22, 0.18],
-     [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo",
+     [0.78, 0.74, 0.66], [0.45, 0.4, 0.33]], "cover": [0.5, 0.38, 0.25], "landmark": "silo", "floor": "grass", "buildings": ["planks", "brick", "plaster"],
      "names": ["Barn", "Farmhouse", "Tractor Shed", "Stable", "Hay Store", "Granary"]},
     {"post": "Chapel Tower", "landscape": "Township", "ground": [0.4, 0.4, 0.38], "walls": [[0.72, 0.7, 0.64], [0.6, 0.5, 0.42],
-     [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower",
+     [0.52, 0.48, 0.46], [0.68, 0.62, 0.52]], "cover": [0.35, 0.33, 0.32], "landmark": "water tower", "floor": "asphalt", "buildings": ["plaster", "brick"],
      "names": ["Main Street House", "Town Hall", "General Store", "Post Office", "Inn", "Station"]},
     {"post": "Crusher House", "landscape": "Quarry", "ground": [0.55, 0.52, 0.47], "walls": [[0.5, 0.48, 0.45], [0.62, 0.6, 0.56],
-     [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor",
+     [0.8, 0.72, 0.35], [0.42, 0.4, 0.36]], "cover": [0.66, 0.62, 0.55], "landmark": "conveyor", "floor": "gravel", "buildings": ["concrete", "metal"],
      "names": ["Site Office", "Screen House", "Blast Shelter", "Gravel Bunker", "Workshop", "Weigh House"]},
     {"post": "Harbour Office", "landscape": "Harbour", "ground": [0.32, 0.34, 0.36], "walls": [[0.48, 0.5, 0.52], [0.2, 0.4, 0.65],
-     [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane",
+     [0.7, 0.25, 0.2], [0.85, 0.62, 0.15]], "cover": [0.2, 0.45, 0.3], "landmark": "crane", "floor": "asphalt", "buildings": ["metal", "brick"],
      "names": ["Warehouse", "Container Stack", "Customs Shed", "Net Loft", "Pump House", "Dock Office"]},
     {"post": "Control Tower", "landscape": "Refinery", "ground": [0.26, 0.27, 0.25], "walls": [[0.55, 0.55, 0.58], [0.7, 0.7, 0.68],
-     [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower",
+     [0.5, 0.3, 0.2], [0.55, 0.6, 0.5]], "cover": [0.75, 0.75, 0.72], "landmark": "cooling tower", "floor": "asphalt", "buildings": ["metal", "concrete"],
      "names": ["Tank House", "Pipe Shed", "Compressor Hall", "Gate House", "Lab", "Boiler House"]},
 ]
 SECTOR = 35          # degrees either side of the post's heading where enemies stand
@@ -362,12 +274,32 @@ class Box:
         lx, lz = dx * cy - dz * sy, dx * sy + dz * cy
         return abs(lx) > self.size[0] / 2 + margin or abs(lz) > self.size[2] / 2 + margin
 
-    def json(self):
+    def json(self, surface=None):
+        material = {"color": self.color}
+        if surface:
+            material.update({"mainTexture": f"surfaces/{surface[0]}", "tiling": surface[1]})
         return {"name": self.name, "position": [round(c, 3) for c in self.center],
                 "rotation": [0, round(self.yaw, 2), round(self.roll, 2)],
                 "scale": [round(s, 3) for s in self.size], "components": [
                     {"type": "BoxCollider", "static": True},
-                    {"type": "MeshRenderer", "shape": self.shape, "material": {"color": self.color}}]}
+                    {"type": "MeshRenderer", "shape": self.shape, "material": material}]}
+
+
+def surface(box, place):
+    """The texture a level box wears (scripts/pictures/surfaces.py) and the metres it spans:
+    the place's ground, concrete for the post, its parapet and ramp, planks on the cover
+    crates, steel on the landmarks, and one of the place's walls on each other building."""
+    name = box.name
+    if name == "Ground":
+        return place["floor"], 4
+    if name == place["post"] or name.startswith(("Parapet", "Ramp")):
+        return "concrete", 3
+    if name == "Cover":
+        return "crate", 1.2
+    if name in ("Conveyor Tower", "Crane Mast"):
+        return "metal", 3
+    walls = place["buildings"]
+    return walls[sum(map(ord, name)) % len(walls)], 3
 
 
 def clear(boxes, a, b):
@@ -783,7 +715,7 @@ def level(group_index, mission, place, n, rng, group_name):
     bx, bz = math.sin(math.radians(yaw)), math.cos(math.radians(yaw))
     ground_center = ((GROUND_X[0] + GROUND_X[1]) / 2, -0.5, (GROUND_Z[0] + GROUND_Z[1]) / 2)
     ground = Box("Ground", ground_center, (GROUND_X[1] - GROUND_X[0], 1, GROUND_Z[1] - GROUND_Z[0]), place["ground"])
-    layout = [ground.json()] + [b.json() for b in lay.boxes]
+    layout = [ground.json(surface(ground, place))] + [b.json(surface(b, place)) for b in lay.boxes]
     for b in layout:
         # Cylinder landmarks collide as their bounding box and draw as their props.
         if b["components"][1]["material"]["color"] is None or b["components"][1]["shape"] == "Cylinder_":

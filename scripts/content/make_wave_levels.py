@@ -164,7 +164,7 @@ def horde(index):
     path = f"Levels/Level {index}"
     obj = rename_refs(copy.deepcopy(obj), old_path, path)
     obj["name"] = f"Level {index}"
-    keep = {"NavMesh", "Layout", "PlayerStart"}
+    keep = {"NavMesh", "Layout", "PlayerStart", "Scenery"}  # the harbour round it, hills and sea
     obj["children"] = [c for c in obj["children"] if c["name"] in keep]
     gameplay.child(obj, f"{obj['name']}/NavMesh")["components"][0]["maxAgents"] = 2 * max(HORDE_WAVES)
     start = gameplay.child(obj, f"{obj['name']}/PlayerStart")

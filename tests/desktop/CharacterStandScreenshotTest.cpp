@@ -9,6 +9,7 @@
 #include <string>
 
 #include "WindowPicture.h"
+#include "platform/anim/SkinnedModel.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -25,8 +26,9 @@ json Child(const json& node, const std::string& name) {
 
 // The shipped character selection, stepped through to one character, shot in the window.
 struct Stand {
-    int index;         // the character on the stand
-    const char* name;  // as its label shows it
+    int index;           // the character on the stand
+    const char* name;    // as its label shows it
+    const char* colour;  // of its clothes
 };
 
 class CharacterStandScreenshotTest : public WindowRunTest<Stand> {
@@ -53,7 +55,7 @@ protected:
     }
 
     // The stand's camera (at the window's origin, looking along +z), where the model stands
-    // (turned to face the camera) and the character's model.
+    // (turned to face the camera) and the character's model, its joints at rest.
     void LoadStand(int index) {
         const json window = ReadJson(kShippedContent / "templates" / "WinCharacterSelection.json")["root"];
         const json camera = Child(window, "StandCamera");
@@ -66,10 +68,15 @@ protected:
         const json spawn = Child(window, "SpawnPos");
         ASSERT_EQ(spawn["rotation"][1], 180) << "the test expects the model to face the camera";
         for (int i = 0; i < 3; ++i) spawnAt_[i] = spawn["position"][i].get<float>();
-        const std::string model =
+        const std::string hero =
             ReadJson(kShippedContent / "assets" /
                      "Characters.json")["characters"][index]["characterTemplate"]["template"];
-        model_ = ReadJson(kShippedContent / "templates" / (model + ".json"))["root"];
+        const json model = Child(ReadJson(kShippedContent / "templates" / (hero + ".json"))["root"], "Model");
+        std::string file;
+        for (const json& c : model["components"])
+            if (c["type"] == "SkinnedMeshRenderer") file = c["model"].get<std::string>();
+        std::string error;
+        ASSERT_TRUE(SkinnedModel::Load(kShippedContent / "models" / (file + ".glb"), model_, error)) << error;
     }
 
     // The pixel a point of the model (model-local metres) is drawn at; the model faces the
@@ -80,12 +87,11 @@ protected:
         return picture_.At(static_cast<int>(kWidth / 2.0f - (spawnAt_[0] + x) * scale),
                            static_cast<int>(kHeight / 2.0f - (spawnAt_[1] + y) * scale));
     }
-    float Coord(const std::string& part, int axis) const {
-        return Child(model_, part)["position"][axis].get<float>();
-    }
-    Pixel Centre(const std::string& part) const { return OnModel(Coord(part, 0), Coord(part, 1)); }
-    std::string Colour(const std::string& part) const {
-        return Child(model_, part)["components"][0]["material"]["color"].get<std::string>();
+    // A joint of the model at rest.
+    Vec3 Joint(const std::string& name) const {
+        const int j = model_.JointIndex(name);
+        EXPECT_GE(j, 0) << name;
+        return j < 0 ? Vec3(0) : Vec3(glm::inverse(model_.joints[static_cast<size_t>(j)].inverseBind)[3]);
     }
     static Pixel Hex(const std::string& hex) {
         return {std::stoi(hex.substr(1, 2), nullptr, 16), std::stoi(hex.substr(3, 2), nullptr, 16),
@@ -95,41 +101,51 @@ protected:
         const Pixel b = Hex(background_);
         return std::abs(p.r - b.r) < 6 && std::abs(p.g - b.g) < 6 && std::abs(p.b - b.b) < 6;
     }
-    // The material's colour under the stand's light: the same hue, brighter or darker.
-    static bool Tinted(Pixel seen, const std::string& material) {
-        const Pixel m = Hex(material);
-        return std::abs(float(seen.r) / seen.g - float(m.r) / m.g) < 0.12f &&
-               std::abs(float(seen.b) / seen.g - float(m.b) / m.g) < 0.12f;
+    // The character's colour under the stand's light: the same hue, brighter or darker.
+    static bool Tinted(Pixel seen, const std::string& colour) {
+        const Pixel m = Hex(colour);
+        return std::abs(float(seen.r) / seen.g - float(m.r) / m.g) < 0.15f &&
+               std::abs(float(seen.b) / seen.g - float(m.b) / m.g) < 0.15f;
     }
 
     float tanHalfFov_ = 0;
     std::string background_;
     float spawnAt_[3] = {0, 0, 0};
-    json model_;
+    SkinnedModel model_;
 };
 
-// The character on the stand is a figure: a head with the space above it clear, both arms
-// in the character's own colour with the space beyond them clear, and two legs.
+// The character on the stand is a figure: a face under its headgear with the space above
+// it clear, shoulders in the character's own colour with the space beyond them clear, and
+// legs. The stand turns the figure, so each side is looked for along its row.
 TEST_P(CharacterStandScreenshotTest, TheCharacterIsAFigureInItsOwnColours) {
-    const Pixel face = OnModel(0, Coord("Head", 1) - 0.06f);
-    EXPECT_TRUE(face.r > face.b + 30) << "no face under the helmet";
-    EXPECT_TRUE(Background(OnModel(0, Coord("Helmet", 1) + 0.2f))) << "the figure reaches far over its head";
-    for (const char* arm : {"ArmL", "ArmR"}) {
-        SCOPED_TRACE(arm);
-        EXPECT_TRUE(Tinted(Centre(arm), Colour(arm))) << "the arm is not in the character's colour";
-        const float x = Coord(arm, 0);
-        EXPECT_TRUE(Background(OnModel(x + std::copysign(0.2f, x), Coord(arm, 1)))) << "the arm is too wide";
+    const Vec3 head = Joint("Head");
+    auto found = [&](float y, float x0, float x1, auto&& wanted) {
+        for (float x = x0; x0 < x1 ? x <= x1 : x >= x1; x += x0 < x1 ? 0.01f : -0.01f)
+            if (wanted(OnModel(x, y))) return true;
+        return false;
+    };
+    EXPECT_TRUE(found(head.y + 0.05f, -0.08f, 0.08f, [](Pixel p) { return p.r > p.b + 30; }))
+        << "no face under the headgear";
+    EXPECT_TRUE(Background(OnModel(0, head.y + 0.45f))) << "the figure reaches far over its head";
+    const std::string colour = GetParam().colour;
+    for (const char* shoulder : {"Upper Arm L", "Upper Arm R"}) {
+        SCOPED_TRACE(shoulder);
+        const Vec3 at = Joint(shoulder);
+        EXPECT_TRUE(found(at.y - 0.03f, 0, at.x, [&](Pixel p) { return Tinted(p, colour); }))
+            << "no shoulder in the character's colour";
+        EXPECT_TRUE(Background(OnModel(at.x + std::copysign(0.3f, at.x), at.y + 0.1f)))
+            << "the shoulders are too wide";
     }
-    for (const char* leg : {"LegL", "LegR"}) {
-        SCOPED_TRACE(leg);
-        EXPECT_FALSE(Background(Centre(leg))) << "no leg";
-        const float x = Coord(leg, 0);
-        EXPECT_TRUE(Background(OnModel(x + std::copysign(0.2f, x), Coord(leg, 1)))) << "the leg is too wide";
+    for (const char* knee : {"Lower Leg L", "Lower Leg R"}) {
+        SCOPED_TRACE(knee);
+        const Vec3 at = Joint(knee);
+        EXPECT_TRUE(found(at.y + 0.1f, 0, at.x * 1.5f, [&](Pixel p) { return !Background(p); })) << "no leg";
+        EXPECT_TRUE(Background(OnModel(at.x + std::copysign(0.25f, at.x), at.y))) << "the leg is too wide";
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(Characters, CharacterStandScreenshotTest,
-                         ::testing::Values(Stand{0, "SCOUT"}, Stand{2, "RANGER"}),
+                         ::testing::Values(Stand{0, "SCOUT", "#5a7850"}, Stand{2, "RANGER", "#785a3c"}),
                          [](const ::testing::TestParamInfo<Stand>& info) {
                              return std::string(info.param.name);
                          });

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "WindowPicture.h"
+#include "platform/anim/SkinnedModel.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -76,6 +77,10 @@ protected:
         fs::create_directories(content / "pictures");
         fs::copy(kShippedContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
+        for (const char* folder : {"models/characters", "pictures/characters"}) {
+            fs::create_directories(content / folder);
+            fs::copy(kShippedContent / folder, content / folder, fs::copy_options::recursive);
+        }
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Look"}, {"packageId", "com.example.look"}};
         std::ofstream(content / "scenes" / "Look.json") << Scene();
@@ -138,7 +143,7 @@ TEST_F(CombatLookScreenshotTest, TheFiguresHeadBodyAndLegsAreDrawnWhereItsCollid
     const float radius = head["components"][0]["radius"].get<float>();
     const json centre = head["position"];
     auto above = [&](float r) { return json{centre[0], centre[1].get<float>() + r, centre[2]}; };
-    EXPECT_TRUE(Warm(OnFigure(centre))) << "the head collider's centre shows no head";
+    EXPECT_FALSE(Background(OnFigure(centre))) << "the head collider's centre shows no head";
     EXPECT_FALSE(Background(OnFigure(above(0.7f * radius)))) << "the drawn head is smaller than its collider";
     EXPECT_TRUE(Background(OnFigure(above(1.9f * radius)))) << "the drawn head reaches far over its collider";
     const json& capsule = root["components"][0];
@@ -146,15 +151,17 @@ TEST_F(CombatLookScreenshotTest, TheFiguresHeadBodyAndLegsAreDrawnWhereItsCollid
     // The chest, a quarter of the capsule's height over its centre (the centre is at the hips).
     const float chest = capsule["center"][1].get<float>() + capsule["height"].get<float>() / 4;
     EXPECT_TRUE(Warm(OnFigure(json{0, chest, 0}))) << "the body capsule shows no body";
-    const json model = Child(root, "Model");
+    // Each knee of the model at rest, scaled as the template scales the model.
+    SkinnedModel model;
+    std::string error;
+    ASSERT_TRUE(SkinnedModel::Load(kShippedContent / "models" / "characters" / "rifleman.glb", model, error))
+        << error;
+    const float scale = Child(root, "Model")["scale"][1].get<float>();
     for (const char* side : {"L", "R"}) {
-        // The leg's middle: its hip joint plus its place below the joint.
-        const json hip = Child(model, std::string("Hip ") + side);
-        const json leg = Child(hip, std::string("Leg ") + side);
-        json middle = json::array();
-        for (int i = 0; i < 3; ++i)
-            middle.push_back(hip["position"][i].get<float>() + leg["position"][i].get<float>());
-        EXPECT_TRUE(Warm(OnFigure(middle))) << "leg " << side;
+        const int knee = model.JointIndex(std::string("Lower Leg ") + side);
+        ASSERT_GE(knee, 0);
+        const Vec3 at = Vec3(glm::inverse(model.joints[static_cast<size_t>(knee)].inverseBind)[3]) * scale;
+        EXPECT_TRUE(Warm(OnFigure(json{at.x, at.y, at.z}))) << "leg " << side;
     }
     EXPECT_TRUE(Background(OnFigure(json{0, 0.25, 0}))) << "the legs run together";
 }

@@ -109,6 +109,10 @@ protected:
         fs::copy(kShippedContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
         fs::copy(kShippedContent / "sounds", content / "sounds", fs::copy_options::recursive);
+        for (const char* folder : {"models/characters", "pictures/characters"}) {
+            fs::create_directories(content / folder);
+            fs::copy(kShippedContent / folder, content / folder, fs::copy_options::recursive);
+        }
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Flash"}, {"packageId", "com.example.flash"}};
         std::ofstream(content / "scenes" / "Flash.json") << Scene();

@@ -98,6 +98,9 @@ protected:
         fs::create_directories(content / "assets");
         fs::copy_file(kShippedContent / "assets" / "FarmLandscape.json",
                       content / "assets" / "FarmLandscape.json");
+        // The marksmen's bodies and the place's pictures (sky, surfaces).
+        for (const char* folder : {"models", "pictures"})
+            fs::copy(kShippedContent / folder, content / folder, fs::copy_options::recursive);
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Glint"}, {"packageId", "com.example.glint"}};
         std::ofstream(content / "scenes" / "Glint.json") << Scene();

@@ -124,7 +124,7 @@ protected:
     static fs::path Content(const std::string& name, const json& scene) {
         const fs::path content = dir_ / name;
         fs::create_directories(content / "scenes");
-        for (const char* folder : {"pictures", "sounds"})
+        for (const char* folder : {"models", "pictures", "sounds"})
             fs::copy(kShippedContent / folder, content / folder, fs::copy_options::recursive);
         // The shot's effects and the round; the windows' templates lead to scenes not here.
         fs::create_directories(content / "templates");

@@ -75,6 +75,9 @@ protected:
         fs::create_directories(content / "assets");
         fs::copy_file(kShippedContent / "assets" / (std::string(kLandscape) + ".json"),
                       content / "assets" / (std::string(kLandscape) + ".json"));
+        fs::create_directories(content / "pictures" / "surfaces");
+        fs::copy(kShippedContent / "pictures" / "surfaces", content / "pictures" / "surfaces",
+                 fs::copy_options::recursive);
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "World"}, {"packageId", "com.example.world"}};
         std::ofstream(content / "scenes" / "World.json") << Scene(cameraPath);
@@ -92,14 +95,21 @@ protected:
         if (server_->display().empty()) GTEST_SKIP() << "no X server: " << server_->failure();
     }
 
-    // The sky is darker and bluer at the top of the view than low over the horizon; hills
-    // stand above the horizon over most of its width, and terrain lies below it.
+    // The sky, where it shows between the clouds (the darkest of a row), is darker and bluer
+    // at the top of the view than low over the horizon; hills stand above the horizon over
+    // most of its width, and terrain lies below it.
     static void ExpectWorld(const Picture& frame) {
         ASSERT_EQ(frame.run.exitCode, 0) << frame.run.output;
         ASSERT_NE(frame.pixels, nullptr) << "no screenshot was written\n" << frame.run.output;
         ASSERT_EQ(frame.width, kWidth);
         ASSERT_EQ(frame.height, kHeight);
-        const Pixel top = frame.At(640, 6), low = frame.At(640, 200);
+        auto clearest = [&](int y) {
+            Pixel best = frame.At(0, y);
+            for (int x = 0; x < kWidth; x += 8)
+                if (Brightness(frame.At(x, y)) < Brightness(best)) best = frame.At(x, y);
+            return best;
+        };
+        const Pixel top = clearest(6), low = clearest(200);
         EXPECT_LT(Brightness(top), Brightness(low) - 15) << "the sky is not darker towards the top";
         EXPECT_GT(top.b - top.r, low.b - low.r + 10) << "the sky is not bluer towards the top";
         // Sky near the horizon is blue-grey; hills and terrain are green or earth.

@@ -75,7 +75,8 @@ INSTANTIATE_TEST_SUITE_P(Fuzz, CorpusReplayTest,
                                          Target{"savemapdata", FuzzTargets::SaveMapData, 200},
                                          Target{"saveweaponsdata", FuzzTargets::SaveWeaponsData, 200},
                                          Target{"content", FuzzTargets::ContentFile, 10},
-                                         Target{"script", FuzzTargets::Script, 200}),
+                                         Target{"script", FuzzTargets::Script, 200},
+                                         Target{"model", FuzzTargets::ModelFile, 200}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

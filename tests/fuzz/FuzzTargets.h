@@ -12,6 +12,8 @@ void SaveWeaponsData(const uint8_t* data, size_t size);
 // The first byte picks the file (scene, template or asset); the rest is its text.
 void ContentFile(const uint8_t* data, size_t size);
 void Script(const uint8_t* data, size_t size);
+// The bytes are a model file (models/<name>.glb).
+void ModelFile(const uint8_t* data, size_t size);
 }  // namespace FuzzTargets
 
 // Prints what broke and aborts, so libFuzzer and the test both report the input.

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <string>
 
 #include "ai/AI.h"
 #include "platform/anim/Animation.h"
+#include "platform/anim/SkinnedMeshRenderer.h"
+#include "platform/anim/SkinnedModel.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/fps/CharacterDamage.h"
@@ -48,53 +51,66 @@ TEST_F(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
         }
 }
 
-// A shot that meets the drawn head scores a head shot, and one that misses it does not:
-// the head collider sits on the face sphere with its radius. Each figure is a person with
-// two arms and two legs, hung from the joints its clips swing.
-TEST_F(EnemyRolesTest, TheHeadColliderIsTheDrawnHeadOnAFigureWithLimbs) {
+// A shot that meets the drawn head scores a head shot: the head collider sits on the
+// model's head joint (the skeleton is scaled with the role's height). Each figure is a
+// skinned person with two arms and two legs, textured, and every clip its Animation lists
+// is one its model holds.
+TEST_F(EnemyRolesTest, TheHeadColliderSitsOnTheModelsHeadAndEveryClipIsTheModels) {
     for (const char* role : {"Walker", "Runner", "Brute", "Rifleman", "Marksman"})
         for (int tier = 1; tier <= 3; ++tier) {
             const std::string name = role + std::to_string(tier);
-            const GameObject* enemy = engine.Template(name);
+            GameObject* enemy = GameObject::Spawn(*engine.Template(name), Vec3(0, -50, 0), Quat(1, 0, 0, 0));
             ASSERT_NE(enemy, nullptr) << name;
             const Transform* head = enemy->transform().Find("Head");
-            const Transform* face = enemy->transform().Find("Model/Face");
-            ASSERT_TRUE(head && face) << name;
-            const auto* collider = head->gameObject()->GetComponent<SphereCollider>();
-            ASSERT_NE(collider, nullptr) << name;
-            const Vec3 drawn = face->lossyScale() / 2.0f;
-            EXPECT_LT(glm::distance(head->position(), face->position()), 0.01f) << name;
-            EXPECT_NEAR(collider->radius(), std::max({drawn.x, drawn.y, drawn.z}), 0.01f) << name;
-            for (const char* limb : {"Model/Shoulder L/Arm L", "Model/Shoulder R/Arm R", "Model/Hip L/Leg L",
-                                     "Model/Hip R/Leg R"})
-                EXPECT_NE(enemy->transform().Find(limb), nullptr) << name << " " << limb;
+            const Transform* model = enemy->transform().Find("Model");
+            ASSERT_TRUE(head && model) << name;
+            const auto* skin = model->gameObject()->GetComponent<SkinnedMeshRenderer>();
+            ASSERT_TRUE(skin && skin->model && skin->material.mainTexture) << name;
+            const SkinnedModel& m = *skin->model;
+            for (const char* joint : {"Head", "Hand L", "Hand R", "Foot L", "Foot R"})
+                EXPECT_GE(m.JointIndex(joint), 0) << name << " " << joint;
+            std::array<Mat4, SkinnedModel::kMaxJoints> pose;
+            skin->ComputeSkin(pose.data());
+            const size_t h = static_cast<size_t>(m.JointIndex("Head"));
+            const Vec3 drawn(pose[h] * glm::inverse(m.joints[h].inverseBind) * Vec4(0, 0, 0, 1));
+            // The head's centre is a little above its joint, and forward with it.
+            const Vec3 centre = Vec3(pose[h] * Vec4(0, 1.63f, 0.01f, 1));
+            EXPECT_LT(glm::distance(centre, head->position()), 0.03f) << name;
+            EXPECT_GT(glm::distance(drawn, head->position()), 0.02f) << name;
+            for (const AnimationState& s : model->gameObject()->GetComponent<Animation>()->States())
+                EXPECT_GE(m.ClipIndex(s.name()), 0) << name << " " << s.name();
+            GameObject::Destroy(enemy);
         }
 }
 
-// Two copies of one shipped figure, as a wave spawns them, each swing their legs by their
-// own clip: one walking, one standing, and the walker's hips move as its clip plays.
+// Two copies of one shipped figure, as a wave spawns them, each move by their own clip:
+// one walking, one standing, and the walker's hips swing as its clip plays.
 TEST_F(EnemyRolesTest, SpawnedFiguresSwingTheirLegsEachByItsOwnClip) {
     for (const char* role : {"Walker", "Rifleman"}) {
         const GameObject* original = engine.Template(std::string(role) + "1");
         ASSERT_NE(original, nullptr) << role;
         GameObject* walker = GameObject::Spawn(*original, Vec3(0, -50, 0), Quat(1, 0, 0, 0));
         GameObject* stander = GameObject::Spawn(*original, Vec3(5, -50, 0), Quat(1, 0, 0, 0));
-        auto* walk = walker->GetComponentInChildren<Animation>();
-        auto* stand = stander->GetComponentInChildren<Animation>();
-        ASSERT_TRUE(walk && stand) << role;
         for (GameObject* go : {walker, stander})
             for (AI* ai : go->GetComponents<AI>()) ai->SetEnabled(false);  // the clips alone
-        walk->Play("walk");
-        stand->Play("idle");
-        Transform* hip = walker->transform().Find("Model/Hip L");
-        Transform* restingHip = stander->transform().Find("Model/Hip L");
-        ASSERT_TRUE(hip && restingHip) << role;
+        walker->GetComponentInChildren<Animation>()->Play("walk");
+        stander->GetComponentInChildren<Animation>()->Play("idle");
+        const auto* walk = walker->GetComponentInChildren<SkinnedMeshRenderer>();
+        const auto* stand = stander->GetComponentInChildren<SkinnedMeshRenderer>();
+        ASSERT_TRUE(walk && stand) << role;
+        const size_t hip = static_cast<size_t>(walk->model->JointIndex("Upper Leg L"));
+        auto legTurn = [&](const SkinnedMeshRenderer& r) {
+            std::array<Quat, SkinnedModel::kMaxJoints> rot;
+            std::array<Vec3, SkinnedModel::kMaxJoints> pos;
+            r.ComputePose(rot.data(), pos.data());
+            return rot[hip];
+        };
         float swing = 0, restingSwing = 0;
-        const Quat start = hip->localRotation(), restingStart = restingHip->localRotation();
+        const Quat start = legTurn(*walk), restingStart = legTurn(*stand);
         for (int frame = 0; frame < 40; ++frame) {
             engine.Step(Time::kFixedStep);
-            swing = std::max(swing, Math::Angle(start, hip->localRotation()));
-            restingSwing = std::max(restingSwing, Math::Angle(restingStart, restingHip->localRotation()));
+            swing = std::max(swing, Math::Angle(start, legTurn(*walk)));
+            restingSwing = std::max(restingSwing, Math::Angle(restingStart, legTurn(*stand)));
         }
         EXPECT_GT(swing, 10) << role;
         EXPECT_LT(restingSwing, swing / 2) << role;

@@ -68,6 +68,12 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         error_ = scene_->error();
         return;
     }
+    if (options.shadows) {
+        const std::string& s = *options.shadows;
+        scene_->SetShadowQuality(s == "off"   ? ShadowQuality::Off
+                                 : s == "low" ? ShadowQuality::Low
+                                              : ShadowQuality::High);
+    }
     imgui_.emplace(window_.handle(), window_.context());
     widgets_.emplace(*textures_, imgui_->fonts());
     ads_.emplace(imgui_->fonts());

@@ -34,6 +34,7 @@ out vec4 vColor;
 uniform vec3 uLightDirection;  // the way the light travels
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+out vec3 vSunlight;  // what the sun adds where nothing shades it
 #else
 out vec3 vNormal;
 out vec2 vUv;
@@ -44,7 +45,8 @@ void main() {
 #ifdef LIT_PER_VERTEX
     vec3 n = normalize(iNormal * aNormal);
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vColor = vec4(iColor.rgb * (uAmbient + uLightColor * diffuse), iColor.a);
+    vColor = vec4(iColor.rgb * uAmbient, iColor.a);
+    vSunlight = iColor.rgb * uLightColor * diffuse;
 #else
     vNormal = iNormal * aNormal;
     // Pictures are stored top row first.
@@ -61,7 +63,18 @@ in vec4 vColor;
 uniform vec3 uEye;
 uniform vec3 uFogColor;
 uniform vec2 uFogRange;  // start, end in metres
-#ifndef LIT_PER_VERTEX
+uniform sampler2DShadow uShadow;
+uniform mat4 uShadowMatrix;  // world to the shadow map
+uniform bool uShadowOn;
+// 1 where the sun reaches, 0 in shadow (a fraction on soft edges).
+float Sunlit() {
+    if (!uShadowOn) return 1.0;
+    vec4 s = uShadowMatrix * vec4(vWorld, 1.0);
+    return texture(uShadow, s.xyz);
+}
+#ifdef LIT_PER_VERTEX
+in vec3 vSunlight;
+#else
 in vec3 vNormal;
 in vec2 vUv;
 uniform vec3 uLightDirection;  // the way the light travels
@@ -69,18 +82,30 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
+uniform float uTiling;  // > 0: the picture repeats every uTiling metres of the world
 #endif
 out vec4 outColor;
 void main() {
 #ifdef LIT_PER_VERTEX
     vec4 base = vColor;
-    vec3 lit = base.rgb;
+    // Faces turned from the sun have no sunlight to shade: no lookup.
+    vec3 lit = base.rgb + (vSunlight == vec3(0.0) ? vec3(0.0) : vSunlight * Sunlit());
 #else
     vec4 base = vColor;
-    if (uUseTexture) base *= texture(uTexture, vUv);
     vec3 n = normalize(vNormal);
+    if (uUseTexture && uTiling > 0.0) {
+        // Mapped along the face's main axis: sides take the left half, tops the right.
+        vec3 a = abs(n);
+        bool top = a.y > a.x && a.y > a.z;
+        vec2 uv = (top ? vWorld.xz : a.x > a.z ? vWorld.zy : vWorld.xy) / uTiling;
+        uv.y = -uv.y;  // pictures are stored top row first
+        vec2 cell = vec2((fract(uv.x) + (top ? 1.0 : 0.0)) * 0.5, uv.y);
+        base *= textureGrad(uTexture, cell, dFdx(uv) * vec2(0.5, 1.0), dFdy(uv) * vec2(0.5, 1.0));
+    } else if (uUseTexture) {
+        base *= texture(uTexture, vUv);
+    }
     float diffuse = max(dot(n, -uLightDirection), 0.0);
-    vec3 lit = base.rgb * (uAmbient + uLightColor * diffuse);
+    vec3 lit = base.rgb * (uAmbient + uLightColor * (diffuse > 0.0 ? diffuse * Sunlit() : 0.0));
 #endif
     float fog = clamp((distance(vWorld, uEye) - uFogRange.x) / (uFogRange.y - uFogRange.x), 0.0, 1.0);
     outColor = vec4(mix(lit, uFogColor, fog), base.a);
@@ -134,6 +159,19 @@ void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float ne
     }
 }
 
+// The camera's fog, or the shown place's own for a camera that clears to its sky.
+Vec2 FogRange(const Camera& camera) {
+    float start = camera.fogStart, end = camera.fogEnd;
+    const Scenery* scenery = Scenery::main();
+    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
+        scenery->landscape->fogEnd > 0) {
+        start = scenery->landscape->fogStart;
+        end = scenery->landscape->fogEnd;
+    }
+    start = std::max(start, 0.0f);
+    return Vec2(start, std::max(end, start + kMinFogDepth));
+}
+
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
     in.model = r.transform().localToWorldMatrix();
@@ -147,7 +185,8 @@ PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
 SceneRenderer::SceneRenderer(TextureCache& textures)
     : textures_(textures),
       program_(Source(kVertexShader, false).c_str(), Source(kFragmentShader, false).c_str()),
-      flatProgram_(Source(kVertexShader, true).c_str(), Source(kFragmentShader, true).c_str()) {
+      flatProgram_(Source(kVertexShader, true).c_str(), Source(kFragmentShader, true).c_str()),
+      skinned_(textures) {
     if (!program_.ok() || !flatProgram_.ok()) return;
     loc_ = LocationsOf(program_);
     flatLoc_ = LocationsOf(flatProgram_);
@@ -156,7 +195,9 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
 SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
     return {p.Uniform("uViewProjection"), p.Uniform("uEye"),        p.Uniform("uLightDirection"),
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
-            p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture")};
+            p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture"),
+            p.Uniform("uTiling"),         p.Uniform("uShadow"),     p.Uniform("uShadowMatrix"),
+            p.Uniform("uShadowOn")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -180,6 +221,8 @@ void SceneRenderer::Render(int width, int height) {
     glFrontFace(GL_CW);
     width_ = width;
     height_ = height;
+    skinned_.BeginFrame();
+    RenderShadows();
     for (size_t i = 0; i < cameras_.size(); ++i) {
         const bool depthReadLater =
             std::any_of(cameras_.begin() + static_cast<std::ptrdiff_t>(i) + 1, cameras_.end(),
@@ -257,7 +300,9 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
     const Mat4 viewProjection = projection * view;
     const bool skybox = camera.clearFlags == CameraClearFlags::Skybox;
-    const SkyRenderer::Colors sky = SkyRenderer::ColorsFor(camera);
+    const Scenery* scenery = Scenery::main();
+    const auto& clouds = scenery ? scenery->landscape->sky.clouds : nullptr;
+    const SkyRenderer::Colors sky = SkyRenderer::ColorsFor(camera, clouds ? textures_.Get(*clouds) : 0);
     SetLighting(camera, viewProjection, eye, skybox ? sky.horizon : Rgb(camera.backgroundColor));
 
     CollectItems(camera, viewProjection, eye);
@@ -276,6 +321,8 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
     DrawRuns(opaque_, 0);
+    skinned_.Draw(camera, Frustum(viewProjection), lighting_);
+    program_.Use();
     if (skybox) DrawWorldBackdrop(camera, view, projection, sky);
     if (translucent_.empty()) return;
     glEnable(GL_BLEND);
@@ -288,8 +335,7 @@ void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, co
                                       const SkyRenderer::Colors& sky) {
     const Scenery* scenery = Scenery::main();
     if (scenery && camera.DrawsLayer(scenery->gameObject()->layer)) {
-        const float fogStart = std::max(camera.fogStart, 0.0f);
-        const Vec2 fog(fogStart, std::max(camera.fogEnd, fogStart + kMinFogDepth));
+        const Vec2 fog = FogRange(camera);
         landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
                         fog, {loc_.useTexture, loc_.fogRange});
     }
@@ -304,10 +350,18 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const Vec3 lightColor = (light ? Rgb(light->color, light->intensity) : Vec3(0)) * brightness_;
     // Without a light the scene still shows its shapes under a neutral ambient.
     const Vec3 ambient = (light ? Rgb(light->ambientColor) : Vec3(0.6f)) * brightness_;
-    const float fogStart = std::max(camera.fogStart, 0.0f);
-    const float fogEnd = std::max(camera.fogEnd, fogStart + kMinFogDepth);
+    const Vec2 range = FogRange(camera);
+    const float fogStart = range.x, fogEnd = range.y;
+    lighting_ = {viewProjection,         eye,       direction,    lightColor, ambient, fogColor,
+                 Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0);
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
         program->Use();
+        glUniform1i(loc->shadow, kShadowUnit);
+        glUniform1i(loc->shadowOn, shadowOn_);
+        glUniformMatrix4fv(loc->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowLookup_));
         glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
         glUniform3fv(loc->eye, 1, glm::value_ptr(eye));
         glUniform3fv(loc->lightDirection, 1, glm::value_ptr(direction));
@@ -316,6 +370,53 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
         glUniform3fv(loc->fogColor, 1, glm::value_ptr(fogColor));
         glUniform2f(loc->fogRange, fogStart, fogEnd);
     }
+}
+
+// The sun's shadow map, once a frame, round where the first camera that clears to the sky
+// (the world's view) looks: the level's opaque shapes cast, and on High the characters.
+void SceneRenderer::RenderShadows() {
+    shadowOn_ = false;
+    const Light* light = Light::main();
+    const auto world = std::find_if(cameras_.begin(), cameras_.end(), [](const Camera* c) {
+        return c->clearFlags == CameraClearFlags::Skybox;
+    });
+    if (!light || world == cameras_.end()) return;
+    const Camera& camera = **world;
+    Vec3 ahead = camera.transform().forward();
+    ahead.y = 0;
+    const float along = glm::length(ahead) > 1e-3f ? ShadowMap::kHalfSize * 0.6f : 0;
+    const Vec3 focus = camera.transform().position() + (along > 0 ? glm::normalize(ahead) * along : Vec3(0));
+    if (!shadow_.Begin(focus, light->direction())) return;
+    const Frustum frustum(shadow_.lightViewProjection());
+    casters_.clear();
+    for (MeshRenderer* r : MeshRenderer::AllEnabled()) {
+        if (!r->castShadows || r->material.color.a < 0.999f || !camera.DrawsLayer(r->gameObject()->layer))
+            continue;
+        const auto [centre, radius] = WorldBounds(*r);
+        if (!frustum.Outside(centre, radius)) casters_.push_back(r);
+    }
+    std::sort(casters_.begin(), casters_.end(),
+              [](const MeshRenderer* a, const MeshRenderer* b) { return a->shape < b->shape; });
+    instances_.clear();
+    for (const MeshRenderer* r : casters_) instances_.push_back(MakeInstance(*r));
+    if (!instances_.empty()) {
+        meshes_.UploadInstances(instances_.data(), instances_.size());
+        shadow_.depthProgram().Use();
+        glUniformMatrix4fv(shadow_.depthViewProjection(), 1, GL_FALSE,
+                           glm::value_ptr(shadow_.lightViewProjection()));
+        for (size_t start = 0; start < casters_.size();) {
+            size_t end = start + 1;
+            while (end < casters_.size() && casters_[end]->shape == casters_[start]->shape) ++end;
+            const int detail = FlatFaced(casters_[start]->shape) ? 0 : 1;
+            meshes_.Draw(casters_[start]->shape, detail, start, end - start);
+            start = end;
+        }
+    }
+    if (shadow_.quality() == ShadowQuality::High)
+        skinned_.DrawDepth(camera, frustum, shadow_.lightViewProjection());
+    shadow_.End(width_, height_);
+    shadowOn_ = true;
+    shadowLookup_ = shadow_.Lookup();
 }
 
 void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye) {
@@ -354,18 +455,22 @@ void SceneRenderer::DrawRuns(const std::vector<DrawItem>& items, size_t firstIns
     while (start < items.size()) {
         size_t end = start + 1;
         const DrawItem& head = items[start];
+        const float tiling = head.texture ? head.renderer->material.tiling : 0;
         while (end < items.size() && items[end].renderer->shape == head.renderer->shape &&
-               items[end].detail == head.detail && items[end].texture == head.texture)
+               items[end].detail == head.detail && items[end].texture == head.texture &&
+               (!head.texture || items[end].renderer->material.tiling == tiling))
             ++end;
         if (head.texture == 0 && FlatFaced(head.renderer->shape)) {
             flatProgram_.Use();
         } else {
             program_.Use();
             glUniform1i(loc_.useTexture, head.texture != 0);
+            glUniform1f(loc_.tiling, tiling);
         }
         glBindTexture(GL_TEXTURE_2D, head.texture);
         meshes_.Draw(head.renderer->shape, head.detail, firstInstance + start, end - start);
         start = end;
     }
     program_.Use();
+    glUniform1f(loc_.tiling, 0);  // the landscape maps its picture once
 }

@@ -7,6 +7,8 @@
 #include "host/desktop/GlProgram.h"
 #include "host/desktop/LandscapeRenderer.h"
 #include "host/desktop/PrimitiveMeshes.h"
+#include "host/desktop/ShadowMap.h"
+#include "host/desktop/SkinnedRenderer.h"
 #include "host/desktop/SkyRenderer.h"
 
 class Camera;
@@ -24,10 +26,20 @@ class TextureCache;
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
-    bool ok() const { return program_.ok() && flatProgram_.ok() && sky_.ok(); }
-    const std::string& error() const {
-        return !program_.ok() ? program_.error() : !flatProgram_.ok() ? flatProgram_.error() : sky_.error();
+    bool ok() const {
+        return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok() && shadow_.ok();
     }
+    const std::string& error() const {
+        return !program_.ok()       ? program_.error()
+               : !flatProgram_.ok() ? flatProgram_.error()
+               : !skinned_.ok()     ? skinned_.error()
+               : !shadow_.ok()      ? shadow_.error()
+                                    : sky_.error();
+    }
+    // The sun's shadows: off, low (the level's shapes, hard edges) or high (characters too,
+    // soft edges); takes effect from the next frame.
+    void SetShadowQuality(ShadowQuality quality) { shadow_.SetQuality(quality); }
+    ShadowQuality shadowQuality() const { return shadow_.quality(); }
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
@@ -50,13 +62,14 @@ private:
     void CollectItems(const Camera& camera, const Mat4& viewProjection, Vec3 eye);
     void DrawRuns(const std::vector<DrawItem>& items, size_t firstInstance);
     void SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor);
+    void RenderShadows();
     // The landscape and the sky of a camera that clears to the sky, after its opaque world.
     void DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
                            const SkyRenderer::Colors& sky);
 
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
-            texture;
+            texture, tiling, shadow, shadowMatrix, shadowOn;
     };
     static Locations LocationsOf(const GlProgram& program);
 
@@ -66,6 +79,13 @@ private:
     PrimitiveMeshes meshes_;
     SkyRenderer sky_;
     LandscapeRenderer landscape_;
+    SkinnedRenderer skinned_;
+    ShadowMap shadow_;
+    static constexpr GLint kShadowUnit = 2;  // texture unit of the shadow map
+    bool shadowOn_ = false;                  // this frame drew a shadow map
+    Mat4 shadowLookup_{1};
+    std::vector<MeshRenderer*> casters_;
+    SkinnedRenderer::Lighting lighting_{};  // the current camera's, for the skinned characters
     Locations loc_{};
     Locations flatLoc_{};
     // Reused every frame so drawing does not allocate once they have grown.

@@ -28,6 +28,9 @@ uniform vec3 uHorizon;
 uniform vec3 uSun;
 uniform vec3 uSunDirection;
 uniform float uSunCos;
+uniform sampler2D uClouds;
+uniform float uCloudCover;  // 0: no clouds (the picture is not read)
+uniform vec3 uCloudColor;
 out vec4 outColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w);
@@ -43,6 +46,13 @@ void main() {
     sky += uSun * (0.22 * s48 + 0.08 * s6);
     float edge = fwidth(toSun) + 1e-5;
     sky = mix(sky, uSun, smoothstep(uSunCos - edge, uSunCos + edge, toSun));
+    if (uCloudCover > 0.0 && dir.y > 0.01) {
+        // A layer high over the place: far clouds crowd toward the horizon and fade into it.
+        vec2 uv = dir.xz / (dir.y + 0.08) * 0.18;
+        float thick = texture(uClouds, uv).a * uCloudCover * smoothstep(0.01, 0.2, dir.y);
+        vec3 lit = mix(uHorizon, uCloudColor, 0.55 + 0.45 * up) + uSun * 0.15 * s6;
+        sky = mix(sky, lit, thick);
+    }
     outColor = vec4(sky, 1.0);
 }
 )";
@@ -58,15 +68,20 @@ SkyRenderer::SkyRenderer() : program_(kVertexShader, kFragmentShader) {
             program_.Uniform("uHorizon"),
             program_.Uniform("uSun"),
             program_.Uniform("uSunDirection"),
-            program_.Uniform("uSunCos")};
+            program_.Uniform("uSunCos"),
+            program_.Uniform("uClouds"),
+            program_.Uniform("uCloudCover"),
+            program_.Uniform("uCloudColor")};
 }
 
 SkyRenderer::~SkyRenderer() { glDeleteVertexArrays(1, &emptyVao_); }
 
-SkyRenderer::Colors SkyRenderer::ColorsFor(const Camera& camera) {
+SkyRenderer::Colors SkyRenderer::ColorsFor(const Camera& camera, GLuint cloudTexture) {
     if (const Scenery* scenery = Scenery::main()) {
         const Landscape::Sky& sky = scenery->landscape->sky;
-        return {Rgb(sky.zenith), Rgb(sky.horizon), Rgb(sky.sun), sky.sunSize};
+        return {Rgb(sky.zenith),    Rgb(sky.horizon), Rgb(sky.sun),
+                sky.sunSize,        cloudTexture,     cloudTexture ? sky.cloudCover : 0,
+                Rgb(sky.cloudColor)};
     }
     // Without a place the background is the horizon, and the zenith a deeper blue of it.
     const Vec3 horizon = Rgb(camera.backgroundColor);
@@ -83,6 +98,11 @@ void SkyRenderer::Draw(const Colors& colors, const Mat4& view, const Mat4& proje
     glUniform3fv(loc_.sun, 1, glm::value_ptr(colors.sun));
     glUniform3fv(loc_.sunDirection, 1, glm::value_ptr(sunDirection));
     glUniform1f(loc_.sunCos, std::cos(glm::radians(colors.sunSize)));
+    glUniform1f(loc_.cloudCover, colors.cloudCover);
+    glUniform3fv(loc_.cloudColor, 1, glm::value_ptr(colors.cloudColor));
+    glUniform1i(loc_.clouds, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, colors.clouds);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glBindVertexArray(emptyVao_);

@@ -17,7 +17,10 @@ public:
         Vec3 zenith;
         Vec3 horizon;
         Vec3 sun;
-        float sunSize;  // the disc's radius, degrees
+        float sunSize;      // the disc's radius, degrees
+        GLuint clouds = 0;  // a repeating picture; 0: a clear sky
+        float cloudCover = 0;
+        Vec3 cloudColor{1};
     };
 
     SkyRenderer();
@@ -28,7 +31,8 @@ public:
     const std::string& error() const { return program_.error(); }
 
     // The place's sky when a scenery is shown, else one made from the camera's background.
-    static Colors ColorsFor(const Camera& camera);
+    // `cloudTexture` is the place's cloud picture as a texture (0 for none).
+    static Colors ColorsFor(const Camera& camera, GLuint cloudTexture);
     // `view` and `projection` of the camera; `sunDirection` points towards the sun.
     void Draw(const Colors& colors, const Mat4& view, const Mat4& projection, Vec3 sunDirection);
 
@@ -36,6 +40,7 @@ private:
     GlProgram program_;
     GLuint emptyVao_ = 0;  // the triangle comes from the vertex index alone
     struct Locations {
-        GLint inverseViewProjection, zenith, horizon, sun, sunDirection, sunCos;
+        GLint inverseViewProjection, zenith, horizon, sun, sunDirection, sunCos, clouds, cloudCover,
+            cloudColor;
     } loc_{};
 };

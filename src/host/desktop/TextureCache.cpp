@@ -42,10 +42,11 @@ GLuint TextureCache::Load(const std::string& relativePath, int& width, int& heig
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    // Every shape maps its picture once (0..1), and widgets stretch theirs: repeating would
-    // only bleed the opposite edge into the border.
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Shapes map their picture once (0..1) and widgets stretch theirs: repeating would only
+    // bleed the opposite edge into the border. Surfaces (a material's tiling) repeat.
+    const GLint wrap = relativePath.rfind(kTiledFolder, 0) == 0 ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     stbi_image_free(pixels);
     return texture;
 }

@@ -11,6 +11,9 @@ struct Picture;
 // for the run. A picture that cannot be read is reported once and draws as plain colour.
 class TextureCache {
 public:
+    // Pictures of this folder repeat (surfaces a material tiles over the world).
+    static constexpr const char* kTiledFolder = "pictures/surfaces/";
+
     explicit TextureCache(std::filesystem::path contentRoot);
     ~TextureCache();
     TextureCache(const TextureCache&) = delete;

@@ -71,6 +71,11 @@ bool ParseOnOff(const std::string& flag, const std::string& text) {
     throw Bad(flag, text, "expected on or off");
 }
 
+std::string ParseShadows(const std::string& flag, const std::string& text) {
+    if (text == "off" || text == "low" || text == "high") return text;
+    throw Bad(flag, text, "expected off, low or high");
+}
+
 std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -103,7 +108,7 @@ std::filesystem::path ParsePath(const std::string& flag, const std::string& text
 // Raw texts as CLI11 collects them; converted by hand so every message names flag and value.
 struct RawOptions {
     std::string frames, seconds, dataDir, seed, script, content, checkContent;
-    std::string width, height, vsync, screenshot, at;
+    std::string width, height, vsync, shadows, screenshot, at;
     std::string missions, tries, skill, late, report;
 };
 
@@ -118,6 +123,7 @@ struct Declared {
     CLI::Option* width;
     CLI::Option* height;
     CLI::Option* vsync;
+    CLI::Option* shadows;
     CLI::Option* screenshot;
     CLI::Option* at;
     CLI::Option* missions;
@@ -163,6 +169,10 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
     d.height = app.add_option("--height", raw.height, "Desktop: window height in pixels")->type_name("H");
     d.vsync =
         app.add_option("--vsync", raw.vsync, "Desktop: wait for the display's refresh")->type_name("on|off");
+    d.shadows = app.add_option("--shadows", raw.shadows,
+                               "Desktop: the sun's shadows: none, the level's shapes with hard edges, or "
+                               "characters too with soft edges (the default)")
+                    ->type_name("off|low|high");
     d.screenshot =
         app.add_option("--screenshot", raw.screenshot, "Desktop: save a screenshot to FILE.png and exit")
             ->type_name("FILE.png");
@@ -230,6 +240,7 @@ void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
     if (d.width->count()) o.width = ParsePixels("--width", raw.width);
     if (d.height->count()) o.height = ParsePixels("--height", raw.height);
     if (d.vsync->count()) o.vsync = ParseOnOff("--vsync", raw.vsync);
+    if (d.shadows->count()) o.shadows = ParseShadows("--shadows", raw.shadows);
     if (d.screenshot->count()) o.screenshot = ParsePng("--screenshot", raw.screenshot);
     if (d.at->count()) o.at = ParseSeconds("--at", raw.at);
     ConvertAutoplay(d, raw, o);

@@ -5,9 +5,10 @@
 #include "platform/anim/PoseTrack.h"
 #include "platform/engine/Fields.h"
 
-// How a clip behaves at its end: Loop starts again, Once stops playing.
-enum class WrapMode { Loop, Once };
-SNIPER_ENUM_NAMES(WrapMode, "Loop", "Once")
+// How a clip behaves at its end: Loop starts again, Once stops playing, ClampForever
+// holds its last key until another clip takes over (a body lying where it fell).
+enum class WrapMode { Loop, Once, ClampForever };
+SNIPER_ENUM_NAMES(WrapMode, "Loop", "Once", "ClampForever")
 
 // One authored clip: a name and a length, and the poses it swings the model's parts
 // through (none: the clip carries time only, for whoever reads it).

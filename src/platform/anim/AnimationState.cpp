@@ -34,6 +34,8 @@ void AnimationState::Advance(float dt) {
     time += dt * speed;
     if (wrapMode == WrapMode::Loop) {
         time = Math::Repeat(time, length);
+    } else if (wrapMode == WrapMode::ClampForever) {
+        time = Math::Clamp(time, 0.0f, length);
     } else if (time >= length || time < 0) {
         Stop();  // a clip played once ends at its last frame
         return;

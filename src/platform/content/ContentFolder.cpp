@@ -4,6 +4,7 @@
 #include <system_error>
 #include <unordered_set>
 
+#include "platform/anim/SkinnedModel.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/content/ContentReport.h"
 #include "platform/content/FieldLoader.h"
@@ -70,6 +71,7 @@ bool ContentFolder::Open(const fs::path& dir, std::string& error) {
     assets_.clear();
     templateFailures_.clear();
     pictures_.clear();
+    models_.clear();
     clips_.clear();
     return true;
 }
@@ -386,6 +388,31 @@ std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std:
     return it->second.value;
 }
 
+std::shared_ptr<SkinnedModel> ContentFolder::ModelFor(const std::string& given, std::string& error) {
+    std::string name;
+    if (!MediaName(given, "models", name)) {
+        error = "model name " + ContentReport::Quote(given) +
+                " is not a plain name (\"models/name\" or \"name\")";
+        return nullptr;
+    }
+    auto [it, fresh] = models_.try_emplace(name);
+    if (fresh) {
+        auto model = std::make_shared<SkinnedModel>();
+        model->name = name;
+        model->path = "models/" + name + ".glb";
+        fs::path file;
+        std::string why;
+        if (const Lookup how = Locate(model->path, file); how != Lookup::File)
+            it->second.error = NotFound("model", name, model->path, how);
+        else if (!SkinnedModel::Load(file, *model, why))
+            it->second.error = Label(model->path) + ": " + why;
+        else
+            it->second.value = std::move(model);
+    }
+    error = it->second.error;
+    return it->second.value;
+}
+
 // --- Validation ---
 
 std::vector<std::string> ContentFolder::FileNames(const char* folder, const char* extension,
@@ -446,6 +473,8 @@ std::vector<std::string> ContentFolder::CheckAll() {
             if (!PictureFor(name, error)) lines.push_back(error);
         for (const auto& name : FileNames("sounds", ".wav", lines))
             if (!ClipFor(name, error)) lines.push_back(error);
+        for (const auto& name : FileNames("models", ".glb", lines))
+            if (!ModelFor(name, error)) lines.push_back(error);
         Append(out, seen, lines);
     }
     assets_.swap(gameAssets);

@@ -13,6 +13,7 @@
 
 struct Picture;
 struct AudioClip;
+struct SkinnedModel;
 class ContentReport;
 class JsonFile;
 
@@ -74,6 +75,9 @@ public:
     // By name with or without the folder prefix ("pictures/splash" or "splash").
     std::shared_ptr<Picture> PictureFor(const std::string& name, std::string& error);
     std::shared_ptr<AudioClip> ClipFor(const std::string& name, std::string& error);
+    // A model (models/<name>.glb), read and checked once: "models/characters/walker" or
+    // "characters/walker".
+    std::shared_ptr<SkinnedModel> ModelFor(const std::string& name, std::string& error);
 
 private:
     enum class Lookup { File, Missing, NotAFile, Outside };
@@ -102,4 +106,5 @@ private:
     std::unordered_map<std::string, std::vector<std::string>> templateFailures_;
     std::unordered_map<std::string, Cached<Picture>> pictures_;
     std::unordered_map<std::string, Cached<AudioClip>> clips_;
+    std::unordered_map<std::string, Cached<SkinnedModel>> models_;
 };

@@ -295,6 +295,18 @@ void FieldLoader::Value(const char* name, std::shared_ptr<AudioClip>& v) {
     v = std::move(clip);
 }
 
+void FieldLoader::Value(const char* name, std::shared_ptr<SkinnedModel>& v) {
+    const json* n = Take(name);
+    if (!n) return;
+    FieldScope scope(*this, name);
+    if (n->is_null()) return v.reset();
+    if (!n->is_string()) return Fail("expected a model name, found " + Describe(*n));
+    std::string error;
+    auto model = folder_.ModelFor(n->get<std::string>(), error);
+    if (!model) return Fail(error);
+    v = std::move(model);
+}
+
 void FieldLoader::Value(const char* name, SceneName& v) {
     const json* n = Take(name);
     if (!n) return;

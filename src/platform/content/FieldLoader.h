@@ -41,6 +41,7 @@ public:
     void Value(const char* name, Color& v) override;
     void Value(const char* name, std::shared_ptr<Picture>& v) override;
     void Value(const char* name, std::shared_ptr<AudioClip>& v) override;
+    void Value(const char* name, std::shared_ptr<SkinnedModel>& v) override;
     void Value(const char* name, SceneName& v) override;
     void EnumValue(const char* name, int32_t& v, EnumNameList names) override;
     void ObjectRef(const char* name, Ref<GameObject>& v) override;

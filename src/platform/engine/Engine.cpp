@@ -28,6 +28,7 @@ public:
     void Value(const char*, Quat&) override {}
     void Value(const char*, Color&) override {}
     void Value(const char*, std::shared_ptr<Picture>&) override {}
+    void Value(const char*, std::shared_ptr<SkinnedModel>&) override {}
     void Value(const char*, std::shared_ptr<AudioClip>&) override {}
     void Value(const char*, SceneName&) override {}
     void EnumValue(const char*, int32_t&, EnumNameList) override {}

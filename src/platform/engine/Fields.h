@@ -19,6 +19,7 @@ class Component;
 class FieldVisitor;
 struct Picture;
 struct AudioClip;
+struct SkinnedModel;
 
 // Names of an enum's values, index = value. Specialise with SNIPER_ENUM_NAMES.
 template <class E>
@@ -122,6 +123,7 @@ public:
     virtual void Value(const char* name, Color& v) = 0;
     virtual void Value(const char* name, std::shared_ptr<Picture>& v) = 0;
     virtual void Value(const char* name, std::shared_ptr<AudioClip>& v) = 0;
+    virtual void Value(const char* name, std::shared_ptr<SkinnedModel>& v) = 0;
     virtual void Value(const char* name, SceneName& v) = 0;
     virtual void EnumValue(const char* name, int32_t& v, EnumNameList names) = 0;
     // An object in the same file, or a template (spawnable object tree).
@@ -222,7 +224,8 @@ void FieldVisitor::Field(const char* name, T& value) {
                   std::is_same_v<T, std::string> || std::is_same_v<T, Vec2> || std::is_same_v<T, Vec3> ||
                   std::is_same_v<T, Quat> || std::is_same_v<T, Color> ||
                   std::is_same_v<T, std::shared_ptr<Picture>> ||
-                  std::is_same_v<T, std::shared_ptr<AudioClip>> || std::is_same_v<T, SceneName>) {
+                  std::is_same_v<T, std::shared_ptr<AudioClip>> ||
+                  std::is_same_v<T, std::shared_ptr<SkinnedModel>> || std::is_same_v<T, SceneName>) {
         Value(name, value);
     } else if constexpr (std::is_enum_v<T>) {
         int32_t raw = static_cast<int32_t>(value);

@@ -13,6 +13,9 @@ void Landscape::Sky::Fields(FieldVisitor& v) {
     v.Field("horizon", horizon);
     v.Field("sun", sun);
     v.Field("sunSize", sunSize);
+    v.Field("clouds", clouds);
+    v.Field("cloudCover", cloudCover);
+    v.Field("cloudColor", cloudColor);
 }
 
 void Landscape::Ridge::Fields(FieldVisitor& v) {
@@ -44,6 +47,8 @@ void Landscape::Prop::Fields(FieldVisitor& v) {
 
 void Landscape::Fields(FieldVisitor& v) {
     v.Field("sky", sky);
+    v.Field("fogStart", fogStart);
+    v.Field("fogEnd", fogEnd);
     v.Field("ridges", ridges);
     v.Field("terrain", terrain);
     v.Field("props", props);

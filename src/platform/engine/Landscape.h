@@ -14,6 +14,11 @@ struct Landscape {
         Color horizon{0.72f, 0.8f, 0.86f, 1};  // also the haze the world fades into
         Color sun{1, 0.95f, 0.8f, 1};
         float sunSize = 2.5f;  // the disc's radius, degrees
+        // Clouds: a repeating picture (alpha: how thick) drawn on a plane high over the
+        // place, `cloudCover` 0 (none) .. 1 (as painted); `cloudColor` their lit colour.
+        std::shared_ptr<Picture> clouds;
+        float cloudCover = 0;
+        Color cloudColor{1, 1, 1, 1};
 
         void Fields(FieldVisitor& v);
     };
@@ -56,6 +61,10 @@ struct Landscape {
     };
 
     Sky sky;
+    // The place's own fog for a camera that clears to its sky (metres; an end of 0 keeps the
+    // camera's): sea fog on the coast comes in nearer than the valley's haze.
+    float fogStart = 0;
+    float fogEnd = 0;
     std::vector<Ridge> ridges;
     Terrain terrain;
     std::vector<Prop> props;

@@ -40,15 +40,49 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
     hitPoints -= damage;
     Animation* model = gameObject()->GetComponentInChildren<Animation>();
     if (!wasAlive || hitPoints > 0) {
-        if (wasAlive && model && model->State(kHitClip)) model->CrossFade(kHitClip, 0.05f);
+        if (wasAlive && model) Flinch(*model, info);
         return false;
     }
-    // The body goes down limp: no clip keeps walking it on the ground, and the shadow
-    // under its feet would stand on edge as it tips.
-    if (model) model->Stop();
+    // The body topples away from the shot: no clip keeps walking it on the ground, and a
+    // model with death clips throws its limbs by the one for the shot's direction. The
+    // shadow under its feet would stand on edge as it tips.
+    if (model) {
+        model->Stop();
+        PlayDeath(*model, Away(info));
+    }
     if (Transform* shadow = transform().Find(kShadowChild)) shadow->gameObject()->SetActive(false);
     Die(brain, info);
     return true;
+}
+
+// The flinch plays once over whatever the character is doing (its owner may have set every
+// clip to loop), from the head on a head shot when the model has one.
+void CharacterDamage::Flinch(Animation& model, const DamageInfo& info) {
+    const char* name = info.headShot && model.State(kHeadHitClip) ? kHeadHitClip : kHitClip;
+    AnimationState* flinch = model.State(name);
+    if (!flinch) return;
+    flinch->wrapMode = WrapMode::Once;
+    flinch->time = 0;
+    model.CrossFade(name, 0.05f);
+}
+
+Vec3 CharacterDamage::Away(const DamageInfo& info) const {
+    const Vec3 from = info.attacker ? info.attacker->transform().position()
+                                    : transform().position() + transform().forward();
+    return transform().position() - from;
+}
+
+// Picks the death clip for the way the shot pushes the body: backwards when it came from
+// in front, and so on; it holds its last pose while the body lies.
+void CharacterDamage::PlayDeath(Animation& model, Vec3 away) {
+    const Vec3 local = glm::inverse(model.transform().rotation()) * away;
+    const char* name = std::abs(local.z) >= std::abs(local.x)
+                           ? (local.z < 0 ? kDeathClips[0] : kDeathClips[1])
+                           : (local.x < 0 ? kDeathClips[2] : kDeathClips[3]);
+    AnimationState* death = model.State(name);
+    if (!death) return;
+    death->wrapMode = WrapMode::ClampForever;
+    model.Play(name);
 }
 
 // Tips the body about its feet, slowly at first, until it lies on the ground.
@@ -96,11 +130,7 @@ void CharacterDamage::Die(NpcBrain* brain, const DamageInfo& info) {
     for (const ClickBinding& handler : onDeath) handler.Invoke(*gameObject());
     deathEvent.Notify(*this);
     if (registry) registry->npcDied.Notify(*this);
-    if (fallTime > 0) {
-        const Vec3 from = info.attacker ? info.attacker->transform().position()
-                                        : transform().position() + transform().forward();
-        StartRoutine("Fall", Fall(transform().position() - from));
-    }
+    if (fallTime > 0) StartRoutine("Fall", Fall(Away(info)));
 
     if (bodyRemoveDelay < 0) return;
     if (brain && brain->RecyclesOnDeath())

@@ -6,6 +6,7 @@
 #include "platform/fps/DamageInfo.h"
 #include "platform/ui/ClickBinding.h"
 
+class Animation;
 class NpcBrain;
 
 // Hit points of a non-player character. Hits turn the character against its attacker
@@ -15,12 +16,16 @@ class NpcBrain;
 // away from the attacker, and is removed `bodyRemoveDelay` seconds later (hidden instead
 // of destroyed when the brain recycles its object). A hit that does not kill plays the
 // model's "hit" clip when it has one (a flinch over whatever it is doing); death stops
-// every clip, so the body falls limp, and hides its ground shadow (child "Shadow").
+// every clip, so the body falls limp, and hides its ground shadow (child "Shadow"); a model
+// with death clips plays the one for the shot's direction as it topples.
 class CharacterDamage : public Component {
 public:
     static constexpr float kMeleeBackstabFactor = 32;  // a melee hit from behind
     static constexpr float kTurnBelowHealth = 0.65f;   // of the initial hit points
     static constexpr const char* kHitClip = "hit";
+    static constexpr const char* kHeadHitClip = "hit_head";
+    // Falling away from a shot from the front, from behind, from the right, from the left.
+    static constexpr const char* kDeathClips[] = {"death_back", "death_front", "death_left", "death_right"};
     static constexpr const char* kShadowChild = "Shadow";  // hidden at death
 
     float hitPoints = 100;
@@ -42,6 +47,9 @@ public:
 private:
     void TurnAgainst(NpcBrain& brain, GameObject& attacker);
     void Die(NpcBrain* brain, const DamageInfo& info);
+    void Flinch(Animation& model, const DamageInfo& info);
+    void PlayDeath(Animation& model, Vec3 away);
+    Vec3 Away(const DamageInfo& info) const;
     Routine Fall(Vec3 away);
 
     float initialHitPoints_ = 100;
