@@ -40,7 +40,7 @@ for t in "${targets[@]}"; do
   bin=$PWD/build-fuzz/scripts/fuzz/fuzz_$t
   start=$(date +%s)
   # Each worker runs its share; they trade new inputs through the shared corpus folder.
-  (cd "$logs" && "$bin" -jobs="$workers" -workers="$workers" -runs=$((runs / workers)) -timeout=1 \
+  (cd "$logs" && "$bin" -jobs="$workers" -workers="$workers" -runs=$(((runs + workers - 1) / workers)) -timeout=1 \
     -rss_limit_mb=2048 -max_len=65536 -artifact_prefix="$OLDPWD"/build-fuzz/crashes/"$t"- -print_final_stats=1 \
     "$OLDPWD/$work" "$OLDPWD"/tests/fuzz/corpus/"$t" >"$OLDPWD"/build-fuzz/"$t".log 2>&1) || {
     tail -40 "$logs"/fuzz-*.log; echo "fuzz: $t FAILED"; exit 1; }

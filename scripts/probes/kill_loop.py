@@ -130,13 +130,12 @@ class Loop:
             other = subprocess.Popen(self.command(folder, autoplay), env=self.env(folder),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         killed, by_step = self.wait_or_kill(run, at_step)
-        if other is not None:
-            self.settle_second(run, other, killed)
-            # A second copy that got the folder (the first died before it looked) was ended
-            # by us at any moment: its last save may be the one in flight.
-            by_step = by_step and other.returncode == REFUSED
+        # A second copy that got the folder (the first died or ended before it looked) may
+        # have been ended by us at any moment: its last save may be the one in flight.
+        exact = other is None or self.settle_second(run, other, killed)
+        by_step = by_step and exact
         if not killed:
-            self.ended(run, folder, autoplay)
+            self.ended(run, folder, autoplay, exact)
             return
         self.counts["kills"] += 1
         self.counts["at a file step" if by_step else "at a random moment"] += 1
@@ -160,6 +159,7 @@ class Loop:
             return True, False
 
     def settle_second(self, run, other, killed):
+        """Waits for the second copy; True when it was refused (so it saved nothing)."""
         try:
             other.wait(timeout=30)
         except subprocess.TimeoutExpired:
@@ -167,19 +167,20 @@ class Loop:
             other.wait()
         err = other.stderr.read().decode(errors="replace")
         other.stderr.close()
-        codes = (run.returncode, other.returncode)
-        if REFUSED in codes:
+        if other.returncode == REFUSED or run.returncode == REFUSED:
             self.counts["second copies refused"] += 1
-        elif not killed:
-            raise Failure(f"two copies ran on one folder (exits {codes}): {err[-1000:]}")
+        elif not killed and run.returncode == 0:
+            raise Failure(f"two copies ran on one folder (exits {run.returncode}, {other.returncode}): "
+                          f"{err[-1000:]}")
+        return other.returncode == REFUSED
 
-    def ended(self, run, folder, autoplay):
+    def ended(self, run, folder, autoplay, exact):
         err = run.stderr.read().decode(errors="replace")
         run.stderr.close()
         if run.returncode not in (0, REFUSED):
             raise Failure(f"{'autoplay' if autoplay else 'the menu walk'} exited {run.returncode}: {err[-2000:]}")
         self.counts["ended by itself"] += 1
-        self.check(folder, exact=True)
+        self.check(folder, exact=exact)
         if autoplay and run.returncode == 0:
             self.counts["campaigns finished"] += 1
             self.campaign = self.fresh("campaign")
@@ -236,16 +237,23 @@ def main():
     loop = Loop(args, root)
     try:
         while loop.counts["kills"] < args.kills:
+            before = loop.counts["kills"]
             loop.run_once()
+            if loop.counts["kills"] != before and loop.counts["kills"] % 100 == 0:
+                print(summary(loop, start, "so far, no failure"), flush=True)
     except Failure as e:
         print(f"kill loop: FAILED after kill {loop.counts['kills']}: {e}")
         return 1
     finally:
         shutil.rmtree(root, ignore_errors=True)
-    steps = ", ".join(f"{k} {v}" for k, v in loop.steps.items())
-    print("kill loop: " + ", ".join(f"{k} {v}" for k, v in loop.counts.items()) +
-          f"; file steps: {steps}; {time.time() - start:.0f} s; no failure")
+    print(summary(loop, start, "no failure"))
     return 0
+
+
+def summary(loop, start, verdict):
+    steps = ", ".join(f"{k} {v}" for k, v in loop.steps.items())
+    return ("kill loop: " + ", ".join(f"{k} {v}" for k, v in loop.counts.items()) +
+            f"; file steps: {steps}; {time.time() - start:.0f} s; {verdict}")
 
 
 if __name__ == "__main__":

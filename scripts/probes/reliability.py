@@ -88,6 +88,9 @@ def kills_row():
     for name in lanes_of("kills"):
         text = read(name)
         failed += "FAILED" in text or "no failure" not in text
+        # The last count a lane printed (it prints one every hundred kills as it goes).
+        lines = [line for line in text.splitlines() if line.startswith("kill loop:")]
+        text = lines[-1] if lines else text
         total += number(r"kill loop: kills (\d+)", text)
         for key in ("at a file step", "during autoplay", "second copies refused", "saves checked"):
             figures[key] = figures.get(key, 0) + number(key + r" (\d+)", text)
@@ -104,7 +107,7 @@ def kills_row():
 def fuzz_rows():
     text = read("fuzz") or ""
     rows = []
-    for t in ("prefs", "savemapdata", "saveweaponsdata", "content", "script"):
+    for t in ("prefs", "savemapdata", "saveweaponsdata", "content", "script", "model"):
         m = re.search(rf"fuzz: {t}: (\d+) runs in (\d+) s with (\d+) workers, corpus (\d+) inputs minimised to (\d+)",
                       text)
         failed = f"fuzz: {t} FAILED" in text or f"fuzz: {t} merge FAILED" in text
