@@ -32,6 +32,8 @@ constexpr int kTurnCornerFrames = 1;
 // An agent on a straight run that nobody pushed is put back onto the surface every this
 // many frames: heading for a corner in view it does not leave the mesh in between.
 constexpr int kSettleFrames = 2;
+// The neighbour grid starts with room for this many agents and grows with the crowd.
+constexpr int kFirstGridAgents = 64;
 
 // How carefully agents steer, by how many move at once: a few agents get the full
 // treatment; in a large crowd each looks at its neighbours with fewer velocity samples
@@ -87,9 +89,9 @@ NavCrowd::~NavCrowd() {
 bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     query_ = query;
     maxAgents = std::clamp(maxAgents, 1, static_cast<int>(UINT16_MAX));
-    grid_ = dtAllocProximityGrid();
+    cellSize_ = maxRadius * 3;
     avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (!grid_ || !grid_->init(maxAgents * 4, maxRadius * 3) || !avoidance_ ||
+    if (!SizeGrid(std::min(maxAgents, kFirstGridAgents)) || !avoidance_ ||
         !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments))
         return false;
     agents_ = std::make_unique<Agent[]>(maxAgents);
@@ -215,6 +217,16 @@ void NavCrowd::StrikeLeavers() {
     leavers_.clear();
 }
 
+bool NavCrowd::SizeGrid(int agents) {
+    // Each agent's box covers up to four cells. Clearing costs as much as the grid's room,
+    // so it grows with the crowd rather than being made for the most agents at once; what
+    // a query finds does not depend on the room.
+    dtFreeProximityGrid(grid_);
+    grid_ = dtAllocProximityGrid();
+    gridAgents_ = agents;
+    return grid_ && grid_->init(agents * 4, cellSize_);
+}
+
 float NavCrowd::FillGrid(bool loneSearch) {
     float fastest = 0;
     bool needed = loneSearch;
@@ -224,8 +236,9 @@ float NavCrowd::FillGrid(bool loneSearch) {
         fastest = std::max(fastest, a.params.maxSpeed);
         needed = needed || !a.lone;
     }
-    grid_->clear();
     if (!needed) return fastest;
+    if (active_ > gridAgents_ && !SizeGrid(std::max(active_, gridAgents_ * 2))) SizeGrid(gridAgents_);
+    grid_->clear();
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;

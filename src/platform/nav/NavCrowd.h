@@ -87,6 +87,8 @@ private:
     // Fills the neighbour grid when someone searches this frame (the lone agents do on
     // `loneSearch`); the fastest agent's speed.
     float FillGrid(bool loneSearch);
+    // A fresh neighbour grid with room for `agents`; false when out of memory.
+    bool SizeGrid(int agents);
     void RefreshCorners(Agent& a, int period);
     void CheckPath(Agent& a);
     void Steer(Agent& a);
@@ -99,6 +101,8 @@ private:
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
     dtProximityGrid* grid_ = nullptr;
+    float cellSize_ = 1;
+    int gridAgents_ = 0;  // the grid's room
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;
