@@ -98,6 +98,7 @@ btCollisionWorld& PhysicsWorld::bullet() {
 
 void PhysicsWorld::FlushAabbs() {
     for (Collider* c : staleAabbs_) {
+        c->PlaceBullet();
         bullet_->world.updateSingleAabb(c->collisionObject());
         c->aabbStale = false;
     }

@@ -100,7 +100,7 @@ private:
     RayGrid grid_;                      // rays; Bullet's broadphase serves sweeps and overlaps
     std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
     std::vector<Collider*> pending_;    // joined or reshaped, not built yet
-    // Moved; Bullet's broadphase (sweeps, overlaps) gets their boxes before its next use,
+    // Moved; Bullet (sweeps, overlaps) gets their placements and boxes before its next use,
     // so frames with rays alone do not pay for it.
     std::vector<Collider*> staleAabbs_;
     std::unordered_set<PairKey, PairHash> ignoredPairs_;
