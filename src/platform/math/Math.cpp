@@ -248,7 +248,10 @@ Vec3 Math::Rotate(Quat q, Vec3 v) { return q * v; }
 // ---- Transforms ----
 
 Mat4 Math::TRS(Vec3 position, Quat rotation, Vec3 scale) {
-    return glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
+    // The rotation's columns scaled, then the position: what translate x rotate x scale
+    // gives, without the 4 x 4 products (every moved object's matrix is made here).
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return Mat4(Vec4(r[0] * scale.x, 0), Vec4(r[1] * scale.y, 0), Vec4(r[2] * scale.z, 0), Vec4(position, 1));
 }
 
 Vec3 Math::TransformPoint(const Mat4& localToWorld, Vec3 point) {
