@@ -83,8 +83,8 @@ void AI::CanSeeTarget() {
     }
     RaycastHit nearest;
     const Collider* body = isPlayer && HasPlayerCapsule() ? FPSWalker->capsule.Get() : nullptr;
-    const bool struck = Physics::SightLine(*myTransform, target->transform(), body, eye, targetDirection, nearest,
-                                           targetDistance, searchMask);
+    const bool struck = Physics::SightLine(*myTransform, target->transform(), body, eye, targetDirection,
+                                           nearest, targetDistance, searchMask);
     sightBlocked = false;
 
     const bool sprinting = FPSWalker && FPSWalker->sprintActive;

@@ -246,7 +246,8 @@ TEST_F(AppTest, RecordedCleanContentIsCheckedAgainOnceItChanges) {
     for (const Case& c : cases) {
         fs::remove_all(content);
         Write(content / "settings.json", R"({"bootScene": "Boot"})");
-        Write(content / "scenes/Boot.json", R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})");
+        Write(content / "scenes/Boot.json",
+              R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})");
         {
             App app;
             ASSERT_EQ(app.Open(options), 0) << c.name;

@@ -36,7 +36,8 @@ bool Physics::SightLine(const Transform& viewer, const Transform& target, const 
         entry = RaycastHit{origin + dir * t, normal, t, const_cast<Collider*>(body)};
         maxDistance = t;
     }
-    if (world.AnyHit(origin, dir, maxDistance, {layerMask, false, nullptr, &viewer, &target}, hit)) return true;
+    if (world.AnyHit(origin, dir, maxDistance, {layerMask, false, nullptr, &viewer, &target}, hit))
+        return true;
     if (meetsBody) hit = entry;
     return meetsBody;
 }

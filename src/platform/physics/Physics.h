@@ -45,7 +45,8 @@ public:
     // met), else false. Colliders of the viewer's and the target's trees are never in the
     // way; the line ends where it enters `body`, or at maxDistance.
     static bool SightLine(const Transform& viewer, const Transform& target, const Collider* body, Vec3 origin,
-                          Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask = LayerMask::kAll);
+                          Vec3 direction, RaycastHit& hit, float maxDistance,
+                          uint32_t layerMask = LayerMask::kAll);
 
     // Every collider the ray crosses, one hit each (where the ray enters it), ordered
     // nearest first; equal distances keep the order the colliders were enabled in. This

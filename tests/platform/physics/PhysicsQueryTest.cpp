@@ -352,8 +352,8 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
             while (target->parent()) target = target->parent();
             if (far.collider->transform().IsChildOf(*skip)) continue;
             auto inTheWay = [&](const RaycastHit& h) {
-                return !h.collider->transform().IsChildOf(*skip) && !h.collider->transform().IsChildOf(*target) &&
-                       h.distance < far.distance;
+                return !h.collider->transform().IsChildOf(*skip) &&
+                       !h.collider->transform().IsChildOf(*target) && h.distance < far.distance;
             };
             const bool close = std::any_of(all.begin(), all.end(), [&](const RaycastHit& h) {
                 return std::abs(h.distance - far.distance) < 1e-3f && h.collider != far.collider;
@@ -363,9 +363,11 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
             ASSERT_TRUE(Physics::SightLine(*skip, *target, far.collider, o, d, seen, len)) << "ray " << i;
             const bool blocked = std::any_of(all.begin(), all.end(), inTheWay);
             EXPECT_EQ(seen.collider != far.collider, blocked) << "ray " << i;
-            if (blocked) EXPECT_TRUE(std::any_of(all.begin(), all.end(), [&](const RaycastHit& h) {
-                return inTheWay(h) && h.collider == seen.collider;
-            })) << "ray " << i;
+            if (blocked)
+                EXPECT_TRUE(std::any_of(
+                    all.begin(), all.end(),
+                    [&](const RaycastHit& h) { return inTheWay(h) && h.collider == seen.collider; }))
+                    << "ray " << i;
         }
     };
     Physics::SyncTransforms();
