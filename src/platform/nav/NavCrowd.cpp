@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
-#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <cmath>
@@ -32,8 +31,6 @@ constexpr int kTurnCornerFrames = 1;
 // An agent on a straight run that nobody pushed is put back onto the surface every this
 // many frames: heading for a corner in view it does not leave the mesh in between.
 constexpr int kSettleFrames = 2;
-// The neighbour grid starts with room for this many agents and grows with the crowd.
-constexpr int kFirstGridAgents = 64;
 
 // How carefully agents steer, by how many move at once: a few agents get the full
 // treatment; in a large crowd each looks at its neighbours with fewer velocity samples
@@ -81,17 +78,14 @@ float Distance2D(const float* a, const float* b) {
 
 NavCrowd::NavCrowd() = default;
 
-NavCrowd::~NavCrowd() {
-    dtFreeProximityGrid(grid_);
-    dtFreeObstacleAvoidanceQuery(avoidance_);
-}
+NavCrowd::~NavCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
 bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     query_ = query;
     maxAgents = std::clamp(maxAgents, 1, static_cast<int>(UINT16_MAX));
-    cellSize_ = maxRadius * 3;
+    grid_ = std::make_unique<NeighbourGrid>(maxRadius * 3);
     avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (!SizeGrid(std::min(maxAgents, kFirstGridAgents)) || !avoidance_ ||
+    if (!avoidance_ ||
         !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments))
         return false;
     agents_ = std::make_unique<Agent[]>(maxAgents);
@@ -217,16 +211,6 @@ void NavCrowd::StrikeLeavers() {
     leavers_.clear();
 }
 
-bool NavCrowd::SizeGrid(int agents) {
-    // Each agent's box covers up to four cells. Clearing costs as much as the grid's room,
-    // so it grows with the crowd rather than being made for the most agents at once; what
-    // a query finds does not depend on the room.
-    dtFreeProximityGrid(grid_);
-    grid_ = dtAllocProximityGrid();
-    gridAgents_ = agents;
-    return grid_ && grid_->init(agents * 4, cellSize_);
-}
-
 float NavCrowd::FillGrid(bool loneSearch) {
     float fastest = 0;
     bool needed = loneSearch;
@@ -237,14 +221,14 @@ float NavCrowd::FillGrid(bool loneSearch) {
         needed = needed || !a.lone;
     }
     if (!needed) return fastest;
-    if (active_ > gridAgents_ && !SizeGrid(std::max(active_, gridAgents_ * 2))) SizeGrid(gridAgents_);
-    grid_->clear();
+    grid_->Begin(end_, active_ * 4);  // a box covers up to four cells
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;
         const float r = a.params.radius;
-        grid_->addItem(static_cast<uint16_t>(i), a.pos[0] - r, a.pos[2] - r, a.pos[0] + r, a.pos[2] + r);
+        grid_->Add(static_cast<uint16_t>(i), a.pos[0] - r, a.pos[2] - r, a.pos[0] + r, a.pos[2] + r);
     }
+    grid_->End();
     return fastest;
 }
 
@@ -273,8 +257,8 @@ void NavCrowd::CheckPath(Agent& a) {
 bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin) {
     uint16_t found[32];
     const float reach = range + margin;
-    const int count = grid_->queryItems(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach,
-                                        a.pos[2] + reach, found, static_cast<int>(std::size(found)));
+    const int count = grid_->Query(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach, a.pos[2] + reach,
+                                   found, static_cast<int>(std::size(found)));
     float distances[kMaxNeighbours];
     a.neighbourCount = 0;
     bool near = false;

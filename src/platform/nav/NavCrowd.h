@@ -7,9 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/nav/NeighbourGrid.h"
+
 class dtNavMeshQuery;
 class dtObstacleAvoidanceQuery;
-class dtProximityGrid;
 struct dtObstacleAvoidanceParams;
 
 // The agents moving over one navigation mesh, stepped together once a frame: each follows
@@ -87,8 +88,6 @@ private:
     // Fills the neighbour grid when someone searches this frame (the lone agents do on
     // `loneSearch`); the fastest agent's speed.
     float FillGrid(bool loneSearch);
-    // A fresh neighbour grid with room for `agents`; false when out of memory.
-    bool SizeGrid(int agents);
     void RefreshCorners(Agent& a, int period);
     void CheckPath(Agent& a);
     void Steer(Agent& a);
@@ -100,9 +99,7 @@ private:
 
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
-    dtProximityGrid* grid_ = nullptr;
-    float cellSize_ = 1;
-    int gridAgents_ = 0;  // the grid's room
+    std::unique_ptr<NeighbourGrid> grid_;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;
