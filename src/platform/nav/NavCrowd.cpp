@@ -85,9 +85,7 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     maxAgents = std::clamp(maxAgents, 1, static_cast<int>(UINT16_MAX));
     grid_ = std::make_unique<NeighbourGrid>(maxRadius * 3);
     avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (!avoidance_ ||
-        !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments))
-        return false;
+    if (!avoidance_ || !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments)) return false;
     agents_ = std::make_unique<Agent[]>(maxAgents);
     for (int i = 0; i < maxAgents; ++i)
         if (!agents_[i].corridor.init(kMaxPath)) return false;
