@@ -219,7 +219,7 @@ float NavCrowd::FillGrid(bool loneSearch) {
         needed = needed || !a.lone;
     }
     if (!needed) return fastest;
-    grid_->Begin(end_, active_ * 4);  // a box covers up to four cells
+    grid_->Begin(end_, active_ * 2);  // a box covers one to four cells
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;

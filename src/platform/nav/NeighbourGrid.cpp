@@ -3,9 +3,10 @@
 #include <algorithm>
 
 void NeighbourGrid::Begin(int agents, int boxes) {
-    // Twice as many buckets as boxes, a power of two: short chains, a cheap mask.
+    // A bucket per box or more, a power of two: short chains, a cheap mask, and a fill
+    // and prefix sum that stay small.
     uint32_t buckets = 16;
-    while (buckets < static_cast<uint32_t>(boxes) * 2) buckets *= 2;
+    while (buckets < static_cast<uint32_t>(boxes)) buckets *= 2;
     mask_ = buckets - 1;
     starts_.assign(buckets + 1, 0);
     added_.clear();
