@@ -26,7 +26,7 @@ static void BM_CrowdWanderers(benchmark::State& state) {
     for (auto _ : state) w.Step();
     Report(state, w);
 }
-BENCHMARK(BM_CrowdWanderers)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CrowdWanderers)->Arg(10)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One frame of N characters with the game's AI hunting the player (Enemy and EnemyZombie).
 static void BM_CrowdHunters(benchmark::State& state) {

@@ -93,6 +93,13 @@ CrowdWorkload::CrowdWorkload(int characters, Kind kind, uint32_t seed) : kind_(k
 
 CrowdWorkload::~CrowdWorkload() = default;
 
+int CrowdWorkload::Near(float metres) const {
+    int near = 0;
+    for (const Ref<GameObject>& body : bodies_)
+        if (body.Get()) near += glm::length(body->transform().position() * Vec3(1, 0, 1)) <= metres;
+    return near;
+}
+
 void CrowdWorkload::BuildLevel() {
     Block({0, -0.5f, 0}, {kGroundSize, 1, kGroundSize});
     const float first = -kBlockSpacing * (kBlocksPerSide - 1) / 2;

@@ -49,6 +49,8 @@ public:
     // Heap growth while the characters were made and set up, per character (bytes).
     double heapPerCharacter() const { return heapPerCharacter_; }
     int characters() const { return static_cast<int>(bodies_.size()); }
+    // Characters standing within `metres` of the player (how tightly the hunters crowd him).
+    int Near(float metres) const;
     Kind kind() const { return kind_; }
 
 private:

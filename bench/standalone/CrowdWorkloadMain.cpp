@@ -74,6 +74,7 @@ int main(int argc, char** argv) {
                     static_cast<unsigned long long>(c.hostilesFound),
                     static_cast<unsigned long long>(c.pathRequests));
     std::printf("metres walked %.1f\n", c.metresWalked);
+    std::printf("within 2 m of the player %d, within 5 m %d\n", w.Near(2), w.Near(5));
     std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n",
                 Percentile(ms, 0.5), Percentile(ms, 0.99), untimed);
     std::printf("heap per character %.0f bytes\n", w.heapPerCharacter());

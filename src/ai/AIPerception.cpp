@@ -83,8 +83,9 @@ void AI::CanSeeTarget() {
         return;
     }
     RaycastHit nearest;
-    const bool struck =
-        Physics::RaycastSkipping(*myTransform, eye, targetDirection, nearest, targetDistance, searchMask);
+    const Collider* body = isPlayer && HasPlayerCapsule() ? FPSWalker->capsule.Get() : nullptr;
+    const bool struck = Physics::SightLine(*myTransform, target->transform(), body, eye, targetDirection,
+                                           nearest, targetDistance, searchMask);
     sightBlocked = false;
 
     const bool sprinting = FPSWalker && FPSWalker->sprintActive;

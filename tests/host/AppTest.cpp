@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 
 #include "ai/AITrace.h"
 #include "host/headless/App.h"
 #include "host/headless/ExitCodes.h"
+#include "platform/content/ValidationRecord.h"
 #include "platform/engine/Engine.h"
 #include "platform/prefs/Preferences.h"
 #include "support/LogCapture.h"
@@ -235,4 +237,57 @@ TEST_F(AppTest, DataFolderIsFreeAgainWhenTheGameEnds) {
     EXPECT_EQ(RunSniper(Args() + " --frames 5").exitCode, 0);
     EXPECT_EQ(RunCountingGame(3), 0);
     EXPECT_NE(Read(data / "prefs.json").find("\"Runs\": 2"), std::string::npos) << Read(data / "prefs.json");
+}
+
+// A clean start records the folder; every later start whose folder differs in any byte
+// checks it again and refuses it when broken.
+TEST_F(AppTest, RecordedCleanContentIsCheckedAgainOnceItChanges) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> change;
+    };
+    const Case cases[] = {
+        {"a broken scene added",
+         [](const fs::path& c) {
+             Write(c / "scenes/Broken.json",
+                   R"({"objects": [{"name": "Crate", "components": [{"type": "NoSuchComponent"}]}]})");
+         }},
+        {"a letter changed in place",
+         [](const fs::path& c) {
+             std::string text = Read(c / "scenes/Boot.json");
+             text.replace(text.find("\"Text\""), 6, "\"Txet\"");
+             Write(c / "scenes/Boot.json", text);
+         }},
+    };
+    const fs::path record = data / ValidationRecord::kFileName;
+    for (const Case& c : cases) {
+        fs::remove_all(content);
+        Write(content / "settings.json", R"({"bootScene": "Boot"})");
+        Write(content / "scenes/Boot.json",
+              R"({"objects": [{"name": "Title", "components": [{"type": "Text"}]}]})");
+        {
+            App app;
+            ASSERT_EQ(app.Open(options), 0) << c.name;
+        }
+        ASSERT_TRUE(fs::exists(record)) << c.name;
+        c.change(content);
+        testing::internal::CaptureStderr();
+        int rc = 0;
+        {
+            App app;
+            rc = app.Open(options);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(rc, kExitContentError) << c.name;
+        EXPECT_NE(err.find("has errors"), std::string::npos) << c.name << "\n" << err;
+    }
+}
+
+TEST_F(AppTest, ContentWithALinkIsCheckedAtEveryStart) {
+    fs::create_directory_symlink(content / "scenes", content / "more");
+    {
+        App app;
+        ASSERT_EQ(app.Open(options), 0);
+    }
+    EXPECT_FALSE(fs::exists(data / ValidationRecord::kFileName)) << "a link's target may change unseen";
 }

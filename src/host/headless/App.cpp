@@ -9,6 +9,7 @@
 #include "host/headless/FrameStats.h"
 #include "host/headless/HeadlessRunner.h"
 #include "host/headless/ScriptRunner.h"
+#include "platform/content/ValidationRecord.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
 #include "platform/engine/Random.h"
@@ -66,10 +67,11 @@ int App::CheckContentDirExists(const LaunchOptions& options, const std::filesyst
 }
 
 std::vector<std::string> App::Validate(ContentFolder& content, const std::filesystem::path& dir,
-                                       nlohmann::json& settings) {
+                                       nlohmann::json& settings, bool checkAll) {
     std::string error;
     if (!content.Open(dir, error)) return {error};
-    std::vector<std::string> errors = content.CheckAll();
+    std::vector<std::string> errors;
+    if (checkAll) errors = content.CheckAll();
     std::vector<std::string> settingsErrors = SettingsFile::Read(content, settings);
     errors.insert(errors.end(), settingsErrors.begin(), settingsErrors.end());
     return errors;
@@ -82,7 +84,7 @@ int App::CheckContent(const LaunchOptions& options) {
     nlohmann::json settings;
     std::vector<std::string> errors;
     try {
-        errors = Validate(content, dir, settings);
+        errors = Validate(content, dir, settings, true);
     } catch (const nlohmann::json::exception& e) {
         return EscapedJsonError("the content folder " + dir.string(), e);
     }
@@ -119,7 +121,11 @@ int App::Open(const LaunchOptions& options) {
     if (int rc = CheckContentDirExists(options, dir)) return rc;
     reading_ = "the content folder " + dir.string();
     nlohmann::json settings;
-    std::vector<std::string> errors = Validate(content_, dir, settings);
+    // A folder this build has already found clean, byte for byte, is not checked again.
+    const ValidationRecord record(DataDir(options) / ValidationRecord::kFileName);
+    const std::string contentKey = ValidationRecord::KeyOf(dir);
+    const bool vouched = record.Vouches(contentKey);
+    std::vector<std::string> errors = Validate(content_, dir, settings, !vouched);
     if (!errors.empty()) {
         for (const std::string& e : errors) PrintError(e);
         PrintError("sniper: the content in " + std::filesystem::absolute(dir).lexically_normal().string() +
@@ -134,6 +140,7 @@ int App::Open(const LaunchOptions& options) {
     Random::Seed(seed_);
     Services::SetMode(Services::Mode::Headless);
     if (int rc = OpenPreferences(options)) return rc;
+    if (!vouched) record.Keep(contentKey);  // not kept: the next start checks again
     // From here on scenes, settings and the saved texts in prefs.json are read as play goes.
     reading_ = "the content in " + dir.string() + " or the saves in " + store_->DataDir().string();
     engine_->SetContent(&content_);
@@ -143,8 +150,12 @@ int App::Open(const LaunchOptions& options) {
     return kExitOk;
 }
 
+std::filesystem::path App::DataDir(const LaunchOptions& options) {
+    return options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
+}
+
 int App::OpenPreferences(const LaunchOptions& options) {
-    const std::filesystem::path dir = options.dataDir ? *options.dataDir : PreferenceStore::DefaultDataDir();
+    const std::filesystem::path dir = DataDir(options);
     // Two copies saving into one folder would each write their own progress over the other's.
     const DataFolderLock::Result lock = dataLock_.Acquire(dir);
     if (lock.kind == DataFolderLock::Result::Busy) {

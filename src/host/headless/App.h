@@ -59,9 +59,10 @@ public:
     static std::filesystem::path ContentDir(const LaunchOptions& options);
 
 private:
-    // Opens `dir` and returns every error of its files and of settings.json.
+    // Opens `dir` and returns every error of settings.json and, with `checkAll`, of every file.
     static std::vector<std::string> Validate(ContentFolder& content, const std::filesystem::path& dir,
-                                             nlohmann::json& settings);
+                                             nlohmann::json& settings, bool checkAll);
+    static std::filesystem::path DataDir(const LaunchOptions& options);
     static int CheckContentDirExists(const LaunchOptions& options, const std::filesystem::path& dir);
     // Locks the data folder, then opens the store; kExitDataFolderBusy when another copy holds it.
     int OpenPreferences(const LaunchOptions& options);

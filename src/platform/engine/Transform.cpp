@@ -63,6 +63,8 @@ Quat Transform::rotation() const {
 Vec3 Transform::eulerAngles() const { return Math::EulerAngles(rotation()); }
 
 Vec3 Transform::lossyScale() const {
+    if (!parent_)
+        return glm::abs(localScale_);  // the world matrix's column lengths, without the square roots
     const Mat4& m = localToWorldMatrix();
     return Vec3(glm::length(Vec3(m[0])), glm::length(Vec3(m[1])), glm::length(Vec3(m[2])));
 }

@@ -167,7 +167,20 @@ Vec3 Math::ClampMagnitude(Vec3 v, float maxLength) {
 // (yaw +Z toward +X, pitch +Z toward -Y), so no sign flips are needed here.
 
 Quat Math::Euler(float x, float y, float z) {
-    return AngleAxis(y, Vec3(0, 1, 0)) * AngleAxis(x, Vec3(1, 0, 0)) * AngleAxis(z, Vec3(0, 0, 1));
+    // A zero angle's turn is the identity, so it is left out: most turns made per frame
+    // (a limb's swing, a heading) are about one or two axes, and each turn costs trig.
+    Quat q;
+    bool turned = false;
+    const auto then = [&](float degrees, Vec3 axis) {
+        if (degrees == 0) return;
+        const Quat r = AngleAxis(degrees, axis);
+        q = turned ? q * r : r;
+        turned = true;
+    };
+    then(y, Vec3(0, 1, 0));
+    then(x, Vec3(1, 0, 0));
+    then(z, Vec3(0, 0, 1));
+    return q;
 }
 
 Quat Math::Euler(Vec3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
@@ -248,7 +261,10 @@ Vec3 Math::Rotate(Quat q, Vec3 v) { return q * v; }
 // ---- Transforms ----
 
 Mat4 Math::TRS(Vec3 position, Quat rotation, Vec3 scale) {
-    return glm::scale(glm::translate(Mat4(1.0f), position) * glm::mat4_cast(rotation), scale);
+    // The rotation's columns scaled, then the position: what translate x rotate x scale
+    // gives, without the 4 x 4 products (every moved object's matrix is made here).
+    const glm::mat3 r = glm::mat3_cast(rotation);
+    return Mat4(Vec4(r[0] * scale.x, 0), Vec4(r[1] * scale.y, 0), Vec4(r[2] * scale.z, 0), Vec4(position, 1));
 }
 
 Vec3 Math::TransformPoint(const Mat4& localToWorld, Vec3 point) {

@@ -3,7 +3,6 @@
 #include <DetourCommon.h>
 #include <DetourNavMeshQuery.h>
 #include <DetourObstacleAvoidance.h>
-#include <DetourProximityGrid.h>
 
 #include <algorithm>
 #include <cmath>
@@ -79,19 +78,14 @@ float Distance2D(const float* a, const float* b) {
 
 NavCrowd::NavCrowd() = default;
 
-NavCrowd::~NavCrowd() {
-    dtFreeProximityGrid(grid_);
-    dtFreeObstacleAvoidanceQuery(avoidance_);
-}
+NavCrowd::~NavCrowd() { dtFreeObstacleAvoidanceQuery(avoidance_); }
 
 bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     query_ = query;
     maxAgents = std::clamp(maxAgents, 1, static_cast<int>(UINT16_MAX));
-    grid_ = dtAllocProximityGrid();
+    grid_ = std::make_unique<NeighbourGrid>(maxRadius * 3);
     avoidance_ = dtAllocObstacleAvoidanceQuery();
-    if (!grid_ || !grid_->init(maxAgents * 4, maxRadius * 3) || !avoidance_ ||
-        !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments))
-        return false;
+    if (!avoidance_ || !avoidance_->init(kMaxNeighbours, kMaxBoundarySegments)) return false;
     agents_ = std::make_unique<Agent[]>(maxAgents);
     for (int i = 0; i < maxAgents; ++i)
         if (!agents_[i].corridor.init(kMaxPath)) return false;
@@ -224,14 +218,15 @@ float NavCrowd::FillGrid(bool loneSearch) {
         fastest = std::max(fastest, a.params.maxSpeed);
         needed = needed || !a.lone;
     }
-    grid_->clear();
     if (!needed) return fastest;
+    grid_->Begin(end_, active_ * 2);  // a box covers one to four cells
     for (int i = 0; i < end_; ++i) {
         const Agent& a = agents_[i];
         if (!a.active) continue;
         const float r = a.params.radius;
-        grid_->addItem(static_cast<uint16_t>(i), a.pos[0] - r, a.pos[2] - r, a.pos[0] + r, a.pos[2] + r);
+        grid_->Add(static_cast<uint16_t>(i), a.pos[0] - r, a.pos[2] - r, a.pos[0] + r, a.pos[2] + r);
     }
+    grid_->End();
     return fastest;
 }
 
@@ -260,8 +255,8 @@ void NavCrowd::CheckPath(Agent& a) {
 bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin) {
     uint16_t found[32];
     const float reach = range + margin;
-    const int count = grid_->queryItems(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach,
-                                        a.pos[2] + reach, found, static_cast<int>(std::size(found)));
+    const int count = grid_->Query(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach, a.pos[2] + reach,
+                                   found, static_cast<int>(std::size(found)));
     float distances[kMaxNeighbours];
     a.neighbourCount = 0;
     bool near = false;

@@ -7,9 +7,10 @@
 #include <memory>
 #include <vector>
 
+#include "platform/nav/NeighbourGrid.h"
+
 class dtNavMeshQuery;
 class dtObstacleAvoidanceQuery;
-class dtProximityGrid;
 struct dtObstacleAvoidanceParams;
 
 // The agents moving over one navigation mesh, stepped together once a frame: each follows
@@ -100,7 +101,7 @@ private:
 
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
-    dtProximityGrid* grid_ = nullptr;
+    std::unique_ptr<NeighbourGrid> grid_;
     dtObstacleAvoidanceQuery* avoidance_ = nullptr;
     std::unique_ptr<Agent[]> agents_;  // not movable: the corridors own their paths
     std::vector<int> free_;

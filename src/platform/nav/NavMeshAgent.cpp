@@ -211,6 +211,16 @@ float NavMeshAgent::remainingDistance() const {
     return sum;
 }
 
+bool NavMeshAgent::Arrived(const NavCrowd::Agent& ag, float within) const {
+    // The path is never shorter than the straight line to its end (widened past rounding):
+    // while that line is longer, the corners need not be summed.
+    const Vec3 end = ag.hasTarget && ag.cornerCount > 0 ? ToVec(ag.corridor.getTarget()) : destination_;
+    const float reach = within * (1 + 1e-4f) + 1e-4f;
+    const Vec3 line = end - ToVec(ag.pos);
+    if (glm::dot(line, line) > reach * reach) return false;
+    return remainingDistance() <= within;
+}
+
 Vec3 NavMeshAgent::nextPosition() const {
     if (!inCrowd()) return transform().position();
     return ToVec(nav_->crowd()->agent(crowdIndex_).pos);
@@ -250,7 +260,7 @@ void NavMeshAgent::PullState(float dt) {
     }
     t.SetPosition(ToVec(ag.pos));
     writtenVersion_ = gameObject()->transformVersion();
-    if (hasPath_ && remainingDistance() <= std::max(stoppingDistance, kArrivalSlack)) {
+    if (hasPath_ && Arrived(ag, std::max(stoppingDistance, kArrivalSlack))) {
         nav_->crowd()->Stop(crowdIndex_);
         hasPath_ = false;
     }

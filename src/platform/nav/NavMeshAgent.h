@@ -68,6 +68,8 @@ public:
     int crowdIndex() const { return crowdIndex_; }
 
 private:
+    // Whether the path left is at most `within` metres (the crowd's agent `ag` is ours).
+    bool Arrived(const NavCrowd::Agent& ag, float within) const;
     // Settings last handed to the crowd, to notice changes.
     struct Applied {
         float speed, acceleration, radius, height;

@@ -47,6 +47,22 @@ std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& s) {
     }
     return nullptr;
 }
+// The box around a world shape, as Bullet's own shapes bound themselves (a capsule more
+// tightly): worked out here, so a moved collider need not be placed in Bullet first.
+Bounds BoundsOf(const WorldShape& s) {
+    switch (s.kind) {
+        case WorldShape::Kind::Box: {
+            const Vec3 e = glm::abs(s.basis[0]) * s.halfExtents.x + glm::abs(s.basis[1]) * s.halfExtents.y +
+                           glm::abs(s.basis[2]) * s.halfExtents.z;
+            return Bounds{s.center - e, s.center + e};
+        }
+        case WorldShape::Kind::Sphere:
+            return Bounds{s.center - Vec3(s.radius), s.center + Vec3(s.radius)};
+        case WorldShape::Kind::Capsule:
+            return Bounds{glm::min(s.a, s.b) - Vec3(s.radius), glm::max(s.a, s.b) + Vec3(s.radius)};
+    }
+    return Bounds{s.center, s.center};
+}
 }  // namespace
 
 Collider::Collider() = default;
@@ -65,9 +81,7 @@ void Collider::SetCenter(Vec3 localCenter) {
 
 Bounds Collider::bounds() const {
     if (!object_ || !btShape_) return Bounds{shape_.center, shape_.center};
-    btVector3 mn, mx;
-    btShape_->getAabb(object_->getWorldTransform(), mn, mx);
-    return Bounds{Vec3(mn.x(), mn.y(), mn.z()), Vec3(mx.x(), mx.y(), mx.z())};
+    return BoundsOf(shape_);
 }
 
 btConvexShape* Collider::bulletShape() const { return btShape_.get(); }
@@ -106,6 +120,7 @@ void Collider::Rebuild() {
         object_->setCollisionShape(btShape_.get());
     }
     Place(next);
+    PlaceBullet();
 }
 
 bool Collider::Follow() {
@@ -121,8 +136,11 @@ bool Collider::KeepsSize(const WorldShape& next) const {
 }
 
 void Collider::Place(WorldShape& next) {
-    next.basis = glm::mat3_cast(next.rotation);
+    if (next.kind == WorldShape::Kind::Box) next.basis = glm::mat3_cast(next.rotation);  // box tests only
     shape_ = next;
-    object_->setWorldTransform(btTransform(ToBt(next.rotation), ToBt(next.center)));
     syncedVersion = gameObject()->transformVersion();
+}
+
+void Collider::PlaceBullet() {
+    object_->setWorldTransform(btTransform(ToBt(shape_.rotation), ToBt(shape_.center)));
 }

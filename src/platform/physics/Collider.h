@@ -69,9 +69,11 @@ public:
     btConvexShape* bulletShape() const;
     // Rebuilds the world shape and the Bullet shape from the current transform.
     void Rebuild();
-    // A moved object: the world shape and Bullet's placement follow it, the Bullet shape
-    // stays. False (nothing done) when the size changed too: Rebuild then.
+    // A moved object: the world shape follows it, the Bullet shape stays, and Bullet's
+    // placement waits for PlaceBullet (the world calls it before Bullet is next used).
+    // False (nothing done) when the size changed too: Rebuild then.
     bool Follow();
+    void PlaceBullet();
     // Index in the world's collider table, or -1 when not in a world.
     int worldIndex = -1;
     // Cells of the world's ray grid holding this collider (x0, z0, x1, z1), and its box's

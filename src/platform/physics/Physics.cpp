@@ -1,7 +1,9 @@
 #include "platform/physics/Physics.h"
 
+#include "platform/engine/GameObject.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/ShapeQueries.h"
 
 bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask,
                       bool hitTriggers, const Collider* castBy) {
@@ -17,6 +19,27 @@ bool Physics::RaycastSkipping(const Transform& skip, Vec3 origin, Vec3 direction
                               float maxDistance, uint32_t layerMask, bool hitTriggers) {
     return PhysicsWorld::Get().Raycast(origin, direction, maxDistance,
                                        {layerMask, hitTriggers, nullptr, &skip}, hit);
+}
+
+bool Physics::SightLine(const Transform& viewer, const Transform& target, const Collider* body, Vec3 origin,
+                        Vec3 direction, RaycastHit& hit, float maxDistance, uint32_t layerMask) {
+    PhysicsWorld& world = PhysicsWorld::Get();
+    world.Prepare();  // the body where it is this frame
+    const Vec3 dir = glm::length(direction) > 1e-12f ? glm::normalize(direction) : Vec3(0, 0, 0);
+    RaycastHit entry;
+    float t;
+    Vec3 normal;
+    const bool meetsBody = body && body->worldIndex >= 0 && !body->isTrigger &&
+                           LayerMask::Contains(layerMask, body->gameObject()->layer) &&
+                           ShapeQueries::Ray(body->worldShape(), origin, dir, maxDistance, t, normal);
+    if (meetsBody) {
+        entry = RaycastHit{origin + dir * t, normal, t, const_cast<Collider*>(body)};
+        maxDistance = t;
+    }
+    if (world.AnyHit(origin, dir, maxDistance, {layerMask, false, nullptr, &viewer, &target}, hit))
+        return true;
+    if (meetsBody) hit = entry;
+    return meetsBody;
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance,

@@ -39,6 +39,15 @@ public:
                                 float maxDistance = INFINITY, uint32_t layerMask = LayerMask::kAll,
                                 bool hitTriggers = false);
 
+    // What decides whether `viewer` sees `target` along the ray: true with `hit` on the
+    // first thing found in the way (not the nearest; level geometry is tried first), else
+    // true with `hit` where the ray enters `body` (a collider of the target, when given and
+    // met), else false. Colliders of the viewer's and the target's trees are never in the
+    // way; the line ends where it enters `body`, or at maxDistance.
+    static bool SightLine(const Transform& viewer, const Transform& target, const Collider* body, Vec3 origin,
+                          Vec3 direction, RaycastHit& hit, float maxDistance,
+                          uint32_t layerMask = LayerMask::kAll);
+
     // Every collider the ray crosses, one hit each (where the ray enters it), ordered
     // nearest first; equal distances keep the order the colliders were enabled in. This
     // is the order callers walk ("the first hit in the returned order decides").

@@ -98,6 +98,7 @@ btCollisionWorld& PhysicsWorld::bullet() {
 
 void PhysicsWorld::FlushAabbs() {
     for (Collider* c : staleAabbs_) {
+        c->PlaceBullet();
         bullet_->world.updateSingleAabb(c->collisionObject());
         c->aabbStale = false;
     }
@@ -187,21 +188,26 @@ bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
         return false;
     if (f.castBy && !ignoredPairs_.empty() && IsIgnored(*f.castBy, c)) return false;
     if (f.skipTree && c.transform().IsChildOf(*f.skipTree)) return false;
+    if (f.lookedAt && c.transform().IsChildOf(*f.lookedAt)) return false;
     return true;
 }
 
 template <class Hit>
-void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit) {
+void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit,
+                           RayGrid::Which which) {
     float reach = maxDistance;
-    grid_.Cast(origin, dir, maxDistance, [&](Collider& c, float limit) {
-        float t;
-        Vec3 n;
-        // The shape first: in a crowd most colliders under a ray are missed or hold its
-        // origin, and the shape test reads only the collider, not its object.
-        if (ShapeQueries::Ray(c.worldShape(), origin, dir, limit, t, n) && Accepts(filter, c))
-            reach = hit(c, t, n);
-        return reach;
-    });
+    grid_.Cast(
+        origin, dir, maxDistance,
+        [&](Collider& c, float limit) {
+            float t;
+            Vec3 n;
+            // The shape first: in a crowd most colliders under a ray are missed or hold its
+            // origin, and the shape test reads only the collider, not its object.
+            if (ShapeQueries::Ray(c.worldShape(), origin, dir, limit, t, n) && Accepts(filter, c))
+                reach = hit(c, t, n);
+            return reach;
+        },
+        which);
 }
 
 bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
@@ -216,6 +222,24 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
         if (!found || Earlier(h, hit)) hit = h, found = true;
         return hit.distance;  // nothing beyond the nearest hit can win
     });
+    return found;
+}
+
+bool PhysicsWorld::AnyHit(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
+                          RaycastHit& hit) {
+    const Vec3 dir = UnitOrZero(direction);
+    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return false;
+    maxDistance = std::min(maxDistance, 100000.0f);
+    Prepare();
+    bool found = false;
+    auto first = [&](Collider& c, float t, Vec3 n) {
+        hit = RaycastHit{origin + dir * t, n, t, &c};
+        found = true;
+        return -1.0f;  // ends the walk
+    };
+    // A few walls stand behind most crowded lines of sight, and they are cheap to test.
+    CastRay(origin, dir, maxDistance, filter, first, RayGrid::Which::Static);
+    if (!found) CastRay(origin, dir, maxDistance, filter, first, RayGrid::Which::Moving);
     return found;
 }
 

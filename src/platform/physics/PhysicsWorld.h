@@ -22,6 +22,7 @@ struct CastFilter {
     bool hitTriggers = false;
     const Collider* castBy = nullptr;
     const Transform* skipTree = nullptr;  // colliders on this object or under it are skipped
+    const Transform* lookedAt = nullptr;  // the same, for what a sight line looks at
 };
 
 // The collision world of one engine: every enabled collider of the live scenes, a Bullet
@@ -60,6 +61,9 @@ public:
     bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter, RaycastHit& hit);
     size_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
                       std::vector<RaycastHit>& out);
+    // Whether the ray meets anything within maxDistance: `hit` is the first collider found,
+    // not the nearest. Level geometry (static colliders) is tried before the rest.
+    bool AnyHit(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter, RaycastHit& hit);
     bool SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance, const CastFilter& filter,
                     RaycastHit& hit);
     void OverlapSphere(Vec3 center, float radius, const CastFilter& filter, std::vector<Collider*>& out);
@@ -89,13 +93,14 @@ private:
     // Calls hit(collider, distance, normal) for each accepted collider the ray enters;
     // hit returns how far along the ray later hits are still wanted.
     template <class Hit>
-    void CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit);
+    void CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastFilter& filter, Hit&& hit,
+                 RayGrid::Which which = RayGrid::Which::All);
 
     std::unique_ptr<BulletParts> bullet_;
     RayGrid grid_;                      // rays; Bullet's broadphase serves sweeps and overlaps
     std::vector<Collider*> colliders_;  // in join order; Collider::worldIndex indexes it
     std::vector<Collider*> pending_;    // joined or reshaped, not built yet
-    // Moved; Bullet's broadphase (sweeps, overlaps) gets their boxes before its next use,
+    // Moved; Bullet (sweeps, overlaps) gets their placements and boxes before its next use,
     // so frames with rays alone do not pay for it.
     std::vector<Collider*> staleAabbs_;
     std::unordered_set<PairKey, PairHash> ignoredPairs_;

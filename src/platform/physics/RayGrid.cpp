@@ -59,7 +59,7 @@ void RayGrid::Insert(Collider& c, const Bounds& box) {
         c.gridSlot = static_cast<int>(freeSlots_.back());
         freeSlots_.pop_back();
     }
-    slots_[c.gridSlot] = Slot{box, &c, 0};
+    slots_[c.gridSlot] = Slot{box, &c, 0, c.isStatic()};
     Place(c);
     ++count_;
 }

@@ -29,8 +29,11 @@ public:
     // far for a nearest-hit cast): boxes the ray enters beyond that are passed over, and
     // the walk ends before a cell the ray enters beyond it. A collider's hit lies in one
     // of its cells, so a collider not met by then can only be hit farther away.
+    // `which` narrows the walk to level geometry (static colliders) or to the rest. A
+    // visit that returns a negative distance ends the walk at once.
+    enum class Which { All, Static, Moving };
     template <class Visit>
-    void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit);
+    void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit, Which which = Which::All);
 
 private:
     // One collider's box; the cells list slot indices, so a box is stored once.
@@ -38,6 +41,7 @@ private:
         Bounds box;
         Collider* collider = nullptr;
         uint32_t rayStamp = 0;  // the last ray that met it
+        bool fixed = false;     // static when it joined
     };
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0 (overflow)
@@ -56,8 +60,9 @@ private:
         }
         return t0 <= t1;
     }
-    Collider* Admit(uint32_t slot, Vec3 o, Vec3 invDir, float maxT) {
+    Collider* Admit(uint32_t slot, Vec3 o, Vec3 invDir, float maxT, Which which) {
         Slot& s = slots_[slot];
+        if (which != Which::All && s.fixed != (which == Which::Static)) return nullptr;
         if (!RayHitsBox(s.box, o, invDir, maxT) || s.rayStamp == stamp_) return nullptr;
         s.rayStamp = stamp_;  // a box over several cells is met once
         return s.collider;
@@ -78,15 +83,22 @@ private:
 };
 
 template <class Visit>
-void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
+void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit, Which which) {
     if (++stamp_ == 0) ++stamp_;
     const Vec3 invDir(dir.x != 0 ? 1 / dir.x : INFINITY, dir.y != 0 ? 1 / dir.y : INFINITY,
                       dir.z != 0 ? 1 / dir.z : INFINITY);
     float limit = maxT;  // hits wanted up to here
+    // False once a visit has ended the walk.
     auto take = [&](uint32_t slot) {
-        if (Collider* c = Admit(slot, o, invDir, limit)) limit = std::min(maxT, Loose(visit(*c, limit)));
+        if (Collider* c = Admit(slot, o, invDir, limit, which)) {
+            const float wanted = visit(*c, limit);
+            if (wanted < 0) return false;
+            limit = std::min(maxT, Loose(wanted));
+        }
+        return true;
     };
-    for (const uint32_t slot : overflow_) take(slot);
+    for (const uint32_t slot : overflow_)
+        if (!take(slot)) return;
     if (width_ == 0) return;
     // Clip the ray to the grid's rectangle, then step cell by cell (2D DDA).
     float t0 = 0, t1 = maxT;
@@ -116,7 +128,8 @@ void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit) {
     const float tDeltaX = dir.x != 0 ? cellSize_ * std::abs(invDir.x) : INFINITY;
     const float tDeltaZ = dir.z != 0 ? cellSize_ * std::abs(invDir.z) : INFINITY;
     for (;;) {
-        for (const uint32_t slot : CellAt(cx, cz)) take(slot);
+        for (const uint32_t slot : CellAt(cx, cz))
+            if (!take(slot)) return;
         if (std::min(tMaxX, tMaxZ) > limit) break;
         if (tMaxX < tMaxZ) {
             if (tMaxX > t1) break;

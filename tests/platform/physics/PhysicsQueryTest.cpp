@@ -307,6 +307,7 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
             all.push_back(Capsule("c", p, 0.4f, Random::Range(1.0f, 4.0f), CapsuleDirection::Y));
         else
             all.push_back(Box("b", p, Vec3(Random::Range(0.5f, 9.0f), 3, Random::Range(0.5f, 9.0f))));
+        all.back()->SetStatic(i % 3 == 2);  // walls: sight lines try them first
         all.back()->transform().SetRotation(Math::Euler(0, Random::Range(0.0f, 90.0f), 0));
         // Some hang under another object, as a head under its body: skipped together.
         if (i % 10 == 9) all.back()->transform().SetParent(&all[i - 1]->transform(), true);
@@ -344,6 +345,29 @@ TEST_F(PhysicsQueryTest, ManyCollidersGiveTheSameHitsAsTestingEachOne) {
             ASSERT_EQ(Physics::RaycastSkipping(*skip, o, d, nearest, len), firstOff != all.end())
                 << "ray " << i;
             if (firstOff != all.end()) EXPECT_EQ(nearest.collider, firstOff->collider) << "ray " << i;
+            // A sight line from `skip` to the farthest collider hit: blocked by anything
+            // off both trees met before the ray enters it, however it walks the grid.
+            const RaycastHit& far = all.back();
+            const Transform* target = &far.collider->transform();
+            while (target->parent()) target = target->parent();
+            if (far.collider->transform().IsChildOf(*skip)) continue;
+            auto inTheWay = [&](const RaycastHit& h) {
+                return !h.collider->transform().IsChildOf(*skip) &&
+                       !h.collider->transform().IsChildOf(*target) && h.distance < far.distance;
+            };
+            const bool close = std::any_of(all.begin(), all.end(), [&](const RaycastHit& h) {
+                return std::abs(h.distance - far.distance) < 1e-3f && h.collider != far.collider;
+            });
+            if (close) continue;  // a tie either way is fine
+            RaycastHit seen;
+            ASSERT_TRUE(Physics::SightLine(*skip, *target, far.collider, o, d, seen, len)) << "ray " << i;
+            const bool blocked = std::any_of(all.begin(), all.end(), inTheWay);
+            EXPECT_EQ(seen.collider != far.collider, blocked) << "ray " << i;
+            if (blocked)
+                EXPECT_TRUE(std::any_of(
+                    all.begin(), all.end(),
+                    [&](const RaycastHit& h) { return inTheWay(h) && h.collider == seen.collider; }))
+                    << "ray " << i;
         }
     };
     Physics::SyncTransforms();
