@@ -90,9 +90,11 @@ void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
 
     std::vector<std::string> keys = entries.keys;
     keys.insert(keys.end(), {"SaveMapData", "SaveWeaponsData", "TotalCash", "TotalGold"});
+    // The probe's own write first, so what is expected back is the store as it saves (the
+    // file may name the probe's key too).
+    store.SetInt("FuzzProbe", 1);
     std::vector<std::pair<int32_t, std::string>> before;
     for (const std::string& key : keys) before.emplace_back(store.GetInt(key), store.GetString(key));
-    store.SetInt("FuzzProbe", 1);
     FUZZ_CHECK(store.Flush());
     PreferenceStore again = PreferenceStore::Open(Folder());
     FUZZ_CHECK(again.GetInt("FuzzProbe") == 1);
