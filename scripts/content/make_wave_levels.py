@@ -24,7 +24,9 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent))
 import make_gameplay_scene as gameplay  # noqa: E402
-import make_mission_groups as missions  # noqa: E402
+import enemy_roles as roles  # noqa: E402
+import level_layout  # noqa: E402
+import mission_levels  # noqa: E402
 
 CONTENT = gameplay.CONTENT
 GROUPS = 5
@@ -118,25 +120,25 @@ def layout_boxes(obj):
         if b["name"] == "Ground" or not any(c["type"] == "BoxCollider" for c in b["components"]):
             continue
         rotation = b.get("rotation", [0, 0, 0])
-        out.append(missions.Box(b["name"], tuple(b["position"]), tuple(b["scale"]), None, yaw=rotation[1],
-                                roll=rotation[2]))
+        out.append(level_layout.Box(b["name"], tuple(b["position"]), tuple(b["scale"]), None, yaw=rotation[1],
+                                    roll=rotation[2]))
     return out
 
 
 def horde_spots(start, boxes, wave):
     """The spots of one wave: a column down each lane, filled row by row from the heads (so
     the last spots are the tails), each on open ground the post's eye sees."""
-    eye = (start[0], start[1] + missions.PLAYER_EYE - missions.PLAYER_MID, start[2])
-    head = missions.ROLES["Walker"]["height"] - 0.12
-    x_range = (missions.GROUND_X[0] + 4, missions.GROUND_X[1] - 4)
-    z_range = (missions.GROUND_Z[0] + 4, missions.GROUND_Z[1] - 4)
+    eye = (start[0], start[1] + level_layout.PLAYER_EYE - level_layout.PLAYER_MID, start[2])
+    head = roles.ROLES["Walker"]["height"] - 0.12
+    x_range = (level_layout.GROUND_X[0] + 4, level_layout.GROUND_X[1] - 4)
+    z_range = (level_layout.GROUND_Z[0] + 4, level_layout.GROUND_Z[1] - 4)
 
     def seen(x, z):
         if not (x_range[0] < x < x_range[1] and z_range[0] < z < z_range[1]):
             return False
         if not all(b.footprint_clear(x, z, 1.6) for b in boxes):
             return False
-        return missions.clear(boxes, eye, (x, head, z)) or missions.clear(boxes, eye, (x, missions.CHEST, z))
+        return level_layout.clear(boxes, eye, (x, head, z)) or level_layout.clear(boxes, eye, (x, roles.CHEST, z))
 
     count = HORDE_WAVES[wave]
     reach = [HORDE_HEADS[wave]] * len(HORDE_LANES)  # where each lane's next zombie stands
@@ -179,7 +181,7 @@ def horde(index):
             name = f"Wave {w + 1} {role} {i + 1}"
             obj["children"].append({
                 "name": name, "active": False, "position": list(spot),
-                "rotation": [0, missions.face(spot, start["position"]), 0],
+                "rotation": [0, mission_levels.face(spot, start["position"]), 0],
                 "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{HORDE_TIER}"}}]})
             enemies.append({"object": f"{path}/{name}"})
         waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
@@ -187,7 +189,7 @@ def horde(index):
     sx, sy, sz = start["position"]
     angles = [math.degrees(math.atan2(p[0] - sx, p[2] - sz)) for p in all_spots]
     mean = sum(math.hypot(p[0] - sx, p[2] - sz) for p in all_spots) / len(all_spots)
-    eye_above = missions.PLAYER_EYE - missions.PLAYER_MID
+    eye_above = level_layout.PLAYER_EYE - level_layout.PLAYER_MID
     start["rotation"] = [round(math.degrees(math.atan2(sy + eye_above, mean)), 1),
                          round((min(angles) + max(angles)) / 2, 1), 0]
     total = sum(HORDE_WAVES)

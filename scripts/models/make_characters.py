@@ -7,8 +7,8 @@ clothing and gear, its clips, and its texture.
 content/models/characters/<role>.glb holds the skeleton (20 joints, feet at the origin,
 1.75 m tall; a taller role scales its model object), three meshes of falling detail
 ("Body", "Body LOD1", "Body LOD2") skinned to it, and the clips the game plays
-(CLIPS below; make_mission_groups.py lists the same names and lengths in the enemy
-templates). content/pictures/characters/<role>.png is the body's texture: a 4 x 4 atlas
+(CLIPS below; scripts/content/enemy_roles.py lists the same names and lengths in the
+enemy templates). content/pictures/characters/<role>.png is the body's texture: a 4 x 4 atlas
 of cloth, skin and gear cells with a little shading baked in. Deterministic.
 """
 import json
