@@ -94,6 +94,7 @@ class Loop:
         self.steps = {s: 0 for s in STEPS}
         self.campaign = self.fresh("campaign")
         self.runs = 0
+        self.last = ""
 
     def fresh(self, name):
         data, record = os.path.join(self.root, name, "data"), os.path.join(self.root, name, "record")
@@ -115,6 +116,12 @@ class Loop:
         return base + ["--script", WALK]
 
     def run_once(self):
+        try:
+            self.try_once()
+        except Failure as e:
+            raise Failure(f"{e} [{self.last}]")
+
+    def try_once(self):
         autoplay = self.rng.random() < 0.5
         folder = self.campaign if autoplay else self.fresh("walk")
         at_step = self.rng.random() < 0.5
@@ -123,6 +130,9 @@ class Loop:
         at = self.rng.randint(1, 12 if not autoplay else 60) if at_step else None
         self.runs += 1
         second = self.args.second_copy_every and self.runs % self.args.second_copy_every == 0
+        self.last = (f"{'autoplay' if autoplay else 'the menu walk'}, "
+                     f"{f'kill at {step} #{at}' if at_step else 'kill at a random moment'}"
+                     f"{', a second copy started at once' if second else ''}")
         run = subprocess.Popen(self.command(folder, autoplay), env=self.env(folder, step, at),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         other = None
