@@ -257,7 +257,8 @@ def combat_hud():
     return {"name": "CombatHud", "components": [
         {"type": "Canvas", "sortOrder": 6},
         {"type": "CombatHud", "player": ref("Player", "PlayerCharacter"), "panel": ref(panel),
-         "crosshair": ref(panel + "/Crosshair"), "ammoText": ref(panel + "/Ammo", "Text"),
+         "crosshair": ref(panel + "/Crosshair"), "dotPicture": "mission/crosshair_dot",
+         "circlePicture": "mission/crosshair_circle", "ammoText": ref(panel + "/Ammo", "Text"),
          "reloadNotice": ref(panel + "/Reloading"), "hitMarker": ref(panel + "/Hit Marker", "Image"),
          "headShotCallout": ref(panel + "/Head Shot"),
          "vignette": [ref(panel + "/" + v["name"], "Image") for v in vignette],

@@ -97,6 +97,28 @@ def crosshair():
     return c
 
 
+def crosshair_dot():
+    """The smallest sight: a dark-edged dot at the aim point."""
+    c = Canvas(32, 32)
+    for ink, grow in (((0, 0, 0, 160), 1), ((255, 255, 255, 235), 0)):
+        c.circle(16, 16, 3 + grow, ink)
+    return c
+
+
+def crosshair_circle():
+    """A dark-edged ring round the aim point with a dot in its middle."""
+    c = Canvas(32, 32)
+    for k in range(0, 360, 3):
+        a = math.radians(k)
+        c.circle(16 + 11 * math.cos(a), 16 + 11 * math.sin(a), 2.5, (0, 0, 0, 160))
+    for k in range(0, 360, 3):
+        a = math.radians(k)
+        c.circle(16 + 11 * math.cos(a), 16 + 11 * math.sin(a), 1.2, (255, 255, 255, 235))
+    c.circle(16, 16, 2.5, (0, 0, 0, 160))
+    c.circle(16, 16, 1.5, (255, 255, 255, 235))
+    return c
+
+
 def hit_marker():
     """Four diagonal strokes round the aim point; tinted when shown (white a hit, red a kill)."""
     c = Canvas(48, 48)
@@ -106,13 +128,14 @@ def hit_marker():
 
 
 def vignette_edge(edge):
-    """Red fading in from one screen edge: the damage flash is built of the four edges."""
+    """White fading in from one screen edge, tinted when shown (red, or blue for colour-blind
+    eyes): the damage flash is built of the four edges."""
     long, deep = 64, 64
     horizontal = edge in ("top", "bottom")
     c = Canvas(long if horizontal else deep, deep if horizontal else long)
     for i in range(deep):
         t = 1 - i / (deep - 1)  # 1 at the edge
-        color = (170, 0, 0, int(255 * t * t))
+        color = (255, 255, 255, int(255 * t * t))
         at = i if edge in ("top", "left") else deep - 1 - i
         if horizontal:
             c.rect(0, at, long, 1, color)
@@ -149,6 +172,8 @@ def main():
         "pause": pause_icon(),
         "headshot": headshot_icon(),
         "crosshair": crosshair(),
+        "crosshair_dot": crosshair_dot(),
+        "crosshair_circle": crosshair_circle(),
         "hit_marker": hit_marker(),
         "damage_arrow": damage_arrow(),
         **{f"vignette_{edge}": vignette_edge(edge) for edge in ("top", "right", "bottom", "left")},

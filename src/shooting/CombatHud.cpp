@@ -30,14 +30,14 @@ void Show(GameObject* object, bool shown) {
 float Fade(float now, float since, float span) {
     return span > 0 ? Math::Clamp01(1 - (now - since) / span) : 0;
 }
-
-void SetAlpha(Image& image, float alpha) { image.color.a = alpha; }
 }  // namespace
 
 void CombatHud::Fields(FieldVisitor& v) {
     v.Field("player", player);
     v.Field("panel", panel);
     v.Field("crosshair", crosshair);
+    v.Field("dotPicture", dotPicture);
+    v.Field("circlePicture", circlePicture);
     v.Field("ammoText", ammoText);
     v.Field("reloadNotice", reloadNotice);
     v.Field("hitMarker", hitMarker);
@@ -54,6 +54,10 @@ void CombatHud::Fields(FieldVisitor& v) {
     v.Field("woundedBelow", woundedBelow);
     v.Field("hitColor", hitColor);
     v.Field("killColor", killColor);
+    v.Field("flashColor", flashColor);
+    v.Field("safeHitColor", safeHitColor);
+    v.Field("safeKillColor", safeKillColor);
+    v.Field("safeFlashColor", safeFlashColor);
     v.Field("healthyColor", healthyColor);
     v.Field("hurtColor", hurtColor);
     v.Field("criticalColor", criticalColor);
@@ -96,11 +100,25 @@ void CombatHud::OnUpdate() {
     const float now = Time::time();
     // Behind the player's back the view's centre is no aim point.
     Show(crosshair.Get(), !player->zoomed && !ScopeHandler::toggleZoom && !ThirdPerson());
+    ShowCrosshair();
     ShowWeapon();
     ShowHealth();
     ShowHitMarker(now);
     Show(headShotCallout.Get(), now - headShotTime_ < calloutTime);
     ShowVignette(now);
+}
+
+void CombatHud::ShowCrosshair() {
+    Image* image = crosshair ? crosshair->GetComponent<Image>() : nullptr;
+    if (!image) return;
+    if (!crossKnown_) {
+        crossPicture_ = image->picture;
+        crossKnown_ = true;
+    }
+    const std::shared_ptr<Picture>& chosen = crosshairStyle == CrosshairStyle::Dot      ? dotPicture
+                                             : crosshairStyle == CrosshairStyle::Circle ? circlePicture
+                                                                                        : crossPicture_;
+    image->picture = chosen ? chosen : crossPicture_;
 }
 
 // The text changes only when a count does, so a steady frame builds no string.
@@ -122,7 +140,8 @@ void CombatHud::ShowHitMarker(float now) {
     if (!hitMarker) return;
     const float alpha = Fade(now, shotHitTime_, markerTime);
     Show(hitMarker->gameObject(), alpha > 0);
-    Color color = shotKilled_ ? killColor : hitColor;
+    Color color =
+        safeColors ? (shotKilled_ ? safeKillColor : safeHitColor) : (shotKilled_ ? killColor : hitColor);
     color.a *= alpha;
     hitMarker->color = color;
 }
@@ -183,8 +202,10 @@ void CombatHud::ShowVignette(float now) {
     if (flash > 0) AttackerWeights(weights);
     for (size_t i = 0; i < vignette.size() && i < 4; ++i) {
         if (!vignette[i]) continue;
-        const float alpha = Math::Clamp01(wounded + flash * flashAlpha * weights[i]);
-        SetAlpha(*vignette[i], alpha);
+        Color color = safeColors ? safeFlashColor : flashColor;
+        color.a = Math::Clamp01(wounded + flash * flashAlpha * weights[i]);
+        const float alpha = color.a;
+        vignette[i]->color = color;
         Show(vignette[i]->gameObject(), alpha > 0.003f);
     }
 }

@@ -1,10 +1,12 @@
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/engine/Component.h"
 #include "platform/fps/ShotInfo.h"
 
 class Image;
+struct Picture;
 class PlayerCharacter;
 class Text;
 
@@ -15,12 +17,21 @@ class Text;
 // points toward the attacker (and follows him as the player turns) with a red flash on the
 // screen edge toward him; below half health a faint red tint stays all round. The panel
 // shows only while the player is in the mission and alive, and not while the bullet camera
-// shows its shot. The marker and health colours are set here, in one place.
+// shows its shot. The marker and health colours are set here, in one place; the player may
+// pick the crosshair's shape and a palette that does without red (white hits, orange kills,
+// blue edges) for eyes that cannot tell red apart.
 class CombatHud : public Component {
 public:
+    enum class CrosshairStyle { Cross, Dot, Circle };
+    // The player's choices, set by the host from its options and read every frame.
+    static inline CrosshairStyle crosshairStyle = CrosshairStyle::Cross;
+    static inline bool safeColors = false;
+
     Ref<PlayerCharacter> player;
-    Ref<GameObject> panel;  // everything below, shown and hidden as a whole
-    Ref<GameObject> crosshair;
+    Ref<GameObject> panel;                // everything below, shown and hidden as a whole
+    Ref<GameObject> crosshair;            // its Image's own picture is the cross
+    std::shared_ptr<Picture> dotPicture;  // the other crosshair styles; none keeps the cross
+    std::shared_ptr<Picture> circlePicture;
     Ref<Text> ammoText;  // "magazine / reserve"
     Ref<GameObject> reloadNotice;
     Ref<Image> hitMarker;
@@ -37,6 +48,10 @@ public:
     float woundedBelow = 0.5f;         // share of hit points under which the lasting tint grows
     Color hitColor{1, 1, 1, 1};        // the hit marker on a wound
     Color killColor{1, 0.2f, 0.15f, 1};
+    Color flashColor{0.67f, 0, 0, 1};  // the edges toward an attacker and the lasting tint
+    Color safeHitColor{1, 1, 1, 1};    // the same without red
+    Color safeKillColor{1, 0.6f, 0.1f, 1};
+    Color safeFlashColor{0.15f, 0.45f, 1, 1};
     Color healthyColor{0.35f, 0.85f, 0.35f, 1};  // the health bar above half
     Color hurtColor{0.95f, 0.75f, 0.2f, 1};      // above a quarter
     Color criticalColor{0.95f, 0.2f, 0.15f, 1};
@@ -53,6 +68,7 @@ private:
     void OnShot(const ShotInfo& shot);
     void OnHit(GameObject* attacker);
     bool Shown() const;
+    void ShowCrosshair();
     void ShowWeapon();
     void ShowHitMarker(float now);
     void ShowHealth();
@@ -72,4 +88,6 @@ private:
     int shownMagazine_ = -1;
     int shownReserve_ = -1;
     int shownHitPoints_ = -1;
+    std::shared_ptr<Picture> crossPicture_;  // the crosshair's picture from the scene
+    bool crossKnown_ = false;
 };

@@ -48,6 +48,9 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.width = 1920;
     v.height = 1080;
     v.vsync = false;
+    v.shadows = 0;
+    v.crosshair = 2;
+    v.safeColors = true;
     v.keys = nlohmann::json::parse(R"({"Zoom": ["Mouse Right", "Left Shift"], "Reload": ["F"]})");
     {
         DesktopOptions options = DesktopOptions::Open(dir_);
@@ -80,12 +83,14 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
     Write(R"({"strings": {
         "lookSensitivity": "fast", "scopedSensitivity": "50", "invertY": "yes", "scopeButton": "hold",
         "musicVolume": "-1", "effectsVolume": "0.5", "windowMode": "maximised", "resolution": "100x100",
-        "vsync": "off", "keys": "[\"Z\"]"}})");
+        "vsync": "off", "shadows": "ultra", "crosshair": "dot", "markerColors": "purple",
+        "keys": "[\"Z\"]"}})");
     DesktopOptions options = DesktopOptions::Open(dir_);
     DesktopOptions::Values expected;
     expected.holdToScope = true;
     expected.effectsVolume = 0.5f;
     expected.vsync = false;
+    expected.crosshair = 1;
     EXPECT_EQ(options.values(), expected);
     const std::string warnings = Joined(options.TakeWarnings());
     EXPECT_EQ(
@@ -97,6 +102,8 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
         "options.json: windowMode: \"maximised\" is not \"fullscreen\" or \"windowed\"; using the default\n"
         "options.json: resolution: \"100x100\" is not WIDTHxHEIGHT with each from 320 to 16384; using the "
         "default\n"
+        "options.json: shadows: \"ultra\" is not one of \"off\", \"low\", \"high\"; using the default\n"
+        "options.json: markerColors: \"purple\" is not \"colorBlind\" or \"standard\"; using the default\n"
         "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "
         "default\n");
 }

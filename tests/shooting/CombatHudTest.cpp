@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/engine/Picture.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/math/Math.h"
 #include "platform/ui/Image.h"
@@ -41,6 +42,11 @@ protected:
         hud->healthFill = Ref<Image>(Child(health, "Fill")->AddComponent<Image>());
         hud->healthText = Ref<Text>(Child(panel, "Health Points")->AddComponent<Text>());
         Frame(engine, 2);
+    }
+    // The player's choices are the process's: the next test starts from the defaults.
+    ~CombatHudTest() override {
+        CombatHud::crosshairStyle = CombatHud::CrosshairStyle::Cross;
+        CombatHud::safeColors = false;
     }
 
     static GameObject* Child(GameObject* parent, const char* name) {
@@ -204,6 +210,54 @@ TEST_F(CombatHudTest, HitPointsShowAsANumberAndABarAndABadlyHurtPlayerSeesRedEdg
     rig.main->ApplyDamage(100, nullptr);
     Frame(engine);
     EXPECT_FALSE(Shown(hud->panel)) << "a dead player sees the defeat window, not the read-outs";
+}
+
+// The player's crosshair shape and marker palette from the options: the chosen picture
+// shows, and without red a kill marker and the edges toward an attacker take the safe colours.
+TEST_F(CombatHudTest, TheChosenCrosshairAndPaletteShow) {
+    auto cross = std::make_shared<Picture>(Picture{"cross"});
+    hud->dotPicture = std::make_shared<Picture>(Picture{"dot"});
+    hud->circlePicture = std::make_shared<Picture>(Picture{"circle"});
+    Image* sight = hud->crosshair->AddComponent<Image>();
+    sight->picture = cross;
+    struct Case {
+        CombatHud::CrosshairStyle style;
+        bool safe;
+        const char* picture;
+        Color kill, flash;
+    };
+    for (const Case& c :
+         {Case{CombatHud::CrosshairStyle::Dot, false, "dot", hud->killColor, hud->flashColor},
+          Case{CombatHud::CrosshairStyle::Circle, true, "circle", hud->safeKillColor, hud->safeFlashColor},
+          Case{CombatHud::CrosshairStyle::Cross, true, "cross", hud->safeKillColor, hud->safeFlashColor},
+          Case{CombatHud::CrosshairStyle::Cross, false, "cross", hud->killColor, hud->flashColor}}) {
+        SCOPED_TRACE(c.picture + std::string(c.safe ? ", safe colours" : ""));
+        CombatHud::crosshairStyle = c.style;
+        CombatHud::safeColors = c.safe;
+        Frame(engine);
+        ASSERT_TRUE(sight->picture);
+        EXPECT_EQ(sight->picture->name, c.picture);
+        Ref<GameObject> enemy(AddEnemy(10, 10, false)->gameObject());
+        rig.rifle->bulletsLeft = 5;
+        Press(engine, "Fire");
+        ASSERT_TRUE(Shown(Ref<GameObject>(hud->hitMarker->gameObject())));
+        EXPECT_NEAR(hud->hitMarker->color.r, c.kill.r, 0.001f);
+        EXPECT_NEAR(hud->hitMarker->color.g, c.kill.g, 0.001f);
+        EXPECT_NEAR(hud->hitMarker->color.b, c.kill.b, 0.001f);
+        rig.main->ApplyDamage(1, nullptr);
+        Frame(engine);
+        Color edge = hud->vignette[Top]->color;
+        edge.a = c.flash.a;
+        EXPECT_EQ(edge, c.flash);
+        Wait(hud->calloutTime);
+        GameObject::Destroy(enemy.Get());
+        Frame(engine);
+    }
+    // No picture for a style keeps the cross.
+    hud->dotPicture = nullptr;
+    CombatHud::crosshairStyle = CombatHud::CrosshairStyle::Dot;
+    Frame(engine);
+    EXPECT_EQ(sight->picture, cross);
 }
 
 }  // namespace

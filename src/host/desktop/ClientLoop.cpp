@@ -23,6 +23,7 @@
 #include "platform/services/Services.h"
 #include "platform/services/Settings.h"
 #include "platform/ui/RectLayout.h"
+#include "shooting/CombatHud.h"
 #include "shooting/ScopeHandler.h"
 
 namespace {
@@ -67,12 +68,6 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
     if (!scene_->ok()) {
         error_ = scene_->error();
         return;
-    }
-    if (options.shadows) {
-        const std::string& s = *options.shadows;
-        scene_->SetShadowQuality(s == "off"   ? ShadowQuality::Off
-                                 : s == "low" ? ShadowQuality::Low
-                                              : ShadowQuality::High);
     }
     imgui_.emplace(window_.handle(), window_.context());
     widgets_.emplace(*textures_, imgui_->fonts());
@@ -223,7 +218,24 @@ void ClientLoop::ApplyOptions() {
     input_->SetBindings(bindings_);
     gamepad_.SetDeadZone(o.padDeadZone);
     scene_->SetBrightness(o.brightness);
+    ApplyLooks();
     ApplyVolumes();
+}
+
+void ClientLoop::ApplyLooks() {
+    const DesktopOptions::Values& o = desktop_.values();
+    int shadows = o.shadows;
+    if (options_.shadows) {
+        const std::string& s = *options_.shadows;
+        shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
+    }
+    scene_->SetShadowQuality(shadows == 0   ? ShadowQuality::Off
+                             : shadows == 1 ? ShadowQuality::Low
+                                            : ShadowQuality::High);
+    CombatHud::crosshairStyle = o.crosshair == 1   ? CombatHud::CrosshairStyle::Dot
+                                : o.crosshair == 2 ? CombatHud::CrosshairStyle::Circle
+                                                   : CombatHud::CrosshairStyle::Cross;
+    CombatHud::safeColors = o.safeColors;
 }
 
 void ClientLoop::ApplyVolumes() {
@@ -254,6 +266,7 @@ void ClientLoop::DrawOptions() {
         PlayerInput::holdToZoom = o.holdToScope;
         gamepad_.SetDeadZone(o.padDeadZone);
         scene_->SetBrightness(o.brightness);
+        ApplyLooks();
         ApplyVolumes();
         if (!screenshot_ && (o.fullscreen != before.fullscreen || o.width != before.width ||
                              o.height != before.height || o.vsync != before.vsync))

@@ -69,6 +69,9 @@ private:
     void DrawOptions();
     // Music and effects at the options' volumes, silent while unfocused if so chosen.
     void ApplyVolumes();
+    // The sun's shadows (the command line's --shadows over the saved choice) and the combat
+    // read-outs' crosshair and colours.
+    void ApplyLooks();
     // Waits out the rest of the frame under the options' frame cap.
     void HoldFrameCap(uint64_t frameStart) const;
     void LogOptionWarnings();

@@ -1,5 +1,6 @@
 #include "host/desktop/DesktopOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -74,6 +75,19 @@ bool DesktopOptions::Switch(const char* key, const char* on, const char* off, bo
     return fallback;
 }
 
+int DesktopOptions::Choice(const char* key, std::initializer_list<const char*> names, int fallback) {
+    const std::string text = store_.GetString(key);
+    if (text.empty()) return fallback;
+    std::string expected;
+    int index = 0;
+    for (const char* name : names) {
+        if (text == name) return index;
+        expected += (index++ == 0 ? "\"" : ", \"") + std::string(name) + "\"";
+    }
+    Warn(key, text, "one of " + expected);
+    return fallback;
+}
+
 void DesktopOptions::Resolution() {
     const std::string text = store_.GetString("resolution");
     if (text.empty()) return;
@@ -135,6 +149,11 @@ void DesktopOptions::Read() {
     Resolution();
     values_.vsync = Switch("vsync", "on", "off", defaults.vsync);
     values_.brightness = Number("brightness", kMinBrightness, kMaxBrightness, defaults.brightness);
+    values_.shadows =
+        Choice("shadows", {kShadowNames[0], kShadowNames[1], kShadowNames[2]}, defaults.shadows);
+    values_.crosshair =
+        Choice("crosshair", {kCrosshairNames[0], kCrosshairNames[1], kCrosshairNames[2]}, defaults.crosshair);
+    values_.safeColors = Switch("markerColors", "colorBlind", "standard", defaults.safeColors);
     values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
     FrameCap();
     values_.padSensitivity =
@@ -163,6 +182,9 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("vsync", values.vsync ? "on" : "off");
     store_.SetString("brightness", Decimal(values.brightness));
     store_.SetString("masterVolume", Decimal(values.masterVolume));
+    store_.SetString("shadows", kShadowNames[std::clamp(values.shadows, 0, 2)]);
+    store_.SetString("crosshair", kCrosshairNames[std::clamp(values.crosshair, 0, 2)]);
+    store_.SetString("markerColors", values.safeColors ? "colorBlind" : "standard");
     store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
     store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");
     store_.SetString("padSensitivity", Decimal(values.padSensitivity));

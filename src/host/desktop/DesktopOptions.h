@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <initializer_list>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -7,10 +8,10 @@
 #include "platform/prefs/PreferenceStore.h"
 
 // The player's desktop options: how the mouse turns the view, the scope button, key
-// bindings, volumes and the window. Kept in options.json in the user's configuration folder
-// (DefaultDir) through the same durable store as prefs.json (temporary file, fsync, rename; a broken file is
-// moved aside), apart from the game's saved keys. A value the file holds that is out of range or not
-// understood is reported and reads as its default.
+// bindings, volumes, the window, the sun's shadows and how the combat read-outs look. Kept in options.json in
+// the user's configuration folder (DefaultDir) through the same durable store as prefs.json (temporary file,
+// fsync, rename; a broken file is moved aside), apart from the game's saved keys. A value the file holds that
+// is out of range or not understood is reported and reads as its default.
 class DesktopOptions {
 public:
     static constexpr const char* kFileName = "options.json";
@@ -32,7 +33,10 @@ public:
         bool fullscreen = false;
         int width = 1280, height = 720;  // the window's size when not full screen
         bool vsync = true;
-        float brightness = 1;  // times the lighting of the world, 0.5..1.5
+        float brightness = 1;     // times the lighting of the world, 0.5..1.5
+        int shadows = 2;          // the sun's shadows: 0 off, 1 low, 2 high (ShadowQuality's order)
+        int crosshair = 0;        // 0 cross, 1 dot, 2 circle (CombatHud::CrosshairStyle's order)
+        bool safeColors = false;  // hit marker and damage edges without red
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
@@ -46,6 +50,9 @@ public:
     static constexpr float kMaxDeadZone = 0.5f;
     static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
     static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
+    // The names the file keeps the choices by, in the order of their numbers.
+    static constexpr const char* kShadowNames[] = {"off", "low", "high"};
+    static constexpr const char* kCrosshairNames[] = {"cross", "dot", "circle"};
 
     // Memory only: nothing is read or written.
     DesktopOptions() = default;
@@ -69,6 +76,8 @@ private:
     void Read();
     float Number(const char* key, float min, float max, float fallback);
     bool Switch(const char* key, const char* on, const char* off, bool fallback);
+    // The index of the name `key` holds among `names`.
+    int Choice(const char* key, std::initializer_list<const char*> names, int fallback);
     void Resolution();
     void FrameCap();
     void Keys();

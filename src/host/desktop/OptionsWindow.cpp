@@ -182,6 +182,7 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         changed |= DrawGamepad();
         changed |= DrawSound();
         changed |= DrawDisplay();
+        changed |= DrawCombat();
         changed |= DrawKeys(bindings);
         ImGui::PopItemWidth();
         ImGui::EndChild();
@@ -269,6 +270,8 @@ bool OptionsWindow::DrawDisplay() {
     }
     changed |= ImGui::SliderFloat("Brightness", &values_.brightness, DesktopOptions::kMinBrightness,
                                   DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
+    changed |= ImGui::Combo("Sun shadows", &values_.shadows,
+                            "Off\0Low: buildings and props\0High: characters too\0");
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)
@@ -278,6 +281,15 @@ bool OptionsWindow::DrawDisplay() {
             }
         ImGui::EndCombo();
     }
+    return changed;
+}
+
+bool OptionsWindow::DrawCombat() {
+    bool changed = false;
+    Heading("COMBAT VIEW");
+    changed |= ImGui::Combo("Crosshair", &values_.crosshair, "Cross\0Dot\0Circle\0");
+    changed |=
+        ImGui::Checkbox("Colour-blind markers: white hits, orange kills, blue edges", &values_.safeColors);
     return changed;
 }
 

@@ -15,7 +15,8 @@ class UiFonts;
 // One scrolling list in sections: mouse (sensitivity, the scoped one, field of view, invert
 // Y, the scope button, automatic fire), controller (look sensitivity, invert Y, dead zone),
 // sound (master, music, effects, mute when unfocused), display (window mode, the display's
-// own resolutions, brightness, vsync, frame cap) and keys: every action by its name in play order with a
+// own resolutions, brightness, sun shadows, vsync, frame cap), combat view (crosshair, colour-blind
+// markers) and keys: every action by its name in play order with a
 // primary and a secondary input (click one, then press a key, mouse button or turn the
 // wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
 // The wheel and a controller scroll it (the d-pad moves from control to control, A uses
@@ -46,6 +47,7 @@ private:
     bool DrawGamepad();
     bool DrawSound();
     bool DrawDisplay();
+    bool DrawCombat();
     bool DrawKeys(const KeyBindings& bindings);
     // The slot button of `button`'s input `slot` (0 primary, 1 secondary).
     void DrawSlot(const KeyBindings& bindings, const std::string& button, size_t slot, bool conflicting);
