@@ -136,7 +136,7 @@ def broken_row():
 def soak_row():
     text = read("soak") or ""
     m = re.search(r"soak: (\d+) passes, ([\d.]+) game hours in (\d+) wall minutes; peak growth after the first "
-                  r"pass (-?\d+) KiB; descriptors at most (\d+) in the first pass, ([+-]\d+)", text)
+                  r"pass (-?\d+) KiB; descriptors (?:at most )?(\d+) in the first pass, ([+-]\d+)", text)
     failed = int("FAILED" in text or not m)
     if not m:
         return "autoplay soak under LeakSanitizer", 0, failed, "did not finish"

@@ -3,8 +3,9 @@
 weapons and settings carry over; between passes the campaign's progress is cleared so it is
 played again), until the game time reaches --hours (or the wall clock --minutes). Resident
 memory and open descriptors are sampled while each pass runs. Prints per pass the game
-time, peak and last resident memory and the most descriptors open; fails when a later pass
-peaks more than --growth-kib above the first, holds more descriptors than the first, a pass
+time, peak and last resident memory and the descriptors open (the median, and the most
+while a save holds its two); fails when a later pass peaks more than --growth-kib above
+the first, usually holds more descriptors than the first, a pass
 does not complete, or (on a sanitizer build, ASAN_OPTIONS=detect_leaks=1) a pass leaks.
 
   scripts/probes/soak.py SNIPER [--hours H | --minutes M] [--growth-kib K] [--sample S]
@@ -83,9 +84,12 @@ def main():
             if run.returncode != 0 or "LeakSanitizer" in err:
                 print(f"soak: FAILED: pass {len(passes) + 1} exited {run.returncode}: {err[-2000:]}")
                 return 1
+            # A save holds two more for a moment (the temporary file, the folder): judge the
+            # usual count of a pass, the median, and report the most seen beside it.
             most_fds = max(fds) if fds else 0
-            first_fds = most_fds if first_fds is None else first_fds
-            worst_fds = max(worst_fds, most_fds - first_fds)
+            usual_fds = sorted(fds)[len(fds) // 2] if fds else 0
+            first_fds = usual_fds if first_fds is None else first_fds
+            worst_fds = max(worst_fds, usual_fds - first_fds)
             with open(report) as f:
                 done = json.load(f)
             if not done.get("completed"):
@@ -98,14 +102,14 @@ def main():
                 worst = max(worst, peak - first_peak)
             passes.append(peak)
             print(f"soak: pass {len(passes)}: {done['gameSeconds']:.0f} game s, peak {peak} KiB, "
-                  f"last sample {samples[-1] if samples else '-'} KiB, at most {most_fds} descriptors, "
+                  f"last sample {samples[-1] if samples else '-'} KiB, {usual_fds} descriptors (at most {most_fds}), "
                   f"{len(samples)} samples", flush=True)
     finally:
         shutil.rmtree(root, ignore_errors=True)
     ok = worst < args.growth_kib and worst_fds <= 0
     verdict = "no failure" if ok else f"FAILED: growth over {args.growth_kib} KiB or more descriptors"
     print(f"soak: {len(passes)} passes, {game_seconds / 3600:.2f} game hours in {(time.time() - started) / 60:.0f} "
-          f"wall minutes; peak growth after the first pass {worst} KiB; descriptors at most {first_fds} in the "
+          f"wall minutes; peak growth after the first pass {worst} KiB; descriptors {first_fds} in the "
           f"first pass, {worst_fds:+d} at worst later; {verdict}")
     return 0 if ok else 1
 
