@@ -23,17 +23,6 @@ json& Component(json& object, const std::string& type) {
     return none;
 }
 
-// Takes every component of `type` out of an object tree.
-void Strip(json& node, const std::string& type) {
-    if (node.contains("components")) {
-        json& components = node["components"];
-        for (auto c = components.begin(); c != components.end();)
-            c = (*c)["type"] == type ? components.erase(c) : c + 1;
-    }
-    if (node.contains("children"))
-        for (json& child : node["children"]) Strip(child, type);
-}
-
 // The shipped player (hit points enough never to fall, so only the flash reddens the
 // edges) looking along +z, the shipped rifleman 12 m to his left, facing him, with a steady aim, no
 // wait before his first shot and a long burst, so he keeps hitting the player, and the mission's
@@ -42,7 +31,8 @@ json Scene() {
     json player = ReadJson(kShippedContent / "templates" / "Player.json")["root"];
     player["position"] = {0, 1, 0};
     Component(player, "PlayerCharacter").update({{"hitPoints", 1e6}, {"maximumHitPoints", 1e6}});
-    Strip(player, "EquippedRifle");  // no store here: the template's own rifle, and those hit points
+    StripComponents(player,
+                    "EquippedRifle");  // no store here: the template's own rifle, and those hit points
     json gunman = ReadJson(kShippedContent / "templates" / "Rifleman1.json")["root"];
     gunman["position"] = {-12, 0, 0};
     gunman["rotation"] = {0, 90, 0};  // facing the player

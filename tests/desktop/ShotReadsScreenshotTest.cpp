@@ -44,17 +44,6 @@ json Walker(float x, const json& onDeath) {
     return root;
 }
 
-// Takes every component of `type` off the tree.
-void RemoveComponents(json& node, const std::string& type) {
-    if (node.contains("components")) {
-        json& components = node["components"];
-        for (auto c = components.begin(); c != components.end();)
-            c = (*c)["type"] == type ? components.erase(c) : c + 1;
-    }
-    if (node.contains("children"))
-        for (json& child : node["children"]) RemoveComponents(child, type);
-}
-
 // The mission's own player (scoped rifles, shot effects, view camera), HUD, scope and
 // controls strip, on open ground under the mission's sun, with a tally of `enemies` that
 // plays the bullet camera on the last one's death, as the missions do.
@@ -64,7 +53,7 @@ json Scene(int enemies) {
     json player = Named(objects, "Player");
     player["active"] = true;
     player["position"] = {0, 0.9, 0};
-    RemoveComponents(player, "EquippedRifle");  // no store here: the template's own rifle
+    StripComponents(player, "EquippedRifle");  // no store here: the template's own rifle
     json director = {
         {"name", "Director"},
         {"components",

@@ -21,6 +21,17 @@ inline nlohmann::json ReadJson(const std::filesystem::path& file) {
     return nlohmann::json::parse(std::ifstream(file));
 }
 
+// Takes every component of `type` out of an object tree (a scene's copy of a template).
+inline void StripComponents(nlohmann::json& node, const std::string& type) {
+    if (node.contains("components")) {
+        nlohmann::json& components = node["components"];
+        for (auto c = components.begin(); c != components.end();)
+            c = (*c)["type"] == type ? components.erase(c) : c + 1;
+    }
+    if (node.contains("children"))
+        for (nlohmann::json& child : node["children"]) StripComponents(child, type);
+}
+
 struct Pixel {
     int r, g, b;
 };
