@@ -210,12 +210,18 @@ void PhysicsWorld::CastRay(Vec3 origin, Vec3 dir, float maxDistance, const CastF
         which);
 }
 
-bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
-                           RaycastHit& hit) {
-    const Vec3 dir = UnitOrZero(direction);
+bool PhysicsWorld::StartCast(Vec3 direction, float& maxDistance, Vec3& dir) {
+    dir = UnitOrZero(direction);
     if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return false;
     maxDistance = std::min(maxDistance, 100000.0f);
     Prepare();
+    return true;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
+                           RaycastHit& hit) {
+    Vec3 dir;
+    if (!StartCast(direction, maxDistance, dir)) return false;
     bool found = false;
     CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
         const RaycastHit h{origin + dir * t, n, t, &c};
@@ -227,10 +233,8 @@ bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, const
 
 bool PhysicsWorld::AnyHit(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
                           RaycastHit& hit) {
-    const Vec3 dir = UnitOrZero(direction);
-    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return false;
-    maxDistance = std::min(maxDistance, 100000.0f);
-    Prepare();
+    Vec3 dir;
+    if (!StartCast(direction, maxDistance, dir)) return false;
     bool found = false;
     auto first = [&](Collider& c, float t, Vec3 n) {
         hit = RaycastHit{origin + dir * t, n, t, &c};
@@ -246,10 +250,8 @@ bool PhysicsWorld::AnyHit(Vec3 origin, Vec3 direction, float maxDistance, const 
 size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, const CastFilter& filter,
                                 std::vector<RaycastHit>& out) {
     out.clear();
-    const Vec3 dir = UnitOrZero(direction);
-    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0)) return 0;
-    maxDistance = std::min(maxDistance, 100000.0f);
-    Prepare();
+    Vec3 dir;
+    if (!StartCast(direction, maxDistance, dir)) return 0;
     CastRay(origin, dir, maxDistance, filter, [&](Collider& c, float t, Vec3 n) {
         out.push_back(RaycastHit{origin + dir * t, n, t, &c});
         return maxDistance;
@@ -260,10 +262,8 @@ size_t PhysicsWorld::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, 
 
 bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float maxDistance,
                               const CastFilter& filter, RaycastHit& hit) {
-    const Vec3 dir = UnitOrZero(direction);
-    if (dir == Vec3(0, 0, 0) || !(maxDistance >= 0) || !(radius >= 0)) return false;
-    maxDistance = std::min(maxDistance, 100000.0f);
-    Prepare();
+    Vec3 dir;
+    if (!(radius >= 0) || !StartCast(direction, maxDistance, dir)) return false;
     // A sphere already touching something at the start is reported there (distance 0);
     // Bullet's sweep cannot say which way is out of it.
     std::vector<Collider*>& touching = overlapScratch_;

@@ -90,6 +90,9 @@ private:
     void Follow(Collider& c);
     // Hands Bullet's broadphase the boxes of colliders moved since it last had them.
     void FlushAabbs();
+    // The start of every cast: `dir` the unit direction, `maxDistance` capped, colliders
+    // brought up to date; false (nothing to cast) for no direction or a bad reach.
+    bool StartCast(Vec3 direction, float& maxDistance, Vec3& dir);
     // Calls hit(collider, distance, normal) for each accepted collider the ray enters;
     // hit returns how far along the ray later hits are still wanted.
     template <class Hit>
