@@ -51,26 +51,20 @@ class Site:
         self.rel, self.doc, self.holder, self.key, self.field = rel, doc, holder, key, field
 
 
-def asset_fields(src):
-    """Names of the fields that name a data asset (Asset<T> members in the game's code)."""
+def declared_fields(src, pattern):
+    """Names of the members the game's headers declare as `pattern` finds them."""
     names = set()
     for folder, _, files in os.walk(src):
         for name in files:
             if name.endswith(".h"):
                 with open(os.path.join(folder, name), errors="replace") as f:
-                    names.update(re.findall(r"\bAsset<\w+>\s+(\w+)\s*;", f.read()))
+                    names.update(re.findall(pattern, f.read()))
     return names
 
 
-def scene_fields(src):
-    """Names of the fields that name a scene (SceneName members in the game's code)."""
-    names = set()
-    for folder, _, files in os.walk(src):
-        for name in files:
-            if name.endswith(".h"):
-                with open(os.path.join(folder, name), errors="replace") as f:
-                    names.update(re.findall(r"\bSceneName\s+(\w+)\s*[;=]", f.read()))
-    return names
+# The fields that name a data asset (Asset<T> members) and those that name a scene.
+ASSET_FIELD = r"\bAsset<\w+>\s+(\w+)\s*;"
+SCENE_FIELD = r"\bSceneName\s+(\w+)\s*[;=]"
 
 
 def state_sites(rel, doc, found):
@@ -285,7 +279,7 @@ def main():
     ap.add_argument("--only", action="append", default=[], help="run only this kind of case (repeatable)")
     args = ap.parse_args()
     src = os.path.join(here, "..", "..", "src")
-    files, found = sites(args.content, asset_fields(src), scene_fields(src))
+    files, found = sites(args.content, declared_fields(src, ASSET_FIELD), declared_fields(src, SCENE_FIELD))
     rng = random.Random(args.seed)
     root = tempfile.mkdtemp(prefix="sniper-broken-content-")
     counts, ran = {}, 0
