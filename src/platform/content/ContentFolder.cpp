@@ -336,81 +336,59 @@ void ContentFolder::LoadRecordFile(const std::string& relative,
 
 // --- Pictures and sounds ---
 
-std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {
+template <class T, class Read>
+std::shared_ptr<T> ContentFolder::MediaFor(const std::string& given, const char* kind, const char* folder,
+                                           const char* extension,
+                                           std::unordered_map<std::string, Cached<T>>& cache, Read read,
+                                           std::string& error) {
     std::string name;
-    if (!MediaName(given, "pictures", name)) {
-        error = "picture name " + ContentReport::Quote(given) +
-                " is not a plain name (\"pictures/name\" or \"name\")";
+    if (!MediaName(given, folder, name)) {
+        error = std::string(kind) + " name " + ContentReport::Quote(given) + " is not a plain name (\"" +
+                folder + "/name\" or \"name\")";
         return nullptr;
     }
-    auto [it, fresh] = pictures_.try_emplace(name);
+    auto [it, fresh] = cache.try_emplace(name);
     if (fresh) {
-        auto picture = std::make_shared<Picture>();
-        picture->name = name;
-        picture->path = "pictures/" + name + ".png";
+        auto media = std::make_shared<T>();
+        media->name = name;
+        media->path = std::string(folder) + "/" + name + extension;
         fs::path file;
-        std::string why;
-        if (const Lookup how = Locate(picture->path, file); how != Lookup::File)
-            it->second.error = NotFound("picture", name, picture->path, how);
-        else if (!MediaHeaders::ReadPng(file, *picture, why))
-            it->second.error =
-                "picture " + ContentReport::Quote(name) + ": " + Label(picture->path) + " is " + why;
+        if (const Lookup how = Locate(media->path, file); how != Lookup::File)
+            it->second.error = NotFound(kind, name, media->path, how);
+        else if (std::string why = read(file, *media); !why.empty())
+            it->second.error = std::move(why);
         else
-            it->second.value = std::move(picture);
+            it->second.value = std::move(media);
     }
     error = it->second.error;
     return it->second.value;
+}
+
+std::shared_ptr<Picture> ContentFolder::PictureFor(const std::string& given, std::string& error) {
+    auto read = [this](const fs::path& file, Picture& picture) {
+        std::string why;
+        if (MediaHeaders::ReadPng(file, picture, why)) return std::string();
+        return "picture " + ContentReport::Quote(picture.name) + ": " + Label(picture.path) + " is " + why;
+    };
+    return MediaFor(given, "picture", "pictures", ".png", pictures_, read, error);
 }
 
 std::shared_ptr<AudioClip> ContentFolder::ClipFor(const std::string& given, std::string& error) {
-    std::string name;
-    if (!MediaName(given, "sounds", name)) {
-        error = "sound name " + ContentReport::Quote(given) +
-                " is not a plain name (\"sounds/name\" or \"name\")";
-        return nullptr;
-    }
-    auto [it, fresh] = clips_.try_emplace(name);
-    if (fresh) {
-        auto clip = std::make_shared<AudioClip>();
-        clip->name = name;
-        clip->path = "sounds/" + name + ".wav";
-        fs::path file;
+    auto read = [this](const fs::path& file, AudioClip& clip) {
         std::string why;
-        if (const Lookup how = Locate(clip->path, file); how != Lookup::File)
-            it->second.error = NotFound("sound", name, clip->path, how);
-        else if (!MediaHeaders::ReadWav(file, *clip, why))
-            it->second.error =
-                "sound " + ContentReport::Quote(name) + ": " + Label(clip->path) + " is " + why;
-        else
-            it->second.value = std::move(clip);
-    }
-    error = it->second.error;
-    return it->second.value;
+        if (MediaHeaders::ReadWav(file, clip, why)) return std::string();
+        return "sound " + ContentReport::Quote(clip.name) + ": " + Label(clip.path) + " is " + why;
+    };
+    return MediaFor(given, "sound", "sounds", ".wav", clips_, read, error);
 }
 
 std::shared_ptr<SkinnedModel> ContentFolder::ModelFor(const std::string& given, std::string& error) {
-    std::string name;
-    if (!MediaName(given, "models", name)) {
-        error = "model name " + ContentReport::Quote(given) +
-                " is not a plain name (\"models/name\" or \"name\")";
-        return nullptr;
-    }
-    auto [it, fresh] = models_.try_emplace(name);
-    if (fresh) {
-        auto model = std::make_shared<SkinnedModel>();
-        model->name = name;
-        model->path = "models/" + name + ".glb";
-        fs::path file;
+    auto read = [this](const fs::path& file, SkinnedModel& model) {
         std::string why;
-        if (const Lookup how = Locate(model->path, file); how != Lookup::File)
-            it->second.error = NotFound("model", name, model->path, how);
-        else if (!SkinnedModel::Load(file, *model, why))
-            it->second.error = Label(model->path) + ": " + why;
-        else
-            it->second.value = std::move(model);
-    }
-    error = it->second.error;
-    return it->second.value;
+        if (SkinnedModel::Load(file, model, why)) return std::string();
+        return Label(model.path) + ": " + why;
+    };
+    return MediaFor(given, "model", "models", ".glb", models_, read, error);
 }
 
 // --- Validation ---

@@ -92,6 +92,12 @@ private:
     // Why a field's `kind` ("picture") called `name` at `relative` cannot be used.
     std::string NotFound(const char* kind, const std::string& name, const std::string& relative,
                          Lookup how) const;
+    // A picture, sound or model by its plain name in `folder` ("pictures"), read once and
+    // kept with its error: `read(file, media)` fills it and returns "" or what is wrong.
+    template <class T, class Read>
+    std::shared_ptr<T> MediaFor(const std::string& given, const char* kind, const char* folder,
+                                const char* extension, std::unordered_map<std::string, Cached<T>>& cache,
+                                Read read, std::string& error);
     bool LoadJsonFile(const std::string& relative, ContentReport& report, JsonFile& file) const;
     bool LoadObjectFile(const std::string& relative, const char* rootKey, ContentReport& report,
                         JsonFile& file);
