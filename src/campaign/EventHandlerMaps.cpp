@@ -206,7 +206,7 @@ void EventHandlerMaps::ParseAllLevels() {
                                   r.error + "; the campaign keeps its authored progress");
         return;
     }
-    Log::Info(r.document);
+    Log::Detail(r.document);
     if (!r.spoilt.empty())
         UnreadableSave::KeepAside(GlobalValue::SaveMapDataString, SavedLevelDataJson,
                                   r.spoilt + "; its other entries are read");

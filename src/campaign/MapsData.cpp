@@ -78,7 +78,7 @@ std::string MapsData::ProgressText() const {
 
 void MapsData::SaveGame() const {
     const std::string text = ProgressText();
-    Log::Info(text);
+    Log::Detail(text);
     GlobalValue::SetSaveMapData(text);
 }
 

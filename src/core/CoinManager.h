@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "core/CurrencyCounter.h"
 #include "core/GlobalValue.h"
 
@@ -10,9 +8,5 @@ public:
     static constexpr SavedTotal kSavedTotal{&GlobalValue::TotalCash, &GlobalValue::SetTotalCash};
 
     CoinManager() : CurrencyCounter(kSavedTotal) {}
-
-    int32_t Coin() const { return Balance(); }
-    void SetCoin(int32_t coin) { SetBalance(coin); }
-    void OnCoinChanged() { OnBalanceChanged(); }
-    Signal<int32_t>& CoinChanged() { return BalanceChanged(); }
+    SNIPER_CURRENCY_NAMES(Coin)
 };

@@ -32,3 +32,11 @@ private:
     int32_t balance_ = 0;
     Signal<int32_t> balanceChanged_;
 };
+
+// The names each counter's callers use (Coin(), SetCoin(), OnCoinChanged(), CoinChanged() and
+// the same for Diamond), written once so that the two counters cannot drift apart.
+#define SNIPER_CURRENCY_NAMES(Name)                      \
+    int32_t Name() const { return Balance(); }           \
+    void Set##Name(int32_t value) { SetBalance(value); } \
+    void On##Name##Changed() { OnBalanceChanged(); }     \
+    Signal<int32_t>& Name##Changed() { return BalanceChanged(); }

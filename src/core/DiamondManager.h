@@ -1,6 +1,4 @@
 #pragma once
-#include <cstdint>
-
 #include "core/CurrencyCounter.h"
 #include "core/GlobalValue.h"
 
@@ -10,9 +8,5 @@ public:
     static constexpr SavedTotal kSavedTotal{&GlobalValue::TotalGold, &GlobalValue::SetTotalGold};
 
     DiamondManager() : CurrencyCounter(kSavedTotal) {}
-
-    int32_t Diamond() const { return Balance(); }
-    void SetDiamond(int32_t diamond) { SetBalance(diamond); }
-    void OnDiamondChanged() { OnBalanceChanged(); }
-    Signal<int32_t>& DiamondChanged() { return BalanceChanged(); }
+    SNIPER_CURRENCY_NAMES(Diamond)
 };

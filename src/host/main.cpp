@@ -47,7 +47,8 @@ int Run(const LaunchOptions& options) {
     if (options.checkContent) return App::CheckContent(options);
     CrashLog::Install(-1);
     // A player's window keeps the console for problems; the log file has everything.
-    LogFile log(!options.headless && !options.logConsole);
+    // Headless runs (tests, tools) print every line but the whole save texts.
+    LogFile log(!options.headless && !options.logConsole, options.logConsole);
     App app;
     return app.Guarded([&] { return Play(options, app, log); });
 }

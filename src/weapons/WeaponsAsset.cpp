@@ -15,7 +15,7 @@ void WeaponsAsset::SaveGame() {
     if (!previous.empty() && (!WeaponsSaveText::Read(previous, why) || !why.empty()))
         UnreadableSave::KeepAside(GlobalValue::SaveWeaponsDataString, previous, why);
     const std::string text = WeaponsSaveText::Write(*this);
-    Log::Info(text);
+    Log::Detail(text);
     GlobalValue::SetSaveWeaponsData(text);
 }
 

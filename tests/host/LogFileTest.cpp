@@ -33,7 +33,7 @@ protected:
 
 TEST_F(LogFileTest, LinesBeforeTheFolderIsKnownWaitAndTheLastRunsAreKept) {
     for (int run = 0; run < LogFile::kRunsKept + 2; ++run) {
-        LogFile log(true);
+        LogFile log(true, false);
         Log::Info("run " + std::to_string(run) + " before");
         ASSERT_TRUE(log.Open(dir));
         Log::Warning("run " + std::to_string(run) + " after");
@@ -57,7 +57,7 @@ TEST_F(LogFileTest, ALinkInPlaceOfTheLogIsNotFollowed) {
     fs::create_symlink(target, dir / "sniper.1.log");  // becomes sniper.2.log
     fs::create_symlink(target, dir / "sniper.log");    // rotated away, then made anew
     {
-        LogFile log(true);
+        LogFile log(true, false);
         ASSERT_TRUE(log.Open(dir));
         Log::Info("a line");
     }
@@ -74,6 +74,26 @@ TEST_F(LogFileTest, AHeadlessRunWritesTheGamesLogLines) {
     EXPECT_NE(log.find("HandleRewardedAdLoaded event received\n"), std::string::npos) << log;
     EXPECT_NE(run.output.find("HandleRewardedAdLoaded event received\n"), std::string::npos)
         << "headless runs print every line";
+    // ...but the whole save texts only to the file: a tool reading the run's output wants
+    // the game's lines, not kilobytes of saved progress at every save.
+    for (const char* save : {"{\"Maps\":[", "{\"Weapons\":["}) {
+        EXPECT_NE(log.find(save), std::string::npos) << save << " missing from the log:\n" << log;
+        EXPECT_EQ(run.output.find(save), std::string::npos) << save << " on the console:\n" << run.output;
+    }
+}
+
+TEST_F(LogFileTest, DetailLinesReachTheConsoleOnlyWhenAskedFor) {
+    for (const bool asked : {false, true}) {
+        testing::internal::CaptureStdout();
+        {
+            LogFile log(false, asked);
+            ASSERT_TRUE(log.Open(dir));
+            Log::Detail("the whole save text");
+        }
+        const std::string console = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(console.find("the whole save text") != std::string::npos, asked) << console;
+        EXPECT_NE(ReadAll(dir / "sniper.log").find("the whole save text\n"), std::string::npos);
+    }
 }
 
 }  // namespace

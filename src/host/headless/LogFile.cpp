@@ -37,11 +37,14 @@ fs::path Numbered(const fs::path& dir, int n) {
 }
 }  // namespace
 
-LogFile::LogFile(bool quiet)
+LogFile::LogFile(bool quiet, bool detailOnConsole)
     : quiet_(quiet),
-      previous_(Log::SetSink([this](bool warning, const std::string& line) { Write(warning, line); })) {}
+      detailOnConsole_(detailOnConsole),
+      previous_(Log::SetSink([this](bool warning, const std::string& line) { Write(warning, line); })),
+      previousDetail_(Log::SetDetailSink([this](bool, const std::string& line) { WriteDetail(line); })) {}
 
 LogFile::~LogFile() {
+    Log::SetDetailSink(std::move(previousDetail_));
     Log::SetSink(std::move(previous_));
     if (fd_ >= 0) close(fd_);
 }
@@ -71,8 +74,12 @@ bool LogFile::Open(const fs::path& dataDir) {
     return true;
 }
 
-void LogFile::Write(bool warning, const std::string& line) {
-    if (warning || !quiet_) {
+void LogFile::Write(bool warning, const std::string& line) { Put(warning, line, warning || !quiet_); }
+
+void LogFile::WriteDetail(const std::string& line) { Put(false, line, detailOnConsole_); }
+
+void LogFile::Put(bool warning, const std::string& line, bool onConsole) {
+    if (onConsole) {
         std::FILE* out = warning ? stderr : stdout;
         const std::string text = quiet_ ? OneLine(line) : line;
         std::fprintf(out, "%s%s\n", warning ? "warning: " : "", text.c_str());

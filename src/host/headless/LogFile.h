@@ -8,6 +8,7 @@
 // Where the game's log lines go in a real run: every line to `sniper.log` in the data
 // folder (the log of the last runs kept as sniper.1.log .. sniper.4.log, newest first), and
 // to the console either all of them or, in quiet mode, only the warnings, one line each.
+// Detail lines (whole save texts) reach the console only when asked for.
 // Lines logged before the data folder is known wait in memory for the file.
 class LogFile {
 public:
@@ -16,9 +17,9 @@ public:
     // A run's log stops growing here (a soak runs for hours), with a line that says so.
     static constexpr size_t kMaxBytes = 32u << 20;
 
-    // Installs itself as the log's sink (the previous one comes back with its end); `quiet` keeps plain lines
-    // off the console.
-    explicit LogFile(bool quiet);
+    // Installs itself as the log's sinks (the previous ones come back with its end); `quiet` keeps plain
+    // lines off the console, `detailOnConsole` lets detail lines onto it.
+    LogFile(bool quiet, bool detailOnConsole);
     ~LogFile();
     LogFile(const LogFile&) = delete;
     LogFile& operator=(const LogFile&) = delete;
@@ -34,12 +35,16 @@ public:
 
 private:
     void Write(bool warning, const std::string& line);
+    void WriteDetail(const std::string& line);
+    void Put(bool warning, const std::string& line, bool onConsole);
     void Append(const std::string& text);
     void WriteAll(const std::string& text) const;
     static void Rotate(const std::filesystem::path& dir);
 
     bool quiet_;
+    bool detailOnConsole_;
     Log::Sink previous_;  // given back when this one goes
+    Log::Sink previousDetail_;
     int fd_ = -1;
     bool tried_ = false;  // Open ran: lines no longer wait for it
     size_t written_ = 0;

@@ -8,6 +8,11 @@ Log::Sink& CurrentSink() {
     return sink;
 }
 
+Log::Sink& DetailSink() {
+    static Log::Sink sink;
+    return sink;
+}
+
 void Emit(bool warning, const std::string& line) {
     if (auto& sink = CurrentSink()) {
         sink(warning, line);
@@ -22,8 +27,21 @@ void Emit(bool warning, const std::string& line) {
 void Log::Info(const std::string& line) { Emit(false, line); }
 void Log::Warning(const std::string& line) { Emit(true, line); }
 
+void Log::Detail(const std::string& line) {
+    if (auto& sink = DetailSink())
+        sink(false, line);
+    else
+        Emit(false, line);
+}
+
 Log::Sink Log::SetSink(Sink sink) {
     Sink previous = std::move(CurrentSink());
     CurrentSink() = std::move(sink);
+    return previous;
+}
+
+Log::Sink Log::SetDetailSink(Sink sink) {
+    Sink previous = std::move(DetailSink());
+    DetailSink() = std::move(sink);
     return previous;
 }

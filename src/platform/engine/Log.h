@@ -10,6 +10,12 @@ public:
 
     static void Info(const std::string& line);
     static void Warning(const std::string& line);
+    // Long records kept for whoever reads the log file afterwards (the whole save text on
+    // every save): a plain line for the sink, but one a host may keep off the console.
+    static void Detail(const std::string& line);
     // Installs a sink; an empty function restores the default. Returns the previous one.
     static Sink SetSink(Sink sink);
+    // Where Detail lines go instead of the sink, when set (empty: to the sink). Returns the
+    // previous one.
+    static Sink SetDetailSink(Sink sink);
 };
