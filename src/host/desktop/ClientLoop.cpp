@@ -114,7 +114,7 @@ int ClientLoop::Run() {
     }
     // Resizing can hold the event loop (a modal loop on some platforms): keep drawing from there.
     if (!screenshot_) SDL_AddEventWatch(&ClientLoop::OnWindowEvent, this);
-    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values()); });
+    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values(), Forced()); });
     lastCounter_ = SDL_GetPerformanceCounter();
     while (Frame()) {
     }
@@ -222,13 +222,21 @@ void ClientLoop::ApplyOptions() {
     ApplyVolumes();
 }
 
-void ClientLoop::ApplyLooks() {
-    const DesktopOptions::Values& o = desktop_.values();
-    int shadows = o.shadows;
+OptionsWindow::Forced ClientLoop::Forced() const {
+    OptionsWindow::Forced forced;
     if (options_.shadows) {
         const std::string& s = *options_.shadows;
-        shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
+        forced.shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
     }
+    forced.uiScale = options_.uiScale;
+    return forced;
+}
+
+void ClientLoop::ApplyLooks() {
+    const DesktopOptions::Values& o = desktop_.values();
+    const OptionsWindow::Forced forced = Forced();
+    const int shadows = forced.shadows.value_or(o.shadows);
+    RectLayout::uiScale = static_cast<float>(forced.uiScale.value_or(o.uiScale)) / 100.0f;
     scene_->SetShadowQuality(shadows == 0   ? ShadowQuality::Off
                              : shadows == 1 ? ShadowQuality::Low
                                             : ShadowQuality::High);

@@ -69,9 +69,11 @@ private:
     void DrawOptions();
     // Music and effects at the options' volumes, silent while unfocused if so chosen.
     void ApplyVolumes();
-    // The sun's shadows (the command line's --shadows over the saved choice) and the combat
-    // read-outs' crosshair and colours.
+    // The sun's shadows and the UI scale (the command line's --shadows and --ui-scale over the
+    // saved choices) and the combat read-outs' crosshair and colours.
     void ApplyLooks();
+    // What the command line set over the saved options for this run.
+    OptionsWindow::Forced Forced() const;
     // Waits out the rest of the frame under the options' frame cap.
     void HoldFrameCap(uint64_t frameStart) const;
     void LogOptionWarnings();

@@ -155,6 +155,7 @@ void DesktopOptions::Read() {
         Choice("crosshair", {kCrosshairNames[0], kCrosshairNames[1], kCrosshairNames[2]}, defaults.crosshair);
     values_.safeColors = Switch("markerColors", "colorBlind", "standard", defaults.safeColors);
     values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
+    values_.uiScale = static_cast<int>(std::lround(Number("uiScale", kMinUiScale, kMaxUiScale, 100)));
     FrameCap();
     values_.padSensitivity =
         Number("padSensitivity", kMinSensitivity, kMaxSensitivity, defaults.padSensitivity);
@@ -186,6 +187,7 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("crosshair", kCrosshairNames[std::clamp(values.crosshair, 0, 2)]);
     store_.SetString("markerColors", values.safeColors ? "colorBlind" : "standard");
     store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
+    store_.SetString("uiScale", std::to_string(values.uiScale));
     store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");
     store_.SetString("padSensitivity", Decimal(values.padSensitivity));
     store_.SetString("padInvertY", values.padInvertY ? "on" : "off");

@@ -8,7 +8,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 // The player's desktop options: how the mouse turns the view, the scope button, key
-// bindings, volumes, the window, the sun's shadows and how the combat read-outs look. Kept in options.json in
+// bindings, volumes, the window, the sun's shadows, how the combat read-outs look and the UI's scale. Kept in options.json in
 // the user's configuration folder (DefaultDir) through the same durable store as prefs.json (temporary file,
 // fsync, rename; a broken file is moved aside), apart from the game's saved keys. A value the file holds that
 // is out of range or not understood is reported and reads as its default.
@@ -37,6 +37,7 @@ public:
         int shadows = 2;          // the sun's shadows: 0 off, 1 low, 2 high (ShadowQuality's order)
         int crosshair = 0;        // 0 cross, 1 dot, 2 circle (CombatHud::CrosshairStyle's order)
         bool safeColors = false;  // hit marker and damage edges without red
+        int uiScale = 100;        // percent of the UI's fitting size, 75..150 (RectLayout::uiScale)
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
@@ -50,6 +51,7 @@ public:
     static constexpr float kMaxDeadZone = 0.5f;
     static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
     static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
+    static constexpr int kMinUiScale = 75, kMaxUiScale = 150;
     // The names the file keeps the choices by, in the order of their numbers.
     static constexpr const char* kShadowNames[] = {"off", "low", "high"};
     static constexpr const char* kCrosshairNames[] = {"cross", "dot", "circle"};

@@ -23,6 +23,8 @@ constexpr float kWidth = 820, kHeight = 620;  // reference pixels, like the widg
 constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
+constexpr int kUiScaleStep = 5;  // percent
+constexpr const char* kShadowLabels[] = {"Off", "Low", "High"};
 
 void Heading(const char* title) {
     ImGui::Spacing();
@@ -37,17 +39,27 @@ std::string ModeLabel(int width, int height) {
 }
 
 std::string CapLabel(int fps) { return fps > 0 ? std::to_string(fps) + " fps" : "No limit"; }
+
+std::string PercentLabel(int percent) { return std::to_string(percent) + " %"; }
+
+// Under a row the command line set: who set it, and the saved choice that applies without it.
+void ForcedNote(const char* flag, const std::string& saved) {
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped("Set by %s for this run; your choice, %s, applies without it.", flag, saved.c_str());
+    ImGui::PopStyleColor();
+}
 }  // namespace
 
 Rect OptionsWindow::Frame(Vec2 screenSize) {
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     const float width = std::min(kWidth * scale, screenSize.x - 24 * scale);
     const float height = std::min(kHeight * scale, screenSize.y - 24 * scale);
     return Rect{(screenSize.x - width) / 2, (screenSize.y - height) / 2, width, height};
 }
 
-void OptionsWindow::Open(const DesktopOptions::Values& values) {
+void OptionsWindow::Open(const DesktopOptions::Values& values, const Forced& forced) {
     values_ = values;
+    forced_ = forced;
     binding_.clear();
     open_ = true;
     // The display's own modes, each size once.
@@ -133,7 +145,7 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
     const Vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
-    scale_ = RectLayout::CanvasScale(screen);
+    scale_ = RectLayout::DialogScale(screen);
     const Rect frame = Frame(screen);
     ImGui::SetNextWindowPos(ImVec2(frame.x, screen.y - frame.y - frame.height), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(frame.width, frame.height), ImGuiCond_Always);
@@ -182,6 +194,7 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         changed |= DrawGamepad();
         changed |= DrawSound();
         changed |= DrawDisplay();
+        changed |= DrawInterface();
         changed |= DrawCombat();
         changed |= DrawKeys(bindings);
         ImGui::PopItemWidth();
@@ -270,8 +283,7 @@ bool OptionsWindow::DrawDisplay() {
     }
     changed |= ImGui::SliderFloat("Brightness", &values_.brightness, DesktopOptions::kMinBrightness,
                                   DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
-    changed |= ImGui::Combo("Sun shadows", &values_.shadows,
-                            "Off\0Low: buildings and props\0High: characters too\0");
+    changed |= DrawShadows();
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)
@@ -281,6 +293,42 @@ bool OptionsWindow::DrawDisplay() {
             }
         ImGui::EndCombo();
     }
+    return changed;
+}
+
+bool OptionsWindow::DrawShadows() {
+    constexpr const char* kChoices = "Off\0Low: buildings and props\0High: characters too\0";
+    if (!forced_.shadows) return ImGui::Combo("Sun shadows", &values_.shadows, kChoices);
+    int shown = *forced_.shadows;
+    ImGui::BeginDisabled();
+    ImGui::Combo("Sun shadows", &shown, kChoices);
+    ImGui::EndDisabled();
+    ForcedNote("--shadows", kShadowLabels[std::clamp(values_.shadows, 0, 2)]);
+    return false;
+}
+
+bool OptionsWindow::DrawInterface() {
+    Heading("INTERFACE");
+    if (forced_.uiScale) {
+        ImGui::BeginDisabled();
+        if (ImGui::BeginCombo("UI scale", PercentLabel(*forced_.uiScale).c_str())) ImGui::EndCombo();
+        ImGui::EndDisabled();
+        ForcedNote("--ui-scale", PercentLabel(values_.uiScale));
+        return false;
+    }
+    bool changed = false;
+    if (ImGui::BeginCombo("UI scale", PercentLabel(values_.uiScale).c_str())) {
+        for (int percent = DesktopOptions::kMinUiScale; percent <= DesktopOptions::kMaxUiScale;
+             percent += kUiScaleStep)
+            if (ImGui::Selectable(PercentLabel(percent).c_str(), percent == values_.uiScale)) {
+                values_.uiScale = percent;
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped("Menus, read-outs and dialogs. The game's windows never grow past the size that fits.");
+    ImGui::PopStyleColor();
     return changed;
 }
 

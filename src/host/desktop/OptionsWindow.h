@@ -1,6 +1,7 @@
 #pragma once
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,20 +12,28 @@
 class UiFonts;
 
 // The options window, drawn with Dear ImGui over the game in the look of the game's own
-// windows (navy panel, gold frame and title, blue buttons), sized by the same UI scale.
+// windows (navy panel, gold frame and title, blue buttons), sized by the UI scale in full
+// (RectLayout::DialogScale) and kept inside the screen.
 // One scrolling list in sections: mouse (sensitivity, the scoped one, field of view, invert
 // Y, the scope button, automatic fire), controller (look sensitivity, invert Y, dead zone),
 // sound (master, music, effects, mute when unfocused), display (window mode, the display's
-// own resolutions, brightness, sun shadows, vsync, frame cap), combat view (crosshair, colour-blind
-// markers) and keys: every action by its name in play order with a
+// own resolutions, brightness, sun shadows, vsync, frame cap), interface (UI scale), combat view
+// (crosshair, colour-blind markers) and keys: every action by its name in play order with a
 // primary and a secondary input (click one, then press a key, mouse button or turn the
 // wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
 // The wheel and a controller scroll it (the d-pad moves from control to control, A uses
 // it, B closes the window).
 class OptionsWindow {
 public:
+    // Choices the command line made for this run over the saved ones: their rows show the
+    // value in force, greyed, and say which flag set it, so nothing changed there is lost.
+    struct Forced {
+        std::optional<int> shadows;  // DesktopOptions::Values::shadows
+        std::optional<int> uiScale;  // percent
+    };
+
     bool open() const { return open_; }
-    void Open(const DesktopOptions::Values& values);
+    void Open(const DesktopOptions::Values& values, const Forced& forced = {});
     void Close();
     // While an input waits for its new key, takes the key, mouse press or wheel turn; a
     // controller's B closes the window. True when the event was used (nothing else should see it).
@@ -47,6 +56,8 @@ private:
     bool DrawGamepad();
     bool DrawSound();
     bool DrawDisplay();
+    bool DrawShadows();
+    bool DrawInterface();
     bool DrawCombat();
     bool DrawKeys(const KeyBindings& bindings);
     // The slot button of `button`'s input `slot` (0 primary, 1 secondary).
@@ -56,10 +67,11 @@ private:
 
     bool open_ = false;
     DesktopOptions::Values values_;
+    Forced forced_;
     std::vector<Mode> modes_;          // the display's, largest first
     std::string binding_;              // the action waiting for its input
     size_t slot_ = 0;                  // which of its inputs
     std::vector<std::string> inputs_;  // its saved inputs when the wait began
     bool changed_ = false;
-    float scale_ = 1;  // the UI scale of the last frame
+    float scale_ = 1;  // the dialog scale of the last frame
 };
