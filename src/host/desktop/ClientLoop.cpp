@@ -93,14 +93,28 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         }
     }
     ApplyOptions();
-    if (app_.script())
+    if (app_.script()) {
         script_.emplace(*app_.script(), app_.engine(),
                         screenshot_ ? ScriptRunner::Clock::FixedSteps : ScriptRunner::Clock::RealTime);
+        script_->SetPad([this](const Script::Step& step) { return PlayPad(step); });
+        // Plugged in before the first press, so the game has opened it by then.
+        for (const Script::Step& step : app_.script()->steps())
+            if (step.op == Script::Op::PadButton || step.op == Script::Op::PadAxis) {
+                if (const std::string error = AttachScriptPad(); !error.empty()) Log::Warning(error);
+                break;
+            }
+    }
     if (options.autoplay) bot_.emplace(AutoplayBot::FromOptions(options, app.seed()), app.engine());
 }
 
 ClientLoop::~ClientLoop() {
     Services::SetOptionsHandler(nullptr);
+    if (scriptPad_) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(scriptPad_);
+        SDL_JoystickClose(scriptPad_);
+        for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
     if (!screenshot_ && window_.ok()) SDL_DelEventWatch(&ClientLoop::OnWindowEvent, this);
     if (audio_) AudioSystem::Install(previousAudio_);
 }
@@ -315,7 +329,15 @@ bool ClientLoop::Advance() {
     if (script_) script_->Stepped(step);
     if (audio_) audio_->Update();
     if (screenshot_) {
-        if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
+        if (frames_ < screenshotFrame_ && !engine.QuitRequested()) {
+            // ImGui keeps what a controller or the mouse did there (focus, scrolling, an open
+            // list) from frame to frame, so the options window is drawn while it is up.
+            if (optionsWindow_.open()) {
+                offscreen_->Bind();
+                Draw(offscreen_->width(), offscreen_->height());
+            }
+            return true;
+        }
         Shoot();
         return false;
     }
@@ -375,7 +397,10 @@ void ClientLoop::PollEvents() {
         if (event.type == SDL_QUIT) closeRequested_ = true;
         if (AdOverlayView::Handle(event, Vec2(width, height), pointScale)) continue;
         if (optionsWindow_.open()) {
-            // The options window has the keyboard and the mouse to itself while it is up.
+            // The options window has the keyboard, the mouse and the controllers to itself while
+            // it is up; a controller plugged in meanwhile still joins.
+            if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+                gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale);
             if (optionsWindow_.Capture(event)) continue;
             imgui_->ProcessEvent(event);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) optionsWindow_.Close();
@@ -418,6 +443,35 @@ bool ClientLoop::RunScript() {
     return true;
 }
 
+std::string ClientLoop::AttachScriptPad() {
+    // The script plays whether or not the window has the focus (a screenshot's never has).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return std::string("no controllers: ") + SDL_GetError();
+    // A controller's layout: its buttons and axes numbered as SDL's game-controller ones.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Script controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0 || !(scriptPad_ = SDL_JoystickOpen(index)))
+        return std::string("cannot attach a virtual controller: ") + SDL_GetError();
+    return "";
+}
+
+std::string ClientLoop::PlayPad(const Script::Step& step) {
+    if (!scriptPad_)
+        if (std::string error = AttachScriptPad(); !error.empty()) return error;
+    const bool ok =
+        step.op == Script::Op::PadButton
+            ? SDL_JoystickSetVirtualButton(scriptPad_, SDL_GameControllerGetButtonFromString(step.name.c_str()),
+                                           step.down ? SDL_PRESSED : SDL_RELEASED) == 0
+            : SDL_JoystickSetVirtualAxis(scriptPad_, SDL_GameControllerGetAxisFromString(step.name.c_str()),
+                                         static_cast<Sint16>(step.axis * 32767)) == 0;
+    return ok ? "" : std::string("the controller refused ") + step.name + ": " + SDL_GetError();
+}
+
 bool ClientLoop::RunBot() {
     if (!bot_ || bot_->BeforeFrame() == AutoplayBot::Status::Running) return true;
     exitCode_ = bot_->Finish(options_.autoplayReport, "");
@@ -427,7 +481,7 @@ bool ClientLoop::RunBot() {
 
 void ClientLoop::Draw(int width, int height) {
     scene_->Render(width, height);
-    imgui_->BeginFrame(width, height);
+    imgui_->BeginFrame(width, height, optionsWindow_.open() ? optionsWindow_.navInputs() : nullptr);
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     mustSee_.clear();

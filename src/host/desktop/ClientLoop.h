@@ -55,6 +55,10 @@ private:
     bool Advance();
     void PollEvents();
     bool RunScript();
+    // A script's pad or pad-axis step, on a virtual controller attached at the first; what
+    // went wrong, or "".
+    std::string PlayPad(const Script::Step& step);
+    std::string AttachScriptPad();
     // The autoplay bot's turn; false when its run is over (exitCode_ set).
     bool RunBot();
     // Whether the view follows the mouse this frame, and how far a count turns it.
@@ -105,6 +109,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;
     std::optional<ScriptRunner> script_;
+    SDL_Joystick* scriptPad_ = nullptr;
     std::optional<AutoplayBot> bot_;
     bool botFinished_ = false;
     FrameStats stats_;

@@ -24,6 +24,25 @@ constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
 constexpr int kUiScaleStep = 5;  // percent
+constexpr float kStickStep = 0.5f;  // of full tilt, where the left stick steps like the d-pad
+
+// The controller's buttons ImGui's navigation reads.
+constexpr struct {
+    Uint8 button;
+    ImGuiNavInput input;
+} kNavButtons[] = {{SDL_CONTROLLER_BUTTON_A, ImGuiNavInput_Activate},
+                   {SDL_CONTROLLER_BUTTON_B, ImGuiNavInput_Cancel},
+                   {SDL_CONTROLLER_BUTTON_DPAD_UP, ImGuiNavInput_DpadUp},
+                   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ImGuiNavInput_DpadDown},
+                   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ImGuiNavInput_DpadLeft},
+                   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ImGuiNavInput_DpadRight}};
+
+// A list, a popup or a slider being tweaked is open: B backs out of that, not the window.
+bool InsideAControl() {
+    return ImGui::GetCurrentContext() &&
+           (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) ||
+            ImGui::IsAnyItemActive());
+}
 constexpr const char* kShadowLabels[] = {"Off", "Low", "High"};
 
 void Heading(const char* title) {
@@ -61,6 +80,7 @@ void OptionsWindow::Open(const DesktopOptions::Values& values, const Forced& for
     values_ = values;
     forced_ = forced;
     binding_.clear();
+    nav_.fill(0);
     open_ = true;
     // The display's own modes, each size once.
     modes_.clear();
@@ -79,6 +99,7 @@ void OptionsWindow::Open(const DesktopOptions::Values& values, const Forced& for
 void OptionsWindow::Close() {
     open_ = false;
     binding_.clear();
+    nav_.fill(0);
     // The controller's d-pad goes back to the game's buttons.
     if (ImGui::GetCurrentContext()) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
 }
@@ -93,12 +114,33 @@ void OptionsWindow::Bind(const std::string& input) {
     binding_.clear();
 }
 
+bool OptionsWindow::Navigate(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERAXISMOTION) {
+        const float tilt = static_cast<float>(event.caxis.value) / 32767.0f;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            nav_[ImGuiNavInput_DpadLeft] = tilt < -kStickStep ? 1.0f : 0.0f;
+            nav_[ImGuiNavInput_DpadRight] = tilt > kStickStep ? 1.0f : 0.0f;
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            nav_[ImGuiNavInput_DpadUp] = tilt < -kStickStep ? 1.0f : 0.0f;
+            nav_[ImGuiNavInput_DpadDown] = tilt > kStickStep ? 1.0f : 0.0f;
+        }
+        return true;
+    }
+    const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_B && !InsideAControl()) {
+        Close();
+        return true;
+    }
+    for (const auto& b : kNavButtons)
+        if (b.button == event.cbutton.button) nav_[b.input] = down ? 1.0f : 0.0f;
+    return true;
+}
+
 bool OptionsWindow::Capture(const SDL_Event& event) {
     if (binding_.empty()) {
-        if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-            Close();
-            return true;
-        }
+        if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP ||
+            event.type == SDL_CONTROLLERAXISMOTION)
+            return Navigate(event);
         return false;
     }
     KeyBindings::Binding b{binding_};
@@ -168,7 +210,8 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, kBlue);
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabHovered, kBlueLit);
     ImGui::PushStyleColor(ImGuiCol_Separator, kFrame);
-    constexpr int kColours = 17;
+    ImGui::PushStyleColor(ImGuiCol_NavHighlight, kGold);  // the controller's place
+    constexpr int kColours = 18;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 4 * scale_);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * scale_, 16 * scale_));
@@ -188,7 +231,9 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         ImGui::SetWindowFontScale(kTextPixels * scale_ / font->FontSize);
         const float footer = ImGui::GetFrameHeightWithSpacing() + 12 * scale_;
         // The list takes its text size from the window (a child's scale multiplies its parent's).
-        ImGui::BeginChild("##list", ImVec2(0, -footer), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
+        // Flattened, so the controller's navigation walks from the list to CLOSE and back.
+        ImGui::BeginChild("##list", ImVec2(0, -footer), false,
+                          ImGuiWindowFlags_AlwaysVerticalScrollbar | ImGuiWindowFlags_NavFlattened);
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
         changed |= DrawMouse();
         changed |= DrawGamepad();

@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
+#include <imgui.h>
 
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ class UiFonts;
 // (crosshair, colour-blind markers) and keys: every action by its name in play order with a
 // primary and a secondary input (click one, then press a key, mouse button or turn the
 // wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
-// The wheel and a controller scroll it (the d-pad moves from control to control, A uses
-// it, B closes the window).
+// The wheel scrolls it. A controller steers it through ImGui's navigation: the d-pad or the
+// left stick moves from control to control and the list scrolls to keep it in sight, A uses
+// it (a slider then takes left and right until A or B), B backs out of an open list or
+// slider, else closes the window.
 class OptionsWindow {
 public:
     // Choices the command line made for this run over the saved ones: their rows show the
@@ -35,13 +39,16 @@ public:
     bool open() const { return open_; }
     void Open(const DesktopOptions::Values& values, const Forced& forced = {});
     void Close();
-    // While an input waits for its new key, takes the key, mouse press or wheel turn; a
-    // controller's B closes the window. True when the event was used (nothing else should see it).
+    // While an input waits for its new key, takes the key, mouse press or wheel turn; takes
+    // the controllers' buttons and left stick for the navigation. True when the event was used
+    // (nothing else should see it).
     bool Capture(const SDL_Event& event);
     // Draws it when open; true when the values changed (see values()). `bindings` are the
     // effective ones, shown and checked for conflicts.
     bool Draw(const KeyBindings& bindings, const UiFonts& fonts);
     const DesktopOptions::Values& values() const { return values_; }
+    // What the controllers hold, as ImGui's navigation inputs (for ImGuiLayer::BeginFrame).
+    const float* navInputs() const { return nav_.data(); }
     // Starts waiting for a new input for `button`'s input `slot` (0 primary, 1 secondary),
     // as a click on it does; the next key, mouse press or wheel turn Capture takes fills it.
     void WaitForInput(const KeyBindings& bindings, const std::string& button, size_t slot);
@@ -64,6 +71,8 @@ private:
     void DrawSlot(const KeyBindings& bindings, const std::string& button, size_t slot, bool conflicting);
     // Puts `input` (empty: none) into the waiting slot.
     void Bind(const std::string& input);
+    // A controller's button or left stick, for the navigation.
+    bool Navigate(const SDL_Event& event);
 
     bool open_ = false;
     DesktopOptions::Values values_;
@@ -73,5 +82,6 @@ private:
     size_t slot_ = 0;                  // which of its inputs
     std::vector<std::string> inputs_;  // its saved inputs when the wait began
     bool changed_ = false;
+    std::array<float, ImGuiNavInput_COUNT> nav_{};
     float scale_ = 1;  // the dialog scale of the last frame
 };
