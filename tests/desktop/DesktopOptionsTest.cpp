@@ -53,6 +53,7 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.safeColors = true;
     v.uiScale = 125;
     v.keys = nlohmann::json::parse(R"({"Zoom": ["Mouse Right", "Left Shift"], "Reload": ["F"]})");
+    v.padButtons = nlohmann::json::parse(R"({"Reload": "Right Shoulder"})");
     {
         DesktopOptions options = DesktopOptions::Open(dir_);
         EXPECT_EQ(options.values(), DesktopOptions::Values{}) << "no file: every default";

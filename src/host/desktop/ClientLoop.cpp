@@ -225,11 +225,21 @@ KeyBindings ClientLoop::Bindings() {
     return bindings;
 }
 
+PadBindings ClientLoop::PadButtons() {
+    std::vector<std::string> warnings;
+    PadBindings pads = PadBindings::FromOptions(&desktop_.values().padButtons,
+                                                std::string(DesktopOptions::kFileName) + ": padButtons", warnings);
+    for (const std::string& w : warnings) Log::Warning(w);
+    return pads;
+}
+
 void ClientLoop::ApplyOptions() {
     const DesktopOptions::Values& o = desktop_.values();
     PlayerInput::holdToZoom = o.holdToScope;
     bindings_ = Bindings();
     input_->SetBindings(bindings_);
+    padBindings_ = PadButtons();
+    gamepad_.SetBindings(padBindings_);
     gamepad_.SetDeadZone(o.padDeadZone);
     scene_->SetBrightness(o.brightness);
     ApplyLooks();
@@ -277,13 +287,17 @@ void ClientLoop::HoldFrameCap(uint64_t frameStart) const {
 }
 
 void ClientLoop::DrawOptions() {
-    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts())) {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, padBindings_, imgui_->fonts())) {
         const DesktopOptions::Values before = desktop_.values();
         desktop_.Set(optionsWindow_.values());
         const DesktopOptions::Values& o = desktop_.values();
         if (o.keys != before.keys) {
             bindings_ = Bindings();
             input_->SetBindings(bindings_);
+        }
+        if (o.padButtons != before.padButtons) {
+            padBindings_ = PadButtons();
+            gamepad_.SetBindings(padBindings_);
         }
         PlayerInput::holdToZoom = o.holdToScope;
         gamepad_.SetDeadZone(o.padDeadZone);

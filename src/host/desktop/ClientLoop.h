@@ -68,6 +68,8 @@ private:
     void HoldGameUnderAd();
     // The player's bindings: settings.json's, then the options' own keys.
     KeyBindings Bindings();
+    // The controller's: the defaults, then the options' own.
+    PadBindings PadButtons();
     // Puts the options to work (look, scope button, keys, sound, window).
     void ApplyOptions();
     void DrawOptions();
@@ -96,6 +98,7 @@ private:
     Window window_;
     OptionsWindow optionsWindow_;
     KeyBindings bindings_;
+    PadBindings padBindings_;
     std::optional<TextureCache> textures_;
     std::optional<SceneRenderer> scene_;
     std::optional<ImGuiLayer> imgui_;

@@ -132,6 +132,17 @@ void DesktopOptions::Keys() {
     Warn("keys", text, "a JSON object of button names to lists of keys");
 }
 
+void DesktopOptions::PadButtons() {
+    const std::string text = store_.GetString("padButtons");
+    if (text.empty()) return;
+    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (table.is_object()) {
+        values_.padButtons = std::move(table);
+        return;
+    }
+    Warn("padButtons", text, "a JSON object of button names to controller buttons");
+}
+
 void DesktopOptions::Read() {
     for (const std::string& w : store_.TakeWarnings()) warnings_.push_back(w);
     const Values defaults;
@@ -162,6 +173,7 @@ void DesktopOptions::Read() {
     values_.padInvertY = Switch("padInvertY", "on", "off", defaults.padInvertY);
     values_.padDeadZone = Number("padDeadZone", 0, kMaxDeadZone, defaults.padDeadZone);
     Keys();
+    PadButtons();
 }
 
 void DesktopOptions::Set(const Values& given) {
@@ -193,6 +205,7 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("padInvertY", values.padInvertY ? "on" : "off");
     store_.SetString("padDeadZone", Decimal(values.padDeadZone));
     store_.SetString("keys", values.keys.dump());
+    store_.SetString("padButtons", values.padButtons.dump());
 }
 
 bool DesktopOptions::Flush() {

@@ -41,6 +41,9 @@ public:
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
+        // Actions the player gave another controller button: a virtual button name to one
+        // input name, as PadBindings reads them.
+        nlohmann::json padButtons = nlohmann::json::object();
 
         bool operator==(const Values&) const = default;
     };
@@ -83,6 +86,7 @@ private:
     void Resolution();
     void FrameCap();
     void Keys();
+    void PadButtons();
     void Warn(const std::string& key, const std::string& value, const std::string& expected);
 
     PreferenceStore store_;

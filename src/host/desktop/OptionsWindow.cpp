@@ -136,13 +136,33 @@ bool OptionsWindow::Navigate(const SDL_Event& event) {
     return true;
 }
 
-bool OptionsWindow::Capture(const SDL_Event& event) {
-    if (binding_.empty()) {
-        if (event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP ||
-            event.type == SDL_CONTROLLERAXISMOTION)
-            return Navigate(event);
-        return false;
+bool OptionsWindow::CapturePad(const SDL_Event& event) {
+    const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+    const bool clear = event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_BACKSPACE ||
+                                                     event.key.keysym.sym == SDLK_DELETE);
+    const bool cancel = (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
+                        event.type == SDL_MOUSEBUTTONDOWN;
+    const PadBindings::Input input = PadBindings::FromEvent(event);
+    if (escape || cancel) {
+        binding_.clear();
+    } else if (clear || !input.None()) {
+        values_.padButtons[binding_] = PadBindings::Name(input);
+        changed_ = true;
+        binding_.clear();
+    } else if (event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_CONTROLLERAXISMOTION) {
+        // Let go of what the navigation holds (the A that began the wait).
+        Navigate(event);
     }
+    return event.type != SDL_MOUSEMOTION && event.type != SDL_WINDOWEVENT;
+}
+
+bool OptionsWindow::Capture(const SDL_Event& event) {
+    const bool controller = event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP ||
+                            event.type == SDL_CONTROLLERAXISMOTION;
+    if (binding_.empty()) return controller && Navigate(event);
+    if (slot_ == kPadSlot) return CapturePad(event);
+    // A release still reaches the navigation, so nothing it holds sticks.
+    if (event.type == SDL_CONTROLLERBUTTONUP) return Navigate(event);
     KeyBindings::Binding b{binding_};
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -181,7 +201,7 @@ bool OptionsWindow::Capture(const SDL_Event& event) {
     return true;
 }
 
-bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
+bool OptionsWindow::Draw(const KeyBindings& bindings, const PadBindings& pads, const UiFonts& fonts) {
     if (!open_) return false;
     bool changed = std::exchange(changed_, false);
     ImGuiIO& io = ImGui::GetIO();
@@ -242,6 +262,7 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         changed |= DrawInterface();
         changed |= DrawCombat();
         changed |= DrawKeys(bindings);
+        changed |= DrawPads(pads);
         ImGui::PopItemWidth();
         ImGui::EndChild();
         ImGui::Spacing();
@@ -451,6 +472,47 @@ bool OptionsWindow::DrawKeys(const KeyBindings& bindings) {
     }
     if (!values_.keys.empty() && ImGui::Button("Default keys")) {
         values_.keys = nlohmann::json::object();
+        changed = true;
+    }
+    return changed;
+}
+
+void OptionsWindow::WaitForPad(const std::string& action) {
+    binding_ = action;
+    slot_ = kPadSlot;
+}
+
+bool OptionsWindow::DrawPads(const PadBindings& pads) {
+    bool changed = false;
+    Heading("CONTROLLER BUTTONS");
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped(
+        "Choose an action, then press the controller's button or pull a trigger; B keeps it. The left "
+        "stick walks, the right one looks, B and Start pause and go back.");
+    ImGui::PopStyleColor();
+    if (ImGui::BeginTable("##pads", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 1.2f);
+        ImGui::TableSetupColumn("Controller", ImGuiTableColumnFlags_WidthStretch, 2);
+        ImGui::TableHeadersRow();
+        for (const PadBindings::Binding& b : pads.bindings()) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(KeyBindings::LabelOf(b.action).c_str());
+            ImGui::TableNextColumn();
+            const bool waiting = binding_ == b.action && slot_ == kPadSlot;
+            const std::string name = PadBindings::Name(b.input);
+            const std::string label =
+                (waiting ? "press a button..." : name.empty() ? kNoInput : name) + "##pad" + b.action;
+            const bool shared = !waiting && pads.Shared(b.action);
+            if (shared) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
+            if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) WaitForPad(b.action);
+            if (shared) ImGui::PopStyleColor();
+        }
+        ImGui::EndTable();
+    }
+    if (!values_.padButtons.empty() && ImGui::Button("Default controller buttons")) {
+        values_.padButtons = nlohmann::json::object();
         changed = true;
     }
     return changed;

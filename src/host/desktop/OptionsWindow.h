@@ -9,6 +9,7 @@
 
 #include "host/desktop/DesktopOptions.h"
 #include "host/desktop/KeyBindings.h"
+#include "host/desktop/PadBindings.h"
 #include "platform/math/MathTypes.h"
 
 class UiFonts;
@@ -22,7 +23,9 @@ class UiFonts;
 // own resolutions, brightness, sun shadows, vsync, frame cap), interface (UI scale), combat view
 // (crosshair, colour-blind markers) and keys: every action by its name in play order with a
 // primary and a secondary input (click one, then press a key, mouse button or turn the
-// wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red).
+// wheel; Escape keeps it, Backspace clears it; a key given to two actions shows in red),
+// then controller buttons: the actions a controller button or trigger can take, each with
+// its input (use one, then press the controller's button; B keeps it).
 // The wheel scrolls it. A controller steers it through ImGui's navigation: the d-pad or the
 // left stick moves from control to control and the list scrolls to keep it in sight, A uses
 // it (a slider then takes left and right until A or B), B backs out of an open list or
@@ -43,19 +46,23 @@ public:
     // the controllers' buttons and left stick for the navigation. True when the event was used
     // (nothing else should see it).
     bool Capture(const SDL_Event& event);
-    // Draws it when open; true when the values changed (see values()). `bindings` are the
-    // effective ones, shown and checked for conflicts.
-    bool Draw(const KeyBindings& bindings, const UiFonts& fonts);
+    // Draws it when open; true when the values changed (see values()). `bindings` and `pads`
+    // are the effective ones, shown and checked for conflicts.
+    bool Draw(const KeyBindings& bindings, const PadBindings& pads, const UiFonts& fonts);
     const DesktopOptions::Values& values() const { return values_; }
     // What the controllers hold, as ImGui's navigation inputs (for ImGuiLayer::BeginFrame).
     const float* navInputs() const { return nav_.data(); }
     // Starts waiting for a new input for `button`'s input `slot` (0 primary, 1 secondary),
     // as a click on it does; the next key, mouse press or wheel turn Capture takes fills it.
     void WaitForInput(const KeyBindings& bindings, const std::string& button, size_t slot);
+    // The same for `action`'s controller input, which the next controller button or pulled
+    // trigger Capture takes fills.
+    void WaitForPad(const std::string& action);
     // Where the window sits on a screen of `screenSize` pixels (from the bottom-left corner).
     static Rect Frame(Vec2 screenSize);
 
 private:
+    static constexpr size_t kPadSlot = 2;
     struct Mode {
         int width, height;
     };
@@ -67,6 +74,9 @@ private:
     bool DrawInterface();
     bool DrawCombat();
     bool DrawKeys(const KeyBindings& bindings);
+    bool DrawPads(const PadBindings& pads);
+    // While a controller input is awaited: a controller's button or trigger fills it.
+    bool CapturePad(const SDL_Event& event);
     // The slot button of `button`'s input `slot` (0 primary, 1 secondary).
     void DrawSlot(const KeyBindings& bindings, const std::string& button, size_t slot, bool conflicting);
     // Puts `input` (empty: none) into the waiting slot.
@@ -79,7 +89,7 @@ private:
     Forced forced_;
     std::vector<Mode> modes_;          // the display's, largest first
     std::string binding_;              // the action waiting for its input
-    size_t slot_ = 0;                  // which of its inputs
+    size_t slot_ = 0;                  // which of its inputs (kPadSlot: its controller input)
     std::vector<std::string> inputs_;  // its saved inputs when the wait began
     bool changed_ = false;
     std::array<float, ImGuiNavInput_COUNT> nav_{};
