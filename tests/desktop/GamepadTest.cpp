@@ -81,10 +81,11 @@ TEST_F(GamepadTest, TheActionsFollowThePlayersControllerButtons) {
     const nlohmann::json table = nlohmann::json::parse(
         R"({"Reload": "Right Shoulder", "Fire": "A", "Zoom": "Wheel", "Back": "X", "GunChange": ""})");
     pad_.SetBindings(PadBindings::FromOptions(&table, "options.json: padButtons", warnings));
-    EXPECT_EQ(warnings, (std::vector<std::string>{
-                            "options.json: padButtons.Back: not an action a controller button can take; ignored",
-                            "options.json: padButtons.Zoom: \"Wheel\" is not a controller button or trigger "
-                            "name; keeping its default"}));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "options.json: padButtons.Back: not an action a controller button can take; ignored",
+                  "options.json: padButtons.Zoom: \"Wheel\" is not a controller button or trigger "
+                  "name; keeping its default"}));
     Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Button(SDL_CONTROLLER_BUTTON_X, true);

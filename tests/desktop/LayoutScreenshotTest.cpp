@@ -29,7 +29,7 @@ constexpr const char* kToOptions =
     "click WinObjective/btnPause\nwait 0.5\nclick WinPause/Panel/btnOptions\nframes 3\n";
 
 // The shipped game's screens in windows from 800 x 600 to 2560 x 1440 (the pixels of a
-// high-DPI screen), a few at the UI scale's ends: the frame the picture is taken of is looked over by the game itself,
+// high-DPI screen): the frame the picture is taken of is looked over by the game itself,
 // which logs a "Layout:" warning for a control cut by the window's edge, covered by
 // another widget or an ad, or an options window that does not fit; none may appear.
 // Interstitials are off in this copy of the content, so no full-screen ad hides the screen.

@@ -16,14 +16,15 @@ namespace fs = std::filesystem;
 // From the middle of the menu to SETTINGS and its OPTIONS button with the d-pad and A; in
 // the options window to the top of the list with the stick, three rows down to "Invert up
 // and down" and A ticks it; to the bottom with the stick, three rows up to Reload's
-// controller button, A, and the right shoulder takes it. B closes the window, and only then
+// controller button (the stick held long enough to pass every row at a slow frame rate),
+// A, and the right shoulder takes it. B closes the window, and only then
 // does a second B reach the menu, whose back step asks before quitting.
 constexpr const char* kWalk =
     "wait 4\n"
     "pad dpdown\npad dpleft\npad dpleft\npad a\nwait 0.5\nexpect-active WinSettings\n"
     "pad dpright\npad dpright\npad a\nwait 0.5\n"
     "pad-axis lefty -1 1\npad dpdown\npad dpdown\npad dpdown\npad a\n"
-    "pad-axis lefty 1 4\npad dpup\npad dpup\npad dpup\npad a\npad rightshoulder\nwait 0.5\n"
+    "pad-axis lefty 1 6\npad dpup\npad dpup\npad dpup\npad a\npad rightshoulder\nwait 0.5\n"
     "pad b\nwait 0.5\npad b\nwait 0.5\nexpect-active WinExit\nquit\n";
 
 // The options window in the running game, steered by a controller alone (SDL's virtual

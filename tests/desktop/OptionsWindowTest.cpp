@@ -95,7 +95,8 @@ TEST(OptionsWindowTest, AControllerInputFillsTheActionsControllerSlot) {
         OptionsWindow window;
         window.Open(DesktopOptions::Values{});
         window.WaitForPad("Reload");
-        EXPECT_TRUE(window.Capture(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000))) << "a light touch waits on";
+        EXPECT_TRUE(window.Capture(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000)))
+            << "a light touch waits on";
         EXPECT_TRUE(window.Capture(PadButton(SDL_CONTROLLER_BUTTON_START))) << "Start is no choice";
         EXPECT_TRUE(window.Capture(c.input));
         EXPECT_EQ(window.values().padButtons, c.expected);

@@ -117,9 +117,9 @@ TEST(CommandLine, CheckContentTakesAnOptionalFolder) {
 }
 
 TEST(CommandLine, DesktopFlagsAreAcceptedForTheDesktopClient) {
-    CommandLine::Result r =
-        CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height", "720", "--vsync",
-                            "off", "--ui-scale", "150", "--screenshot", "out/Menu.PNG", "--at", "1.5", "--stats"});
+    CommandLine::Result r = CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height",
+                                                "720", "--vsync", "off", "--ui-scale", "150", "--screenshot",
+                                                "out/Menu.PNG", "--at", "1.5", "--stats"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_EQ(r.options.width, 1280);

@@ -227,8 +227,8 @@ KeyBindings ClientLoop::Bindings() {
 
 PadBindings ClientLoop::PadButtons() {
     std::vector<std::string> warnings;
-    PadBindings pads = PadBindings::FromOptions(&desktop_.values().padButtons,
-                                                std::string(DesktopOptions::kFileName) + ": padButtons", warnings);
+    PadBindings pads = PadBindings::FromOptions(
+        &desktop_.values().padButtons, std::string(DesktopOptions::kFileName) + ": padButtons", warnings);
     for (const std::string& w : warnings) Log::Warning(w);
     return pads;
 }
@@ -460,7 +460,8 @@ bool ClientLoop::RunScript() {
 std::string ClientLoop::AttachScriptPad() {
     // The script plays whether or not the window has the focus (a screenshot's never has).
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return std::string("no controllers: ") + SDL_GetError();
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return std::string("no controllers: ") + SDL_GetError();
     // A controller's layout: its buttons and axes numbered as SDL's game-controller ones.
     SDL_VirtualJoystickDesc desc{};
     desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
@@ -479,7 +480,8 @@ std::string ClientLoop::PlayPad(const Script::Step& step) {
         if (std::string error = AttachScriptPad(); !error.empty()) return error;
     const bool ok =
         step.op == Script::Op::PadButton
-            ? SDL_JoystickSetVirtualButton(scriptPad_, SDL_GameControllerGetButtonFromString(step.name.c_str()),
+            ? SDL_JoystickSetVirtualButton(scriptPad_,
+                                           SDL_GameControllerGetButtonFromString(step.name.c_str()),
                                            step.down ? SDL_PRESSED : SDL_RELEASED) == 0
             : SDL_JoystickSetVirtualAxis(scriptPad_, SDL_GameControllerGetAxisFromString(step.name.c_str()),
                                          static_cast<Sint16>(step.axis * 32767)) == 0;

@@ -8,7 +8,7 @@
 #include "platform/prefs/PreferenceStore.h"
 
 // The player's desktop options: how the mouse turns the view, the scope button, key
-// bindings, volumes, the window, the sun's shadows, how the combat read-outs look and the UI's scale. Kept in options.json in
+// bindings, volumes, the window, the sun's shadows and how the combat read-outs look. Kept in options.json in
 // the user's configuration folder (DefaultDir) through the same durable store as prefs.json (temporary file,
 // fsync, rename; a broken file is moved aside), apart from the game's saved keys. A value the file holds that
 // is out of range or not understood is reported and reads as its default.

@@ -6,7 +6,9 @@
 #include "platform/input/Input.h"
 
 namespace {
-bool IsBack(Uint8 button) { return button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START; }
+bool IsBack(Uint8 button) {
+    return button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START;
+}
 }  // namespace
 
 void Gamepad::SetBindings(const PadBindings& bindings) {

@@ -23,7 +23,7 @@ constexpr float kWidth = 820, kHeight = 620;  // reference pixels, like the widg
 constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
-constexpr int kUiScaleStep = 5;  // percent
+constexpr int kUiScaleStep = 5;     // percent
 constexpr float kStickStep = 0.5f;  // of full tilt, where the left stick steps like the d-pad
 
 // The controller's buttons ImGui's navigation reads.
@@ -138,10 +138,11 @@ bool OptionsWindow::Navigate(const SDL_Event& event) {
 
 bool OptionsWindow::CapturePad(const SDL_Event& event) {
     const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
-    const bool clear = event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_BACKSPACE ||
-                                                     event.key.keysym.sym == SDLK_DELETE);
-    const bool cancel = (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
-                        event.type == SDL_MOUSEBUTTONDOWN;
+    const bool clear = event.type == SDL_KEYDOWN &&
+                       (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_DELETE);
+    const bool cancel =
+        (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
+        event.type == SDL_MOUSEBUTTONDOWN;
     const PadBindings::Input input = PadBindings::FromEvent(event);
     if (escape || cancel) {
         binding_.clear();
@@ -393,7 +394,8 @@ bool OptionsWindow::DrawInterface() {
         ImGui::EndCombo();
     }
     ImGui::PushStyleColor(ImGuiCol_Text, kDim);
-    ImGui::TextWrapped("Menus, read-outs and dialogs. The game's windows never grow past the size that fits.");
+    ImGui::TextWrapped(
+        "Menus, read-outs and dialogs. The game's windows never grow past the size that fits.");
     ImGui::PopStyleColor();
     return changed;
 }
@@ -502,8 +504,10 @@ bool OptionsWindow::DrawPads(const PadBindings& pads) {
             ImGui::TableNextColumn();
             const bool waiting = binding_ == b.action && slot_ == kPadSlot;
             const std::string name = PadBindings::Name(b.input);
-            const std::string label =
-                (waiting ? "press a button..." : name.empty() ? kNoInput : name) + "##pad" + b.action;
+            const std::string label = (waiting        ? "press a button..."
+                                       : name.empty() ? kNoInput
+                                                      : name) +
+                                      "##pad" + b.action;
             const bool shared = !waiting && pads.Shared(b.action);
             if (shared) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
             if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) WaitForPad(b.action);

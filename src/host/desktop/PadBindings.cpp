@@ -44,7 +44,8 @@ PadBindings PadBindings::FromOptions(const nlohmann::json* table, const std::str
                                [&](const Binding& b) { return b.action == action; });
         Input input;
         if (at == p.bindings_.end())
-            warnings.push_back(source + "." + action + ": not an action a controller button can take; ignored");
+            warnings.push_back(source + "." + action +
+                               ": not an action a controller button can take; ignored");
         else if (!name.is_string() || !Parse(name.get<std::string>(), input))
             warnings.push_back(source + "." + action + ": " + name.dump() +
                                " is not a controller button or trigger name; keeping its default");
@@ -92,7 +93,6 @@ PadBindings::Input PadBindings::FromEvent(const SDL_Event& event) {
 
 bool PadBindings::Shared(const std::string& action) const {
     const Input mine = InputOf(action);
-    return !mine.None() && std::count_if(bindings_.begin(), bindings_.end(), [&](const Binding& b) {
-                               return b.input == mine;
-                           }) > 1;
+    return !mine.None() && std::count_if(bindings_.begin(), bindings_.end(),
+                                         [&](const Binding& b) { return b.input == mine; }) > 1;
 }

@@ -16,7 +16,9 @@ public:
     struct Input {
         int button = SDL_CONTROLLER_BUTTON_INVALID;
         int trigger = SDL_CONTROLLER_AXIS_INVALID;
-        bool None() const { return button == SDL_CONTROLLER_BUTTON_INVALID && trigger == SDL_CONTROLLER_AXIS_INVALID; }
+        bool None() const {
+            return button == SDL_CONTROLLER_BUTTON_INVALID && trigger == SDL_CONTROLLER_AXIS_INVALID;
+        }
         bool operator==(const Input&) const = default;
     };
     struct Binding {

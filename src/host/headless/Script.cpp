@@ -139,9 +139,10 @@ size_t Utf8Length(std::string_view s) {
 using Op = Script::Op;
 
 // A game controller's buttons and axes by SDL's names for them.
-constexpr std::string_view kPadButtons[] = {"a",      "b",         "x",      "y",       "back",
-                                            "start",  "dpup",      "dpdown", "dpleft",  "dpright",
-                                            "leftshoulder", "rightshoulder", "leftstick", "rightstick"};
+constexpr std::string_view kPadButtons[] = {
+    "a",         "b",         "x",      "y",       "back",         "start",
+    "dpup",      "dpdown",    "dpleft", "dpright", "leftshoulder", "rightshoulder",
+    "leftstick", "rightstick"};
 constexpr std::string_view kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
 
 template <size_t N>
@@ -209,7 +210,8 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         add({.op = Op::PadButton, .name = name, .down = false});
         frames(2);
     } else if (command == "pad-axis") {
-        std::string name = PadName(Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS"), kPadAxes, "AXIS");
+        std::string name =
+            PadName(Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS"), kPadAxes, "AXIS");
         std::string v = Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS");
         std::string s = Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS");
         NoMore(args, "pad-axis AXIS VALUE SECONDS");
