@@ -23,6 +23,7 @@ constexpr float kWidth = 820, kHeight = 620;  // reference pixels, like the widg
 constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
+constexpr const char* kShadowLabels[] = {"Off", "Low", "High"};
 constexpr int kUiScaleStep = 5;     // percent
 constexpr float kStickStep = 0.5f;  // of full tilt, where the left stick steps like the d-pad
 
@@ -43,7 +44,6 @@ bool InsideAControl() {
            (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) ||
             ImGui::IsAnyItemActive());
 }
-constexpr const char* kShadowLabels[] = {"Off", "Low", "High"};
 
 void Heading(const char* title) {
     ImGui::Spacing();
@@ -162,8 +162,9 @@ bool OptionsWindow::Capture(const SDL_Event& event) {
                             event.type == SDL_CONTROLLERAXISMOTION;
     if (binding_.empty()) return controller && Navigate(event);
     if (slot_ == kPadSlot) return CapturePad(event);
-    // A release still reaches the navigation, so nothing it holds sticks.
-    if (event.type == SDL_CONTROLLERBUTTONUP) return Navigate(event);
+    // A release or the stick still reaches the navigation, so nothing it holds sticks.
+    if (event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_CONTROLLERAXISMOTION)
+        return Navigate(event);
     KeyBindings::Binding b{binding_};
     switch (event.type) {
         case SDL_KEYDOWN:
