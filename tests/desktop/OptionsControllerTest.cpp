@@ -28,7 +28,8 @@ constexpr const char* kWalk =
     "pad b\nwait 0.5\npad b\nwait 0.5\nexpect-active WinExit\nquit\n";
 
 // The options window in the running game, steered by a controller alone (SDL's virtual
-// one, which the window attaches for the script's pad steps), and what it changed saved.
+// one, which the window attaches for the script's pad steps), and what it changed saved;
+// the shadows --shadows set for the run are not saved over the player's own choice.
 TEST(OptionsControllerTest, APadOpensTheOptionsChangesThemAndClosesThemWithB) {
     XvfbServer server;
     if (server.display().empty()) GTEST_SKIP() << "no X server: " << server.failure();
@@ -40,14 +41,15 @@ TEST(OptionsControllerTest, APadOpensTheOptionsChangesThemAndClosesThemWithB) {
     std::ofstream(dir / "content" / "settings.json") << settings.dump(2);
     std::ofstream(dir / "walk.txt") << kWalk;
 
-    const XvfbServer::Run run =
-        server.Execute(SNIPER_BINARY,
-                       {"--content", (dir / "content").string(), "--data-dir", (dir / "data").string(),
-                        "--width", "1280", "--height", "720", "--script", (dir / "walk.txt").string()},
-                       120);
+    const XvfbServer::Run run = server.Execute(
+        SNIPER_BINARY,
+        {"--content", (dir / "content").string(), "--data-dir", (dir / "data").string(), "--width", "1280",
+         "--height", "720", "--shadows", "low", "--script", (dir / "walk.txt").string()},
+        120);
     EXPECT_EQ(run.exitCode, 0) << run.output;
     const nlohmann::json saved = ReadJson(dir / "data" / "options.json")["strings"];
     EXPECT_EQ(saved.value("invertY", ""), "on") << saved.dump(2);
+    EXPECT_EQ(saved.value("shadows", ""), "high") << saved.dump(2);
     EXPECT_EQ(nlohmann::json::parse(saved.value("padButtons", "{}")),
               nlohmann::json::parse(R"({"Reload": "Right Shoulder"})"))
         << saved.dump(2);
