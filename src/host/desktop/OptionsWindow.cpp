@@ -396,7 +396,8 @@ bool OptionsWindow::DrawInterface() {
     }
     ImGui::PushStyleColor(ImGuiCol_Text, kDim);
     ImGui::TextWrapped(
-        "Menus, read-outs and dialogs. The game's windows never grow past the size that fits.");
+        "Below 100 %% the menus and read-outs shrink. They fill the window at 100 %%, so above it only "
+        "this window and the notices grow.");
     ImGui::PopStyleColor();
     return changed;
 }
