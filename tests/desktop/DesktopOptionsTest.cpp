@@ -51,7 +51,9 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.shadows = 0;
     v.crosshair = 2;
     v.safeColors = true;
+    v.uiScale = 125;
     v.keys = nlohmann::json::parse(R"({"Zoom": ["Mouse Right", "Left Shift"], "Reload": ["F"]})");
+    v.padButtons = nlohmann::json::parse(R"({"Reload": "Right Shoulder"})");
     {
         DesktopOptions options = DesktopOptions::Open(dir_);
         EXPECT_EQ(options.values(), DesktopOptions::Values{}) << "no file: every default";
@@ -84,7 +86,7 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
         "lookSensitivity": "fast", "scopedSensitivity": "50", "invertY": "yes", "scopeButton": "hold",
         "musicVolume": "-1", "effectsVolume": "0.5", "windowMode": "maximised", "resolution": "100x100",
         "vsync": "off", "shadows": "ultra", "crosshair": "dot", "markerColors": "purple",
-        "keys": "[\"Z\"]"}})");
+        "uiScale": "200", "keys": "[\"Z\"]"}})");
     DesktopOptions options = DesktopOptions::Open(dir_);
     DesktopOptions::Values expected;
     expected.holdToScope = true;
@@ -104,6 +106,7 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
         "default\n"
         "options.json: shadows: \"ultra\" is not one of \"off\", \"low\", \"high\"; using the default\n"
         "options.json: markerColors: \"purple\" is not \"colorBlind\" or \"standard\"; using the default\n"
+        "options.json: uiScale: \"200\" is not a number from 75 to 150; using the default\n"
         "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "
         "default\n");
 }

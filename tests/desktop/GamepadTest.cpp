@@ -74,6 +74,34 @@ TEST_F(GamepadTest, FaceButtonsAndTriggersPressTheGameButtons) {
     }
 }
 
+// The player's controller buttons: Reload moves to the right shoulder, Fire to A; X no
+// longer reloads, Back stays on B, and the entries that name nothing are reported.
+TEST_F(GamepadTest, TheActionsFollowThePlayersControllerButtons) {
+    std::vector<std::string> warnings;
+    const nlohmann::json table = nlohmann::json::parse(
+        R"({"Reload": "Right Shoulder", "Fire": "A", "Zoom": "Wheel", "Back": "X", "GunChange": ""})");
+    pad_.SetBindings(PadBindings::FromOptions(&table, "options.json: padButtons", warnings));
+    EXPECT_EQ(warnings,
+              (std::vector<std::string>{
+                  "options.json: padButtons.Back: not an action a controller button can take; ignored",
+                  "options.json: padButtons.Zoom: \"Wheel\" is not a controller button or trigger "
+                  "name; keeping its default"}));
+    Button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, true);
+    Button(SDL_CONTROLLER_BUTTON_A, true);
+    Button(SDL_CONTROLLER_BUTTON_X, true);
+    Button(SDL_CONTROLLER_BUTTON_Y, true);
+    Button(SDL_CONTROLLER_BUTTON_B, true);
+    Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000);
+    EXPECT_TRUE(Input::GetButton("Reload"));
+    EXPECT_TRUE(Input::GetButton("Fire"));
+    EXPECT_FALSE(Input::GetButton("GunChange")) << "Y was taken off it";
+    EXPECT_TRUE(Input::GetButton("Back"));
+    EXPECT_TRUE(Input::GetButton("Zoom")) << "a bad entry keeps the default";
+    pad_.ReleaseAll();
+    EXPECT_FALSE(Input::GetButton("Reload"));
+    EXPECT_FALSE(Input::GetButton("Zoom"));
+}
+
 TEST_F(GamepadTest, SticksWalkAndLookPastTheDeadZone) {
     Axis(SDL_CONTROLLER_AXIS_LEFTY, -32767);
     EXPECT_FLOAT_EQ(Input::GetAxis("Vertical"), 1) << "stick up walks forward";

@@ -30,6 +30,9 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 // The smallest window, the reference one and a large one (a high-DPI screen's pixels).
 const Vec2 kScreens[] = {{800, 600}, {1280, 720}, {2560, 1440}};
+// The player's smallest, default and largest UI scale (the canvas holds the largest to the
+// size that fits).
+const float kUiScales[] = {RectLayout::kMinUiScale, 1, RectLayout::kMaxUiScale};
 constexpr float kSlack = 0.5f;  // screen pixels of rounding
 
 // Every shipped window template, measured as the renderer draws it (ImGui's metrics of
@@ -47,6 +50,7 @@ protected:
         fonts_.reset();
         ImGui::DestroyContext();
     }
+    void TearDown() override { RectLayout::uiScale = 1; }
     void SetUp() override {
         std::string error;
         ASSERT_TRUE(folder_.Open(kContent, error)) << error;
@@ -112,21 +116,27 @@ protected:
         std::vector<const Text*> labels;
         std::vector<const Button*> buttons;
         Walk(root, hiddenToo, labels, buttons);
-        for (const Vec2& screen : kScreens) {
-            for (const Text* label : labels) {
-                ExpectFits(*label, screen, label->text);
-                if (!label->text.empty()) ExpectPlaced(*label->gameObject(), screen);
+        for (const Vec2& screen : kScreens)
+            for (float ui : kUiScales) {
+                SCOPED_TRACE("UI scale " + std::to_string(ui));
+                RectLayout::uiScale = ui;
+                CheckPlaces(labels, buttons, screen);
             }
-            for (size_t i = 0; i < buttons.size(); ++i) {
-                ExpectPlaced(*buttons[i]->gameObject(), screen);
-                const Rect a = OnScreen(*buttons[i]->gameObject(), screen);
-                for (size_t j = i + 1; j < buttons.size(); ++j)
-                    if (const Rect b = OnScreen(*buttons[j]->gameObject(), screen);
-                        Overlap(a, b) && !Same(a, b))
-                        ADD_FAILURE() << PathOf(*buttons[i]->gameObject()) << " and "
-                                      << PathOf(*buttons[j]->gameObject()) << " overlap at " << screen.x
-                                      << "x" << screen.y;
-            }
+    }
+    void CheckPlaces(const std::vector<const Text*>& labels, const std::vector<const Button*>& buttons,
+                     Vec2 screen) {
+        for (const Text* label : labels) {
+            ExpectFits(*label, screen, label->text);
+            if (!label->text.empty()) ExpectPlaced(*label->gameObject(), screen);
+        }
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            ExpectPlaced(*buttons[i]->gameObject(), screen);
+            const Rect a = OnScreen(*buttons[i]->gameObject(), screen);
+            for (size_t j = i + 1; j < buttons.size(); ++j)
+                if (const Rect b = OnScreen(*buttons[j]->gameObject(), screen); Overlap(a, b) && !Same(a, b))
+                    ADD_FAILURE() << PathOf(*buttons[i]->gameObject()) << " and "
+                                  << PathOf(*buttons[j]->gameObject()) << " overlap at " << screen.x << "x"
+                                  << screen.y;
         }
     }
     // The parts shown together: a part authored hidden is shown on its own later.
@@ -150,7 +160,10 @@ protected:
         const Text* label = found->gameObject()->GetComponent<Text>();
         ASSERT_NE(label, nullptr) << name << "/" << path;
         for (const Vec2& screen : kScreens)
-            for (const std::string& value : values) ExpectFits(*label, screen, value);
+            for (float ui : kUiScales) {
+                RectLayout::uiScale = ui;
+                for (const std::string& value : values) ExpectFits(*label, screen, value);
+            }
     }
 
     static nlohmann::json ReadJson(const fs::path& file) {
@@ -195,8 +208,11 @@ TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
         CheckWindow(*root, true);
         if (const auto* dialogue = root->GetComponent<DialogueUI>())
             for (const Vec2& screen : kScreens)
-                for (const DialogueLine& line : dialogue->lines)
-                    ExpectFits(*dialogue->txtLine, screen, line.text);
+                for (float ui : kUiScales) {
+                    RectLayout::uiScale = ui;
+                    for (const DialogueLine& line : dialogue->lines)
+                        ExpectFits(*dialogue->txtLine, screen, line.text);
+                }
         ++canvases;
     }
     EXPECT_EQ(canvases, 4);

@@ -15,6 +15,7 @@ struct Shot {
     const char* name;
     const char* screen;  // "menu", "mission" or "options"
     int width, height;
+    int uiScale = 100;  // percent
 };
 
 // From the menu: the adventure window, the mission selection, the first mission's fly-over
@@ -57,8 +58,8 @@ protected:
         script.close();
         picture_.Shoot(*server_,
                        {"--content", content_.string(), "--data-dir", (run / "data").string(), "--width",
-                        std::to_string(shot.width), "--height", std::to_string(shot.height), "--script",
-                        (run / "walk.txt").string()},
+                        std::to_string(shot.width), "--height", std::to_string(shot.height), "--ui-scale",
+                        std::to_string(shot.uiScale), "--script", (run / "walk.txt").string()},
                        run / "shot.png", "40");
     }
 
@@ -77,7 +78,11 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"Menu2560", "menu", 2560, 1440}, Shot{"Mission800", "mission", 800, 600},
                       Shot{"Mission1280", "mission", 1280, 720}, Shot{"Mission2560", "mission", 2560, 1440},
                       Shot{"Options800", "options", 800, 600}, Shot{"Options1280", "options", 1280, 720},
-                      Shot{"Options2560", "options", 2560, 1440}),
+                      Shot{"Options2560", "options", 2560, 1440},
+                      // The UI scale's ends: the largest options window, the smallest read-outs.
+                      Shot{"Options800Largest", "options", 800, 600, 150},
+                      Shot{"Options1280Largest", "options", 1280, 720, 150},
+                      Shot{"Mission800Smallest", "mission", 800, 600, 75}),
     [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -60,4 +60,67 @@ TEST(OptionsWindowTest, EscapeKeepsTheInputAndControllerBClosesTheWindow) {
     EXPECT_FALSE(window.open());
 }
 
+SDL_Event PadButton(Uint8 button, bool down = true) {
+    SDL_Event e{};
+    e.type = down ? SDL_CONTROLLERBUTTONDOWN : SDL_CONTROLLERBUTTONUP;
+    e.cbutton.button = button;
+    return e;
+}
+
+SDL_Event PadAxis(Uint8 axis, Sint16 value) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = axis;
+    e.caxis.value = value;
+    return e;
+}
+
+// Waiting for Reload's controller input: a button or a pulled trigger fills it, B or
+// Escape keep it, Backspace clears it, and B and Start (the windows' back) are not given.
+TEST(OptionsWindowTest, AControllerInputFillsTheActionsControllerSlot) {
+    struct Case {
+        const char* what;
+        SDL_Event input;
+        nlohmann::json expected;  // "padButtons" afterwards
+    };
+    const Case cases[] = {
+        {"a button", PadButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), {{"Reload", "Right Shoulder"}}},
+        {"a trigger pulled", PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 30000), {{"Reload", "Left Trigger"}}},
+        {"Backspace clears it", KeyDown(SDL_SCANCODE_BACKSPACE, SDLK_BACKSPACE), {{"Reload", ""}}},
+        {"B keeps it", PadButton(SDL_CONTROLLER_BUTTON_B), nlohmann::json::object()},
+        {"Escape keeps it", KeyDown(SDL_SCANCODE_ESCAPE, SDLK_ESCAPE), nlohmann::json::object()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        OptionsWindow window;
+        window.Open(DesktopOptions::Values{});
+        window.WaitForPad("Reload");
+        EXPECT_TRUE(window.Capture(PadAxis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, 8000)))
+            << "a light touch waits on";
+        EXPECT_TRUE(window.Capture(PadButton(SDL_CONTROLLER_BUTTON_START))) << "Start is no choice";
+        EXPECT_TRUE(window.Capture(c.input));
+        EXPECT_EQ(window.values().padButtons, c.expected);
+        EXPECT_TRUE(window.open());
+    }
+}
+
+// The d-pad and the left stick tilted past half step ImGui's navigation, and the release
+// of the A that began a wait still reaches it, so nothing stays held.
+TEST(OptionsWindowTest, TheDpadAndTheStickStepTheNavigation) {
+    OptionsWindow window;
+    window.Open(DesktopOptions::Values{});
+    EXPECT_TRUE(window.Capture(PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN)));
+    EXPECT_EQ(window.navInputs()[ImGuiNavInput_DpadDown], 1);
+    EXPECT_TRUE(window.Capture(PadButton(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false)));
+    EXPECT_EQ(window.navInputs()[ImGuiNavInput_DpadDown], 0);
+    window.Capture(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -30000));
+    EXPECT_EQ(window.navInputs()[ImGuiNavInput_DpadUp], 1);
+    window.Capture(PadAxis(SDL_CONTROLLER_AXIS_LEFTY, -10000));
+    EXPECT_EQ(window.navInputs()[ImGuiNavInput_DpadUp], 0);
+    window.Capture(PadButton(SDL_CONTROLLER_BUTTON_A));
+    window.WaitForPad("Fire");
+    window.Capture(PadButton(SDL_CONTROLLER_BUTTON_A, false));
+    EXPECT_EQ(window.navInputs()[ImGuiNavInput_Activate], 0);
+}
+
 }  // namespace

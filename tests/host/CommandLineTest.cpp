@@ -37,6 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"stray"}, {"stray"}}, BadCase{{"--width", "0"}, {"--width", "0"}},
                     BadCase{{"--height", "tall"}, {"--height", "tall"}},
                     BadCase{{"--vsync", "maybe"}, {"--vsync", "maybe"}},
+                    BadCase{{"--ui-scale", "200"}, {"--ui-scale", "200"}},
+                    BadCase{{"--ui-scale", "1.5"}, {"--ui-scale", "1.5"}},
                     BadCase{{"--screenshot", "shot.jpg"}, {"--screenshot", "shot.jpg"}},
                     BadCase{{"--at", "soon"}, {"--at", "soon"}},
                     BadCase{{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
@@ -115,14 +117,15 @@ TEST(CommandLine, CheckContentTakesAnOptionalFolder) {
 }
 
 TEST(CommandLine, DesktopFlagsAreAcceptedForTheDesktopClient) {
-    CommandLine::Result r =
-        CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height", "720", "--vsync",
-                            "off", "--screenshot", "out/Menu.PNG", "--at", "1.5", "--stats"});
+    CommandLine::Result r = CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height",
+                                                "720", "--vsync", "off", "--ui-scale", "150", "--screenshot",
+                                                "out/Menu.PNG", "--at", "1.5", "--stats"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_EQ(r.options.width, 1280);
     EXPECT_EQ(r.options.height, 720);
     EXPECT_EQ(r.options.vsync, false);
+    EXPECT_EQ(r.options.uiScale, 150);
     EXPECT_EQ(r.options.screenshot, "out/Menu.PNG");
     EXPECT_EQ(r.options.at, 1.5);
     EXPECT_TRUE(r.options.stats);

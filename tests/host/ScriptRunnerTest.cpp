@@ -138,7 +138,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailCase{"expect-text Canvas/MainMenu/btnPlay Play",
                  "expected text \"Play\" at Canvas/MainMenu/btnPlay, found an object without a Text"},
         FailCase{"expect-pref Plays 2", "expected pref Plays = 2, found 0"},
-        FailCase{"expect-pref Last Game", "expected pref Last = \"Game\", found \"\""}));
+        FailCase{"expect-pref Last Game", "expected pref Last = \"Game\", found \"\""},
+        FailCase{"pad a", "expected a game controller, found a run without a window, which has none"}));
 
 TEST_F(ScriptRun, PressIsDownOneFrameThenUp) {
     HeadlessRunner::Result r = Run("press Fire\n");

@@ -46,6 +46,13 @@ INSTANTIATE_TEST_SUITE_P(
                 "script demo.txt:1: expected expect-pref KEY VALUE (write \"\" for an empty text): "
                 "expect-pref Coins"},
         BadLine{"quit now\n", "script demo.txt:1: too many arguments, expected quit: quit now"},
+        BadLine{"pad z\n",
+                "script demo.txt:1: BUTTON must be one of a, b, x, y, back, start, dpup, dpdown, dpleft, "
+                "dpright, leftshoulder, rightshoulder, leftstick, rightstick, not \"z\": pad z"},
+        BadLine{"pad-axis lefty 2 1\n",
+                "script demo.txt:1: VALUE must be from -1 to 1, not 2: pad-axis lefty 2 1"},
+        BadLine{"pad-axis lefty 1\n",
+                "script demo.txt:1: expected pad-axis AXIS VALUE SECONDS: pad-axis lefty 1"},
         BadLine{"wait 1\r\nwat 2\r\n", "script demo.txt:2: unknown command \"wat\": wat 2"}));
 
 TEST(Script, LinesAreShownShortAndEscaped) {

@@ -98,7 +98,7 @@ float AdOverlayView::LeftColumnWidth(Vec2 screenSize) {
 }
 
 Rect AdOverlayView::ButtonRect(bool video, Vec2 screenSize) {
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     const float size = kButtonSize * scale, margin = 24 * scale;
     // Skip is a wide button with a word; close is a round X.
     const float width = video ? 2 * size : size;
@@ -125,7 +125,7 @@ void AdOverlayView::DrawBanners(ImDrawList& list, Vec2 screenSize) {
 void AdOverlayView::DrawFullScreen(ImDrawList& list, Vec2 screenSize) {
     const AdOverlay::FullScreen* ad = AdOverlay::Current();
     if (!ad) return;
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     list.AddRectFilled(ImVec2(0, 0), ImVec2(screenSize.x, screenSize.y), kCurtain);
     const ImVec2 centre(screenSize.x / 2, screenSize.y / 2);
     const bool video = ad->kind == AdOverlay::Kind::RewardedVideo;

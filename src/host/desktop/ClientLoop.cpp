@@ -93,14 +93,28 @@ ClientLoop::ClientLoop(const LaunchOptions& options, App& app)
         }
     }
     ApplyOptions();
-    if (app_.script())
+    if (app_.script()) {
         script_.emplace(*app_.script(), app_.engine(),
                         screenshot_ ? ScriptRunner::Clock::FixedSteps : ScriptRunner::Clock::RealTime);
+        script_->SetPad([this](const Script::Step& step) { return PlayPad(step); });
+        // Plugged in before the first press, so the game has opened it by then.
+        for (const Script::Step& step : app_.script()->steps())
+            if (step.op == Script::Op::PadButton || step.op == Script::Op::PadAxis) {
+                if (const std::string error = AttachScriptPad(); !error.empty()) Log::Warning(error);
+                break;
+            }
+    }
     if (options.autoplay) bot_.emplace(AutoplayBot::FromOptions(options, app.seed()), app.engine());
 }
 
 ClientLoop::~ClientLoop() {
     Services::SetOptionsHandler(nullptr);
+    if (scriptPad_) {
+        const SDL_JoystickID id = SDL_JoystickInstanceID(scriptPad_);
+        SDL_JoystickClose(scriptPad_);
+        for (int i = 0, n = SDL_NumJoysticks(); i < n; ++i)
+            if (SDL_JoystickGetDeviceInstanceID(i) == id) SDL_JoystickDetachVirtual(i);
+    }
     if (!screenshot_ && window_.ok()) SDL_DelEventWatch(&ClientLoop::OnWindowEvent, this);
     if (audio_) AudioSystem::Install(previousAudio_);
 }
@@ -114,7 +128,7 @@ int ClientLoop::Run() {
     }
     // Resizing can hold the event loop (a modal loop on some platforms): keep drawing from there.
     if (!screenshot_) SDL_AddEventWatch(&ClientLoop::OnWindowEvent, this);
-    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values()); });
+    Services::SetOptionsHandler([this] { optionsWindow_.Open(desktop_.values(), Forced()); });
     lastCounter_ = SDL_GetPerformanceCounter();
     while (Frame()) {
     }
@@ -211,24 +225,42 @@ KeyBindings ClientLoop::Bindings() {
     return bindings;
 }
 
+PadBindings ClientLoop::PadButtons() {
+    std::vector<std::string> warnings;
+    PadBindings pads = PadBindings::FromOptions(
+        &desktop_.values().padButtons, std::string(DesktopOptions::kFileName) + ": padButtons", warnings);
+    for (const std::string& w : warnings) Log::Warning(w);
+    return pads;
+}
+
 void ClientLoop::ApplyOptions() {
     const DesktopOptions::Values& o = desktop_.values();
     PlayerInput::holdToZoom = o.holdToScope;
     bindings_ = Bindings();
     input_->SetBindings(bindings_);
+    padBindings_ = PadButtons();
+    gamepad_.SetBindings(padBindings_);
     gamepad_.SetDeadZone(o.padDeadZone);
     scene_->SetBrightness(o.brightness);
     ApplyLooks();
     ApplyVolumes();
 }
 
-void ClientLoop::ApplyLooks() {
-    const DesktopOptions::Values& o = desktop_.values();
-    int shadows = o.shadows;
+OptionsWindow::Forced ClientLoop::Forced() const {
+    OptionsWindow::Forced forced;
     if (options_.shadows) {
         const std::string& s = *options_.shadows;
-        shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
+        forced.shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
     }
+    forced.uiScale = options_.uiScale;
+    return forced;
+}
+
+void ClientLoop::ApplyLooks() {
+    const DesktopOptions::Values& o = desktop_.values();
+    const OptionsWindow::Forced forced = Forced();
+    const int shadows = forced.shadows.value_or(o.shadows);
+    RectLayout::uiScale = static_cast<float>(forced.uiScale.value_or(o.uiScale)) / 100.0f;
     scene_->SetShadowQuality(shadows == 0   ? ShadowQuality::Off
                              : shadows == 1 ? ShadowQuality::Low
                                             : ShadowQuality::High);
@@ -255,13 +287,17 @@ void ClientLoop::HoldFrameCap(uint64_t frameStart) const {
 }
 
 void ClientLoop::DrawOptions() {
-    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, imgui_->fonts())) {
+    if (optionsWindow_.open() && optionsWindow_.Draw(bindings_, padBindings_, imgui_->fonts())) {
         const DesktopOptions::Values before = desktop_.values();
         desktop_.Set(optionsWindow_.values());
         const DesktopOptions::Values& o = desktop_.values();
         if (o.keys != before.keys) {
             bindings_ = Bindings();
             input_->SetBindings(bindings_);
+        }
+        if (o.padButtons != before.padButtons) {
+            padBindings_ = PadButtons();
+            gamepad_.SetBindings(padBindings_);
         }
         PlayerInput::holdToZoom = o.holdToScope;
         gamepad_.SetDeadZone(o.padDeadZone);
@@ -307,7 +343,15 @@ bool ClientLoop::Advance() {
     if (script_) script_->Stepped(step);
     if (audio_) audio_->Update();
     if (screenshot_) {
-        if (frames_ < screenshotFrame_ && !engine.QuitRequested()) return true;
+        if (frames_ < screenshotFrame_ && !engine.QuitRequested()) {
+            // ImGui keeps what a controller or the mouse did there (focus, scrolling, an open
+            // list) from frame to frame, so the options window is drawn while it is up.
+            if (optionsWindow_.open()) {
+                offscreen_->Bind();
+                Draw(offscreen_->width(), offscreen_->height());
+            }
+            return true;
+        }
         Shoot();
         return false;
     }
@@ -367,7 +411,10 @@ void ClientLoop::PollEvents() {
         if (event.type == SDL_QUIT) closeRequested_ = true;
         if (AdOverlayView::Handle(event, Vec2(width, height), pointScale)) continue;
         if (optionsWindow_.open()) {
-            // The options window has the keyboard and the mouse to itself while it is up.
+            // The options window has the keyboard, the mouse and the controllers to itself while
+            // it is up; a controller plugged in meanwhile still joins.
+            if (event.type == SDL_CONTROLLERDEVICEADDED || event.type == SDL_CONTROLLERDEVICEREMOVED)
+                gamepad_.Handle(event, *widgets_, window_.handle(), Vec2(width, height), pointScale);
             if (optionsWindow_.Capture(event)) continue;
             imgui_->ProcessEvent(event);
             if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) optionsWindow_.Close();
@@ -410,6 +457,37 @@ bool ClientLoop::RunScript() {
     return true;
 }
 
+std::string ClientLoop::AttachScriptPad() {
+    // The script plays whether or not the window has the focus (a screenshot's never has).
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        return std::string("no controllers: ") + SDL_GetError();
+    // A controller's layout: its buttons and axes numbered as SDL's game-controller ones.
+    SDL_VirtualJoystickDesc desc{};
+    desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
+    desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
+    desc.naxes = SDL_CONTROLLER_AXIS_MAX;
+    desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
+    desc.name = "Script controller";
+    const int index = SDL_JoystickAttachVirtualEx(&desc);
+    if (index < 0 || !(scriptPad_ = SDL_JoystickOpen(index)))
+        return std::string("cannot attach a virtual controller: ") + SDL_GetError();
+    return "";
+}
+
+std::string ClientLoop::PlayPad(const Script::Step& step) {
+    if (!scriptPad_)
+        if (std::string error = AttachScriptPad(); !error.empty()) return error;
+    const bool ok =
+        step.op == Script::Op::PadButton
+            ? SDL_JoystickSetVirtualButton(scriptPad_,
+                                           SDL_GameControllerGetButtonFromString(step.name.c_str()),
+                                           step.down ? SDL_PRESSED : SDL_RELEASED) == 0
+            : SDL_JoystickSetVirtualAxis(scriptPad_, SDL_GameControllerGetAxisFromString(step.name.c_str()),
+                                         static_cast<Sint16>(step.axis * 32767)) == 0;
+    return ok ? "" : std::string("the controller refused ") + step.name + ": " + SDL_GetError();
+}
+
 bool ClientLoop::RunBot() {
     if (!bot_ || bot_->BeforeFrame() == AutoplayBot::Status::Running) return true;
     exitCode_ = bot_->Finish(options_.autoplayReport, "");
@@ -419,7 +497,7 @@ bool ClientLoop::RunBot() {
 
 void ClientLoop::Draw(int width, int height) {
     scene_->Render(width, height);
-    imgui_->BeginFrame(width, height);
+    imgui_->BeginFrame(width, height, optionsWindow_.open() ? optionsWindow_.navInputs() : nullptr);
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     mustSee_.clear();

@@ -55,6 +55,10 @@ private:
     bool Advance();
     void PollEvents();
     bool RunScript();
+    // A script's pad or pad-axis step, on a virtual controller attached at the first; what
+    // went wrong, or "".
+    std::string PlayPad(const Script::Step& step);
+    std::string AttachScriptPad();
     // The autoplay bot's turn; false when its run is over (exitCode_ set).
     bool RunBot();
     // Whether the view follows the mouse this frame, and how far a count turns it.
@@ -64,14 +68,18 @@ private:
     void HoldGameUnderAd();
     // The player's bindings: settings.json's, then the options' own keys.
     KeyBindings Bindings();
+    // The controller's: the defaults, then the options' own.
+    PadBindings PadButtons();
     // Puts the options to work (look, scope button, keys, sound, window).
     void ApplyOptions();
     void DrawOptions();
     // Music and effects at the options' volumes, silent while unfocused if so chosen.
     void ApplyVolumes();
-    // The sun's shadows (the command line's --shadows over the saved choice) and the combat
-    // read-outs' crosshair and colours.
+    // The sun's shadows and the UI scale (the command line's --shadows and --ui-scale over the
+    // saved choices) and the combat read-outs' crosshair and colours.
     void ApplyLooks();
+    // What the command line set over the saved options for this run.
+    OptionsWindow::Forced Forced() const;
     // Waits out the rest of the frame under the options' frame cap.
     void HoldFrameCap(uint64_t frameStart) const;
     void LogOptionWarnings();
@@ -90,6 +98,7 @@ private:
     Window window_;
     OptionsWindow optionsWindow_;
     KeyBindings bindings_;
+    PadBindings padBindings_;
     std::optional<TextureCache> textures_;
     std::optional<SceneRenderer> scene_;
     std::optional<ImGuiLayer> imgui_;
@@ -103,6 +112,7 @@ private:
     std::unique_ptr<SdlAudio> audio_;
     AudioBackend* previousAudio_ = nullptr;
     std::optional<ScriptRunner> script_;
+    SDL_Joystick* scriptPad_ = nullptr;
     std::optional<AutoplayBot> bot_;
     bool botFinished_ = false;
     FrameStats stats_;

@@ -132,6 +132,17 @@ void DesktopOptions::Keys() {
     Warn("keys", text, "a JSON object of button names to lists of keys");
 }
 
+void DesktopOptions::PadButtons() {
+    const std::string text = store_.GetString("padButtons");
+    if (text.empty()) return;
+    nlohmann::json table = nlohmann::json::parse(text, nullptr, false);
+    if (table.is_object()) {
+        values_.padButtons = std::move(table);
+        return;
+    }
+    Warn("padButtons", text, "a JSON object of button names to controller buttons");
+}
+
 void DesktopOptions::Read() {
     for (const std::string& w : store_.TakeWarnings()) warnings_.push_back(w);
     const Values defaults;
@@ -155,12 +166,14 @@ void DesktopOptions::Read() {
         Choice("crosshair", {kCrosshairNames[0], kCrosshairNames[1], kCrosshairNames[2]}, defaults.crosshair);
     values_.safeColors = Switch("markerColors", "colorBlind", "standard", defaults.safeColors);
     values_.muteUnfocused = Switch("muteWhenUnfocused", "on", "off", defaults.muteUnfocused);
+    values_.uiScale = static_cast<int>(std::lround(Number("uiScale", kMinUiScale, kMaxUiScale, 100)));
     FrameCap();
     values_.padSensitivity =
         Number("padSensitivity", kMinSensitivity, kMaxSensitivity, defaults.padSensitivity);
     values_.padInvertY = Switch("padInvertY", "on", "off", defaults.padInvertY);
     values_.padDeadZone = Number("padDeadZone", 0, kMaxDeadZone, defaults.padDeadZone);
     Keys();
+    PadButtons();
 }
 
 void DesktopOptions::Set(const Values& given) {
@@ -186,11 +199,13 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("crosshair", kCrosshairNames[std::clamp(values.crosshair, 0, 2)]);
     store_.SetString("markerColors", values.safeColors ? "colorBlind" : "standard");
     store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");
+    store_.SetString("uiScale", std::to_string(values.uiScale));
     store_.SetString("frameCap", values.frameCap > 0 ? std::to_string(values.frameCap) : "off");
     store_.SetString("padSensitivity", Decimal(values.padSensitivity));
     store_.SetString("padInvertY", values.padInvertY ? "on" : "off");
     store_.SetString("padDeadZone", Decimal(values.padDeadZone));
     store_.SetString("keys", values.keys.dump());
+    store_.SetString("padButtons", values.padButtons.dump());
 }
 
 bool DesktopOptions::Flush() {

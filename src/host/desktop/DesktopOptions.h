@@ -37,9 +37,13 @@ public:
         int shadows = 2;          // the sun's shadows: 0 off, 1 low, 2 high (ShadowQuality's order)
         int crosshair = 0;        // 0 cross, 1 dot, 2 circle (CombatHud::CrosshairStyle's order)
         bool safeColors = false;  // hit marker and damage edges without red
+        int uiScale = 100;        // percent of the UI's fitting size, 75..150 (RectLayout::uiScale)
         // Buttons the player rebound: a virtual button name to input names, as in
         // settings.json "keyBindings".
         nlohmann::json keys = nlohmann::json::object();
+        // Actions the player gave another controller button: a virtual button name to one
+        // input name, as PadBindings reads them.
+        nlohmann::json padButtons = nlohmann::json::object();
 
         bool operator==(const Values&) const = default;
     };
@@ -50,6 +54,7 @@ public:
     static constexpr float kMaxDeadZone = 0.5f;
     static constexpr float kMinFieldOfView = 50, kMaxFieldOfView = 90;
     static constexpr float kMinBrightness = 0.5f, kMaxBrightness = 1.5f;
+    static constexpr int kMinUiScale = 75, kMaxUiScale = 150;
     // The names the file keeps the choices by, in the order of their numbers.
     static constexpr const char* kShadowNames[] = {"off", "low", "high"};
     static constexpr const char* kCrosshairNames[] = {"cross", "dot", "circle"};
@@ -81,6 +86,7 @@ private:
     void Resolution();
     void FrameCap();
     void Keys();
+    void PadButtons();
     void Warn(const std::string& key, const std::string& value, const std::string& expected);
 
     PreferenceStore store_;

@@ -6,15 +6,20 @@
 #include "platform/input/Input.h"
 
 namespace {
-constexpr struct {
-    Uint8 button;
-    const char* name;
-} kButtons[] = {{SDL_CONTROLLER_BUTTON_X, "Reload"},
-                {SDL_CONTROLLER_BUTTON_Y, "GunChange"},
-                {SDL_CONTROLLER_BUTTON_START, "Back"},
-                {SDL_CONTROLLER_BUTTON_B, "Back"}};
-
+bool IsBack(Uint8 button) {
+    return button == SDL_CONTROLLER_BUTTON_B || button == SDL_CONTROLLER_BUTTON_START;
+}
 }  // namespace
+
+void Gamepad::SetBindings(const PadBindings& bindings) {
+    ReleaseAll();
+    bindings_ = bindings;
+}
+
+void Gamepad::Press(PadBindings::Input input, bool down) const {
+    for (const PadBindings::Binding& b : bindings_.bindings())
+        if (b.input == input) Input::SetButton(b.action, down);
+}
 
 float Gamepad::Tilt(Sint16 raw) const {
     const float v = std::max(-1.0f, static_cast<float>(raw) / 32767.0f);
@@ -56,8 +61,10 @@ bool Gamepad::Handle(const SDL_Event& event, const WidgetRenderer& widgets, SDL_
 
 void Gamepad::OnButton(Uint8 button, bool down, const WidgetRenderer& widgets, SDL_Window* window,
                        Vec2 drawable, float pointScale) {
-    for (const auto& b : kButtons)
-        if (b.button == button) Input::SetButton(b.name, down);
+    if (IsBack(button))
+        Input::SetButton("Back", down);
+    else
+        Press({button}, down);
     if (!window || SDL_GetRelativeMouseMode()) return;
     int x = 0, y = 0;
     SDL_GetMouseState(&x, &y);
@@ -88,11 +95,12 @@ void Gamepad::OnButton(Uint8 button, bool down, const WidgetRenderer& widgets, S
                               static_cast<int>((drawable.y - to.y) / pointScale));
 }
 
-void Gamepad::Trigger(bool& held, float value, const char* button) {
-    const bool down = value >= kTriggerDown;
+void Gamepad::Trigger(int axis, float value) {
+    bool& held = axis == SDL_CONTROLLER_AXIS_TRIGGERLEFT ? leftTrigger_ : rightTrigger_;
+    const bool down = value >= PadBindings::kTriggerDown;
     if (down == held) return;
     held = down;
-    Input::SetButton(button, down);
+    Press({SDL_CONTROLLER_BUTTON_INVALID, axis}, down);
 }
 
 void Gamepad::OnAxis(Uint8 axis, float value) {
@@ -112,10 +120,8 @@ void Gamepad::OnAxis(Uint8 axis, float value) {
             look_.y = value;
             break;
         case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
-            Trigger(fire_, value, "Fire");
-            break;
         case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
-            Trigger(zoom_, value, "Zoom");
+            Trigger(axis, value);
             break;
         default:
             break;
@@ -130,10 +136,9 @@ void Gamepad::Look(float seconds, float scale, bool invertY) const {
 }
 
 void Gamepad::ReleaseAll() {
-    for (const auto& b : kButtons) Input::SetButton(b.name, false);
-    if (fire_) Input::SetButton("Fire", false);
-    if (zoom_) Input::SetButton("Zoom", false);
-    fire_ = zoom_ = false;
+    Input::SetButton("Back", false);
+    for (const PadBindings::Binding& b : bindings_.bindings()) Input::SetButton(b.action, false);
+    leftTrigger_ = rightTrigger_ = false;
     look_ = {0, 0};
     if (move_ != Vec2(0, 0)) {
         Input::SetAxis("Horizontal", 0);

@@ -29,11 +29,15 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
 
-void ImGuiLayer::BeginFrame(int width, int height) {
+void ImGuiLayer::BeginFrame(int width, int height, const float* navInputs) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     // Widgets work in drawable pixels: override the back end's window points.
     ImGuiIO& io = ImGui::GetIO();
+    if (navInputs) {
+        std::memcpy(io.NavInputs, navInputs, sizeof io.NavInputs);
+        io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    }
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();

@@ -20,8 +20,10 @@ public:
 
     const UiFonts& fonts() const { return *fonts_; }
     void ProcessEvent(const SDL_Event& event);
-    // Starts a frame drawn over `width` x `height` drawable pixels.
-    void BeginFrame(int width, int height);
+    // Starts a frame drawn over `width` x `height` drawable pixels. `navInputs` (ImGui's
+    // ImGuiNavInput_COUNT values), when given, is what the controllers hold for ImGui's
+    // navigation, in place of the back end's look at the first controller.
+    void BeginFrame(int width, int height, const float* navInputs = nullptr);
     ImDrawList& WidgetList();
     ImDrawList& OverlayList();
     // Draws the frame into the bound framebuffer.

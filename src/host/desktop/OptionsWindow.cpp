@@ -23,6 +23,27 @@ constexpr float kWidth = 820, kHeight = 620;  // reference pixels, like the widg
 constexpr float kTextPixels = 22;
 constexpr int kFrameCaps[] = {0, 30, 60, 120, 144, 240};
 constexpr const char* kNoInput = "-";
+constexpr const char* kShadowLabels[] = {"Off", "Low", "High"};
+constexpr int kUiScaleStep = 5;     // percent
+constexpr float kStickStep = 0.5f;  // of full tilt, where the left stick steps like the d-pad
+
+// The controller's buttons ImGui's navigation reads.
+constexpr struct {
+    Uint8 button;
+    ImGuiNavInput input;
+} kNavButtons[] = {{SDL_CONTROLLER_BUTTON_A, ImGuiNavInput_Activate},
+                   {SDL_CONTROLLER_BUTTON_B, ImGuiNavInput_Cancel},
+                   {SDL_CONTROLLER_BUTTON_DPAD_UP, ImGuiNavInput_DpadUp},
+                   {SDL_CONTROLLER_BUTTON_DPAD_DOWN, ImGuiNavInput_DpadDown},
+                   {SDL_CONTROLLER_BUTTON_DPAD_LEFT, ImGuiNavInput_DpadLeft},
+                   {SDL_CONTROLLER_BUTTON_DPAD_RIGHT, ImGuiNavInput_DpadRight}};
+
+// A list, a popup or a slider being tweaked is open: B backs out of that, not the window.
+bool InsideAControl() {
+    return ImGui::GetCurrentContext() &&
+           (ImGui::IsPopupOpen("", ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel) ||
+            ImGui::IsAnyItemActive());
+}
 
 void Heading(const char* title) {
     ImGui::Spacing();
@@ -37,18 +58,29 @@ std::string ModeLabel(int width, int height) {
 }
 
 std::string CapLabel(int fps) { return fps > 0 ? std::to_string(fps) + " fps" : "No limit"; }
+
+std::string PercentLabel(int percent) { return std::to_string(percent) + " %"; }
+
+// Under a row the command line set: who set it, and the saved choice that applies without it.
+void ForcedNote(const char* flag, const std::string& saved) {
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped("Set by %s for this run; your choice, %s, applies without it.", flag, saved.c_str());
+    ImGui::PopStyleColor();
+}
 }  // namespace
 
 Rect OptionsWindow::Frame(Vec2 screenSize) {
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     const float width = std::min(kWidth * scale, screenSize.x - 24 * scale);
     const float height = std::min(kHeight * scale, screenSize.y - 24 * scale);
     return Rect{(screenSize.x - width) / 2, (screenSize.y - height) / 2, width, height};
 }
 
-void OptionsWindow::Open(const DesktopOptions::Values& values) {
+void OptionsWindow::Open(const DesktopOptions::Values& values, const Forced& forced) {
     values_ = values;
+    forced_ = forced;
     binding_.clear();
+    nav_.fill(0);
     open_ = true;
     // The display's own modes, each size once.
     modes_.clear();
@@ -67,6 +99,7 @@ void OptionsWindow::Open(const DesktopOptions::Values& values) {
 void OptionsWindow::Close() {
     open_ = false;
     binding_.clear();
+    nav_.fill(0);
     // The controller's d-pad goes back to the game's buttons.
     if (ImGui::GetCurrentContext()) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
 }
@@ -81,14 +114,57 @@ void OptionsWindow::Bind(const std::string& input) {
     binding_.clear();
 }
 
-bool OptionsWindow::Capture(const SDL_Event& event) {
-    if (binding_.empty()) {
-        if (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) {
-            Close();
-            return true;
+bool OptionsWindow::Navigate(const SDL_Event& event) {
+    if (event.type == SDL_CONTROLLERAXISMOTION) {
+        const float tilt = static_cast<float>(event.caxis.value) / 32767.0f;
+        if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) {
+            nav_[ImGuiNavInput_DpadLeft] = tilt < -kStickStep ? 1.0f : 0.0f;
+            nav_[ImGuiNavInput_DpadRight] = tilt > kStickStep ? 1.0f : 0.0f;
+        } else if (event.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) {
+            nav_[ImGuiNavInput_DpadUp] = tilt < -kStickStep ? 1.0f : 0.0f;
+            nav_[ImGuiNavInput_DpadDown] = tilt > kStickStep ? 1.0f : 0.0f;
         }
-        return false;
+        return true;
     }
+    const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+    if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_B && !InsideAControl()) {
+        Close();
+        return true;
+    }
+    for (const auto& b : kNavButtons)
+        if (b.button == event.cbutton.button) nav_[b.input] = down ? 1.0f : 0.0f;
+    return true;
+}
+
+bool OptionsWindow::CapturePad(const SDL_Event& event) {
+    const bool escape = event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE;
+    const bool clear = event.type == SDL_KEYDOWN &&
+                       (event.key.keysym.sym == SDLK_BACKSPACE || event.key.keysym.sym == SDLK_DELETE);
+    const bool cancel =
+        (event.type == SDL_CONTROLLERBUTTONDOWN && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) ||
+        event.type == SDL_MOUSEBUTTONDOWN;
+    const PadBindings::Input input = PadBindings::FromEvent(event);
+    if (escape || cancel) {
+        binding_.clear();
+    } else if (clear || !input.None()) {
+        values_.padButtons[binding_] = PadBindings::Name(input);
+        changed_ = true;
+        binding_.clear();
+    } else if (event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_CONTROLLERAXISMOTION) {
+        // Let go of what the navigation holds (the A that began the wait).
+        Navigate(event);
+    }
+    return event.type != SDL_MOUSEMOTION && event.type != SDL_WINDOWEVENT;
+}
+
+bool OptionsWindow::Capture(const SDL_Event& event) {
+    const bool controller = event.type == SDL_CONTROLLERBUTTONDOWN || event.type == SDL_CONTROLLERBUTTONUP ||
+                            event.type == SDL_CONTROLLERAXISMOTION;
+    if (binding_.empty()) return controller && Navigate(event);
+    if (slot_ == kPadSlot) return CapturePad(event);
+    // A release or the stick still reaches the navigation, so nothing it holds sticks.
+    if (event.type == SDL_CONTROLLERBUTTONUP || event.type == SDL_CONTROLLERAXISMOTION)
+        return Navigate(event);
     KeyBindings::Binding b{binding_};
     switch (event.type) {
         case SDL_KEYDOWN:
@@ -127,13 +203,13 @@ bool OptionsWindow::Capture(const SDL_Event& event) {
     return true;
 }
 
-bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
+bool OptionsWindow::Draw(const KeyBindings& bindings, const PadBindings& pads, const UiFonts& fonts) {
     if (!open_) return false;
     bool changed = std::exchange(changed_, false);
     ImGuiIO& io = ImGui::GetIO();
     io.ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
     const Vec2 screen(io.DisplaySize.x, io.DisplaySize.y);
-    scale_ = RectLayout::CanvasScale(screen);
+    scale_ = RectLayout::DialogScale(screen);
     const Rect frame = Frame(screen);
     ImGui::SetNextWindowPos(ImVec2(frame.x, screen.y - frame.y - frame.height), ImGuiCond_Always);
     ImGui::SetNextWindowSize(ImVec2(frame.width, frame.height), ImGuiCond_Always);
@@ -156,7 +232,8 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrab, kBlue);
     ImGui::PushStyleColor(ImGuiCol_ScrollbarGrabHovered, kBlueLit);
     ImGui::PushStyleColor(ImGuiCol_Separator, kFrame);
-    constexpr int kColours = 17;
+    ImGui::PushStyleColor(ImGuiCol_NavHighlight, kGold);  // the controller's place
+    constexpr int kColours = 18;
     ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 4 * scale_);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0);
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(24 * scale_, 16 * scale_));
@@ -176,14 +253,18 @@ bool OptionsWindow::Draw(const KeyBindings& bindings, const UiFonts& fonts) {
         ImGui::SetWindowFontScale(kTextPixels * scale_ / font->FontSize);
         const float footer = ImGui::GetFrameHeightWithSpacing() + 12 * scale_;
         // The list takes its text size from the window (a child's scale multiplies its parent's).
-        ImGui::BeginChild("##list", ImVec2(0, -footer), false, ImGuiWindowFlags_AlwaysVerticalScrollbar);
+        // Flattened, so the controller's navigation walks from the list to CLOSE and back.
+        ImGui::BeginChild("##list", ImVec2(0, -footer), false,
+                          ImGuiWindowFlags_AlwaysVerticalScrollbar | ImGuiWindowFlags_NavFlattened);
         ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
         changed |= DrawMouse();
         changed |= DrawGamepad();
         changed |= DrawSound();
         changed |= DrawDisplay();
+        changed |= DrawInterface();
         changed |= DrawCombat();
         changed |= DrawKeys(bindings);
+        changed |= DrawPads(pads);
         ImGui::PopItemWidth();
         ImGui::EndChild();
         ImGui::Spacing();
@@ -270,8 +351,7 @@ bool OptionsWindow::DrawDisplay() {
     }
     changed |= ImGui::SliderFloat("Brightness", &values_.brightness, DesktopOptions::kMinBrightness,
                                   DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
-    changed |= ImGui::Combo("Sun shadows", &values_.shadows,
-                            "Off\0Low: buildings and props\0High: characters too\0");
+    changed |= DrawShadows();
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)
@@ -281,6 +361,44 @@ bool OptionsWindow::DrawDisplay() {
             }
         ImGui::EndCombo();
     }
+    return changed;
+}
+
+bool OptionsWindow::DrawShadows() {
+    constexpr const char* kChoices = "Off\0Low: buildings and props\0High: characters too\0";
+    if (!forced_.shadows) return ImGui::Combo("Sun shadows", &values_.shadows, kChoices);
+    int shown = *forced_.shadows;
+    ImGui::BeginDisabled();
+    ImGui::Combo("Sun shadows", &shown, kChoices);
+    ImGui::EndDisabled();
+    ForcedNote("--shadows", kShadowLabels[std::clamp(values_.shadows, 0, 2)]);
+    return false;
+}
+
+bool OptionsWindow::DrawInterface() {
+    Heading("INTERFACE");
+    if (forced_.uiScale) {
+        ImGui::BeginDisabled();
+        if (ImGui::BeginCombo("UI scale", PercentLabel(*forced_.uiScale).c_str())) ImGui::EndCombo();
+        ImGui::EndDisabled();
+        ForcedNote("--ui-scale", PercentLabel(values_.uiScale));
+        return false;
+    }
+    bool changed = false;
+    if (ImGui::BeginCombo("UI scale", PercentLabel(values_.uiScale).c_str())) {
+        for (int percent = DesktopOptions::kMinUiScale; percent <= DesktopOptions::kMaxUiScale;
+             percent += kUiScaleStep)
+            if (ImGui::Selectable(PercentLabel(percent).c_str(), percent == values_.uiScale)) {
+                values_.uiScale = percent;
+                changed = true;
+            }
+        ImGui::EndCombo();
+    }
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped(
+        "Below 100 %% the menus and read-outs shrink. They fill the window at 100 %%, so above it only "
+        "this window and the notices grow.");
+    ImGui::PopStyleColor();
     return changed;
 }
 
@@ -358,6 +476,49 @@ bool OptionsWindow::DrawKeys(const KeyBindings& bindings) {
     }
     if (!values_.keys.empty() && ImGui::Button("Default keys")) {
         values_.keys = nlohmann::json::object();
+        changed = true;
+    }
+    return changed;
+}
+
+void OptionsWindow::WaitForPad(const std::string& action) {
+    binding_ = action;
+    slot_ = kPadSlot;
+}
+
+bool OptionsWindow::DrawPads(const PadBindings& pads) {
+    bool changed = false;
+    Heading("CONTROLLER BUTTONS");
+    ImGui::PushStyleColor(ImGuiCol_Text, kDim);
+    ImGui::TextWrapped(
+        "Choose an action, then press the controller's button or pull a trigger; B keeps it. The left "
+        "stick walks, the right one looks, B and Start pause and go back.");
+    ImGui::PopStyleColor();
+    if (ImGui::BeginTable("##pads", 2, ImGuiTableFlags_RowBg | ImGuiTableFlags_SizingStretchProp)) {
+        ImGui::TableSetupColumn("Action", ImGuiTableColumnFlags_WidthStretch, 1.2f);
+        ImGui::TableSetupColumn("Controller", ImGuiTableColumnFlags_WidthStretch, 2);
+        ImGui::TableHeadersRow();
+        for (const PadBindings::Binding& b : pads.bindings()) {
+            ImGui::TableNextRow();
+            ImGui::TableNextColumn();
+            ImGui::AlignTextToFramePadding();
+            ImGui::TextUnformatted(KeyBindings::LabelOf(b.action).c_str());
+            ImGui::TableNextColumn();
+            const bool waiting = binding_ == b.action && slot_ == kPadSlot;
+            const std::string name = PadBindings::Name(b.input);
+            const std::string label = (waiting        ? "press a button..."
+                                       : name.empty() ? kNoInput
+                                                      : name) +
+                                      "##pad" + b.action;
+            const bool shared = !waiting && pads.Shared(b.action);
+            if (shared) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
+            if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) WaitForPad(b.action);
+            if (shared) ImGui::PopStyleColor();
+        }
+        ImGui::EndTable();
+    }
+    if (!values_.padButtons.empty() && ImGui::Button("Default controller buttons")) {
+        values_.padButtons = nlohmann::json::object();
         changed = true;
     }
     return changed;

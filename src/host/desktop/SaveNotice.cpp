@@ -14,13 +14,13 @@ constexpr float kTextPixels = 20;  // reference pixels
 }  // namespace
 
 Rect SaveNotice::BoxRect(Vec2 screenSize) {
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     const float width = 440 * scale, height = 36 * scale;
     return Rect{(screenSize.x - width) / 2, 8 * scale, width, height};
 }
 
 void SaveNotice::Draw(ImDrawList& list, Vec2 screenSize) {
-    const float scale = RectLayout::CanvasScale(screenSize);
+    const float scale = RectLayout::DialogScale(screenSize);
     const Rect r = BoxRect(screenSize);
     // ImGui draws top-down; screen points count from the bottom.
     const ImVec2 topLeft(r.x, screenSize.y - (r.y + r.height));

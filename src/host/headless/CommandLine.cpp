@@ -76,6 +76,13 @@ std::string ParseShadows(const std::string& flag, const std::string& text) {
     throw Bad(flag, text, "expected off, low or high");
 }
 
+int ParseUiScale(const std::string& flag, const std::string& text) {
+    int percent = 0;
+    if (!ParseInteger(text, percent) || percent < 75 || percent > 150)
+        throw Bad(flag, text, "expected a percentage from 75 to 150");
+    return percent;
+}
+
 std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
     std::string lower = text;
     std::transform(lower.begin(), lower.end(), lower.begin(),
@@ -108,7 +115,7 @@ std::filesystem::path ParsePath(const std::string& flag, const std::string& text
 // Raw texts as CLI11 collects them; converted by hand so every message names flag and value.
 struct RawOptions {
     std::string frames, seconds, dataDir, seed, script, content, checkContent;
-    std::string width, height, vsync, shadows, screenshot, at;
+    std::string width, height, vsync, shadows, uiScale, screenshot, at;
     std::string missions, tries, skill, late, report;
 };
 
@@ -124,6 +131,7 @@ struct Declared {
     CLI::Option* height;
     CLI::Option* vsync;
     CLI::Option* shadows;
+    CLI::Option* uiScale;
     CLI::Option* screenshot;
     CLI::Option* at;
     CLI::Option* missions;
@@ -173,6 +181,10 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
                                "Desktop: the sun's shadows: none, the level's shapes with hard edges, or "
                                "characters too with soft edges (the default)")
                     ->type_name("off|low|high");
+    d.uiScale = app.add_option("--ui-scale", raw.uiScale,
+                               "Desktop: the size of the menus, read-outs and dialogs, in percent of the "
+                               "size that fits the window (the game's windows never grow past that)")
+                    ->type_name("75..150");
     d.screenshot =
         app.add_option("--screenshot", raw.screenshot, "Desktop: save a screenshot to FILE.png and exit")
             ->type_name("FILE.png");
@@ -241,6 +253,7 @@ void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
     if (d.height->count()) o.height = ParsePixels("--height", raw.height);
     if (d.vsync->count()) o.vsync = ParseOnOff("--vsync", raw.vsync);
     if (d.shadows->count()) o.shadows = ParseShadows("--shadows", raw.shadows);
+    if (d.uiScale->count()) o.uiScale = ParseUiScale("--ui-scale", raw.uiScale);
     if (d.screenshot->count()) o.screenshot = ParsePng("--screenshot", raw.screenshot);
     if (d.at->count()) o.at = ParseSeconds("--at", raw.at);
     ConvertAutoplay(d, raw, o);

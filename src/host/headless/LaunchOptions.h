@@ -36,6 +36,7 @@ struct LaunchOptions {
     std::optional<int> height;  // pixels
     std::optional<bool> vsync;
     std::optional<std::string> shadows;               // "off", "low" or "high" (the default)
+    std::optional<int> uiScale;                       // percent, 75..150 (the default 100)
     std::optional<std::filesystem::path> screenshot;  // a .png file
     std::optional<double> at;                         // seconds of game time before the screenshot
     bool stats = false;

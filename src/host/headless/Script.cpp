@@ -138,6 +138,22 @@ size_t Utf8Length(std::string_view s) {
 
 using Op = Script::Op;
 
+// A game controller's buttons and axes by SDL's names for them.
+constexpr std::string_view kPadButtons[] = {
+    "a",         "b",         "x",      "y",       "back",         "start",
+    "dpup",      "dpdown",    "dpleft", "dpright", "leftshoulder", "rightshoulder",
+    "leftstick", "rightstick"};
+constexpr std::string_view kPadAxes[] = {"leftx", "lefty", "rightx", "righty", "lefttrigger", "righttrigger"};
+
+template <size_t N>
+std::string PadName(std::string name, const std::string_view (&names)[N], const char* what) {
+    for (std::string_view n : names)
+        if (name == n) return name;
+    std::string list;
+    for (std::string_view n : names) list += (list.empty() ? "" : ", ") + std::string(n);
+    throw ParseError{std::string(what) + " must be one of " + list + ", not \"" + Script::Shown(name) + "\""};
+}
+
 // Appends the primitive steps of one command line.
 void ParseCommand(const std::string& command, Arguments args, int line, std::vector<Script::Step>& out) {
     auto add = [&](Script::Step s) {
@@ -185,6 +201,26 @@ void ParseCommand(const std::string& command, Arguments args, int line, std::vec
         add({.op = Op::SetAxis, .name = name, .axis = ToAxisValue(v)});
         time(s, "SECONDS", 1);
         add({.op = Op::SetAxis, .name = name, .axis = 0});
+    } else if (command == "pad") {
+        std::string name = PadName(Required(args.TakeWord(), "pad BUTTON"), kPadButtons, "BUTTON");
+        NoMore(args, "pad BUTTON");
+        // Held over a few frames, as a thumb does: whoever polls the controller sees it too.
+        add({.op = Op::PadButton, .name = name, .down = true});
+        frames(2);
+        add({.op = Op::PadButton, .name = name, .down = false});
+        frames(2);
+    } else if (command == "pad-axis") {
+        std::string name =
+            PadName(Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS"), kPadAxes, "AXIS");
+        std::string v = Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS");
+        std::string s = Required(args.TakeWord(), "pad-axis AXIS VALUE SECONDS");
+        NoMore(args, "pad-axis AXIS VALUE SECONDS");
+        const float value = ToAxisValue(v);
+        if (value < -1 || value > 1) throw ParseError{"VALUE must be from -1 to 1, not " + v};
+        add({.op = Op::PadAxis, .name = name, .axis = value});
+        time(s, "SECONDS", 1);
+        add({.op = Op::PadAxis, .name = name, .axis = 0});
+        frames(1);
     } else if (command == "expect-scene") {
         std::string name = Required(args.TakeWord(), "expect-scene NAME");
         NoMore(args, "expect-scene NAME");

@@ -11,6 +11,12 @@
 //   press BUTTON            hold BUTTON SECONDS     axis NAME VALUE SECONDS
 //   expect-scene NAME       expect-text PATH TEXT   expect-active PATH
 //   expect-pref KEY VALUE   quit
+//   pad BUTTON              pad-axis AXIS VALUE SECONDS
+// `pad` presses a game controller's button (SDL's names: a, b, x, y, back, start, dpup,
+// dpdown, dpleft, dpright, leftshoulder, rightshoulder, leftstick, rightstick) and
+// `pad-axis` holds a stick or trigger (leftx, lefty, rightx, righty, lefttrigger,
+// righttrigger; VALUE -1..1) on a virtual controller the window attaches; a run without a
+// window has none.
 // A last argument is the rest of the line; an argument with spaces elsewhere is written
 // in double quotes ("Main Camera/Label"), and "" is an empty text. Button and axis names
 // may hold spaces unquoted ("axis Mouse X 0.5 1").
@@ -25,14 +31,16 @@ public:
         ExpectText,
         ExpectActive,
         ExpectPref,
-        Quit
+        Quit,
+        PadButton,
+        PadAxis
     };
     struct Step {
         Op op;
         std::string name{};   // button, axis, path, scene or preference key
         std::string value{};  // expected text or preference value
-        float axis = 0;       // SetAxis value
-        bool down = false;    // SetButton
+        float axis = 0;       // SetAxis and PadAxis value
+        bool down = false;    // SetButton and PadButton
         int64_t frames = 0;
         double seconds = 0;  // Frames from a time in the script (wait, hold, axis); 0 for counts
         int line = 0;        // 1-based line of the command

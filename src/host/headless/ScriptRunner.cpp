@@ -80,6 +80,9 @@ bool ScriptRunner::Execute(const Script::Step& step) {
             quit_ = true;
             Services::Quit();
             return true;
+        case Op::PadButton:
+        case Op::PadAxis:
+            return Pad(step);
     }
     return true;
 }
@@ -87,6 +90,12 @@ bool ScriptRunner::Execute(const Script::Step& step) {
 bool ScriptRunner::Fail(const Script::Step& step, const std::string& expected, const std::string& found) {
     failure_ = script_.Where(step.line) + "\nexpected " + expected + ", found " + found;
     return false;
+}
+
+bool ScriptRunner::Pad(const Script::Step& step) {
+    if (!pad_) return Fail(step, "a game controller", "a run without a window, which has none");
+    const std::string error = pad_(step);
+    return error.empty() || Fail(step, "a game controller", error);
 }
 
 bool ScriptRunner::Click(const Script::Step& step) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "host/headless/Script.h"
@@ -26,6 +27,11 @@ public:
     // After each frame of a RealTime run: the seconds that frame stepped.
     void Stepped(double seconds) { secondsLeft_ -= seconds; }
 
+    // The window's virtual game controller, which plays the pad and pad-axis steps; it
+    // returns what went wrong, or "". Without one those steps fail.
+    using PadHandler = std::function<std::string(const Script::Step&)>;
+    void SetPad(PadHandler pad) { pad_ = std::move(pad); }
+
     bool QuitCommanded() const { return quit_; }
     // "script FILE:LINE: <the line>\nexpected ..., found ..." after a failure.
     const std::string& failure() const { return failure_; }
@@ -40,6 +46,7 @@ private:
     bool ExpectText(const Script::Step& step);
     bool ExpectActive(const Script::Step& step);
     bool ExpectPref(const Script::Step& step);
+    bool Pad(const Script::Step& step);
 
     Script script_;
     Engine& engine_;
@@ -48,5 +55,6 @@ private:
     int64_t framesLeft_ = 0;  // of the running Frames step (next_ - 1)
     double secondsLeft_ = 0;  // of the running timed step in a RealTime run
     bool quit_ = false;
+    PadHandler pad_;
     std::string failure_;
 };

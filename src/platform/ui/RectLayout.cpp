@@ -27,10 +27,21 @@ Rect RectLayout::ComputeRect(Rect parentRect) const {
     return Rect{corner.x, corner.y, ownSize.x, ownSize.y};
 }
 
-float RectLayout::CanvasScale(Vec2 screenSize) {
+namespace {
+float FittingScale(Vec2 screenSize) {
     if (screenSize.x <= 0 || screenSize.y <= 0) return 1;
-    return std::min(screenSize.y / kReferenceHeight, screenSize.x / kReferenceWidth);
+    return std::min(screenSize.y / RectLayout::kReferenceHeight, screenSize.x / RectLayout::kReferenceWidth);
 }
+float ChosenUiScale() {
+    return std::clamp(RectLayout::uiScale, RectLayout::kMinUiScale, RectLayout::kMaxUiScale);
+}
+}  // namespace
+
+float RectLayout::CanvasScale(Vec2 screenSize) {
+    return FittingScale(screenSize) * std::min(ChosenUiScale(), 1.0f);
+}
+
+float RectLayout::DialogScale(Vec2 screenSize) { return FittingScale(screenSize) * ChosenUiScale(); }
 
 Vec2 RectLayout::CanvasSize(Vec2 screenSize) { return screenSize / CanvasScale(screenSize); }
 

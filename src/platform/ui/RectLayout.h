@@ -26,11 +26,20 @@ public:
 
     Rect ComputeRect(Rect parentRect) const;
 
+    // The player's UI scale, kMinUiScale..kMaxUiScale of the size that fits (the host sets it).
+    static constexpr float kMinUiScale = 0.75f, kMaxUiScale = 1.5f;
+    static inline float uiScale = 1;
+
     // The 1280 x 720 reference canvas is scaled to fit inside the screen: by the height on
     // screens 16:9 or wider (which get more room at the sides), by the width on narrower
-    // ones such as 4:3 (which get more room above and below), so nothing is cut.
+    // ones such as 4:3 (which get more room above and below), so nothing is cut; then by
+    // the UI scale, at most 1: the windows are laid out over the whole reference canvas,
+    // so a smaller canvas would cut them or lay their controls over each other.
     static float CanvasScale(Vec2 screenSize);
-    // The screen in reference pixels: at least 1280 x 720, one side exactly that.
+    // The scale of the host's own dialogs (the options window, notices): the fitting scale
+    // times the UI scale in full; each dialog keeps its frame inside the screen.
+    static float DialogScale(Vec2 screenSize);
+    // The screen in reference pixels: at least 1280 x 720, one side exactly that at a UI scale of 1.
     static Vec2 CanvasSize(Vec2 screenSize);
     // The widget's rectangle in screen pixels: its layout applied through every ancestor
     // up to the nearest Canvas (or the root). Objects without a RectLayout fill their parent.

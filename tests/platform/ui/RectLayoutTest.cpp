@@ -88,6 +88,32 @@ TEST_F(WidgetTreeTest, ScreenRectScalesTheReferenceCanvasToFitTheScreen) {
     }
 }
 
+// A smaller UI scale gives a larger canvas (the top-right label stays in its corner); a
+// larger one grows only the host's dialogs, since the windows fill the canvas that fits.
+TEST_F(WidgetTreeTest, TheUiScaleShrinksTheWindowsAndGrowsOnlyTheDialogs) {
+    struct Case {
+        Vec2 screen;
+        float uiScale;
+        Rect expected;
+        float dialogScale;
+    };
+    const Case cases[] = {
+        {{1280, 720}, 0.75f, {1130, 645, 150, 75}, 0.75f},
+        {{1280, 720}, 1.5f, {1080, 620, 200, 100}, 1.5f},
+        {{800, 600}, 1.5f, {675, 537.5f, 125, 62.5f}, 0.9375f},
+        {{1280, 720}, 4, {1080, 620, 200, 100}, 1.5f},  // out of range: held to the largest
+        {{1280, 720}, 0, {1130, 645, 150, 75}, 0.75f},  // and to the smallest
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.screen.x << "x" << c.screen.y << " at " << c.uiScale);
+        RectLayout::uiScale = c.uiScale;
+        const Rect r = RectLayout::ScreenRect(*label, c.screen);
+        ExpectRect(r, c.expected.x, c.expected.y, c.expected.width, c.expected.height);
+        EXPECT_FLOAT_EQ(RectLayout::DialogScale(c.screen), c.dialogScale);
+    }
+    RectLayout::uiScale = 1;
+}
+
 TEST_F(WidgetTreeTest, WidgetIsDrawnOnlyWhenActiveAndItsCanvasIsEnabled) {
     EXPECT_TRUE(Canvas::IsDrawn(*text));
     canvasObject->GetComponent<Canvas>()->SetEnabled(false);
