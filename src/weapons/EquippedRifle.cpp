@@ -126,17 +126,22 @@ void EquippedRifle::ApplyAttachments(WeaponBehavior& slot, const mu_WeaponCustom
                                      float ownZoom) {
     zoom = ownZoom;
     float noise = 1, kick = 1;
+    std::shared_ptr<Picture> sightReticle;
     if (custom)
         for (const Customizations& category : custom->weaponCustomization)
             for (const WeaponCustomizationDetail& option : category.weaponCustomizationDetail) {
                 if (!option.selected) continue;
                 if (option.zoom > 0) zoom = option.zoom;
+                if (option.reticle) sightReticle = option.reticle;
                 noise *= option.noise;
                 kick *= option.recoil;
             }
     slot.noise = noise;
     slot.recoil *= kick;
-    if (auto* scope = slot.gameObject()->GetComponent<ScopeHandler>()) scope->narrowestFov = FovFor(zoom);
+    auto* scope = slot.gameObject()->GetComponent<ScopeHandler>();
+    if (!scope) return;
+    scope->narrowestFov = FovFor(zoom);
+    if (sightReticle) scope->reticle = sightReticle;
 }
 
 void EquippedRifle::ApplyCharacter(const Characters* hero, float rifleAccuracy) const {
