@@ -393,7 +393,7 @@ SKINS = {
     "tiger": tiger,
 }
 
-PLAIN = {METAL: (150, 156, 166), DARK: (40, 42, 46), GLASS: (70, 150, 205), RED: (220, 30, 30)}
+PLAIN = {METAL: (150, 156, 166), DARK: (40, 42, 46), GLASS: (44, 78, 104), RED: (220, 30, 30)}
 
 
 def skin_texture(name, path):

@@ -37,7 +37,7 @@ def lens():
                 a = VIGNETTE + (0.93 - VIGNETTE) * t * t
             else:
                 a = 1
-            c.px[y * LENS_SIZE + x] = [8, 8, 10, int(255 * a)]
+            c.px[y * LENS_SIZE + x] = [0, 0, 0, int(255 * a)]
     # A faint bright edge where the glass meets the ring.
     c.circle(mid, mid, inner + 1.5, (120, 130, 140, 60), ring=1.5)
     c.save(os.path.join(OUT, "scope_lens.png"))
