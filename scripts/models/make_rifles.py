@@ -424,7 +424,15 @@ def save_model(path, mesh, mounts=()):
     g.save(path)
 
 
-def template(name, w, mounts):
+# The store's preview: the free area between its panels centres 6 % of the view's width
+# right of the middle, so a viewpoint stands that much left of what it frames; a rifle of
+# any length shows about this long there (the hands hold every rifle at its own size).
+PREVIEW_LENGTH = 1.38
+PREVIEW_SHIFT = 0.0607  # of the distance
+SKIN_VIEW_DISTANCE = 3.7  # metres: the whole rifle between the panels
+
+
+def template(name, w, mounts, mesh, muzzle_lengths):
     """Rewrites Gun_<name>.json: the store's authored parts stay, the shape objects go."""
     path = CONTENT / "templates" / f"Gun_{name}.json"
     doc = json.loads(path.read_text())
@@ -447,12 +455,18 @@ def template(name, w, mounts):
     # A rifle the store sells nothing for carries the plain muzzle and iron sight for good.
     carried = list(sold) if sold else ["MuzzleStandard", "SightIron"]
     kept = [c for c in root["children"] if c["name"].startswith("View") or c["name"] == "MuzzlePoint"]
-    muzzle = mounts["muzzle"]
+    muzzle, sight = mounts["muzzle"], mounts["sight"]
+    back = min(p[0] for p in mesh.positions)
+    front = muzzle[0] + max(muzzle_lengths[p] for p in carried if p in muzzle_lengths)
+    scale = round(min(max(PREVIEW_LENGTH / (front - back), 0.85), 1.25), 3)
+    root["scale"] = [scale] * 3
+    skin_view = SKIN_VIEW_DISTANCE / scale
+    views = {"MuzzlePoint": [muzzle[0] + 0.02, muzzle[1], 0],
+             "ViewMuzzle": [muzzle[0] + 0.25, 0.0, -1.08],
+             "ViewSight": [sight[0] - PREVIEW_SHIFT * 1.6, 0.06, -1.6],
+             "ViewSkin": [(back + front) / 2 - PREVIEW_SHIFT * skin_view, -0.05, -skin_view]}
     for c in kept:
-        if c["name"] == "MuzzlePoint":
-            c["position"] = [round(muzzle[0] + 0.02, 4), muzzle[1], 0]
-        elif c["name"] == "ViewMuzzle":
-            c["position"] = [round(muzzle[0] + 0.25, 4), 0.0, -1.08]
+        c["position"] = [round(v, 4) for v in views[c["name"]]]
     skin = {"color": "#ffffff", "mainTexture": "rifles/skin_factory"}
     body = {"name": "Body", "layer": 8, "components": [
         {"type": "SkinnedMeshRenderer", "model": f"rifles/{name.lower()}", "material": skin, "castShadows": False},
@@ -477,12 +491,16 @@ def main():
     pictures.mkdir(parents=True, exist_ok=True)
     for skin in SKINS:
         skin_texture(skin, pictures / f"skin_{skin}.png")
-    for file, build, _, _ in PARTS.values():
-        save_model(models / "parts" / f"{file}.glb", build())
+    muzzle_lengths = {}
+    for part, (file, build, kind, _) in PARTS.items():
+        mesh = build()
+        save_model(models / "parts" / f"{file}.glb", mesh)
+        if kind == "muzzle":
+            muzzle_lengths[part] = max(p[0] for p in mesh.positions)
     for name, w in RIFLES.items():
         mesh, muzzle, sight = BUILDS[w["build"]](w)
         save_model(models / f"{name.lower()}.glb", mesh, [("muzzle", muzzle), ("sight", sight)])
-        template(name, w, {"muzzle": muzzle, "sight": sight})
+        template(name, w, {"muzzle": muzzle, "sight": sight}, mesh, muzzle_lengths)
         print("wrote", name)
 
 
