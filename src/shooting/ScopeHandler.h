@@ -33,7 +33,7 @@ public:
     // The narrowest view this weapon's sight reaches, degrees; the slider is held to it while
     // this weapon is in hand (0: the slider's own range).
     float narrowestFov = 0;
-    Ref<Image> reticleImage;          // the overlay's reticle, shared by every scoped weapon
+    Ref<Image> reticleImage;           // the overlay's reticle, shared by every scoped weapon
     std::shared_ptr<Picture> reticle;  // this weapon's sight's (none: the overlay's own)
 
     // Links taken before the first frame.

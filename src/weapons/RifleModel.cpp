@@ -23,7 +23,8 @@ bool RifleModel::MountPoint(const SkinnedModel& model, const char* mount, Vec3& 
     // The mounts hang off the model's root, so their rest places add up from it.
     at = Vec3(0);
     for (int j = joint; j >= 0; j = model.joints[static_cast<size_t>(j)].parent)
-        at = model.joints[static_cast<size_t>(j)].rotation * at + model.joints[static_cast<size_t>(j)].translation;
+        at = model.joints[static_cast<size_t>(j)].rotation * at +
+             model.joints[static_cast<size_t>(j)].translation;
     return true;
 }
 

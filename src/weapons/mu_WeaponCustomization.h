@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/GameObject.h"
 #include "platform/anim/SkinnedMeshRenderer.h"
+#include "platform/engine/GameObject.h"
 #include "weapons/Customizations.h"
 #include "weapons/mu_Loadout.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/GlobalValue.h"
 #include "frontend/FrontEndFixture.h"
-#include "platform/engine/Camera.h"
 #include "platform/anim/SkinnedMeshRenderer.h"
 #include "platform/anim/SkinnedModel.h"
+#include "platform/engine/Camera.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerWeapons.h"
@@ -222,7 +222,8 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     ASSERT_TRUE(drawn && drawn->model);
     EXPECT_EQ(drawn->model->name, "rifles/hawk");
     const Transform* sight = equipper->model->transform().Find("SightScope");
-    EXPECT_EQ(sight->gameObject()->GetComponent<SkinnedMeshRenderer>()->model->name, "rifles/parts/sight_scope");
+    EXPECT_EQ(sight->gameObject()->GetComponent<SkinnedMeshRenderer>()->model->name,
+              "rifles/parts/sight_scope");
     Vec3 mount;
     ASSERT_TRUE(RifleModel::MountPoint(*drawn->model, RifleModel::kSightMount, mount));
     EXPECT_LT(Math::Distance(sight->localPosition(), mount), 1e-5f);

@@ -74,8 +74,10 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
                 EXPECT_EQ(partModel->name.rfind(folder, 0), 0u) << partModel->name;
                 EXPECT_LT(Math::Distance(part->transform().localPosition(), mount), 1e-5f) << part->name;
             };
-            for (const Ref<GameObject>& part : rifle->muzzles) onMount(part.Get(), muzzle, "rifles/parts/muzzle_");
-            for (const Ref<GameObject>& part : rifle->sights) onMount(part.Get(), sight, "rifles/parts/sight_");
+            for (const Ref<GameObject>& part : rifle->muzzles)
+                onMount(part.Get(), muzzle, "rifles/parts/muzzle_");
+            for (const Ref<GameObject>& part : rifle->sights)
+                onMount(part.Get(), sight, "rifles/parts/sight_");
             const auto* custom = copy->GetComponent<mu_WeaponCustomization>();
             if (!custom) {
                 // Nothing sold for it: it carries its plain muzzle and sight for good.
@@ -84,7 +86,8 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
                 continue;
             }
             ASSERT_EQ(custom->modelRenderers.size(), 1u);
-            EXPECT_EQ(custom->modelRenderers[0].Get(), body->gameObject()->GetComponent<SkinnedMeshRenderer>());
+            EXPECT_EQ(custom->modelRenderers[0].Get(),
+                      body->gameObject()->GetComponent<SkinnedMeshRenderer>());
             for (const Customizations& c : custom->weaponCustomization)
                 for (const WeaponCustomizationDetail& option : c.weaponCustomizationDetail) {
                     SCOPED_TRACE(option.name);
@@ -142,7 +145,8 @@ protected:
         fs::copy_file(shipped / "rifles" / "hawk.glb", dir / "models/rifles/hawk.glb");
         // A figure's model: a good model, but no rifle's mount points.
         fs::copy_file(shipped / "characters" / "walker.glb", dir / "models/rifles/bare.glb");
-        fs::copy_file(shipped / "rifles" / "parts" / "sight_scope.glb", dir / "models/rifles/parts/scope.glb");
+        fs::copy_file(shipped / "rifles" / "parts" / "sight_scope.glb",
+                      dir / "models/rifles/parts/scope.glb");
     }
     void TearDown() override { fs::remove_all(root); }
 
@@ -152,9 +156,12 @@ protected:
     void Rifle(const std::string& name, const std::string& model, const std::string& sightComponents) const {
         Write("templates/" + name + ".json", R"({"root": {"name": ")" + name + R"(", "children": [
             {"name": "Body", "components": [
-                {"type": "SkinnedMeshRenderer", "model": ")" + model + R"("},
-                {"type": "RifleModel", "sights": [{"object": ")" + name + R"(/Sight"}]}]},
-            {"name": "Sight", "components": [)" + sightComponents + "]}]}}");
+                {"type": "SkinnedMeshRenderer", "model": ")" +
+                                                 model + R"("},
+                {"type": "RifleModel", "sights": [{"object": ")" +
+                                                 name + R"(/Sight"}]}]},
+            {"name": "Sight", "components": [)" + sightComponents +
+                                                 "]}]}}");
     }
     std::string Check() {
         ContentFolder folder;
