@@ -12,7 +12,8 @@ axis) and "sight" (the top of the receiver, where a sight's foot sits). Rifles p
 pistol grip, a curved or straight box magazine and a railed handguard; the sniper rifles a
 one-piece stock, a bolt handle and a long heavy barrel; the shotguns a tube magazine under
 the barrel and a pump, or a drum). content/models/rifles/parts/<part>.glb is a muzzle
-(from its mount along +X) or a sight (its foot on its mount), rigid to "Root".
+(from its mount along +X, its far end the joint "tip", where the rounds then leave) or a
+sight (its foot on its mount), rigid to "Root".
 
 content/pictures/rifles/skin_<skin>.png is the texture every rifle and part shares: the
 top half is the furniture (left: wood, right: synthetic; a camouflage paints both), the
@@ -461,7 +462,7 @@ def template(name, w, mounts, mesh, muzzle_lengths):
     scale = round(min(max(PREVIEW_LENGTH / (front - back), 0.85), 1.25), 3)
     root["scale"] = [scale] * 3
     skin_view = SKIN_VIEW_DISTANCE / scale
-    views = {"MuzzlePoint": [muzzle[0] + 0.02, muzzle[1], 0],
+    views = {"MuzzlePoint": list(muzzle),  # RifleModel moves it to the fitted muzzle's tip
              "ViewMuzzle": [muzzle[0] + 0.25, 0.0, -1.08],
              "ViewSight": [sight[0] - PREVIEW_SHIFT * 1.6, 0.06, -1.6],
              "ViewSkin": [(back + front) / 2 - PREVIEW_SHIFT * skin_view, -0.05, -skin_view]}
@@ -472,7 +473,8 @@ def template(name, w, mounts, mesh, muzzle_lengths):
         {"type": "SkinnedMeshRenderer", "model": f"rifles/{name.lower()}", "material": skin, "castShadows": False},
         {"type": "RifleModel",
          "muzzles": [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "muzzle"],
-         "sights": [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "sight"]}]}
+         "sights": [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "sight"],
+         "muzzlePoint": {"object": f"{base}/MuzzlePoint"}}]}
     parts = []
     for p in carried:
         parts.append({"name": p, "layer": 8, "components": [
@@ -494,9 +496,11 @@ def main():
     muzzle_lengths = {}
     for part, (file, build, kind, _) in PARTS.items():
         mesh = build()
-        save_model(models / "parts" / f"{file}.glb", mesh)
+        tip = []
         if kind == "muzzle":
             muzzle_lengths[part] = max(p[0] for p in mesh.positions)
+            tip = [("tip", (muzzle_lengths[part], 0, 0))]
+        save_model(models / "parts" / f"{file}.glb", mesh, tip)
     for name, w in RIFLES.items():
         mesh, muzzle, sight = BUILDS[w["build"]](w)
         save_model(models / f"{name.lower()}.glb", mesh, [("muzzle", muzzle), ("sight", sight)])

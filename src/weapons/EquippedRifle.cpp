@@ -14,6 +14,7 @@
 #include "shooting/DragWeapon.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ScopeSway.h"
+#include "weapons/RifleModel.h"
 #include "weapons/Unlok_Wepons.h"
 #include "weapons/mu_WeaponCustomization.h"
 
@@ -112,13 +113,16 @@ mu_WeaponCustomization* EquippedRifle::ShowModel(WeaponBehavior& slot, const Wea
         d->SetEnabled(false);
         GameObject::Destroy(d);
     }
+    auto* custom = copy->GetComponentInChildren<mu_WeaponCustomization>(true);
+    if (custom) {
+        custom->SetWeaponData(cat, list);
+        custom->ActivateCustomData();
+        custom->SetEnabled(false);  // its camera glide belongs to the store
+    }
+    // The fitted muzzle decides where the rounds leave.
+    if (auto* rifleModel = copy->GetComponentInChildren<RifleModel>(true)) rifleModel->Seat();
     if (Transform* tip = copy->transform().Find("MuzzlePoint"))
         if (slot.muzzlePoint) slot.muzzlePoint->transform().SetPosition(tip->position());
-    auto* custom = copy->GetComponentInChildren<mu_WeaponCustomization>(true);
-    if (!custom) return nullptr;
-    custom->SetWeaponData(cat, list);
-    custom->ActivateCustomData();
-    custom->SetEnabled(false);  // its camera glide belongs to the store
     return custom;
 }
 

@@ -10,6 +10,7 @@ SNIPER_COMPONENT(RifleModel)
 void RifleModel::Fields(FieldVisitor& v) {
     v.Field("muzzles", muzzles);
     v.Field("sights", sights);
+    v.Field("muzzlePoint", muzzlePoint);
 }
 
 const SkinnedModel* RifleModel::Model() const {
@@ -46,15 +47,33 @@ void RifleModel::Check(const FieldProblem& problem) const {
     for (const auto& [field, parts] : lists)
         for (const Ref<GameObject>& part : *parts) {
             const auto* renderer = part ? part->GetComponent<SkinnedMeshRenderer>() : nullptr;
+            Vec3 tip;
             if (!renderer || !renderer->model)
                 problem(field, "the part " + ContentReport::Quote(part ? part->name : std::string("(none)")) +
                                    " has no SkinnedMeshRenderer with a model");
+            else if (parts == &muzzles && !MountPoint(*renderer->model, kTipMount, tip))
+                problem(field, "the muzzle " + ContentReport::Quote(part->name) + "'s model " +
+                                   ContentReport::Quote(renderer->model->name) + " has no mount point " +
+                                   ContentReport::Quote(kTipMount));
         }
 }
 
-void RifleModel::OnCreate() {
+void RifleModel::OnCreate() { Seat(); }
+
+void RifleModel::Seat() const {
     Place(muzzles, kMuzzleMount);
     Place(sights, kSightMount);
+    const SkinnedModel* model = Model();
+    Vec3 at;
+    if (!muzzlePoint || !model || !MountPoint(*model, kMuzzleMount, at)) return;
+    Vec3 tip = transform().TransformPoint(at);
+    for (const Ref<GameObject>& part : muzzles) {
+        const auto* renderer =
+            part && part->activeSelf() ? part->GetComponent<SkinnedMeshRenderer>() : nullptr;
+        if (renderer && renderer->model && MountPoint(*renderer->model, kTipMount, at))
+            tip = part->transform().TransformPoint(at);
+    }
+    muzzlePoint->transform().SetPosition(tip);
 }
 
 void RifleModel::Place(const std::vector<Ref<GameObject>>& parts, const char* mount) const {

@@ -107,9 +107,13 @@ TEST_F(EquippedRifleTest, SavedAttachmentsShowAndApply) {
     EXPECT_FLOAT_EQ(rifle->noise, 0.4f);
     // Eight times against a 60 degree view: about 8.3 degrees.
     EXPECT_NEAR(equipper->FovFor(8), 8.25f, 0.05f);
-    // The rounds leave from the model's own barrel tip.
+    // The rounds leave from the model's own muzzle: the silencer's far end, past the barrel.
     const Vec3 tip = model->transform().Find("MuzzlePoint")->position();
     EXPECT_LT(Math::Distance(rifle->muzzlePoint->transform().position(), tip), 1e-4f);
+    const Transform* silencer = model->transform().Find("MuzzleSilencer");
+    const Vec3 barrelEnd = silencer->position();
+    const Vec3 forward = model->transform().TransformDirection(Vec3(1, 0, 0));
+    EXPECT_GT(glm::dot(tip - barrelEnd, glm::normalize(forward)), 0.1f) << "at the silencer's tip";
 }
 
 // What the character screen's bars say holds in the mission: power is hit points, damage

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 
@@ -74,8 +75,13 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
                 EXPECT_EQ(partModel->name.rfind(folder, 0), 0u) << partModel->name;
                 EXPECT_LT(Math::Distance(part->transform().localPosition(), mount), 1e-5f) << part->name;
             };
-            for (const Ref<GameObject>& part : rifle->muzzles)
+            for (const Ref<GameObject>& part : rifle->muzzles) {
                 onMount(part.Get(), muzzle, "rifles/parts/muzzle_");
+                Vec3 tip;
+                EXPECT_TRUE(RifleModel::MountPoint(*ModelOf(part.Get()), RifleModel::kTipMount, tip));
+                EXPECT_GT(tip.x, 0.0f) << part->name;
+            }
+            ASSERT_TRUE(rifle->muzzlePoint);
             for (const Ref<GameObject>& part : rifle->sights)
                 onMount(part.Get(), sight, "rifles/parts/sight_");
             const auto* custom = copy->GetComponent<mu_WeaponCustomization>();
@@ -147,21 +153,31 @@ protected:
         fs::copy_file(shipped / "characters" / "walker.glb", dir / "models/rifles/bare.glb");
         fs::copy_file(shipped / "rifles" / "parts" / "sight_scope.glb",
                       dir / "models/rifles/parts/scope.glb");
+        fs::copy_file(shipped / "rifles" / "parts" / "muzzle_brake.glb",
+                      dir / "models/rifles/parts/brake.glb");
     }
     void TearDown() override { fs::remove_all(root); }
 
     void Write(const std::string& relative, const std::string& text) const {
         std::ofstream(dir / relative, std::ios::binary | std::ios::trunc) << text;
     }
-    void Rifle(const std::string& name, const std::string& model, const std::string& sightComponents) const {
-        Write("templates/" + name + ".json", R"({"root": {"name": ")" + name + R"(", "children": [
-            {"name": "Body", "components": [
-                {"type": "SkinnedMeshRenderer", "model": ")" +
-                                                 model + R"("},
-                {"type": "RifleModel", "sights": [{"object": ")" +
-                                                 name + R"(/Sight"}]}]},
-            {"name": "Sight", "components": [)" + sightComponents +
-                                                 "]}]}}");
+    static nlohmann::json Part(const char* name, const std::string& model) {
+        nlohmann::json part = {{"name", name}, {"components", nlohmann::json::array()}};
+        if (!model.empty()) part["components"].push_back({{"type", "SkinnedMeshRenderer"}, {"model", model}});
+        return part;
+    }
+    // A rifle over `model` carrying one sight and one muzzle of those models ("": none).
+    void Rifle(const std::string& name, const std::string& model, const std::string& sight,
+               const std::string& muzzle) const {
+        const nlohmann::json body = {{"name", "Body"},
+                                     {"components",
+                                      {{{"type", "SkinnedMeshRenderer"}, {"model", model}},
+                                       {{"type", "RifleModel"},
+                                        {"sights", {{{"object", name + "/Sight"}}}},
+                                        {"muzzles", {{{"object", name + "/Muzzle"}}}}}}}};
+        const nlohmann::json file = {
+            {"root", {{"name", name}, {"children", {body, Part("Sight", sight), Part("Muzzle", muzzle)}}}}};
+        Write("templates/" + name + ".json", file.dump());
     }
     std::string Check() {
         ContentFolder folder;
@@ -175,23 +191,27 @@ protected:
     fs::path root, dir;
 };
 
-TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsOrAPartWithoutAModel) {
-    const std::string scope = R"({"type": "SkinnedMeshRenderer", "model": "rifles/parts/scope"})";
-    Rifle("Good", "rifles/hawk", scope);
-    Rifle("Bare", "rifles/bare", scope);
-    Rifle("Bodiless", "rifles/hawk", "");
+TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsAPartWithoutAModelOrAMuzzleWithoutItsTip) {
+    const std::string scope = "rifles/parts/scope", brake = "rifles/parts/brake";
+    Rifle("Good", "rifles/hawk", scope, brake);
+    Rifle("Bare", "rifles/bare", scope, brake);
+    Rifle("Bodiless", "rifles/hawk", "", brake);
+    Rifle("Tipless", "rifles/hawk", scope, scope);
     const std::string all = Check();
     EXPECT_EQ(all.find("Good.json"), std::string::npos) << all;
-    for (const char* field : {"muzzles", "sights"}) {
-        const std::string mount = std::string(field) == "muzzles" ? "muzzle" : "sight";
-        EXPECT_NE(all.find("templates/Bare.json: object \"Bare/Body\", component \"RifleModel\", field \"" +
-                           std::string(field) + "\": the model \"rifles/bare\" (models/rifles/bare.glb) " +
+    const std::string bare = "templates/Bare.json: object \"Bare/Body\", component \"RifleModel\", field ";
+    for (const auto& [field, mount] : {std::pair{"muzzles", "muzzle"}, std::pair{"sights", "sight"}})
+        EXPECT_NE(all.find(bare + "\"" + field + "\": the model \"rifles/bare\" (models/rifles/bare.glb) " +
                            "has no mount point \"" + mount + "\""),
                   std::string::npos)
             << all;
-    }
     EXPECT_NE(all.find("templates/Bodiless.json: object \"Bodiless/Body\", component \"RifleModel\", field "
                        "\"sights\": the part \"Sight\" has no SkinnedMeshRenderer with a model"),
+              std::string::npos)
+        << all;
+    EXPECT_NE(all.find("templates/Tipless.json: object \"Tipless/Body\", component \"RifleModel\", field "
+                       "\"muzzles\": the muzzle \"Muzzle\"'s model \"rifles/parts/scope\" has no mount point "
+                       "\"tip\""),
               std::string::npos)
         << all;
 }
