@@ -44,7 +44,8 @@ json Walker(float x, const json& onDeath) {
     return root;
 }
 
-// The mission's own player (scoped rifles, shot effects, view camera), HUD, scope and
+// The mission's own player (the store's rifle as the data folder equips it, shot effects,
+// view camera), HUD, scope and
 // controls strip, on open ground under the mission's sun, with a tally of `enemies` that
 // plays the bullet camera on the last one's death, as the missions do.
 json Scene(int enemies) {
@@ -53,7 +54,6 @@ json Scene(int enemies) {
     json player = Named(objects, "Player");
     player["active"] = true;
     player["position"] = {0, 0.9, 0};
-    StripComponents(player, "EquippedRifle");  // no store here: the template's own rifle
     json director = {
         {"name", "Director"},
         {"components",
@@ -120,6 +120,14 @@ protected:
         for (const char* name :
              {"Tracer", "MuzzleFlash", "ImpactDust", "BloodPuff", "WoundMark", "BulletNew2"})
             fs::copy(kShippedContent / "templates" / (std::string(name) + ".json"), content / "templates");
+        // The store's catalogue and characters, with their rifles and figures.
+        fs::create_directories(content / "assets");
+        for (const char* name : {"Weapons", "Characters"})
+            fs::copy(kShippedContent / "assets" / (std::string(name) + ".json"), content / "assets");
+        for (const auto& e : fs::directory_iterator(kShippedContent / "templates"))
+            if (e.path().filename().string().rfind("Gun_", 0) == 0 ||
+                e.path().filename().string().rfind("Hero_", 0) == 0)
+                fs::copy(e.path(), content / "templates");
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Shot"}, {"packageId", "com.example.shot"}};
         std::ofstream(content / "scenes" / "Shot.json") << scene;
@@ -128,8 +136,14 @@ protected:
     static void Shoot(const fs::path& content, const std::string& name, const std::string& script,
                       const std::string& at, Picture& out) {
         const fs::path run = dir_ / ("run-" + name);
-        fs::create_directories(run);
+        fs::create_directories(run / "data");
         std::ofstream(run / "script.txt") << script;
+        // The Hawk with its x8 scope and silencer, as the store saves them.
+        std::ofstream(run / "data" / "prefs.json") << json{{"ints",
+                                                            {{"CurrentWeaponCat", 1},
+                                                             {"CurrentWeaponList", 0},
+                                                             {"Selected10Sight12", 1},
+                                                             {"Selected10Muzzle02", 1}}}};
         out.Shoot(*server_,
                   {"--content", content.string(), "--data-dir", (run / "data").string(), "--script",
                    (run / "script.txt").string()},
