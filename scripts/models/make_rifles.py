@@ -16,7 +16,7 @@ the barrel and a pump, or a drum). content/models/rifles/parts/<part>.glb is a m
 sight (its foot on its mount), rigid to "Root".
 
 content/pictures/rifles/skin_<skin>.png is the texture every rifle and part shares: the
-top half is the furniture (left: wood, right: synthetic; a camouflage paints both), the
+top half is the furniture (wood, black and tan synthetic; a camouflage paints them all), the
 bottom half plain cells of metal, dark polymer, glass and the red dot. A skin option of the
 store names its texture (`texture`), so choosing a skin repaints the furniture only; a
 sight option names the scope's reticle it brings (`reticle`, pictures of scripts/pictures/scope.py).
@@ -43,12 +43,13 @@ BORE = 0.04  # the bore's height above the model's origin
 # --- Texture regions (u0, v0, u1, v1; v from the bottom of the picture) ----------------------
 
 WOOD = (0.0, 0.5, 0.5, 1.0)
-SYNTH = (0.5, 0.5, 1.0, 1.0)
+SYNTH = (0.5, 0.5, 0.75, 1.0)
+TAN = (0.75, 0.5, 1.0, 1.0)
 METAL = (0.0, 0.0, 0.25, 0.5)
 DARK = (0.25, 0.0, 0.5, 0.5)
 GLASS = (0.5, 0.0, 0.75, 0.5)
 RED = (0.75, 0.0, 1.0, 0.5)
-FINISHES = {"wood": WOOD, "synthetic": SYNTH}
+FINISHES = {"wood": WOOD, "synthetic": SYNTH, "tan": TAN}
 
 # Furniture is textured by its side view over this span, so a camouflage runs on across parts.
 SPAN_X, SPAN_Y = (-0.75, 0.95), (-0.3, 0.16)
@@ -87,7 +88,7 @@ class Mesh:
 
     def _uv(self, p, n, region):
         u0, v0, u1, v1 = region
-        if region in (WOOD, SYNTH):  # side view; top and bottom faces take x and z
+        if region in FINISHES.values():  # side view; top and bottom faces take x and z
             a = (p[0] - SPAN_X[0]) / (SPAN_X[1] - SPAN_X[0])
             b = (p[1] - SPAN_Y[0]) / (SPAN_Y[1] - SPAN_Y[0]) if abs(n[1]) < 0.7 else 0.5 + p[2] * 4
         else:
@@ -261,14 +262,14 @@ RIFLES = {
     "Carbine": dict(build="assault", finish="synthetic", handguard=0.16, barrel=0.14, magazine="straight",
                     stock="skeleton"),
     "Ranger": dict(build="assault", finish="wood", handguard=0.2, barrel=0.16, magazine="curved", stock="fixed"),
-    "Tempest": dict(build="assault", finish="synthetic", handguard=0.24, barrel=0.2, magazine="curved",
+    "Tempest": dict(build="assault", finish="tan", handguard=0.24, barrel=0.2, magazine="curved",
                     stock="skeleton"),
     "Hawk": dict(build="sniper", finish="wood", barrel=0.5, forend=0.2, magazine=0.05),
     "Longbow": dict(build="sniper", finish="synthetic", barrel=0.6, forend=0.26, magazine=0.06, cheek=True),
     "Thunder": dict(build="sniper", finish="synthetic", barrel=0.68, forend=0.3, magazine=0.11, bipod=True),
     "Breacher": dict(build="shotgun", finish="wood", barrel=0.5, magazine="tube", stock="plain"),
     "Riot": dict(build="shotgun", finish="synthetic", barrel=0.4, magazine="tube", stock="pistol"),
-    "Mauler": dict(build="shotgun", finish="synthetic", barrel=0.44, magazine="drum", stock="pistol"),
+    "Mauler": dict(build="shotgun", finish="tan", barrel=0.44, magazine="drum", stock="pistol"),
 }
 
 # --- The parts the store sells -----------------------------------------------------------------
@@ -367,9 +368,11 @@ def wood(x, y, seed):
     return tuple(int(v * (0.78 + 0.3 * grain)) for v in (140, 88, 48))
 
 
-def synthetic(x, y, seed):
-    k = 0.9 + 0.15 * noise(x, y, seed)
-    return tuple(int(v * k) for v in (46, 48, 52))
+def synthetic(colour):
+    def paint(x, y, seed):
+        k = 0.9 + 0.15 * noise(x, y, seed)
+        return tuple(int(v * k) for v in colour)
+    return paint
 
 
 def camo(colours, scale):
@@ -408,8 +411,9 @@ def skin_texture(name, path):
             for x in range(int(u0 * TEX), int(u1 * TEX)):
                 c.px[(TEX - 1 - y) * TEX + x] = list(colour_at(x, y)) + [255]
 
-    fill(WOOD, (lambda x, y: paint(x, y, seed)) if paint else (lambda x, y: wood(x, y, seed)))
-    fill(SYNTH, (lambda x, y: paint(x, y, seed)) if paint else (lambda x, y: synthetic(x, y, seed)))
+    factory = {WOOD: wood, SYNTH: synthetic((46, 48, 52)), TAN: synthetic((150, 126, 88))}
+    for region, own in factory.items():
+        fill(region, lambda x, y, own=own: (paint or own)(x, y, seed))
     for region, base in PLAIN.items():
         fill(region, lambda x, y, base=base: tuple(
             min(255, int(v * (0.9 + 0.2 * (y % 64) / 64 + 0.04 * noise(x, y, seed)))) for v in base))
