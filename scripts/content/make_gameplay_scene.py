@@ -116,6 +116,8 @@ def player():
             {"type": "ShotSound", "clip": "sounds/gunShot"},
             {"type": "ScopeHandler",
              "scopeImage": ref("ScopeCanvas/ScopeOverlay"),
+             "reticleImage": ref("ScopeCanvas/ScopeOverlay/Sight/Reticle", "Image"),
+             "reticle": "shooting/reticle_duplex",
              "zoomSlider": ref("ScopeCanvas/ScopeOverlay/ZoomSlider", "Slider")},
             {"type": "LastBullet",
              "Bullets": {"template": "Tracer"},
@@ -135,7 +137,8 @@ def player():
 
 
 # The sniper's view through the scope: the round sight centred, as high as a 16:9 screen,
-# black around it, the zoom slider (the scope's field of view in degrees) and the wheel's
+# black around it; in it the reticle of the sight in hand (each rifle's ScopeHandler puts
+# its own on "Reticle") under the lens's dark edge and vignette; the zoom slider (the scope's field of view in degrees) and the wheel's
 # caption until the wheel has been used. The scope resets the slider to 100, which the
 # range clamps to its widest view, so the first look through the scope already magnifies
 # against the 60 degree view without it. The desktop client feeds mouse look while an
@@ -144,8 +147,9 @@ def scope_canvas():
     black = "#000000"
     overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
         rect((0, 0), (1, 1))], "children": [
-        {"name": "Sight", "components": [rect((0.5, 0.5), (0.5, 0.5), size=(720, 720)),
-                                          image("#ffffff", "shooting/scope_overlay")]},
+        {"name": "Sight", "components": [rect((0.5, 0.5), (0.5, 0.5), size=(720, 720))], "children": [
+            {"name": "Reticle", "components": [rect((0, 0), (1, 1)), image("#ffffff", "shooting/reticle_duplex")]},
+            {"name": "Lens", "components": [rect((0, 0), (1, 1)), image("#ffffff", "shooting/scope_lens")]}]},
         {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-360, 0)), image(black)]},
         {"name": "Right", "components": [rect((0.5, 0), (1, 1), offset=(360, 0)), image(black)]},
         # A screen narrower than 16:9 is taller than the sight: black above and below it.

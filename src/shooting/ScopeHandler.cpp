@@ -8,6 +8,7 @@
 #include "platform/fps/PlayerInput.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 
 SNIPER_COMPONENT(ScopeHandler)
@@ -22,6 +23,8 @@ void ScopeHandler::Fields(FieldVisitor& v) {
     v.Field("zoomSlider", zoomSlider);
     v.Field("wheelZoomSpeed", wheelZoomSpeed);
     v.Field("narrowestFov", narrowestFov);
+    v.Field("reticleImage", reticleImage);
+    v.Field("reticle", reticle);
 }
 
 void ScopeHandler::OnCreate() { ins = Ref<ScopeHandler>(this); }
@@ -35,9 +38,11 @@ void ScopeHandler::OnStart() {
                      "\": no WeaponBehavior on the same object; the zoom slider reaches no weapon");
 }
 
-// The overlay's slider is shared by every scoped weapon: the one in hand sets how far it zooms.
+// The overlay's slider and reticle are shared by every scoped weapon: the one in hand sets
+// how far it zooms and what the scope shows.
 void ScopeHandler::OnEnable() {
     if (zoomSlider && narrowestFov > 0) zoomSlider->minValue = narrowestFov;
+    if (reticleImage && reticle) reticleImage->picture = reticle;
 }
 
 void ScopeHandler::OnUpdate() {

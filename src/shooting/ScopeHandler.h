@@ -1,7 +1,11 @@
 #pragma once
+#include <memory>
+
 #include "platform/engine/GameObject.h"
+#include "platform/engine/Picture.h"
 
 class Camera;
+class Image;
 class IronSights;
 class Slider;
 class WeaponBehavior;
@@ -10,7 +14,8 @@ class WeaponBehavior;
 // "Zoom" toggles (or, as the player chose, holds up) the full-screen overlay and hides the held weapon (its
 // camera is switched off); the zoom slider's value is the weapon's zoomed field of view in degrees, written
 // to the weapon every frame. While the scope is up the scroll wheel moves the slider as well (within the
-// slider's range). Reloading drops the scope.
+// slider's range). Reloading drops the scope. The overlay's reticle is the one of this
+// weapon's sight while it is in hand.
 class ScopeHandler : public Component {
 public:
     static constexpr float kResetFov = 100;  // slider value of the unzoomed state, degrees
@@ -28,6 +33,8 @@ public:
     // The narrowest view this weapon's sight reaches, degrees; the slider is held to it while
     // this weapon is in hand (0: the slider's own range).
     float narrowestFov = 0;
+    Ref<Image> reticleImage;           // the overlay's reticle, shared by every scoped weapon
+    std::shared_ptr<Picture> reticle;  // this weapon's sight's (none: the overlay's own)
 
     // Links taken before the first frame.
     Ref<WeaponBehavior> weaponComponent;  // on this object

@@ -14,6 +14,7 @@
 #include "shooting/DragWeapon.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ScopeSway.h"
+#include "weapons/RifleModel.h"
 #include "weapons/Unlok_Wepons.h"
 #include "weapons/mu_WeaponCustomization.h"
 
@@ -112,13 +113,16 @@ mu_WeaponCustomization* EquippedRifle::ShowModel(WeaponBehavior& slot, const Wea
         d->SetEnabled(false);
         GameObject::Destroy(d);
     }
+    auto* custom = copy->GetComponentInChildren<mu_WeaponCustomization>(true);
+    if (custom) {
+        custom->SetWeaponData(cat, list);
+        custom->ActivateCustomData();
+        custom->SetEnabled(false);  // its camera glide belongs to the store
+    }
+    // The fitted muzzle decides where the rounds leave.
+    if (auto* rifleModel = copy->GetComponentInChildren<RifleModel>(true)) rifleModel->Seat();
     if (Transform* tip = copy->transform().Find("MuzzlePoint"))
         if (slot.muzzlePoint) slot.muzzlePoint->transform().SetPosition(tip->position());
-    auto* custom = copy->GetComponentInChildren<mu_WeaponCustomization>(true);
-    if (!custom) return nullptr;
-    custom->SetWeaponData(cat, list);
-    custom->ActivateCustomData();
-    custom->SetEnabled(false);  // its camera glide belongs to the store
     return custom;
 }
 
@@ -126,17 +130,22 @@ void EquippedRifle::ApplyAttachments(WeaponBehavior& slot, const mu_WeaponCustom
                                      float ownZoom) {
     zoom = ownZoom;
     float noise = 1, kick = 1;
+    std::shared_ptr<Picture> sightReticle;
     if (custom)
         for (const Customizations& category : custom->weaponCustomization)
             for (const WeaponCustomizationDetail& option : category.weaponCustomizationDetail) {
                 if (!option.selected) continue;
                 if (option.zoom > 0) zoom = option.zoom;
+                if (option.reticle) sightReticle = option.reticle;
                 noise *= option.noise;
                 kick *= option.recoil;
             }
     slot.noise = noise;
     slot.recoil *= kick;
-    if (auto* scope = slot.gameObject()->GetComponent<ScopeHandler>()) scope->narrowestFov = FovFor(zoom);
+    auto* scope = slot.gameObject()->GetComponent<ScopeHandler>();
+    if (!scope) return;
+    scope->narrowestFov = FovFor(zoom);
+    if (sightReticle) scope->reticle = sightReticle;
 }
 
 void EquippedRifle::ApplyCharacter(const Characters* hero, float rifleAccuracy) const {

@@ -12,8 +12,8 @@ class WeaponBehavior;
 // "CurrentWeaponList"). On the player's weapon root beside Unlok_Wepons, when created, it
 // arms the starting slot with that weapon: its name, the statistics the store shows
 // (damage, range, fire rate, reload, magazine), its catalogue model in the hands with the
-// saved muzzle, sight and skin, and what they do (a sight's zoom, a muzzle's noise and
-// kick). It also makes the chosen character's statistic bars hold: power is the player's
+// saved muzzle, sight and skin, and what they do (a sight's zoom and reticle, a muzzle's
+// noise and kick). It also makes the chosen character's statistic bars hold: power is the player's
 // hit points, damage adds to the rifle's, fire rate speeds shots and reloads, stability
 // (with the rifle's accuracy) steadies the scope. The free first character's bars leave
 // the store's figures as they stand.

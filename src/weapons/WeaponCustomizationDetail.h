@@ -12,7 +12,9 @@ struct WeaponCustomizationDetail {
     int32_t Id = 0;
     std::string detail;
     Ref<GameObject> customizeObject;      // the attachment (Muzzle, Sight)
-    std::shared_ptr<Picture> btnTexture;  // the button picture; for skins also the texture
+    std::shared_ptr<Picture> btnTexture;  // the button picture
+    std::shared_ptr<Picture> texture;     // a skin's texture of the rifle's model
+    std::shared_ptr<Picture> reticle;     // a sight's reticle in the scope (none: the scope's own)
     bool unlock = false;                  // owned, loaded from the bought key
     bool buy = false;                     // bought in this panel
     bool selected = false;                // equipped, loaded from the selected key
@@ -30,6 +32,8 @@ struct WeaponCustomizationDetail {
         v.Field("detail", detail);
         v.Field("customizeObject", customizeObject);
         v.Field("btnTexture", btnTexture);
+        v.Field("texture", texture);
+        v.Field("reticle", reticle);
         v.Field("unlock", unlock);
         v.Field("buy", buy);
         v.Field("selected", selected);

@@ -56,7 +56,7 @@ std::string mu_WeaponCustomization::SelectedKey(int category, int option) const 
 
 void mu_WeaponCustomization::Fields(FieldVisitor& v) {
     v.Field("weaponCustomization", weaponCustomization);
-    v.Field("meshRenderers", meshRenderers);
+    v.Field("modelRenderers", modelRenderers);
     v.Field("TargetPos", TargetPos);
     v.Field("weaponCatId", weaponCatId);
     v.Field("weaponListId", weaponListId);
@@ -114,8 +114,8 @@ WeaponCustomizationDetail* mu_WeaponCustomization::Option(int catId, int listId)
 }
 
 void mu_WeaponCustomization::SetTexture(const WeaponCustomizationDetail& option) {
-    for (const Ref<MeshRenderer>& r : meshRenderers)
-        if (r) r->material.mainTexture = option.btnTexture;
+    for (const Ref<SkinnedMeshRenderer>& r : modelRenderers)
+        if (r && option.texture) r->material.mainTexture = option.texture;
 }
 
 void mu_WeaponCustomization::ActivateCustomData() {

@@ -2,8 +2,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/anim/SkinnedMeshRenderer.h"
 #include "platform/engine/GameObject.h"
-#include "platform/engine/MeshRenderer.h"
 #include "weapons/Customizations.h"
 #include "weapons/mu_Loadout.h"
 
@@ -25,8 +25,8 @@ public:
     static inline Ref<mu_WeaponCustomization> Instance;  // the most recently created one
 
     std::vector<Customizations> weaponCustomization;
-    std::vector<Ref<MeshRenderer>> meshRenderers;  // skins replace their main texture
-    int currentCatId = 0;                          // the option shown in the panel
+    std::vector<Ref<SkinnedMeshRenderer>> modelRenderers;  // skins replace their main texture
+    int currentCatId = 0;                                  // the option shown in the panel
     int currentListId = 0;
     std::vector<Ref<GameObject>> customizationGameObj;      // header buttons
     std::vector<Ref<GameObject>> customizationListGameObj;  // option buttons of the open category

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -44,7 +45,8 @@ json Walker(float x, const json& onDeath) {
     return root;
 }
 
-// The mission's own player (scoped rifles, shot effects, view camera), HUD, scope and
+// The mission's own player (the store's rifle as the data folder equips it, shot effects,
+// view camera), HUD, scope and
 // controls strip, on open ground under the mission's sun, with a tally of `enemies` that
 // plays the bullet camera on the last one's death, as the missions do.
 json Scene(int enemies) {
@@ -53,7 +55,6 @@ json Scene(int enemies) {
     json player = Named(objects, "Player");
     player["active"] = true;
     player["position"] = {0, 0.9, 0};
-    StripComponents(player, "EquippedRifle");  // no store here: the template's own rifle
     json director = {
         {"name", "Director"},
         {"components",
@@ -120,6 +121,14 @@ protected:
         for (const char* name :
              {"Tracer", "MuzzleFlash", "ImpactDust", "BloodPuff", "WoundMark", "BulletNew2"})
             fs::copy(kShippedContent / "templates" / (std::string(name) + ".json"), content / "templates");
+        // The store's catalogue and characters, with their rifles and figures.
+        fs::create_directories(content / "assets");
+        for (const char* name : {"Weapons", "Characters"})
+            fs::copy(kShippedContent / "assets" / (std::string(name) + ".json"), content / "assets");
+        for (const auto& e : fs::directory_iterator(kShippedContent / "templates"))
+            if (e.path().filename().string().rfind("Gun_", 0) == 0 ||
+                e.path().filename().string().rfind("Hero_", 0) == 0)
+                fs::copy(e.path(), content / "templates");
         std::ofstream(content / "settings.json")
             << json{{"bootScene", "Shot"}, {"packageId", "com.example.shot"}};
         std::ofstream(content / "scenes" / "Shot.json") << scene;
@@ -128,8 +137,14 @@ protected:
     static void Shoot(const fs::path& content, const std::string& name, const std::string& script,
                       const std::string& at, Picture& out) {
         const fs::path run = dir_ / ("run-" + name);
-        fs::create_directories(run);
+        fs::create_directories(run / "data");
         std::ofstream(run / "script.txt") << script;
+        // The Hawk with its x8 scope and silencer, as the store saves them.
+        std::ofstream(run / "data" / "prefs.json") << json{{"ints",
+                                                            {{"CurrentWeaponCat", 1},
+                                                             {"CurrentWeaponList", 0},
+                                                             {"Selected10Sight12", 1},
+                                                             {"Selected10Muzzle02", 1}}}};
         out.Shoot(*server_,
                   {"--content", content.string(), "--data-dir", (run / "data").string(), "--script",
                    (run / "script.txt").string()},
@@ -172,7 +187,8 @@ protected:
 };
 
 // At the moment the head shot lands, the walker is drawn as it was before the shot: no
-// flash, tracer or kick covers it or takes it out of the scope, and its blood shows.
+// flash, tracer, kick or part of the rifle covers it or takes it out of the scope, and its
+// blood shows.
 TEST_F(ShotReadsScreenshotTest, ThroughTheScopeTheTargetStaysInSightAsTheShotLands) {
     ShootThroughTheScope();
     for (const Picture* p : {&scope_, &hit_}) ASSERT_TRUE(p->Taken(kWidth, kHeight));
@@ -186,6 +202,25 @@ TEST_F(ShotReadsScreenshotTest, ThroughTheScopeTheTargetStaysInSightAsTheShotLan
     // The reticle's centre is red too: the blood is what comes on top of it.
     EXPECT_GT(AroundAim(hit_, 120, Blood), AroundAim(scope_, 120, Blood) + 40)
         << "no blood on the hit walker";
+    // The Hawk's x8 scope shows its mil-dot reticle (a dot on the hair every mil, sky between
+    // them) and the lens's edge, a ring darker than the view inside it.
+    const auto dark = [](Pixel p) { return p.r + p.g + p.b < 150; };
+    const float mil = kHeight * 48.0f / 1024;  // the reticle's picture spans the screen's height
+    int dots = 0, gaps = 0;
+    for (int k = 3; k <= 8; ++k) {
+        const int x = kWidth / 2 + static_cast<int>(std::lround(k * mil));
+        dots += dark(scope_.At(x, kHeight / 2 - 3)) ? 1 : 0;
+        gaps += dark(scope_.At(x + static_cast<int>(mil / 2), kHeight / 2 - 3)) ? 1 : 0;
+    }
+    EXPECT_GE(dots, 5) << "no mil-dots on the horizontal hair";
+    EXPECT_EQ(gaps, 0) << "a solid post rather than dots";
+    // Up and right of the centre, in the sky: inside the lens, then at its edge.
+    const auto brightness = [&](float radius) {
+        const Pixel p = scope_.At(kWidth / 2 + static_cast<int>(radius * 0.5f),
+                                  kHeight / 2 - static_cast<int>(radius * 0.866f));
+        return p.r + p.g + p.b;
+    };
+    EXPECT_LT(brightness(kHeight * 0.472f), brightness(kHeight * 0.28f) * 7 / 10) << "no dark lens edge";
 }
 
 // The bullet camera's view holds the world and the round: none of the HUD's counter, pause

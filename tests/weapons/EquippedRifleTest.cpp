@@ -2,18 +2,23 @@
 
 #include "core/GlobalValue.h"
 #include "frontend/FrontEndFixture.h"
+#include "platform/anim/SkinnedMeshRenderer.h"
+#include "platform/anim/SkinnedModel.h"
 #include "platform/engine/Camera.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerCharacter.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
+#include "platform/input/Input.h"
 #include "platform/math/Math.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "shooting/ScopeHandler.h"
 #include "shooting/ScopeSway.h"
 #include "weapons/EquippedRifle.h"
+#include "weapons/RifleModel.h"
 #include "weapons/mu_WeaponCustomization.h"
 
 namespace {
@@ -102,9 +107,13 @@ TEST_F(EquippedRifleTest, SavedAttachmentsShowAndApply) {
     EXPECT_FLOAT_EQ(rifle->noise, 0.4f);
     // Eight times against a 60 degree view: about 8.3 degrees.
     EXPECT_NEAR(equipper->FovFor(8), 8.25f, 0.05f);
-    // The rounds leave from the model's own barrel tip.
+    // The rounds leave from the model's own muzzle: the silencer's far end, past the barrel.
     const Vec3 tip = model->transform().Find("MuzzlePoint")->position();
     EXPECT_LT(Math::Distance(rifle->muzzlePoint->transform().position(), tip), 1e-4f);
+    const Transform* silencer = model->transform().Find("MuzzleSilencer");
+    const Vec3 barrelEnd = silencer->position();
+    const Vec3 forward = model->transform().TransformDirection(Vec3(1, 0, 0));
+    EXPECT_GT(glm::dot(tip - barrelEnd, glm::normalize(forward)), 0.1f) << "at the silencer's tip";
 }
 
 // What the character screen's bars say holds in the mission: power is hit points, damage
@@ -210,9 +219,31 @@ TEST_F(StoreToMissionTest, TheBoughtRifleAndSightAreTheOnesInTheMission) {
     ASSERT_NE(equipper->model.Get(), nullptr);
     EXPECT_TRUE(equipper->model->activeInHierarchy());
     EXPECT_TRUE(Shown(equipper->model.Get(), "SightScope"));
+    // The hands hold the Hawk's model with the scope on its sight mount.
+    const Transform* body = equipper->model->transform().Find("Body");
+    ASSERT_NE(body, nullptr);
+    const auto* drawn = body->gameObject()->GetComponent<SkinnedMeshRenderer>();
+    ASSERT_TRUE(drawn && drawn->model);
+    EXPECT_EQ(drawn->model->name, "rifles/hawk");
+    const Transform* sight = equipper->model->transform().Find("SightScope");
+    EXPECT_EQ(sight->gameObject()->GetComponent<SkinnedMeshRenderer>()->model->name,
+              "rifles/parts/sight_scope");
+    Vec3 mount;
+    ASSERT_TRUE(RifleModel::MountPoint(*drawn->model, RifleModel::kSightMount, mount));
+    EXPECT_LT(Math::Distance(sight->localPosition(), mount), 1e-5f);
     const auto* scope = rifle->gameObject()->GetComponent<ScopeHandler>();
     ASSERT_NE(scope, nullptr);
     EXPECT_NEAR(scope->zoomSlider->minValue, equipper->FovFor(8), 1e-3);
+    // Up goes the scope, and in it the reticle the scope sight brings.
+    for (bool down : {true, false}) {
+        Input::SetButton("Zoom", down);
+        Frame();
+        Input::EndFrame();
+    }
+    ASSERT_TRUE(scope->scopeImage->activeInHierarchy());
+    ASSERT_NE(scope->reticleImage->picture, nullptr);
+    EXPECT_EQ(scope->reticleImage->picture->name, "shooting/reticle_mildot");
+    EXPECT_TRUE(scope->reticleImage->gameObject()->activeInHierarchy());
     const GameObject* ammo = GameObject::Find("CombatHud/Panel/Ammo");
     ASSERT_NE(ammo, nullptr);
     EXPECT_EQ(ammo->GetComponent<Text>()->text,

@@ -24,8 +24,8 @@ protected:
             auto* custom = root.AddComponent<mu_WeaponCustomization>();
             custom->weaponCatId = 1;
             custom->weaponListId = 1;
-            custom->meshRenderers.push_back(
-                Engine::Get().CreateObject("Body", &root.transform())->AddComponent<MeshRenderer>());
+            custom->modelRenderers.push_back(
+                Engine::Get().CreateObject("Body", &root.transform())->AddComponent<SkinnedMeshRenderer>());
             const CustomizableType types[] = {CustomizableType::Muzzle, CustomizableType::Sight,
                                               CustomizableType::Texture};
             for (CustomizableType type : types) {
@@ -39,6 +39,7 @@ protected:
                     WeaponCustomizationDetail d;
                     d.price = 200;
                     d.btnTexture = std::make_shared<Picture>();
+                    d.texture = std::make_shared<Picture>();
                     if (type != CustomizableType::Texture) {
                         d.customizeObject = Engine::Get().CreateObject("Part", &root.transform());
                         d.customizeObject->SetActive(false);
@@ -74,9 +75,9 @@ protected:
         return custom->weaponCustomization[category].weaponCustomizationDetail[option].customizeObject.Get();
     }
     const std::shared_ptr<Picture>& Skin(int option) {
-        return custom->weaponCustomization[2].weaponCustomizationDetail[option].btnTexture;
+        return custom->weaponCustomization[2].weaponCustomizationDetail[option].texture;
     }
-    const std::shared_ptr<Picture>& ShownSkin() { return custom->meshRenderers[0]->material.mainTexture; }
+    const std::shared_ptr<Picture>& ShownSkin() { return custom->modelRenderers[0]->material.mainTexture; }
     void Click(const Ref<GameObject>& button) { button->GetComponent<Button>()->Click(); }
 
     std::shared_ptr<WeaponsAsset> asset;
