@@ -94,7 +94,31 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     left_.assign(maxAgents, 0);
     leavers_.reserve(maxAgents);
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
+    FindFlatPolygons();
     return true;
+}
+
+void NavCrowd::FindFlatPolygons() {
+    const dtNavMesh* mesh = query_->getAttachedNavMesh();
+    flatHeights_.assign(mesh->getMaxTiles(), {});
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        std::vector<float>& heights = flatHeights_[t];
+        heights.assign(tile->header->polyCount, NAN);
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND || !tile->detailMeshes) continue;
+            const float y = tile->verts[poly.verts[0] * 3 + 1];
+            bool level = true;
+            for (int v = 1; v < poly.vertCount; ++v) level = level && tile->verts[poly.verts[v] * 3 + 1] == y;
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int v = 0; v < detail.vertCount; ++v)
+                level = level && tile->detailVerts[(detail.vertBase + v) * 3 + 1] == y;
+            // Exactly level: the height Detour interpolates over its triangles is this one.
+            if (level) heights[p] = y;
+        }
+    }
 }
 
 int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
@@ -116,6 +140,7 @@ int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
     a.lone = false;
     a.fresh = true;
     a.avoiding = false;
+    a.corridorBehind = false;
     ++active_;
     end_ = std::max(end_, index + 1);
     return index;
@@ -146,6 +171,7 @@ void NavCrowd::Follow(int index, const float* end, const dtPolyRef* polys, int p
 
 void NavCrowd::Stop(int index) {
     Agent& a = agents_[index];
+    a.corridorBehind = false;
     a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
     a.hasTarget = false;
     a.cornerCount = 0;
@@ -231,6 +257,7 @@ float NavCrowd::FillGrid(bool loneSearch) {
 }
 
 void NavCrowd::CheckPath(Agent& a) {
+    CatchUp(a);
     const dtPolyRef first = a.corridor.getFirstPoly();
     const bool standing = query_->isValidPolyRef(first, &filter_);
     if (standing && (!a.hasTarget || a.corridor.isValid(kPathCheckLookAhead, query_, &filter_))) return;
@@ -299,6 +326,7 @@ void NavCrowd::RefreshCorners(Agent& a, int period) {
         return;
     }
     // Straightened toward the corner after next, then looked up along the shorter path.
+    CatchUp(a);
     if (a.cornerCount == 0) FindCorners(a);
     if (a.cornerCount > 1)
         a.corridor.optimizePathVisibility(&a.corners[3], a.params.radius * kOptimiseRadii, query_, &filter_);
@@ -445,7 +473,46 @@ void NavCrowd::Settle(Agent& a, bool due) {
     const bool straightRun =
         !a.pushed && a.cornerCount > 0 && Distance2D(a.pos, a.corners) >= a.params.radius * kTurnRadii;
     if (straightRun && !due) return;
-    // Kept on the mesh: the corridor follows the agent over the surface.
+    if (SettleWithinPolygon(a)) {
+        dtVcopy(a.settled, a.pos);
+        a.corridorBehind = true;
+        return;
+    }
+    // Kept on the mesh: the corridor follows the agent over the surface, from where it
+    // was last settled (a move from farther back could cut a corner).
+    CatchUp(a);
     a.corridor.movePosition(a.pos, query_, &filter_);
     dtVcopy(a.pos, a.corridor.getPos());
+}
+
+bool NavCrowd::SettleWithinPolygon(Agent& a) const {
+    // Inside the (convex) polygon it stands on no wall is in the way and the corridor keeps
+    // its polygons: only the height is wanted, which a level polygon gives at once.
+    const dtPolyRef ref = a.corridor.getFirstPoly();
+    const dtNavMesh* mesh = query_->getAttachedNavMesh();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    if (!ref || dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)) ||
+        poly->getType() != DT_POLYTYPE_GROUND)
+        return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
+    if (!dtPointInPolygon(a.pos, verts, poly->vertCount)) return false;
+    unsigned int salt, it, ip;
+    mesh->decodePolyId(ref, salt, it, ip);
+    const float flat = flatHeights_[it][ip];
+    if (!std::isnan(flat)) {
+        a.pos[1] = flat;
+        return true;
+    }
+    float h;
+    if (dtStatusFailed(query_->getPolyHeight(ref, a.pos, &h))) return false;
+    a.pos[1] = h;
+    return true;
+}
+
+void NavCrowd::CatchUp(Agent& a) {
+    if (!a.corridorBehind) return;
+    a.corridor.movePosition(a.settled, query_, &filter_);
+    a.corridorBehind = false;
 }

@@ -124,6 +124,7 @@ void Collider::Rebuild() {
 }
 
 bool Collider::Follow() {
+    if (Translate()) return true;
     WorldShape next;
     ComputeShape(next);
     if (!KeepsSize(next)) return false;
@@ -139,6 +140,26 @@ void Collider::Place(WorldShape& next) {
     if (next.kind == WorldShape::Kind::Box) next.basis = glm::mat3_cast(next.rotation);  // box tests only
     shape_ = next;
     syncedVersion = gameObject()->transformVersion();
+    const Transform& t = transform();
+    placed_.root = t.parent() == nullptr;
+    if (!placed_.root) return;
+    placed_.rotation = t.localRotation();
+    placed_.scale = t.localScale();
+    placed_.center = next.center - t.localPosition();
+    placed_.halfSegment = next.b - next.center;
+}
+
+bool Collider::Translate() {
+    const Transform& t = transform();
+    if (!placed_.root || !btShape_ || resized_ || t.parent() || t.localRotation() != placed_.rotation ||
+        t.localScale() != placed_.scale)
+        return false;
+    // Relative to the position, so rounding never adds up over many moves.
+    shape_.center = t.localPosition() + placed_.center;
+    shape_.a = shape_.center - placed_.halfSegment;
+    shape_.b = shape_.center + placed_.halfSegment;
+    syncedVersion = gameObject()->transformVersion();
+    return true;
 }
 
 void Collider::PlaceBullet() {

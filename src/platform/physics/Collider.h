@@ -104,11 +104,24 @@ protected:
 private:
     bool KeepsSize(const WorldShape& next) const;
     void Place(WorldShape& next);
+    // A root object that only moved (same rotation and scale as when placed): the shape
+    // goes with it, without the world matrix.
+    bool Translate();
+
+    // What the shape was last worked out from (a root's rotation and scale) and its
+    // centre relative to the position, and its segment's end `b` relative to its centre.
+    struct Placement {
+        bool root = false;
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        Vec3 center{0, 0, 0}, halfSegment{0, 0, 0};
+    };
 
     bool static_ = false;
     PhysicsWorld* world_ = nullptr;
     WorldShape shape_;
     BuiltSize built_;
+    Placement placed_;
     bool resized_ = false;  // a setter changed the shape: make a new Bullet shape
     std::unique_ptr<btConvexShape> btShape_;
     std::unique_ptr<btCollisionObject> object_;

@@ -12,12 +12,11 @@ constexpr float kMinCellSize = 4.0f;
 RayGrid::Range RayGrid::RangeOf(const Bounds& b) const {
     Range r;
     if (width_ == 0) return r;
-    const int x0 = static_cast<int>(std::floor((b.min.x - originX_) / cellSize_));
-    const int z0 = static_cast<int>(std::floor((b.min.z - originZ_) / cellSize_));
-    const int x1 = static_cast<int>(std::floor((b.max.x - originX_) / cellSize_));
-    const int z1 = static_cast<int>(std::floor((b.max.z - originZ_) / cellSize_));
-    if (x0 < 0 || z0 < 0 || x1 >= width_ || z1 >= depth_) return r;  // overflow
-    return Range{x0, z0, x1, z1};
+    const float x0 = (b.min.x - originX_) / cellSize_, z0 = (b.min.z - originZ_) / cellSize_;
+    const float x1 = (b.max.x - originX_) / cellSize_, z1 = (b.max.z - originZ_) / cellSize_;
+    // Off the grid (or not a number): overflow. On it, truncation is the floor.
+    if (!(x0 >= 0 && z0 >= 0 && x1 < width_ && z1 < depth_)) return r;
+    return Range{static_cast<int>(x0), static_cast<int>(z0), static_cast<int>(x1), static_cast<int>(z1)};
 }
 
 void RayGrid::Place(Collider& c) {
