@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 constexpr int kMaxPath = 256;            // polygons in a corridor
 constexpr int kMaxBoundarySegments = 8;  // walls an avoiding agent looks at
+constexpr int kMaxCandidates = 32;       // agents a neighbour search takes from the grid
 constexpr int kPathCheckFrames = 30;     // an agent's corridor is checked this often
 constexpr int kPathCheckLookAhead = 10;  // polygons of the corridor checked
-constexpr int kCollisionPasses = 4;
 constexpr float kSeparationWeight = 2;
 constexpr float kTurnRadii = 3;              // a corner is rounded from this many radii away
 constexpr float kSlowDownRadii = 2;          // the last metres before the goal, in radii
@@ -42,11 +41,15 @@ struct CrowdTier {
     int avoidPeriod;            // frames an avoiding velocity is kept before sampling again
     int searchPeriod;           // frames between neighbour searches of an agent with company
     unsigned char divs, rings;  // avoidance samples: divs x rings + 1 per pass
+    int candidates;             // agents a neighbour search takes from the grid, at most
+    int collisionPasses;        // overlaps pushed apart this many times a step
 };
 constexpr CrowdTier kTiers[] = {
-    {32, 12, 4, 1, 1, 5, 2},
-    {256, 8, 8, 1, 1, 5, 1},
-    {INT32_MAX, 6, 12, 2, 2, 5, 1},
+    {32, 12, 4, 1, 1, 5, 2, 32, 4},
+    {256, 8, 8, 1, 1, 5, 1, 32, 4},
+    {4096, 6, 12, 3, 2, 5, 1, 32, 4},
+    // A throng: so many in reach that a few near ones, looked at less often, will do.
+    {INT32_MAX, 4, 16, 4, 4, 5, 1, 16, 2},
 };
 
 int TierOf(int movingAgents) {
@@ -200,7 +203,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
             a.fresh = false;
             const float closing = dt * (a.params.maxSpeed + fastest);
             a.lone = !FindNeighbours(a, i, range + (period - 1) * closing,
-                                     (kLoneSearchFrames - period + 1) * closing);
+                                     (kLoneSearchFrames - period + 1) * closing, kTiers[tier].candidates);
         }
         a.pushed = false;
         if (a.neighbourCount) company_.push_back(i);
@@ -218,7 +221,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     }
     for (int i = 0; i < end_; ++i)
         if (agents_[i].active) Integrate(agents_[i], dt);
-    Collide();
+    Collide(kTiers[tier].collisionPasses);
     for (int i = 0; i < end_; ++i)
         if (agents_[i].active) Settle(agents_[i], (frame + static_cast<uint64_t>(i)) % kSettleFrames == 0);
 }
@@ -279,11 +282,11 @@ void NavCrowd::CheckPath(Agent& a) {
     a.boundaryFresh = false;
 }
 
-bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin) {
-    uint16_t found[32];
+bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin, int candidates) {
+    uint16_t found[kMaxCandidates];
     const float reach = range + margin;
     const int count = grid_->Query(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach, a.pos[2] + reach,
-                                   found, static_cast<int>(std::size(found)));
+                                   found, std::min(candidates, kMaxCandidates));
     float distances[kMaxNeighbours];
     a.neighbourCount = 0;
     bool near = false;
@@ -437,9 +440,9 @@ void NavCrowd::Integrate(Agent& a, float dt) {
         dtVset(a.vel, 0, 0, 0);
 }
 
-void NavCrowd::Collide() {
+void NavCrowd::Collide(int passes) {
     // Overlapping neighbours are pushed apart, half the overlap each, over a few passes.
-    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (int i : company_) {
             Agent& a = agents_[i];
             dtVset(a.push, 0, 0, 0);
@@ -492,9 +495,11 @@ bool NavCrowd::SettleWithinPolygon(Agent& a) const {
     const dtNavMesh* mesh = query_->getAttachedNavMesh();
     const dtMeshTile* tile = nullptr;
     const dtPoly* poly = nullptr;
-    if (!ref || dtStatusFailed(mesh->getTileAndPolyByRef(ref, &tile, &poly)) ||
-        poly->getType() != DT_POLYTYPE_GROUND)
-        return false;
+    // The corridor's polygons are checked against the mesh on their period (CheckPath),
+    // and the mesh never changes under a crowd: the quick look-up will do.
+    if (!ref) return false;
+    mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    if (poly->getType() != DT_POLYTYPE_GROUND) return false;
     float verts[DT_VERTS_PER_POLYGON * 3];
     for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
     if (!dtPointInPolygon(a.pos, verts, poly->vertCount)) return false;

@@ -84,8 +84,9 @@ public:
     void Update(float dt, uint64_t frame);
 
 private:
-    // Fills the neighbours within `range`; whether any is within range + margin.
-    bool FindNeighbours(Agent& a, int index, float range, float margin);
+    // Fills the neighbours within `range` from the first `candidates` the grid gives;
+    // whether any is within range + margin.
+    bool FindNeighbours(Agent& a, int index, float range, float margin, int candidates);
     void FindCorners(Agent& a);
     // Strikes the agents that left since the last step from the neighbour lists.
     void StrikeLeavers();
@@ -100,7 +101,7 @@ private:
     void Separate(Agent& a, float range);
     void Avoid(Agent& a, float range, const dtObstacleAvoidanceParams& params);
     void Integrate(Agent& a, float dt);
-    void Collide();
+    void Collide(int passes);
     void Settle(Agent& a, bool due);
     // Within its first polygon an agent is set on the surface without moving the corridor.
     bool SettleWithinPolygon(Agent& a) const;

@@ -73,6 +73,8 @@ private:
     std::vector<Collider*>& out_;
 };
 
+constexpr int kBottomUpLeaves = 8;
+
 Vec3 UnitOrZero(Vec3 v) {
     const float len = glm::length(v);
     return len > 1e-12f ? v / len : Vec3(0, 0, 0);
@@ -166,9 +168,13 @@ void PhysicsWorld::Prepare() {
     const size_t built = pending_.size();
     for (Collider* c : pending_) Rebuild(*c);
     pending_.clear();
-    // Many new colliders at once (a scene load): rebalance the tree, lay the grid out anew.
+    // Many new colliders at once (a scene load, a wave): rebalance the tree, lay the grid
+    // out anew. Split top down to small groups: Bullet's default pairs up groups of 128
+    // bottom up, which costs tens of milliseconds for a few thousand colliders. (Its
+    // queries never move proxies between the tree's two sets: all are in the first.)
     if (built * 4 > colliders_.size() && built > 16) {
-        bullet_->broadphase.optimize();
+        bullet_->broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+        bullet_->broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
         grid_.Rebuild(colliders_);
     } else if (grid_.NeedsRebuild()) {
         grid_.Rebuild(colliders_);

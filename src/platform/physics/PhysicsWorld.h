@@ -43,7 +43,12 @@ public:
     static PhysicsWorld& Get();
 
     Stage StepStage() const override { return Stage::Sync; }
-    void SystemsStep() override { SyncTransforms(); }
+    // Moved colliders, and those that joined: a wave spawned in one frame is built in the
+    // next frame's step, not by whichever query happens to come first.
+    void SystemsStep() override {
+        SyncTransforms();
+        Prepare();
+    }
 
     void Add(Collider& c);
     void Remove(Collider& c);
