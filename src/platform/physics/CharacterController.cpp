@@ -91,7 +91,8 @@ public:
         if (distance <= 1e-6f) return r;
         const btVector3 a = ToBt(from), b = ToBt(from + dir * distance);
         SweepCallback cb(blockers_, a, b, dir);
-        world_.bullet().convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
+        const Vec3 to = from + dir * distance;
+        world_.bullet(Around(glm::min(from, to), glm::max(from, to))).convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
                                         btTransform(btQuaternion::getIdentity(), b), cb);
         if (!cb.hasHit()) {
             r.distance = distance;
@@ -109,7 +110,7 @@ public:
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
             ContactCallback cb(blockers_, &object_);
-            world_.bullet().contactTest(&object_, cb);
+            world_.bullet(Around(pos, pos)).contactTest(&object_, cb);
             if (cb.deepest >= -1e-4f) break;
             pos += cb.push * (-cb.deepest + cc_.skinWidth * 0.5f);
         }
@@ -137,6 +138,12 @@ public:
     }
 
 private:
+    // The region the capsule covers with its centre anywhere in [lo, hi].
+    Bounds Around(Vec3 lo, Vec3 hi) const {
+        const Vec3 reach(cc_.radius(), std::max(cc_.radius(), cc_.height() * 0.5f), cc_.radius());
+        return PhysicsWorld::Grown(Bounds{lo - reach, hi + reach}, cc_.skinWidth);
+    }
+
     CharacterController& cc_;
     PhysicsWorld& world_;
     const Blockers& blockers_;
@@ -185,6 +192,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Prepare();
     world.Refresh(*this);  // our own placement now, whatever moved us since
+    world.Admit(*this);    // our own object sweeps and touches
     const Blockers blockers{world, CastFilter{static_cast<uint32_t>(collisionMask), false, this}, t};
     CapsuleMover mover(*this, world, blockers);
     const float minWalkableY = std::cos(slopeLimit * Math::kDeg2Rad);

@@ -65,9 +65,14 @@ public:
     void Fields(FieldVisitor& v) override;
 
     // --- For the collision world ---
+    // Bullet's object and shape, made the first time a sweep or an overlap reaches this
+    // collider (MakeBullet): null before. Rays never need them.
     btCollisionObject* collisionObject() const { return object_.get(); }
     btConvexShape* bulletShape() const;
-    // Rebuilds the world shape and the Bullet shape from the current transform.
+    void MakeBullet();
+    // Whether the world shape has been built (since joining).
+    bool built() const { return shaped_; }
+    // Rebuilds the world shape (and the Bullet shape, once made) from the current transform.
     void Rebuild();
     // A moved object: the world shape follows it, the Bullet shape stays, and Bullet's
     // placement waits for PlaceBullet (the world calls it before Bullet is next used).
@@ -123,6 +128,7 @@ private:
     BuiltSize built_;
     Placement placed_;
     bool resized_ = false;  // a setter changed the shape: make a new Bullet shape
+    bool shaped_ = false;   // `shape_` and `built_` hold a built shape
     std::unique_ptr<btConvexShape> btShape_;
     std::unique_ptr<btCollisionObject> object_;
 };

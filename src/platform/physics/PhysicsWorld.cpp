@@ -74,6 +74,9 @@ private:
 };
 
 constexpr int kBottomUpLeaves = 8;
+// Past Bullet's margins and contact threshold: a sweep's or an overlap's region takes in
+// every collider it could meet.
+constexpr float kRegionSlack = 0.25f;
 
 Vec3 UnitOrZero(Vec3 v) {
     const float len = glm::length(v);
@@ -85,17 +88,36 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletParts>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
-        if (c->collisionObject() && c->collisionObject()->getBroadphaseHandle())
-            bullet_->world.removeCollisionObject(c->collisionObject());
+        if (InBullet(*c)) bullet_->world.removeCollisionObject(c->collisionObject());
         c->worldIndex = -1;
     }
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
 
-btCollisionWorld& PhysicsWorld::bullet() {
+btCollisionWorld& PhysicsWorld::bullet(const Bounds& region) {
+    Prepare();
+    // Bullet takes a collider the first time a sweep or an overlap comes near it: a crowd
+    // far from any such query never pays for its objects, placements and boxes there.
+    grid_.Overlap(region, [&](Collider& c) {
+        if (!InBullet(c)) Admit(c);
+    });
     FlushAabbs();
     return bullet_->world;
+}
+
+bool PhysicsWorld::InBullet(const Collider& c) {
+    return c.collisionObject() && c.collisionObject()->getBroadphaseHandle();
+}
+
+void PhysicsWorld::Admit(Collider& c) {
+    if (InBullet(c) || !c.built()) return;
+    c.MakeBullet();
+    bullet_->world.addCollisionObject(c.collisionObject(), btBroadphaseProxy::DefaultFilter, 0);
+    if (c.aabbStale) {
+        std::erase(staleAabbs_, &c);
+        c.aabbStale = false;
+    }
 }
 
 void PhysicsWorld::FlushAabbs() {
@@ -117,10 +139,8 @@ void PhysicsWorld::Add(Collider& c) {
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.worldIndex < 0) return;
-    if (c.collisionObject() && c.collisionObject()->getBroadphaseHandle()) {
-        bullet_->world.removeCollisionObject(c.collisionObject());
-        grid_.Remove(c);
-    }
+    if (InBullet(c)) bullet_->world.removeCollisionObject(c.collisionObject());
+    if (c.gridSlot >= 0) grid_.Remove(c);
     std::erase(pending_, &c);
     if (c.aabbStale) std::erase(staleAabbs_, &c);
     c.aabbStale = false;
@@ -140,14 +160,11 @@ void PhysicsWorld::MarkChanged(Collider& c) {
 
 void PhysicsWorld::Rebuild(Collider& c) {
     c.Rebuild();
-    btCollisionObject* o = c.collisionObject();
-    if (!o->getBroadphaseHandle()) {
-        bullet_->world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, 0);
+    if (c.gridSlot < 0)
         grid_.Insert(c, c.bounds());
-    } else {
-        bullet_->world.updateSingleAabb(o);
+    else
         grid_.Update(c, c.bounds());
-    }
+    if (InBullet(c)) bullet_->world.updateSingleAabb(c.collisionObject());
 }
 
 void PhysicsWorld::Follow(Collider& c) {
@@ -156,7 +173,7 @@ void PhysicsWorld::Follow(Collider& c) {
         return;
     }
     grid_.Update(c, c.bounds());
-    if (!c.aabbStale) {
+    if (InBullet(c) && !c.aabbStale) {
         c.aabbStale = true;
         staleAabbs_.push_back(&c);
     }
@@ -184,7 +201,7 @@ void PhysicsWorld::Prepare() {
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::frameCount();
     for (Collider* c : colliders_)
-        if (c->syncedVersion != c->gameObject()->transformVersion() && c->collisionObject()) Follow(*c);
+        if (c->syncedVersion != c->gameObject()->transformVersion() && c->built()) Follow(*c);
 }
 
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
@@ -279,11 +296,11 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                          touching.front()};
         return true;
     }
-    FlushAabbs();
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     SweepFilter cb(*this, filter, from, to);
-    bullet_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+    const Vec3 end = origin + dir * maxDistance;
+    bullet(Grown(Bounds{glm::min(origin, end), glm::max(origin, end)}, radius)).convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
                                    btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit()) return false;
     hit.collider = static_cast<Collider*>(cb.m_hitCollisionObject->getUserPointer());
@@ -297,12 +314,16 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, const CastFilter& fi
                                  std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    Prepare();
-    FlushAabbs();
+    bullet(Grown(Bounds{center, center}, radius));
     OverlapVisitor visitor(*this, filter, center, radius, out);
     bullet_->broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->joinOrder < b->joinOrder; });
+}
+
+Bounds PhysicsWorld::Grown(const Bounds& box, float by) {
+    const Vec3 grow(std::max(by, 0.0f) + kRegionSlack);
+    return Bounds{box.min - grow, box.max + grow};
 }
 
 PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {

@@ -35,6 +35,10 @@ public:
     template <class Visit>
     void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit, Which which = Which::All);
 
+    // Calls visit(Collider&) once for each collider whose box overlaps `box`.
+    template <class Visit>
+    void Overlap(const Bounds& box, Visit&& visit);
+
 private:
     // One collider's box; the cells list slot indices, so a box is stored once.
     struct Slot {
@@ -81,6 +85,28 @@ private:
     uint32_t stamp_ = 0;
     size_t count_ = 0;
 };
+
+template <class Visit>
+void RayGrid::Overlap(const Bounds& box, Visit&& visit) {
+    if (++stamp_ == 0) ++stamp_;
+    auto take = [&](uint32_t slot) {
+        Slot& s = slots_[slot];
+        if (s.rayStamp == stamp_) return;
+        s.rayStamp = stamp_;
+        if (glm::all(glm::lessThanEqual(s.box.min, box.max)) && glm::all(glm::lessThanEqual(box.min, s.box.max)))
+            visit(*s.collider);
+    };
+    for (const uint32_t slot : overflow_) take(slot);
+    if (width_ == 0) return;
+    const auto cell = [&](float v, float origin, int cells) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cellSize_)), 0, cells - 1);
+    };
+    const int x0 = cell(box.min.x, originX_, width_), x1 = cell(box.max.x, originX_, width_);
+    const int z0 = cell(box.min.z, originZ_, depth_), z1 = cell(box.max.z, originZ_, depth_);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            for (const uint32_t slot : CellAt(x, z)) take(slot);
+}
 
 template <class Visit>
 void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit, Which which) {
