@@ -183,6 +183,19 @@ void CharacterController::ComputeShape(WorldShape& out) const {
     out.b = out.center + Vec3(0, half, 0);
 }
 
+bool CharacterController::StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const {
+    if (!grounded_ || motion.y > 0 || motion.x * motion.x + motion.z * motion.z > 1e-10f) return false;
+    if (rest_.version != gameObject()->transformVersion() || rest_.statics != world.staticChanges() ||
+        rest_.radius != radius_ || rest_.height != height_ || rest_.center != center_)
+        return false;
+    // The ground snap reaches a step below the feet; anything moving within that could
+    // push or carry the capsule.
+    const Vec3 c = worldShape().center;
+    const Vec3 reach(radius_, std::max(radius_, height_ * 0.5f), radius_);
+    const Bounds around{c - reach - Vec3(0, std::max(stepOffset, 2 * skinWidth), 0), c + reach};
+    return !world.AnyMovingWithin(PhysicsWorld::Grown(around, skinWidth), filter, transform());
+}
+
 uint32_t CharacterController::Move(Vec3 motion) {
     Transform& t = transform();
     if (worldIndex < 0) {  // disabled: nothing to collide with
@@ -191,9 +204,14 @@ uint32_t CharacterController::Move(Vec3 motion) {
     }
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Prepare();
+    const CastFilter filter{static_cast<uint32_t>(collisionMask), false, this};
+    if (StillAtRest(world, motion, filter)) {
+        velocity_ = Vec3(0, 0, 0);
+        return flags_;
+    }
     world.Refresh(*this);  // our own placement now, whatever moved us since
     world.Admit(*this);    // our own object sweeps and touches
-    const Blockers blockers{world, CastFilter{static_cast<uint32_t>(collisionMask), false, this}, t};
+    const Blockers blockers{world, filter, t};
     CapsuleMover mover(*this, world, blockers);
     const float minWalkableY = std::cos(slopeLimit * Math::kDeg2Rad);
     const Vec3 start = worldShape().center;
@@ -232,6 +250,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
 
     t.SetPosition(t.position() + (pos - start));
     world.Refresh(*this);
+    rest_ = Rest{gameObject()->transformVersion(), world.staticChanges(), radius_, height_, center_};
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0, 0, 0);
     return flags_ = flags;

@@ -3,6 +3,9 @@
 
 #include "platform/physics/Collider.h"
 
+class PhysicsWorld;
+struct CastFilter;
+
 // What a Move touched (bit flags).
 enum CollisionFlags : uint32_t {
     CollisionNone = 0,
@@ -44,6 +47,18 @@ protected:
     void ComputeShape(WorldShape& out) const override;
 
 private:
+    // Standing on the ground with nothing to do but stay there, and nothing near that
+    // moves or could have changed since the last Move: that Move's answer holds.
+    bool StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const;
+    // Where the last Move left the capsule, to tell whether anything changed since.
+    struct Rest {
+        uint64_t version = ~0ull;  // the transform's, after the Move
+        uint64_t statics = 0;      // the world's count of level changes
+        float radius = 0, height = 0;
+        Vec3 center{0, 0, 0};
+    };
+
+    Rest rest_;
     float radius_ = 0.4f;
     float height_ = 1.8f;
     bool grounded_ = false;

@@ -106,6 +106,14 @@ btCollisionWorld& PhysicsWorld::bullet(const Bounds& region) {
     return bullet_->world;
 }
 
+bool PhysicsWorld::AnyMovingWithin(const Bounds& region, const CastFilter& filter, const Transform& self) {
+    bool found = false;
+    grid_.Overlap(region, [&](Collider& c) {
+        found = found || (!c.isStatic() && Accepts(filter, c) && !c.transform().IsChildOf(self));
+    });
+    return found;
+}
+
 bool PhysicsWorld::InBullet(const Collider& c) {
     return c.collisionObject() && c.collisionObject()->getBroadphaseHandle();
 }
@@ -133,12 +141,14 @@ void PhysicsWorld::Add(Collider& c) {
     if (c.worldIndex >= 0) return;
     c.worldIndex = static_cast<int>(colliders_.size());
     c.joinOrder = ++joinCounter_;
+    staticChanges_ += c.isStatic();
     colliders_.push_back(&c);
     pending_.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.worldIndex < 0) return;
+    staticChanges_ += c.isStatic();
     if (InBullet(c)) bullet_->world.removeCollisionObject(c.collisionObject());
     if (c.gridSlot >= 0) grid_.Remove(c);
     std::erase(pending_, &c);
@@ -155,6 +165,7 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 void PhysicsWorld::MarkChanged(Collider& c) {
+    staticChanges_ += c.isStatic();
     if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) pending_.push_back(&c);
 }
 
@@ -168,6 +179,7 @@ void PhysicsWorld::Rebuild(Collider& c) {
 }
 
 void PhysicsWorld::Follow(Collider& c) {
+    staticChanges_ += c.isStatic();
     if (!c.Follow()) {
         Rebuild(c);
         return;

@@ -86,6 +86,11 @@ public:
     btCollisionWorld& bullet(const Bounds& region);
     // Takes `c` into Bullet now (a controller sweeping its own shape).
     void Admit(Collider& c);
+    // Bumped whenever a static collider (level geometry) joins, leaves, moves or reshapes.
+    uint64_t staticChanges() const { return staticChanges_; }
+    // Whether a collider that is not static, outside `self`'s tree and accepted by
+    // `filter`, has its box within `region`.
+    bool AnyMovingWithin(const Bounds& region, const CastFilter& filter, const Transform& self);
     // `box` grown by `by` on every side and a little more, for bullet()'s region.
     static Bounds Grown(const Bounds& box, float by);
 
@@ -124,4 +129,5 @@ private:
     std::vector<Collider*> overlapScratch_;
     uint64_t syncedFrame_ = ~0ull;
     uint64_t joinCounter_ = 0;
+    uint64_t staticChanges_ = 0;
 };
