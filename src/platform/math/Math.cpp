@@ -229,7 +229,7 @@ Quat Math::Lerp(Quat a, Quat b, float t) {
 
 Quat Math::RotateTowards(Quat from, Quat to, float maxDegrees) {
     const float angle = Angle(from, to);
-    if (angle < kEpsilon || angle <= maxDegrees) return to;  // within reach: no slerp
+    if (angle < kEpsilon) return to;
     return glm::normalize(glm::slerp(from, to, std::min(1.0f, maxDegrees / angle)));
 }
 
