@@ -19,6 +19,12 @@ RayGrid::Range RayGrid::RangeOf(const Bounds& b) const {
     return Range{static_cast<int>(x0), static_cast<int>(z0), static_cast<int>(x1), static_cast<int>(z1)};
 }
 
+int RayGrid::PlaceOf(const std::array<int, 4>& range, int x, int z) {
+    const int width = range[2] - range[0] + 1;
+    if (width * (range[3] - range[1] + 1) > kKnownPlaces) return -1;
+    return (z - range[1]) * width + (x - range[0]);
+}
+
 void RayGrid::Place(Collider& c) {
     const uint32_t slot = static_cast<uint32_t>(c.gridSlot);
     const Range r = RangeOf(slots_[slot].box);
@@ -28,26 +34,37 @@ void RayGrid::Place(Collider& c) {
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) CellAt(x, z).push_back(slot);
+        for (int x = r.x0; x <= r.x1; ++x) {
+            std::vector<uint32_t>& list = CellAt(x, z);
+            if (const int k = PlaceOf(c.gridRange, x, z); k >= 0)
+                slots_[slot].places[k] = static_cast<uint32_t>(list.size());
+            list.push_back(slot);
+        }
 }
 
 void RayGrid::Unplace(Collider& c) {
     const uint32_t slot = static_cast<uint32_t>(c.gridSlot);
-    auto drop = [&](std::vector<uint32_t>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == slot) {
-                list[i] = list.back();
-                list.pop_back();
-                return;
-            }
-    };
     const auto& r = c.gridRange;
     if (r[2] < r[0]) {
-        drop(overflow_);
+        auto at = std::find(overflow_.begin(), overflow_.end(), slot);
+        *at = overflow_.back();
+        overflow_.pop_back();
         return;
     }
     for (int z = r[1]; z <= r[3]; ++z)
-        for (int x = r[0]; x <= r[2]; ++x) drop(CellAt(x, z));
+        for (int x = r[0]; x <= r[2]; ++x) {
+            std::vector<uint32_t>& list = CellAt(x, z);
+            const int k = PlaceOf(r, x, z);
+            const size_t at = k >= 0 ? slots_[slot].places[k]
+                                     : static_cast<size_t>(std::find(list.begin(), list.end(), slot) - list.begin());
+            // The last entry takes its place, and learns where it now is.
+            const uint32_t moved = list.back();
+            list[at] = moved;
+            list.pop_back();
+            if (moved == slot) continue;
+            if (const int m = PlaceOf(slots_[moved].collider->gridRange, x, z); m >= 0)
+                slots_[moved].places[m] = static_cast<uint32_t>(at);
+        }
 }
 
 void RayGrid::Insert(Collider& c, const Bounds& box) {

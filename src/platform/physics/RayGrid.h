@@ -41,11 +41,15 @@ public:
 
 private:
     // One collider's box; the cells list slot indices, so a box is stored once.
+    // A box over at most this many cells knows its place in each cell's list, so a crowded
+    // cell lets a moving collider go at once rather than after a search.
+    static constexpr int kKnownPlaces = 4;
     struct Slot {
         Bounds box;
         Collider* collider = nullptr;
         uint32_t rayStamp = 0;  // the last ray that met it
         bool fixed = false;     // static when it joined
+        uint32_t places[kKnownPlaces] = {};  // index in each cell's list, cells row by row
     };
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0 (overflow)
@@ -54,6 +58,8 @@ private:
     std::vector<uint32_t>& CellAt(int x, int z) { return cells_[static_cast<size_t>(z) * width_ + x]; }
     void Place(Collider& c);
     void Unplace(Collider& c);
+    // Which of its cells (x, z) is, row by row in its range; -1 past kKnownPlaces.
+    static int PlaceOf(const std::array<int, 4>& range, int x, int z);
     // Slab test; a ray lying exactly in a box's face plane may go either way.
     static bool RayHitsBox(const Bounds& b, Vec3 o, Vec3 invDir, float maxT) {
         float t0 = 0, t1 = maxT;
