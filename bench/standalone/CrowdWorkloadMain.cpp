@@ -51,10 +51,11 @@ int main(int argc, char** argv) {
         } else if (!std::strcmp(argv[i], "--slowest") && hasValue && ReadCount(argv[i + 1], slowest)) {
             ++i;
         } else {
-            std::fprintf(stderr,
-                         "crowd_workload: bad argument '%s'; use --characters N, --frames F, --skip-frames S, "
-                         "--slowest K (0 to 1000000), --hunters\n",
-                         argv[i]);
+            std::fprintf(
+                stderr,
+                "crowd_workload: bad argument '%s'; use --characters N, --frames F, --skip-frames S, "
+                "--slowest K (0 to 1000000), --hunters\n",
+                argv[i]);
             return 2;
         }
     }
@@ -84,8 +85,10 @@ int main(int argc, char** argv) {
     std::vector<int> order(ms.size());
     for (size_t f = 0; f < ms.size(); ++f) order[f] = static_cast<int>(f);
     const size_t listed = std::min(order.size(), static_cast<size_t>(slowest));
-    std::partial_sort(order.begin(), order.begin() + listed, order.end(), [&](int a, int b) { return ms[a] > ms[b]; });
-    for (size_t k = 0; k < listed; ++k) std::printf("slow frame %d: %.3f ms\n", order[k] + untimed, ms[order[k]]);
+    std::partial_sort(order.begin(), order.begin() + listed, order.end(),
+                      [&](int a, int b) { return ms[a] > ms[b]; });
+    for (size_t k = 0; k < listed; ++k)
+        std::printf("slow frame %d: %.3f ms\n", order[k] + untimed, ms[order[k]]);
     std::printf("navigation polygons %d\n", NavMesh::Get().PolygonCount());
     return 0;
 }

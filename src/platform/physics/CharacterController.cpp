@@ -92,8 +92,9 @@ public:
         const btVector3 a = ToBt(from), b = ToBt(from + dir * distance);
         SweepCallback cb(blockers_, a, b, dir);
         const Vec3 to = from + dir * distance;
-        world_.bullet(Around(glm::min(from, to), glm::max(from, to))).convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
-                                        btTransform(btQuaternion::getIdentity(), b), cb);
+        world_.bullet(Around(glm::min(from, to), glm::max(from, to)))
+            .convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
+                             btTransform(btQuaternion::getIdentity(), b), cb);
         if (!cb.hasHit()) {
             r.distance = distance;
             return r;

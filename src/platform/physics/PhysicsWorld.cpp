@@ -312,8 +312,9 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     SweepFilter cb(*this, filter, from, to);
     const Vec3 end = origin + dir * maxDistance;
-    bullet(Grown(Bounds{glm::min(origin, end), glm::max(origin, end)}, radius)).convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                   btTransform(btQuaternion::getIdentity(), to), cb);
+    bullet(Grown(Bounds{glm::min(origin, end), glm::max(origin, end)}, radius))
+        .convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                         btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit()) return false;
     hit.collider = static_cast<Collider*>(cb.m_hitCollisionObject->getUserPointer());
     hit.distance = cb.m_closestHitFraction * maxDistance;

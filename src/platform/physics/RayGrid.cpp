@@ -55,8 +55,9 @@ void RayGrid::Unplace(Collider& c) {
         for (int x = r[0]; x <= r[2]; ++x) {
             std::vector<uint32_t>& list = CellAt(x, z);
             const int k = PlaceOf(r, x, z);
-            const size_t at = k >= 0 ? slots_[slot].places[k]
-                                     : static_cast<size_t>(std::find(list.begin(), list.end(), slot) - list.begin());
+            const size_t at =
+                k >= 0 ? slots_[slot].places[k]
+                       : static_cast<size_t>(std::find(list.begin(), list.end(), slot) - list.begin());
             // The last entry takes its place, and learns where it now is.
             const uint32_t moved = list.back();
             list[at] = moved;

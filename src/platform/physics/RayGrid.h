@@ -47,8 +47,8 @@ private:
     struct Slot {
         Bounds box;
         Collider* collider = nullptr;
-        uint32_t rayStamp = 0;  // the last ray that met it
-        bool fixed = false;     // static when it joined
+        uint32_t rayStamp = 0;               // the last ray that met it
+        bool fixed = false;                  // static when it joined
         uint32_t places[kKnownPlaces] = {};  // index in each cell's list, cells row by row
     };
     struct Range {
@@ -99,7 +99,8 @@ void RayGrid::Overlap(const Bounds& box, Visit&& visit) {
         Slot& s = slots_[slot];
         if (s.rayStamp == stamp_) return;
         s.rayStamp = stamp_;
-        if (glm::all(glm::lessThanEqual(s.box.min, box.max)) && glm::all(glm::lessThanEqual(box.min, s.box.max)))
+        if (glm::all(glm::lessThanEqual(s.box.min, box.max)) &&
+            glm::all(glm::lessThanEqual(box.min, s.box.max)))
             visit(*s.collider);
     };
     for (const uint32_t slot : overflow_) take(slot);
