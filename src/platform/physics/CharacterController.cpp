@@ -186,7 +186,7 @@ void CharacterController::ComputeShape(WorldShape& out) const {
 
 bool CharacterController::StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const {
     if (!grounded_ || motion.y > 0 || motion.x * motion.x + motion.z * motion.z > 1e-10f) return false;
-    if (rest_.version != gameObject()->transformVersion() || rest_.statics != world.staticChanges() ||
+    if (rest_.position != transform().position() || rest_.statics != world.staticChanges() ||
         rest_.radius != radius_ || rest_.height != height_ || rest_.center != center_)
         return false;
     // The ground snap reaches a step below the feet; anything moving within that could
@@ -251,7 +251,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
 
     t.SetPosition(t.position() + (pos - start));
     world.Refresh(*this);
-    rest_ = Rest{gameObject()->transformVersion(), world.staticChanges(), radius_, height_, center_};
+    rest_ = Rest{t.position(), world.staticChanges(), radius_, height_, center_};
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0, 0, 0);
     return flags_ = flags;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "platform/physics/Collider.h"
@@ -52,8 +53,8 @@ private:
     bool StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const;
     // Where the last Move left the capsule, to tell whether anything changed since.
     struct Rest {
-        uint64_t version = ~0ull;  // the transform's, after the Move
-        uint64_t statics = 0;      // the world's count of level changes
+        Vec3 position{NAN, NAN, NAN};  // the object's, after the Move (a turn is no change)
+        uint64_t statics = 0;          // the world's count of level changes
         float radius = 0, height = 0;
         Vec3 center{0, 0, 0};
     };
