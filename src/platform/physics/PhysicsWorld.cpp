@@ -213,7 +213,8 @@ void PhysicsWorld::Prepare() {
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::frameCount();
     for (Collider* c : colliders_)
-        if (c->syncedVersion != c->gameObject()->transformVersion() && c->built()) Follow(*c);
+        // Those waiting to be built (joined again after leaving, too) are built where they are.
+        if (c->syncedVersion != c->gameObject()->transformVersion() && c->gridSlot >= 0) Follow(*c);
 }
 
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
