@@ -1,8 +1,9 @@
 // Runs the crowd workload for a number of frames and prints what it did and how long its
 // frames took:
-//   crowd_workload [--characters N] [--frames F] [--skip-frames S] [--hunters]
+//   crowd_workload [--characters N] [--frames F] [--skip-frames S] [--slowest K] [--hunters]
 // The times of the first S frames (60 unless told) are left out of the median and p99:
-// a larger S reports only the late phase, once the hunters have closed in.
+// a larger S reports only the late phase, once the hunters have closed in. --slowest K
+// lists the K slowest of those frames by number, to find what makes a spike.
 // Instructions per character-frame: run under callgrind with F = 600 and F = 300, and
 // divide the difference by 300 x N (the set-up cancels out).
 #include <algorithm>
@@ -35,7 +36,7 @@ double Percentile(std::vector<double> v, double p) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int characters = 1000, frames = 600, untimed = kDefaultUntimedFrames;
+    int characters = 1000, frames = 600, untimed = kDefaultUntimedFrames, slowest = 0;
     auto kind = CrowdWorkload::Kind::Wanderers;
     for (int i = 1; i < argc; ++i) {
         const bool hasValue = i + 1 < argc;
@@ -47,11 +48,14 @@ int main(int argc, char** argv) {
             ++i;
         } else if (!std::strcmp(argv[i], "--skip-frames") && hasValue && ReadCount(argv[i + 1], untimed)) {
             ++i;
+        } else if (!std::strcmp(argv[i], "--slowest") && hasValue && ReadCount(argv[i + 1], slowest)) {
+            ++i;
         } else {
-            std::fprintf(stderr,
-                         "crowd_workload: bad argument '%s'; use --characters N, --frames F, --skip-frames S "
-                         "(0 to 1000000), --hunters\n",
-                         argv[i]);
+            std::fprintf(
+                stderr,
+                "crowd_workload: bad argument '%s'; use --characters N, --frames F, --skip-frames S, "
+                "--slowest K (0 to 1000000), --hunters\n",
+                argv[i]);
             return 2;
         }
     }
@@ -78,6 +82,13 @@ int main(int argc, char** argv) {
     std::printf("wall per frame median %.3f ms, p99 %.3f ms (frames after the first %d)\n",
                 Percentile(ms, 0.5), Percentile(ms, 0.99), untimed);
     std::printf("heap per character %.0f bytes\n", w.heapPerCharacter());
+    std::vector<int> order(ms.size());
+    for (size_t f = 0; f < ms.size(); ++f) order[f] = static_cast<int>(f);
+    const size_t listed = std::min(order.size(), static_cast<size_t>(slowest));
+    std::partial_sort(order.begin(), order.begin() + listed, order.end(),
+                      [&](int a, int b) { return ms[a] > ms[b]; });
+    for (size_t k = 0; k < listed; ++k)
+        std::printf("slow frame %d: %.3f ms\n", order[k] + untimed, ms[order[k]]);
     std::printf("navigation polygons %d\n", NavMesh::Get().PolygonCount());
     return 0;
 }

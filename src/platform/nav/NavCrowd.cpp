@@ -7,14 +7,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <iterator>
 
 namespace {
 constexpr int kMaxPath = 256;            // polygons in a corridor
 constexpr int kMaxBoundarySegments = 8;  // walls an avoiding agent looks at
+constexpr int kMaxCandidates = 32;       // agents a neighbour search takes from the grid
 constexpr int kPathCheckFrames = 30;     // an agent's corridor is checked this often
 constexpr int kPathCheckLookAhead = 10;  // polygons of the corridor checked
-constexpr int kCollisionPasses = 4;
 constexpr float kSeparationWeight = 2;
 constexpr float kTurnRadii = 3;              // a corner is rounded from this many radii away
 constexpr float kSlowDownRadii = 2;          // the last metres before the goal, in radii
@@ -42,11 +41,15 @@ struct CrowdTier {
     int avoidPeriod;            // frames an avoiding velocity is kept before sampling again
     int searchPeriod;           // frames between neighbour searches of an agent with company
     unsigned char divs, rings;  // avoidance samples: divs x rings + 1 per pass
+    int candidates;             // agents a neighbour search takes from the grid, at most
+    int collisionPasses;        // overlaps pushed apart this many times a step
 };
 constexpr CrowdTier kTiers[] = {
-    {32, 12, 4, 1, 1, 5, 2},
-    {256, 8, 8, 1, 1, 5, 1},
-    {INT32_MAX, 6, 12, 2, 2, 5, 1},
+    {32, 12, 4, 1, 1, 5, 2, 32, 4},
+    {256, 8, 8, 1, 1, 5, 1, 32, 4},
+    {4096, 6, 12, 3, 2, 5, 1, 32, 4},
+    // A throng: so many in reach that a few near ones, looked at less often, will do.
+    {INT32_MAX, 4, 16, 4, 4, 5, 1, 16, 2},
 };
 
 int TierOf(int movingAgents) {
@@ -94,7 +97,31 @@ bool NavCrowd::Init(int maxAgents, float maxRadius, dtNavMeshQuery* query) {
     left_.assign(maxAgents, 0);
     leavers_.reserve(maxAgents);
     for (int i = maxAgents - 1; i >= 0; --i) free_.push_back(i);
+    FindFlatPolygons();
     return true;
+}
+
+void NavCrowd::FindFlatPolygons() {
+    const dtNavMesh* mesh = query_->getAttachedNavMesh();
+    flatHeights_.assign(mesh->getMaxTiles(), {});
+    for (int t = 0; t < mesh->getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh->getTile(t);
+        if (!tile || !tile->header) continue;
+        std::vector<float>& heights = flatHeights_[t];
+        heights.assign(tile->header->polyCount, NAN);
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND || !tile->detailMeshes) continue;
+            const float y = tile->verts[poly.verts[0] * 3 + 1];
+            bool level = true;
+            for (int v = 1; v < poly.vertCount; ++v) level = level && tile->verts[poly.verts[v] * 3 + 1] == y;
+            const dtPolyDetail& detail = tile->detailMeshes[p];
+            for (int v = 0; v < detail.vertCount; ++v)
+                level = level && tile->detailVerts[(detail.vertBase + v) * 3 + 1] == y;
+            // Exactly level: the height Detour interpolates over its triangles is this one.
+            if (level) heights[p] = y;
+        }
+    }
 }
 
 int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
@@ -116,6 +143,7 @@ int NavCrowd::Add(dtPolyRef ref, const float* pos, const Params& params) {
     a.lone = false;
     a.fresh = true;
     a.avoiding = false;
+    a.corridorBehind = false;
     ++active_;
     end_ = std::max(end_, index + 1);
     return index;
@@ -146,6 +174,7 @@ void NavCrowd::Follow(int index, const float* end, const dtPolyRef* polys, int p
 
 void NavCrowd::Stop(int index) {
     Agent& a = agents_[index];
+    a.corridorBehind = false;
     a.corridor.reset(a.corridor.getFirstPoly(), a.pos);
     a.hasTarget = false;
     a.cornerCount = 0;
@@ -174,7 +203,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
             a.fresh = false;
             const float closing = dt * (a.params.maxSpeed + fastest);
             a.lone = !FindNeighbours(a, i, range + (period - 1) * closing,
-                                     (kLoneSearchFrames - period + 1) * closing);
+                                     (kLoneSearchFrames - period + 1) * closing, kTiers[tier].candidates);
         }
         a.pushed = false;
         if (a.neighbourCount) company_.push_back(i);
@@ -192,7 +221,7 @@ void NavCrowd::Update(float dt, uint64_t frame) {
     }
     for (int i = 0; i < end_; ++i)
         if (agents_[i].active) Integrate(agents_[i], dt);
-    Collide();
+    Collide(kTiers[tier].collisionPasses);
     for (int i = 0; i < end_; ++i)
         if (agents_[i].active) Settle(agents_[i], (frame + static_cast<uint64_t>(i)) % kSettleFrames == 0);
 }
@@ -231,6 +260,7 @@ float NavCrowd::FillGrid(bool loneSearch) {
 }
 
 void NavCrowd::CheckPath(Agent& a) {
+    CatchUp(a);
     const dtPolyRef first = a.corridor.getFirstPoly();
     const bool standing = query_->isValidPolyRef(first, &filter_);
     if (standing && (!a.hasTarget || a.corridor.isValid(kPathCheckLookAhead, query_, &filter_))) return;
@@ -252,11 +282,11 @@ void NavCrowd::CheckPath(Agent& a) {
     a.boundaryFresh = false;
 }
 
-bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin) {
-    uint16_t found[32];
+bool NavCrowd::FindNeighbours(Agent& a, int index, float range, float margin, int candidates) {
+    uint16_t found[kMaxCandidates];
     const float reach = range + margin;
     const int count = grid_->Query(a.pos[0] - reach, a.pos[2] - reach, a.pos[0] + reach, a.pos[2] + reach,
-                                   found, static_cast<int>(std::size(found)));
+                                   found, std::min(candidates, kMaxCandidates));
     float distances[kMaxNeighbours];
     a.neighbourCount = 0;
     bool near = false;
@@ -299,6 +329,7 @@ void NavCrowd::RefreshCorners(Agent& a, int period) {
         return;
     }
     // Straightened toward the corner after next, then looked up along the shorter path.
+    CatchUp(a);
     if (a.cornerCount == 0) FindCorners(a);
     if (a.cornerCount > 1)
         a.corridor.optimizePathVisibility(&a.corners[3], a.params.radius * kOptimiseRadii, query_, &filter_);
@@ -409,9 +440,9 @@ void NavCrowd::Integrate(Agent& a, float dt) {
         dtVset(a.vel, 0, 0, 0);
 }
 
-void NavCrowd::Collide() {
+void NavCrowd::Collide(int passes) {
     // Overlapping neighbours are pushed apart, half the overlap each, over a few passes.
-    for (int pass = 0; pass < kCollisionPasses; ++pass) {
+    for (int pass = 0; pass < passes; ++pass) {
         for (int i : company_) {
             Agent& a = agents_[i];
             dtVset(a.push, 0, 0, 0);
@@ -445,7 +476,48 @@ void NavCrowd::Settle(Agent& a, bool due) {
     const bool straightRun =
         !a.pushed && a.cornerCount > 0 && Distance2D(a.pos, a.corners) >= a.params.radius * kTurnRadii;
     if (straightRun && !due) return;
-    // Kept on the mesh: the corridor follows the agent over the surface.
+    if (SettleWithinPolygon(a)) {
+        dtVcopy(a.settled, a.pos);
+        a.corridorBehind = true;
+        return;
+    }
+    // Kept on the mesh: the corridor follows the agent over the surface, from where it
+    // was last settled (a move from farther back could cut a corner).
+    CatchUp(a);
     a.corridor.movePosition(a.pos, query_, &filter_);
     dtVcopy(a.pos, a.corridor.getPos());
+}
+
+bool NavCrowd::SettleWithinPolygon(Agent& a) const {
+    // Inside the (convex) polygon it stands on no wall is in the way and the corridor keeps
+    // its polygons: only the height is wanted, which a level polygon gives at once.
+    const dtPolyRef ref = a.corridor.getFirstPoly();
+    const dtNavMesh* mesh = query_->getAttachedNavMesh();
+    const dtMeshTile* tile = nullptr;
+    const dtPoly* poly = nullptr;
+    // The corridor's polygons are checked against the mesh on their period (CheckPath),
+    // and the mesh never changes under a crowd: the quick look-up will do.
+    if (!ref) return false;
+    mesh->getTileAndPolyByRefUnsafe(ref, &tile, &poly);
+    if (poly->getType() != DT_POLYTYPE_GROUND) return false;
+    float verts[DT_VERTS_PER_POLYGON * 3];
+    for (int v = 0; v < poly->vertCount; ++v) dtVcopy(&verts[v * 3], &tile->verts[poly->verts[v] * 3]);
+    if (!dtPointInPolygon(a.pos, verts, poly->vertCount)) return false;
+    unsigned int salt, it, ip;
+    mesh->decodePolyId(ref, salt, it, ip);
+    const float flat = flatHeights_[it][ip];
+    if (!std::isnan(flat)) {
+        a.pos[1] = flat;
+        return true;
+    }
+    float h;
+    if (dtStatusFailed(query_->getPolyHeight(ref, a.pos, &h))) return false;
+    a.pos[1] = h;
+    return true;
+}
+
+void NavCrowd::CatchUp(Agent& a) {
+    if (!a.corridorBehind) return;
+    a.corridor.movePosition(a.settled, query_, &filter_);
+    a.corridorBehind = false;
 }

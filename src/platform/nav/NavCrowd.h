@@ -53,6 +53,10 @@ public:
         bool lone = false;          // nobody within reach at the last search
         bool fresh = false;         // joined since its last search
         bool pushed = false;        // moved by a collision this step
+        // Set on the surface within its first polygon, at `settled`, since the corridor last
+        // took a point.
+        bool corridorBehind = false;
+        float settled[3] = {0, 0, 0};
         int neighbourCount = 0;
         uint16_t neighbours[kMaxNeighbours] = {};
     };
@@ -80,8 +84,9 @@ public:
     void Update(float dt, uint64_t frame);
 
 private:
-    // Fills the neighbours within `range`; whether any is within range + margin.
-    bool FindNeighbours(Agent& a, int index, float range, float margin);
+    // Fills the neighbours within `range` from the first `candidates` the grid gives;
+    // whether any is within range + margin.
+    bool FindNeighbours(Agent& a, int index, float range, float margin, int candidates);
     void FindCorners(Agent& a);
     // Strikes the agents that left since the last step from the neighbour lists.
     void StrikeLeavers();
@@ -96,8 +101,13 @@ private:
     void Separate(Agent& a, float range);
     void Avoid(Agent& a, float range, const dtObstacleAvoidanceParams& params);
     void Integrate(Agent& a, float dt);
-    void Collide();
+    void Collide(int passes);
     void Settle(Agent& a, bool due);
+    // Within its first polygon an agent is set on the surface without moving the corridor.
+    bool SettleWithinPolygon(Agent& a) const;
+    // Hands the corridor the point last settled before anything reads the corridor's own.
+    void CatchUp(Agent& a);
+    void FindFlatPolygons();
 
     dtNavMeshQuery* query_ = nullptr;
     dtQueryFilter filter_;
@@ -108,6 +118,8 @@ private:
     std::vector<int> company_;   // agents with neighbours this step
     std::vector<uint8_t> left_;  // by slot: left since the last step
     std::vector<int> leavers_;   // those slots
+    // By tile and polygon: the height of a polygon whose surface is level, else NaN.
+    std::vector<std::vector<float>> flatHeights_;
     int active_ = 0;
     int end_ = 0;  // past the last slot in use
 };

@@ -227,7 +227,11 @@ Vec3 NavMeshAgent::nextPosition() const {
 }
 
 void NavMeshAgent::PushParams() {
-    // Moved from outside since our last write (a spawner placing it): teleport.
+    // Moved from outside since our last write (a spawner placing it): teleport. Only
+    // turned (a character facing its target) is no move: the agent walks on as it was.
+    if (gameObject()->transformVersion() != writtenVersion_ &&
+        transform().position() == ToVec(nav_->crowd()->agent(crowdIndex_).pos))
+        writtenVersion_ = gameObject()->transformVersion();
     if (gameObject()->transformVersion() != writtenVersion_) {
         const bool hadPath = hasPath_;
         const Vec3 dest = destination_;

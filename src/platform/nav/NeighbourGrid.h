@@ -1,5 +1,4 @@
 #pragma once
-#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -27,7 +26,12 @@ private:
         int16_t x, z;
         uint16_t agent;
     };
-    int CellOf(float v) const { return static_cast<int>(std::floor(v * invCellSize_)); }
+    // The floor, without the library call.
+    int CellOf(float v) const {
+        const float c = v * invCellSize_;
+        const int i = static_cast<int>(c);
+        return i - (c < static_cast<float>(i));
+    }
     uint32_t BucketOf(int x, int z) const {
         return (static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(z) * 19349663u) & mask_;
     }

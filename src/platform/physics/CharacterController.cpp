@@ -91,8 +91,10 @@ public:
         if (distance <= 1e-6f) return r;
         const btVector3 a = ToBt(from), b = ToBt(from + dir * distance);
         SweepCallback cb(blockers_, a, b, dir);
-        world_.bullet().convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
-                                        btTransform(btQuaternion::getIdentity(), b), cb);
+        const Vec3 to = from + dir * distance;
+        world_.bullet(Around(glm::min(from, to), glm::max(from, to)))
+            .convexSweepTest(cc_.bulletShape(), btTransform(btQuaternion::getIdentity(), a),
+                             btTransform(btQuaternion::getIdentity(), b), cb);
         if (!cb.hasHit()) {
             r.distance = distance;
             return r;
@@ -109,7 +111,7 @@ public:
         for (int i = 0; i < kDepenetrationIterations; ++i) {
             object_.setWorldTransform(btTransform(btQuaternion::getIdentity(), ToBt(pos)));
             ContactCallback cb(blockers_, &object_);
-            world_.bullet().contactTest(&object_, cb);
+            world_.bullet(Around(pos, pos)).contactTest(&object_, cb);
             if (cb.deepest >= -1e-4f) break;
             pos += cb.push * (-cb.deepest + cc_.skinWidth * 0.5f);
         }
@@ -137,6 +139,12 @@ public:
     }
 
 private:
+    // The region the capsule covers with its centre anywhere in [lo, hi].
+    Bounds Around(Vec3 lo, Vec3 hi) const {
+        const Vec3 reach(cc_.radius(), std::max(cc_.radius(), cc_.height() * 0.5f), cc_.radius());
+        return PhysicsWorld::Grown(Bounds{lo - reach, hi + reach}, cc_.skinWidth);
+    }
+
     CharacterController& cc_;
     PhysicsWorld& world_;
     const Blockers& blockers_;
@@ -176,6 +184,19 @@ void CharacterController::ComputeShape(WorldShape& out) const {
     out.b = out.center + Vec3(0, half, 0);
 }
 
+bool CharacterController::StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const {
+    if (!grounded_ || motion.y > 0 || motion.x * motion.x + motion.z * motion.z > 1e-10f) return false;
+    if (rest_.position != transform().position() || rest_.statics != world.staticChanges() ||
+        rest_.radius != radius_ || rest_.height != height_ || rest_.center != center_)
+        return false;
+    // The ground snap reaches a step below the feet; anything moving within that could
+    // push or carry the capsule.
+    const Vec3 c = worldShape().center;
+    const Vec3 reach(radius_, std::max(radius_, height_ * 0.5f), radius_);
+    const Bounds around{c - reach - Vec3(0, std::max(stepOffset, 2 * skinWidth), 0), c + reach};
+    return !world.AnyMovingWithin(PhysicsWorld::Grown(around, skinWidth), filter, transform());
+}
+
 uint32_t CharacterController::Move(Vec3 motion) {
     Transform& t = transform();
     if (worldIndex < 0) {  // disabled: nothing to collide with
@@ -184,8 +205,14 @@ uint32_t CharacterController::Move(Vec3 motion) {
     }
     PhysicsWorld& world = PhysicsWorld::Get();
     world.Prepare();
+    const CastFilter filter{static_cast<uint32_t>(collisionMask), false, this};
+    if (StillAtRest(world, motion, filter)) {
+        velocity_ = Vec3(0, 0, 0);
+        return flags_;
+    }
     world.Refresh(*this);  // our own placement now, whatever moved us since
-    const Blockers blockers{world, CastFilter{static_cast<uint32_t>(collisionMask), false, this}, t};
+    world.Admit(*this);    // our own object sweeps and touches
+    const Blockers blockers{world, filter, t};
     CapsuleMover mover(*this, world, blockers);
     const float minWalkableY = std::cos(slopeLimit * Math::kDeg2Rad);
     const Vec3 start = worldShape().center;
@@ -224,6 +251,7 @@ uint32_t CharacterController::Move(Vec3 motion) {
 
     t.SetPosition(t.position() + (pos - start));
     world.Refresh(*this);
+    rest_ = Rest{t.position(), world.staticChanges(), radius_, height_, center_};
     const float dt = Time::deltaTime();
     velocity_ = dt > 0 ? (pos - start) / dt : Vec3(0, 0, 0);
     return flags_ = flags;

@@ -1,7 +1,11 @@
 #pragma once
+#include <cmath>
 #include <cstdint>
 
 #include "platform/physics/Collider.h"
+
+class PhysicsWorld;
+struct CastFilter;
 
 // What a Move touched (bit flags).
 enum CollisionFlags : uint32_t {
@@ -44,6 +48,18 @@ protected:
     void ComputeShape(WorldShape& out) const override;
 
 private:
+    // Standing on the ground with nothing to do but stay there, and nothing near that
+    // moves or could have changed since the last Move: that Move's answer holds.
+    bool StillAtRest(PhysicsWorld& world, Vec3 motion, const CastFilter& filter) const;
+    // Where the last Move left the capsule, to tell whether anything changed since.
+    struct Rest {
+        Vec3 position{NAN, NAN, NAN};  // the object's, after the Move (a turn is no change)
+        uint64_t statics = 0;          // the world's count of level changes
+        float radius = 0, height = 0;
+        Vec3 center{0, 0, 0};
+    };
+
+    Rest rest_;
     float radius_ = 0.4f;
     float height_ = 1.8f;
     bool grounded_ = false;

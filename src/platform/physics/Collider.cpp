@@ -27,7 +27,7 @@ bool SameSize(const WorldShape& next, const Collider::BuiltSize& built) {
     return true;
 }
 
-std::unique_ptr<btConvexShape> MakeBulletShape(const WorldShape& s) {
+std::unique_ptr<btConvexShape> MakeBulletShape(const Collider::BuiltSize& s) {
     switch (s.kind) {
         case WorldShape::Kind::Box: {
             auto box = std::make_unique<btBoxShape>(ToBt(s.halfExtents));
@@ -80,7 +80,7 @@ void Collider::SetCenter(Vec3 localCenter) {
 }
 
 Bounds Collider::bounds() const {
-    if (!object_ || !btShape_) return Bounds{shape_.center, shape_.center};
+    if (!shaped_) return Bounds{shape_.center, shape_.center};
     return BoundsOf(shape_);
 }
 
@@ -110,20 +110,29 @@ void Collider::Rebuild() {
     WorldShape next;
     ComputeShape(next);
     if (!KeepsSize(next)) {
-        btShape_ = MakeBulletShape(next);
         built_ = BuiltSize{next.kind, next.axis, next.radius, next.halfHeight, next.halfExtents};
         resized_ = false;
-        if (!object_) {
-            object_ = std::make_unique<btCollisionObject>();
-            object_->setUserPointer(this);
+        shaped_ = true;
+        if (object_) {
+            btShape_ = MakeBulletShape(built_);
+            object_->setCollisionShape(btShape_.get());
         }
-        object_->setCollisionShape(btShape_.get());
     }
     Place(next);
     PlaceBullet();
 }
 
+void Collider::MakeBullet() {
+    if (object_) return;
+    btShape_ = MakeBulletShape(built_);
+    object_ = std::make_unique<btCollisionObject>();
+    object_->setUserPointer(this);
+    object_->setCollisionShape(btShape_.get());
+    PlaceBullet();
+}
+
 bool Collider::Follow() {
+    if (Translate()) return true;
     WorldShape next;
     ComputeShape(next);
     if (!KeepsSize(next)) return false;
@@ -132,15 +141,35 @@ bool Collider::Follow() {
 }
 
 bool Collider::KeepsSize(const WorldShape& next) const {
-    return btShape_ && !resized_ && SameSize(next, built_);
+    return shaped_ && !resized_ && SameSize(next, built_);
 }
 
 void Collider::Place(WorldShape& next) {
     if (next.kind == WorldShape::Kind::Box) next.basis = glm::mat3_cast(next.rotation);  // box tests only
     shape_ = next;
     syncedVersion = gameObject()->transformVersion();
+    const Transform& t = transform();
+    placed_.root = t.parent() == nullptr;
+    if (!placed_.root) return;
+    placed_.rotation = t.localRotation();
+    placed_.scale = t.localScale();
+    placed_.center = next.center - t.localPosition();
+    placed_.halfSegment = next.b - next.center;
+}
+
+bool Collider::Translate() {
+    const Transform& t = transform();
+    if (!placed_.root || !shaped_ || resized_ || t.parent() || t.localRotation() != placed_.rotation ||
+        t.localScale() != placed_.scale)
+        return false;
+    // Relative to the position, so rounding never adds up over many moves.
+    shape_.center = t.localPosition() + placed_.center;
+    shape_.a = shape_.center - placed_.halfSegment;
+    shape_.b = shape_.center + placed_.halfSegment;
+    syncedVersion = gameObject()->transformVersion();
+    return true;
 }
 
 void Collider::PlaceBullet() {
-    object_->setWorldTransform(btTransform(ToBt(shape_.rotation), ToBt(shape_.center)));
+    if (object_) object_->setWorldTransform(btTransform(ToBt(shape_.rotation), ToBt(shape_.center)));
 }

@@ -65,9 +65,14 @@ public:
     void Fields(FieldVisitor& v) override;
 
     // --- For the collision world ---
+    // Bullet's object and shape, made the first time a sweep or an overlap reaches this
+    // collider (MakeBullet): null before. Rays never need them.
     btCollisionObject* collisionObject() const { return object_.get(); }
     btConvexShape* bulletShape() const;
-    // Rebuilds the world shape and the Bullet shape from the current transform.
+    void MakeBullet();
+    // Whether the world shape has been built (since joining).
+    bool built() const { return shaped_; }
+    // Rebuilds the world shape (and the Bullet shape, once made) from the current transform.
     void Rebuild();
     // A moved object: the world shape follows it, the Bullet shape stays, and Bullet's
     // placement waits for PlaceBullet (the world calls it before Bullet is next used).
@@ -104,12 +109,26 @@ protected:
 private:
     bool KeepsSize(const WorldShape& next) const;
     void Place(WorldShape& next);
+    // A root object that only moved (same rotation and scale as when placed): the shape
+    // goes with it, without the world matrix.
+    bool Translate();
+
+    // What the shape was last worked out from (a root's rotation and scale) and its
+    // centre relative to the position, and its segment's end `b` relative to its centre.
+    struct Placement {
+        bool root = false;
+        Quat rotation{1, 0, 0, 0};
+        Vec3 scale{1, 1, 1};
+        Vec3 center{0, 0, 0}, halfSegment{0, 0, 0};
+    };
 
     bool static_ = false;
     PhysicsWorld* world_ = nullptr;
     WorldShape shape_;
     BuiltSize built_;
+    Placement placed_;
     bool resized_ = false;  // a setter changed the shape: make a new Bullet shape
+    bool shaped_ = false;   // `shape_` and `built_` hold a built shape
     std::unique_ptr<btConvexShape> btShape_;
     std::unique_ptr<btCollisionObject> object_;
 };

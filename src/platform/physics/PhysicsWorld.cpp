@@ -73,6 +73,11 @@ private:
     std::vector<Collider*>& out_;
 };
 
+constexpr int kBottomUpLeaves = 8;
+// Past Bullet's margins and contact threshold: a sweep's or an overlap's region takes in
+// every collider it could meet.
+constexpr float kRegionSlack = 0.25f;
+
 Vec3 UnitOrZero(Vec3 v) {
     const float len = glm::length(v);
     return len > 1e-12f ? v / len : Vec3(0, 0, 0);
@@ -83,17 +88,44 @@ PhysicsWorld::PhysicsWorld() : bullet_(std::make_unique<BulletParts>()) {}
 
 PhysicsWorld::~PhysicsWorld() {
     for (Collider* c : colliders_) {
-        if (c->collisionObject() && c->collisionObject()->getBroadphaseHandle())
-            bullet_->world.removeCollisionObject(c->collisionObject());
+        if (InBullet(*c)) bullet_->world.removeCollisionObject(c->collisionObject());
         c->worldIndex = -1;
     }
 }
 
 PhysicsWorld& PhysicsWorld::Get() { return Engine::Get().Service<PhysicsWorld>(); }
 
-btCollisionWorld& PhysicsWorld::bullet() {
+btCollisionWorld& PhysicsWorld::bullet(const Bounds& region) {
+    Prepare();
+    // Bullet takes a collider the first time a sweep or an overlap comes near it: a crowd
+    // far from any such query never pays for its objects, placements and boxes there.
+    grid_.Overlap(region, [&](Collider& c) {
+        if (!InBullet(c)) Admit(c);
+    });
     FlushAabbs();
     return bullet_->world;
+}
+
+bool PhysicsWorld::AnyMovingWithin(const Bounds& region, const CastFilter& filter, const Transform& self) {
+    bool found = false;
+    grid_.Overlap(region, [&](Collider& c) {
+        found = found || (!c.isStatic() && Accepts(filter, c) && !c.transform().IsChildOf(self));
+    });
+    return found;
+}
+
+bool PhysicsWorld::InBullet(const Collider& c) {
+    return c.collisionObject() && c.collisionObject()->getBroadphaseHandle();
+}
+
+void PhysicsWorld::Admit(Collider& c) {
+    if (InBullet(c) || !c.built()) return;
+    c.MakeBullet();
+    bullet_->world.addCollisionObject(c.collisionObject(), btBroadphaseProxy::DefaultFilter, 0);
+    if (c.aabbStale) {
+        std::erase(staleAabbs_, &c);
+        c.aabbStale = false;
+    }
 }
 
 void PhysicsWorld::FlushAabbs() {
@@ -109,16 +141,16 @@ void PhysicsWorld::Add(Collider& c) {
     if (c.worldIndex >= 0) return;
     c.worldIndex = static_cast<int>(colliders_.size());
     c.joinOrder = ++joinCounter_;
+    staticChanges_ += c.isStatic();
     colliders_.push_back(&c);
     pending_.push_back(&c);
 }
 
 void PhysicsWorld::Remove(Collider& c) {
     if (c.worldIndex < 0) return;
-    if (c.collisionObject() && c.collisionObject()->getBroadphaseHandle()) {
-        bullet_->world.removeCollisionObject(c.collisionObject());
-        grid_.Remove(c);
-    }
+    staticChanges_ += c.isStatic();
+    if (InBullet(c)) bullet_->world.removeCollisionObject(c.collisionObject());
+    if (c.gridSlot >= 0) grid_.Remove(c);
     std::erase(pending_, &c);
     if (c.aabbStale) std::erase(staleAabbs_, &c);
     c.aabbStale = false;
@@ -133,28 +165,27 @@ void PhysicsWorld::Remove(Collider& c) {
 }
 
 void PhysicsWorld::MarkChanged(Collider& c) {
+    staticChanges_ += c.isStatic();
     if (std::find(pending_.begin(), pending_.end(), &c) == pending_.end()) pending_.push_back(&c);
 }
 
 void PhysicsWorld::Rebuild(Collider& c) {
     c.Rebuild();
-    btCollisionObject* o = c.collisionObject();
-    if (!o->getBroadphaseHandle()) {
-        bullet_->world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, 0);
+    if (c.gridSlot < 0)
         grid_.Insert(c, c.bounds());
-    } else {
-        bullet_->world.updateSingleAabb(o);
+    else
         grid_.Update(c, c.bounds());
-    }
+    if (InBullet(c)) bullet_->world.updateSingleAabb(c.collisionObject());
 }
 
 void PhysicsWorld::Follow(Collider& c) {
+    staticChanges_ += c.isStatic();
     if (!c.Follow()) {
         Rebuild(c);
         return;
     }
     grid_.Update(c, c.bounds());
-    if (!c.aabbStale) {
+    if (InBullet(c) && !c.aabbStale) {
         c.aabbStale = true;
         staleAabbs_.push_back(&c);
     }
@@ -166,9 +197,13 @@ void PhysicsWorld::Prepare() {
     const size_t built = pending_.size();
     for (Collider* c : pending_) Rebuild(*c);
     pending_.clear();
-    // Many new colliders at once (a scene load): rebalance the tree, lay the grid out anew.
+    // Many new colliders at once (a scene load, a wave): rebalance the tree, lay the grid
+    // out anew. Split top down to small groups: Bullet's default pairs up groups of 128
+    // bottom up, which costs tens of milliseconds for a few thousand colliders. (Its
+    // queries never move proxies between the tree's two sets: all are in the first.)
     if (built * 4 > colliders_.size() && built > 16) {
-        bullet_->broadphase.optimize();
+        bullet_->broadphase.m_sets[0].optimizeTopDown(kBottomUpLeaves);
+        bullet_->broadphase.m_sets[1].optimizeTopDown(kBottomUpLeaves);
         grid_.Rebuild(colliders_);
     } else if (grid_.NeedsRebuild()) {
         grid_.Rebuild(colliders_);
@@ -178,7 +213,8 @@ void PhysicsWorld::Prepare() {
 void PhysicsWorld::SyncTransforms() {
     syncedFrame_ = Time::frameCount();
     for (Collider* c : colliders_)
-        if (c->syncedVersion != c->gameObject()->transformVersion() && c->collisionObject()) Follow(*c);
+        // Those waiting to be built (joined again after leaving, too) are built where they are.
+        if (c->syncedVersion != c->gameObject()->transformVersion() && c->gridSlot >= 0) Follow(*c);
 }
 
 bool PhysicsWorld::Accepts(const CastFilter& f, const Collider& c) const {
@@ -273,12 +309,13 @@ bool PhysicsWorld::SphereCast(Vec3 origin, float radius, Vec3 direction, float m
                          touching.front()};
         return true;
     }
-    FlushAabbs();
     btSphereShape sphere(std::max(radius, 1e-4f));
     const btVector3 from = ToBt(origin), to = ToBt(origin + dir * maxDistance);
     SweepFilter cb(*this, filter, from, to);
-    bullet_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
-                                   btTransform(btQuaternion::getIdentity(), to), cb);
+    const Vec3 end = origin + dir * maxDistance;
+    bullet(Grown(Bounds{glm::min(origin, end), glm::max(origin, end)}, radius))
+        .convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
+                         btTransform(btQuaternion::getIdentity(), to), cb);
     if (!cb.hasHit()) return false;
     hit.collider = static_cast<Collider*>(cb.m_hitCollisionObject->getUserPointer());
     hit.distance = cb.m_closestHitFraction * maxDistance;
@@ -291,12 +328,16 @@ void PhysicsWorld::OverlapSphere(Vec3 center, float radius, const CastFilter& fi
                                  std::vector<Collider*>& out) {
     out.clear();
     if (!(radius >= 0)) return;
-    Prepare();
-    FlushAabbs();
+    bullet(Grown(Bounds{center, center}, radius));
     OverlapVisitor visitor(*this, filter, center, radius, out);
     bullet_->broadphase.aabbTest(ToBt(center - Vec3(radius)), ToBt(center + Vec3(radius)), visitor);
     std::sort(out.begin(), out.end(),
               [](const Collider* a, const Collider* b) { return a->joinOrder < b->joinOrder; });
+}
+
+Bounds PhysicsWorld::Grown(const Bounds& box, float by) {
+    const Vec3 grow(std::max(by, 0.0f) + kRegionSlack);
+    return Bounds{box.min - grow, box.max + grow};
 }
 
 PhysicsWorld::PairKey PhysicsWorld::KeyOf(const Collider& a, const Collider& b) {

@@ -25,8 +25,10 @@ struct CastFilter {
     const Transform* lookedAt = nullptr;  // the same, for what a sight line looks at
 };
 
-// The collision world of one engine: every enabled collider of the live scenes, a Bullet
-// broadphase over them, and the queries behind Physics and CharacterController.
+// The collision world of one engine: every enabled collider of the live scenes, a ray
+// grid over them, a Bullet broadphase over those a sweep or an overlap has come near
+// (it takes a collider the first time one does), and the queries behind Physics and
+// CharacterController.
 //
 // Colliders join when enabled and leave when disabled or destroyed. Moved colliders are
 // found by their object's transform version: the world compares versions in the engine's
@@ -43,7 +45,12 @@ public:
     static PhysicsWorld& Get();
 
     Stage StepStage() const override { return Stage::Sync; }
-    void SystemsStep() override { SyncTransforms(); }
+    // Moved colliders, and those that joined: a wave spawned in one frame is built in the
+    // next frame's step, not by whichever query happens to come first.
+    void SystemsStep() override {
+        SyncTransforms();
+        Prepare();
+    }
 
     void Add(Collider& c);
     void Remove(Collider& c);
@@ -74,8 +81,18 @@ public:
     // the skipped tree).
     bool Accepts(const CastFilter& filter, const Collider& c) const;
 
-    // Bullet's world, its broadphase brought up to date with moved colliders.
-    btCollisionWorld& bullet();
+    // Bullet's world for a sweep or an overlap within `region`: every collider there is
+    // in it, and its broadphase is up to date with moved colliders.
+    btCollisionWorld& bullet(const Bounds& region);
+    // Takes `c` into Bullet now (a controller sweeping its own shape).
+    void Admit(Collider& c);
+    // Bumped whenever a static collider (level geometry) joins, leaves, moves or reshapes.
+    uint64_t staticChanges() const { return staticChanges_; }
+    // Whether a collider that is not static, outside `self`'s tree and accepted by
+    // `filter`, has its box within `region`.
+    bool AnyMovingWithin(const Bounds& region, const CastFilter& filter, const Transform& self);
+    // `box` grown by `by` on every side and a little more, for bullet()'s region.
+    static Bounds Grown(const Bounds& box, float by);
 
 private:
     using PairKey = std::pair<uint64_t, uint64_t>;
@@ -85,6 +102,7 @@ private:
         }
     };
     static PairKey KeyOf(const Collider& a, const Collider& b);
+    static bool InBullet(const Collider& c);
     void DropIgnoredPairs(Collider& c);
     void Rebuild(Collider& c);
     void Follow(Collider& c);
@@ -111,4 +129,5 @@ private:
     std::vector<Collider*> overlapScratch_;
     uint64_t syncedFrame_ = ~0ull;
     uint64_t joinCounter_ = 0;
+    uint64_t staticChanges_ = 0;
 };

@@ -12,12 +12,17 @@ constexpr float kMinCellSize = 4.0f;
 RayGrid::Range RayGrid::RangeOf(const Bounds& b) const {
     Range r;
     if (width_ == 0) return r;
-    const int x0 = static_cast<int>(std::floor((b.min.x - originX_) / cellSize_));
-    const int z0 = static_cast<int>(std::floor((b.min.z - originZ_) / cellSize_));
-    const int x1 = static_cast<int>(std::floor((b.max.x - originX_) / cellSize_));
-    const int z1 = static_cast<int>(std::floor((b.max.z - originZ_) / cellSize_));
-    if (x0 < 0 || z0 < 0 || x1 >= width_ || z1 >= depth_) return r;  // overflow
-    return Range{x0, z0, x1, z1};
+    const float x0 = (b.min.x - originX_) / cellSize_, z0 = (b.min.z - originZ_) / cellSize_;
+    const float x1 = (b.max.x - originX_) / cellSize_, z1 = (b.max.z - originZ_) / cellSize_;
+    // Off the grid (or not a number): overflow. On it, truncation is the floor.
+    if (!(x0 >= 0 && z0 >= 0 && x1 < width_ && z1 < depth_)) return r;
+    return Range{static_cast<int>(x0), static_cast<int>(z0), static_cast<int>(x1), static_cast<int>(z1)};
+}
+
+int RayGrid::PlaceOf(const std::array<int, 4>& range, int x, int z) {
+    const int width = range[2] - range[0] + 1;
+    if (width * (range[3] - range[1] + 1) > kKnownPlaces) return -1;
+    return (z - range[1]) * width + (x - range[0]);
 }
 
 void RayGrid::Place(Collider& c) {
@@ -29,26 +34,38 @@ void RayGrid::Place(Collider& c) {
         return;
     }
     for (int z = r.z0; z <= r.z1; ++z)
-        for (int x = r.x0; x <= r.x1; ++x) CellAt(x, z).push_back(slot);
+        for (int x = r.x0; x <= r.x1; ++x) {
+            std::vector<uint32_t>& list = CellAt(x, z);
+            if (const int k = PlaceOf(c.gridRange, x, z); k >= 0)
+                slots_[slot].places[k] = static_cast<uint32_t>(list.size());
+            list.push_back(slot);
+        }
 }
 
 void RayGrid::Unplace(Collider& c) {
     const uint32_t slot = static_cast<uint32_t>(c.gridSlot);
-    auto drop = [&](std::vector<uint32_t>& list) {
-        for (size_t i = 0; i < list.size(); ++i)
-            if (list[i] == slot) {
-                list[i] = list.back();
-                list.pop_back();
-                return;
-            }
-    };
     const auto& r = c.gridRange;
     if (r[2] < r[0]) {
-        drop(overflow_);
+        auto at = std::find(overflow_.begin(), overflow_.end(), slot);
+        *at = overflow_.back();
+        overflow_.pop_back();
         return;
     }
     for (int z = r[1]; z <= r[3]; ++z)
-        for (int x = r[0]; x <= r[2]; ++x) drop(CellAt(x, z));
+        for (int x = r[0]; x <= r[2]; ++x) {
+            std::vector<uint32_t>& list = CellAt(x, z);
+            const int k = PlaceOf(r, x, z);
+            const size_t at =
+                k >= 0 ? slots_[slot].places[k]
+                       : static_cast<size_t>(std::find(list.begin(), list.end(), slot) - list.begin());
+            // The last entry takes its place, and learns where it now is.
+            const uint32_t moved = list.back();
+            list[at] = moved;
+            list.pop_back();
+            if (moved == slot) continue;
+            if (const int m = PlaceOf(slots_[moved].collider->gridRange, x, z); m >= 0)
+                slots_[moved].places[m] = static_cast<uint32_t>(at);
+        }
 }
 
 void RayGrid::Insert(Collider& c, const Bounds& box) {

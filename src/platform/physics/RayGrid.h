@@ -35,13 +35,21 @@ public:
     template <class Visit>
     void Cast(Vec3 origin, Vec3 dir, float maxT, Visit&& visit, Which which = Which::All);
 
+    // Calls visit(Collider&) once for each collider whose box overlaps `box`.
+    template <class Visit>
+    void Overlap(const Bounds& box, Visit&& visit);
+
 private:
     // One collider's box; the cells list slot indices, so a box is stored once.
+    // A box over at most this many cells knows its place in each cell's list, so a crowded
+    // cell lets a moving collider go at once rather than after a search.
+    static constexpr int kKnownPlaces = 4;
     struct Slot {
         Bounds box;
         Collider* collider = nullptr;
-        uint32_t rayStamp = 0;  // the last ray that met it
-        bool fixed = false;     // static when it joined
+        uint32_t rayStamp = 0;               // the last ray that met it
+        bool fixed = false;                  // static when it joined
+        uint32_t places[kKnownPlaces] = {};  // index in each cell's list, cells row by row
     };
     struct Range {
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // inclusive; empty when x1 < x0 (overflow)
@@ -50,6 +58,8 @@ private:
     std::vector<uint32_t>& CellAt(int x, int z) { return cells_[static_cast<size_t>(z) * width_ + x]; }
     void Place(Collider& c);
     void Unplace(Collider& c);
+    // Which of its cells (x, z) is, row by row in its range; -1 past kKnownPlaces.
+    static int PlaceOf(const std::array<int, 4>& range, int x, int z);
     // Slab test; a ray lying exactly in a box's face plane may go either way.
     static bool RayHitsBox(const Bounds& b, Vec3 o, Vec3 invDir, float maxT) {
         float t0 = 0, t1 = maxT;
@@ -81,6 +91,29 @@ private:
     uint32_t stamp_ = 0;
     size_t count_ = 0;
 };
+
+template <class Visit>
+void RayGrid::Overlap(const Bounds& box, Visit&& visit) {
+    if (++stamp_ == 0) ++stamp_;
+    auto take = [&](uint32_t slot) {
+        Slot& s = slots_[slot];
+        if (s.rayStamp == stamp_) return;
+        s.rayStamp = stamp_;
+        if (glm::all(glm::lessThanEqual(s.box.min, box.max)) &&
+            glm::all(glm::lessThanEqual(box.min, s.box.max)))
+            visit(*s.collider);
+    };
+    for (const uint32_t slot : overflow_) take(slot);
+    if (width_ == 0) return;
+    const auto cell = [&](float v, float origin, int cells) {
+        return std::clamp(static_cast<int>(std::floor((v - origin) / cellSize_)), 0, cells - 1);
+    };
+    const int x0 = cell(box.min.x, originX_, width_), x1 = cell(box.max.x, originX_, width_);
+    const int z0 = cell(box.min.z, originZ_, depth_), z1 = cell(box.max.z, originZ_, depth_);
+    for (int z = z0; z <= z1; ++z)
+        for (int x = x0; x <= x1; ++x)
+            for (const uint32_t slot : CellAt(x, z)) take(slot);
+}
 
 template <class Visit>
 void RayGrid::Cast(Vec3 o, Vec3 dir, float maxT, Visit&& visit, Which which) {

@@ -6,6 +6,7 @@
 
 #include "platform/engine/Engine.h"
 #include "platform/engine/Log.h"
+#include "platform/math/Math.h"
 #include "platform/nav/NavMesh.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshSettings.h"
@@ -124,6 +125,23 @@ TEST_F(NavMeshAgentTest, ComponentsUpdateAfterTheCrowdStepAndSeeMovedCollidersWh
         EXPECT_EQ(watcher->seenAt, at) << "frame " << frame;
         EXPECT_NEAR(watcher->rayDistance, 2.5f, 1e-3f) << "frame " << frame;
     }
+}
+
+// A character's brain turns it to face its target while it walks: a turn is no
+// teleport, so the agent keeps its speed, its place in the crowd and its path.
+TEST_F(NavMeshAgentTest, TurnedFromOutsideItWalksOnAtFullSpeed) {
+    BuildLevel();
+    NavMeshAgent* agent = Agent("Walker", {-8, 0, -5});
+    engine.Step(kDt);
+    ASSERT_TRUE(agent->SetDestination({8, 0, -5}));
+    const int slot = agent->crowdIndex();
+    for (int frame = 0; frame < 60; ++frame) {
+        agent->transform().SetRotation(Math::Euler(0, frame * 3.0f, 0));
+        engine.Step(kDt);
+    }
+    EXPECT_GT(glm::length(agent->velocity()), 0.9f * agent->speed);
+    EXPECT_EQ(agent->crowdIndex(), slot);
+    EXPECT_TRUE(agent->hasPath());
 }
 
 TEST_F(NavMeshAgentTest, OrderedToTheSamePointEveryFrameItWalksAsIfOrderedOnce) {

@@ -223,6 +223,24 @@ TEST_F(PhysicsQueryTest, SweepsAndOverlapsFindMovedColliders) {
     }
 }
 
+// A collider that left (its object turned off) and joined again waits to be built like a
+// newcomer: moved meanwhile, it is met where it stands, by rays and sweeps alike.
+TEST_F(PhysicsQueryTest, AColliderThatJoinsAgainIsBuiltWhereItStands) {
+    SphereCollider* ball = Sphere("ball", {0, 0, 10}, 0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0, 0, 0}, 0.2f, {0, 0, 1}, hit));
+    ball->gameObject()->SetActive(false);
+    engine.Step(Time::kFixedStep);
+    ball->transform().SetPosition({5, 0, 10});
+    ball->gameObject()->SetActive(true);
+    engine.Step(Time::kFixedStep);
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, hit));
+    ASSERT_TRUE(Physics::Raycast({5, 0, 0}, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-3f);
+    ASSERT_TRUE(Physics::SphereCast({5, 0, 0}, 0.2f, {0, 0, 1}, hit));
+    EXPECT_NEAR(hit.distance, 9.3f, 1e-2f);
+}
+
 TEST_F(PhysicsQueryTest, ChildCollidersFollowTheirParent) {
     GameObject* root = GameObject::Create("root");
     GameObject* child = GameObject::Create("child", &root->transform());
