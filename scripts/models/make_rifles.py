@@ -13,7 +13,9 @@ pistol grip, a curved or straight box magazine and a railed handguard; the snipe
 one-piece stock, a bolt handle and a long heavy barrel; the shotguns a tube magazine under
 the barrel and a pump, or a drum). content/models/rifles/parts/<part>.glb is a muzzle
 (from its mount along +X, its far end the joint "tip", where the rounds then leave) or a
-sight (its foot on its mount), rigid to "Root".
+sight (its foot on its mount), rigid to "Root". Each build also has its own sight and bare
+muzzle (parts/own_*.glb), which every rifle of that build carries and shows while nothing
+is fitted on that mount.
 
 content/pictures/rifles/skin_<skin>.png is the texture every rifle and part shares: the
 top half is the furniture (wood, black and tan synthetic; a camouflage paints them all), the
@@ -23,7 +25,11 @@ sight option names the scope's reticle it brings (`reticle`, pictures of scripts
 
 The Gun_<Name> templates keep what the store authored on them (the customization options,
 their prices and effects, the camera viewpoints) and get the model's objects: "Body" (the
-rifle, with `RifleModel` listing the parts it carries) and one object per part. Deterministic.
+rifle, with `RifleModel` listing the parts it carries), "OwnSight", "OwnMuzzle" and one
+object per part. The characters' own rifles, in their weapon slots on the player, are
+modelled the same way (rifles/slot_<name>.glb, only the slots' "Model" objects of
+templates/Player.json rewritten); run scripts/content/make_gameplay_scene.py after this, so
+the mission's player has them too. Deterministic.
 """
 import json
 import math
