@@ -261,6 +261,17 @@ TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsAPartWithoutAModelOr
     Rifle("Bare", "rifles/bare", scope, brake);
     Rifle("Bodiless", "rifles/hawk", "", brake);
     Rifle("Tipless", "rifles/hawk", scope, scope);
+    // A rifle whose own bare muzzle is a model without a tip: its rounds would have nowhere to leave.
+    const nlohmann::json ownTipless = {
+        {"root",
+         {{"name", "OwnTipless"},
+          {"children",
+           {{{"name", "Body"},
+             {"components",
+              {{{"type", "SkinnedMeshRenderer"}, {"model", "rifles/hawk"}},
+               {{"type", "RifleModel"}, {"ownMuzzle", {{"object", "OwnTipless/OwnMuzzle"}}}}}}},
+            Part("OwnMuzzle", scope)}}}}};
+    Write("templates/OwnTipless.json", ownTipless.dump());
     const std::string all = Check();
     EXPECT_EQ(all.find("Good.json"), std::string::npos) << all;
     const std::string bare = "templates/Bare.json: object \"Bare/Body\", component \"RifleModel\", field ";
@@ -277,6 +288,12 @@ TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsAPartWithoutAModelOr
                        "\"muzzles\": the muzzle \"Muzzle\"'s model \"rifles/parts/scope\" has no mount point "
                        "\"tip\""),
               std::string::npos)
+        << all;
+    EXPECT_NE(
+        all.find("templates/OwnTipless.json: object \"OwnTipless/Body\", component \"RifleModel\", field "
+                 "\"ownMuzzle\": the muzzle \"OwnMuzzle\"'s model \"rifles/parts/scope\" has no mount "
+                 "point \"tip\""),
+        std::string::npos)
         << all;
 }
 
