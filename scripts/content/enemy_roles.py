@@ -113,12 +113,12 @@ def figure(role):
 
 
 def glint(at):
-    """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it,
-    bright and large enough to catch the eye through the player's scope at 100 m."""
-    g = part("Glint", "Sphere", at, [0.4, 0.4, 0.4], [1.0, 0.98, 0.85])
-    g["active"] = False
-    g["components"][0]["castShadows"] = False
-    return g
+    """The flash of a scope's lens before a marksman's shot: hidden until the AI shows it, a
+    star-shaped flare a metre across that never shrinks below 3 % of the view's height, so
+    it catches the eye at 100 m through the player's scope and without it, fog or not."""
+    return {"name": "Glint", "position": at, "active": False,
+            "components": [{"type": "Flare", "color": [1.0, 0.97, 0.85], "size": 1.0, "minScreen": 0.03,
+                            "towardEye": 0.3}]}
 
 
 def enemy_template(role, tier):

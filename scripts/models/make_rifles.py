@@ -13,7 +13,9 @@ pistol grip, a curved or straight box magazine and a railed handguard; the snipe
 one-piece stock, a bolt handle and a long heavy barrel; the shotguns a tube magazine under
 the barrel and a pump, or a drum). content/models/rifles/parts/<part>.glb is a muzzle
 (from its mount along +X, its far end the joint "tip", where the rounds then leave) or a
-sight (its foot on its mount), rigid to "Root".
+sight (its foot on its mount), rigid to "Root". Each build also has its own sight and bare
+muzzle (parts/own_*.glb), which every rifle of that build carries and shows while nothing
+is fitted on that mount.
 
 content/pictures/rifles/skin_<skin>.png is the texture every rifle and part shares: the
 top half is the furniture (wood, black and tan synthetic; a camouflage paints them all), the
@@ -23,7 +25,11 @@ sight option names the scope's reticle it brings (`reticle`, pictures of scripts
 
 The Gun_<Name> templates keep what the store authored on them (the customization options,
 their prices and effects, the camera viewpoints) and get the model's objects: "Body" (the
-rifle, with `RifleModel` listing the parts it carries) and one object per part. Deterministic.
+rifle, with `RifleModel` listing the parts it carries), "OwnSight", "OwnMuzzle" and one
+object per part. The characters' own rifles, in their weapon slots on the player, are
+modelled the same way (rifles/slot_<name>.glb, only the slots' "Model" objects of
+templates/Player.json rewritten); run scripts/content/make_gameplay_scene.py after this, so
+the mission's player has them too. Deterministic.
 """
 import json
 import math
@@ -272,6 +278,21 @@ RIFLES = {
     "Mauler": dict(build="shotgun", finish="tan", barrel=0.44, magazine="drum", stock="pistol"),
 }
 
+# The characters' own rifles (their weapon slots on the player, Player.json), by slot name:
+# what each hands a character bought on the character screen who is not the one chosen.
+SLOT_RIFLES = {
+    "Sniper Rifle": dict(build="sniper", finish="wood", barrel=0.46, forend=0.18, magazine=0.045),
+    "Marksman Rifle": dict(build="sniper", finish="synthetic", barrel=0.52, forend=0.22, magazine=0.06,
+                           cheek=True),
+    "Ranger Rifle": dict(build="sniper", finish="tan", barrel=0.56, forend=0.24, magazine=0.07, bipod=True),
+    "Ghost Rifle": dict(build="sniper", finish="synthetic", barrel=0.64, forend=0.28, magazine=0.08, cheek=True,
+                        bipod=True),
+}
+# How a slot holds its rifle: as EquippedRifle holds the store's (Player.json's holdPosition,
+# the models along +X turned to the view's +Z, its default scale).
+SLOT_HOLD = {"position": [0.0, 0.045, 0.08], "rotation": [0, -90, 0], "scale": [0.6, 0.6, 0.6]}
+WEAPONS_PATH = "Player/Lean/Camera Rig/Main Camera/Weapons"
+
 # --- The parts the store sells -----------------------------------------------------------------
 
 
@@ -330,6 +351,64 @@ def part_scope():
     m.tube((0, 0.05, 0.016), (0, 0.05, 0.04), 0.011, 0.011, METAL, segments=10)
     return m
 
+
+# --- Each build's own sight and bare muzzle (on the rifle while nothing is fitted there) ------
+
+
+def own_muzzle(radius):
+    """The barrel's crowned end: a thread protector just wider than the barrel."""
+    def build():
+        m = Mesh()
+        along(m, -0.005, 0.018, radius + 0.0025, METAL, y=0, segments=12)
+        along(m, 0.018, 0.022, radius + 0.0025, DARK, y=0, segments=12, r1=radius * 0.6)
+        return m
+    return build
+
+
+def own_scope():
+    """A fixed-power scope on one-piece rings, slimmer than the store's x8."""
+    m = Mesh()
+    m.box((0, 0.008, 0), (0.15, 0.016, 0.03), DARK)                       # one-piece mount
+    for x in (-0.05, 0.05):
+        m.box((x, 0.026, 0), (0.018, 0.034, 0.03), DARK)
+    along(m, -0.1, 0.1, 0.015, DARK, y=0.045, segments=14)               # tube
+    along(m, 0.1, 0.16, 0.015, DARK, y=0.045, segments=14, r1=0.022)      # objective
+    along(m, -0.16, -0.1, 0.02, DARK, y=0.045, segments=14, r1=0.015)     # eyepiece
+    m.tube((0.16, 0.045, 0), (0.161, 0.045, 0), 0.019, 0.019, GLASS, segments=14)
+    m.tube((-0.161, 0.045, 0), (-0.16, 0.045, 0), 0.017, 0.017, GLASS, segments=14)
+    m.tube((0, 0.058, 0), (0, 0.072, 0), 0.008, 0.008, METAL, segments=8)  # one low turret
+    return m
+
+
+def own_prism():
+    """A compact fixed prism sight on the rail: a squared housing, glass at both ends."""
+    m = Mesh()
+    m.box((0, 0.007, 0), (0.07, 0.014, 0.03), DARK)                        # rail clamp
+    m.slab([(-0.045, 0.014), (0.04, 0.014), (0.045, 0.058), (-0.035, 0.056)], -0.019, 0.019, DARK)
+    m.box((0.046, 0.036, 0), (0.004, 0.034, 0.03), GLASS)
+    m.box((-0.046, 0.035, 0), (0.004, 0.03, 0.028), GLASS)
+    m.box((0.0, 0.064, 0), (0.024, 0.012, 0.02), METAL)                    # adjuster
+    return m
+
+
+def own_ring():
+    """A ghost ring on the receiver: a wide thin aperture between two guard ears."""
+    m = Mesh()
+    m.box((0, 0.005, 0), (0.04, 0.01, 0.026), DARK)
+    m.box((0, 0.018, 0), (0.008, 0.016, 0.008), DARK)                      # post
+    m.tube((-0.003, 0.036, 0), (0.003, 0.036, 0), 0.013, 0.013, METAL, segments=14, caps=False)
+    for z in (-0.017, 0.017):                                              # guard ears
+        m.slab([(-0.012, 0.01), (0.012, 0.01), (0.008, 0.05), (-0.008, 0.05)], z - 0.003, z + 0.003, DARK)
+    return m
+
+
+# Per build: (own sight's model, its builder, the scope's reticle through it), the barrel's
+# radius at the muzzle (so the bare end fits it).
+OWN = {
+    "sniper": ("own_scope", own_scope, "duplex", 0.013),
+    "assault": ("own_prism", own_prism, "chevron", 0.011),
+    "shotgun": ("own_ring", own_ring, "dot", 0.018),
+}
 
 # Template child name -> (part model, what it is, the scope's reticle for a sight).
 PARTS = {
@@ -437,6 +516,29 @@ PREVIEW_SHIFT = 0.0607  # of the distance
 SKIN_VIEW_DISTANCE = 3.7  # metres: the whole rifle between the panels
 
 
+SKIN = {"color": "#ffffff", "mainTexture": "rifles/skin_factory"}
+
+
+def part_object(name, model):
+    return {"name": name, "layer": 8, "components": [
+        {"type": "SkinnedMeshRenderer", "model": model, "material": dict(SKIN), "castShadows": False}]}
+
+
+def rifle_objects(base, model, build, muzzle_point):
+    """The rifle's "Body" (its model and `RifleModel`) and its own sight and bare muzzle,
+    children of `base`; the rounds leave from `muzzle_point`, which the body seats."""
+    sight_model, _, reticle, _ = OWN[build]
+    body = {"name": "Body", "layer": 8, "components": [
+        {"type": "SkinnedMeshRenderer", "model": f"rifles/{model}", "material": dict(SKIN), "castShadows": False},
+        {"type": "RifleModel", "muzzles": [], "sights": [],
+         "ownMuzzle": {"object": f"{base}/OwnMuzzle"}, "ownSight": {"object": f"{base}/OwnSight"},
+         "ownReticle": "shooting/reticle_" + reticle,
+         "muzzlePoint": {"object": muzzle_point}}]}
+    own = [part_object("OwnMuzzle", f"rifles/parts/own_muzzle_{build}"),
+           part_object("OwnSight", f"rifles/parts/{sight_model}")]
+    return body, own
+
+
 def template(name, w, mounts, mesh, muzzle_lengths):
     """Rewrites Gun_<name>.json: the store's authored parts stay, the shape objects go."""
     path = CONTENT / "templates" / f"Gun_{name}.json"
@@ -457,12 +559,12 @@ def template(name, w, mounts, mesh, muzzle_lengths):
                     sold[part] = True
                     if PARTS[part][3]:
                         option["reticle"] = "shooting/reticle_" + PARTS[part][3]
-    # A rifle the store sells nothing for carries the plain muzzle and iron sight for good.
-    carried = list(sold) if sold else ["MuzzleStandard", "SightIron"]
+    carried = list(sold)
     kept = [c for c in root["children"] if c["name"].startswith("View") or c["name"] == "MuzzlePoint"]
     muzzle, sight = mounts["muzzle"], mounts["sight"]
     back = min(p[0] for p in mesh.positions)
-    front = muzzle[0] + max(muzzle_lengths[p] for p in carried if p in muzzle_lengths)
+    front = muzzle[0] + max([muzzle_lengths[p] for p in carried if p in muzzle_lengths] +
+                            [muzzle_lengths["own_" + w["build"]]])
     scale = round(min(max(PREVIEW_LENGTH / (front - back), 0.85), 1.25), 3)
     root["scale"] = [scale] * 3
     skin_view = SKIN_VIEW_DISTANCE / scale
@@ -472,22 +574,58 @@ def template(name, w, mounts, mesh, muzzle_lengths):
              "ViewSkin": [(back + front) / 2 - PREVIEW_SHIFT * skin_view, -0.05, -skin_view]}
     for c in kept:
         c["position"] = [round(v, 4) for v in views[c["name"]]]
-    skin = {"color": "#ffffff", "mainTexture": "rifles/skin_factory"}
-    body = {"name": "Body", "layer": 8, "components": [
-        {"type": "SkinnedMeshRenderer", "model": f"rifles/{name.lower()}", "material": skin, "castShadows": False},
-        {"type": "RifleModel",
-         "muzzles": [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "muzzle"],
-         "sights": [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "sight"],
-         "muzzlePoint": {"object": f"{base}/MuzzlePoint"}}]}
+    body, own = rifle_objects(base, name.lower(), w["build"], f"{base}/MuzzlePoint")
+    body["components"][1]["muzzles"] = [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "muzzle"]
+    body["components"][1]["sights"] = [{"object": f"{base}/{p}"} for p in carried if PARTS[p][2] == "sight"]
     parts = []
     for p in carried:
-        parts.append({"name": p, "layer": 8, "components": [
-            {"type": "SkinnedMeshRenderer", "model": f"rifles/parts/{PARTS[p][0]}", "material": dict(skin),
-             "castShadows": False}]})
-        if sold:
-            parts[-1]["active"] = False
-    root["children"] = [body] + parts + kept
+        parts.append(part_object(p, f"rifles/parts/{PARTS[p][0]}"))
+        parts[-1]["active"] = False
+    root["children"] = [body] + own + parts + kept
     path.write_text(json.dumps(doc, indent=2) + "\n")
+
+
+def object_end(text, start):
+    """Where the JSON object opening at text[start] closes (just past its brace)."""
+    depth, quoted, i = 0, False, start
+    while True:
+        c = text[i]
+        if quoted:
+            if c == "\\":
+                i += 1
+            elif c == '"':
+                quoted = False
+        elif c == '"':
+            quoted = True
+        elif c == "{":
+            depth += 1
+        elif c == "}":
+            depth -= 1
+            if depth == 0:
+                return i + 1
+        i += 1
+
+
+def slot_rifles(models):
+    """Each character's slot on the player gets its modelled rifle in place of its old model.
+    Only the slots' "Model" objects are rewritten: the rest of Player.json stays as written."""
+    path = CONTENT / "templates" / "Player.json"
+    text = path.read_text()
+    for slot, w in SLOT_RIFLES.items():
+        file = "slot_" + slot.split()[0].lower()
+        mesh, muzzle, sight = BUILDS[w["build"]](w)
+        save_model(models / f"{file}.glb", mesh, [("muzzle", muzzle), ("sight", sight)])
+        base = f"{WEAPONS_PATH}/{slot}/Model"
+        body, own = rifle_objects(base, file, w["build"], f"{WEAPONS_PATH}/{slot}/Muzzle")
+        model = {"name": "Model", "layer": 8, **SLOT_HOLD}
+        start = text.index('{"name": "Model"', text.index(f'{{"name": "{slot}"'))
+        indent = " " * (start - text.rindex("\n", 0, start))
+        children = (",\n" + indent).join(json.dumps(c) for c in [body] + own)
+        written = json.dumps(model)[:-1] + ', "children": [\n' + indent + children + "]}"
+        text = text[:start] + written + text[object_end(text, start):]
+        print("wrote", slot)
+    json.loads(text)  # still one document
+    path.write_text(text)
 
 
 def main():
@@ -505,11 +643,18 @@ def main():
             muzzle_lengths[part] = max(p[0] for p in mesh.positions)
             tip = [("tip", (muzzle_lengths[part], 0, 0))]
         save_model(models / "parts" / f"{file}.glb", mesh, tip)
+    for build, (sight_file, sight_build, _, radius) in OWN.items():
+        mesh = own_muzzle(radius)()
+        muzzle_lengths["own_" + build] = max(p[0] for p in mesh.positions)
+        save_model(models / "parts" / f"own_muzzle_{build}.glb", mesh,
+                   [("tip", (muzzle_lengths["own_" + build], 0, 0))])
+        save_model(models / "parts" / f"{sight_file}.glb", sight_build())
     for name, w in RIFLES.items():
         mesh, muzzle, sight = BUILDS[w["build"]](w)
         save_model(models / f"{name.lower()}.glb", mesh, [("muzzle", muzzle), ("sight", sight)])
         template(name, w, {"muzzle": muzzle, "sight": sight}, mesh, muzzle_lengths)
         print("wrote", name)
+    slot_rifles(models)
 
 
 if __name__ == "__main__":

@@ -145,6 +145,10 @@ void EquippedRifle::ApplyAttachments(WeaponBehavior& slot, const mu_WeaponCustom
     auto* scope = slot.gameObject()->GetComponent<ScopeHandler>();
     if (!scope) return;
     scope->narrowestFov = FovFor(zoom);
+    // Nothing fitted on the sight mount: the rifle's own sight is the one looked through.
+    const auto* rifleModel = model ? model->GetComponentInChildren<RifleModel>(true) : nullptr;
+    if (!sightReticle && rifleModel && !RifleModel::AnyShown(rifleModel->sights))
+        sightReticle = rifleModel->ownReticle;
     if (sightReticle) scope->reticle = sightReticle;
 }
 

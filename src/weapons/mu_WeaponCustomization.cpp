@@ -10,6 +10,7 @@
 #include "platform/math/Math.h"
 #include "platform/prefs/Preferences.h"
 #include "weapons/ChildObjects.h"
+#include "weapons/RifleModel.h"
 #include "weapons/WeaponStore.h"
 #include "weapons/mu_CustomizationButton.h"
 #include "weapons/mu_CustomizationHeaderButton.h"
@@ -136,6 +137,7 @@ void mu_WeaponCustomization::ActivateCustomData() {
             }
         }
     }
+    PartsChanged();
 }
 
 void mu_WeaponCustomization::StartCustomization() {
@@ -230,6 +232,7 @@ void mu_WeaponCustomization::CustomizationListClick(int catIndex, int listIndex)
         SetTexture(*option);
     else
         ChildObjects::Show(option->customizeObject.Get(), true);
+    PartsChanged();
 }
 
 void mu_WeaponCustomization::BuyClick(int catId, int listId) {
@@ -265,6 +268,7 @@ void mu_WeaponCustomization::Equiped(int catId, int listId) {
     }
     WriteInt(SelectedKey(catId, listId), 1);
     RefreshButton(catId, listId);
+    PartsChanged();
 }
 
 void mu_WeaponCustomization::UnEquiped(int catId, int listId) {
@@ -297,6 +301,11 @@ void mu_WeaponCustomization::CloseCustomization() {
             }
         }
     }
+    PartsChanged();
+}
+
+void mu_WeaponCustomization::PartsChanged() const {
+    if (auto* rifle = gameObject()->GetComponentInChildren<RifleModel>(true)) rifle->Seat();
 }
 
 void mu_WeaponCustomization::RemoveCameraTarget() {

@@ -73,5 +73,8 @@ private:
     void RefreshButton(int catId, int listId);
     GameObject* OptionButton(int listId) const;
     void RemoveCameraTarget();
+    // The rifle's own sight and muzzle show where nothing is fitted, the rounds leave from
+    // the muzzle shown.
+    void PartsChanged() const;
     void BindPanelButton(const Ref<GameObject>& button, std::function<void()> fn);
 };

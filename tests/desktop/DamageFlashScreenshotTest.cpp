@@ -99,7 +99,9 @@ protected:
         fs::copy(kShippedContent / "pictures" / "mission", content / "pictures" / "mission",
                  fs::copy_options::recursive);
         fs::copy(kShippedContent / "sounds", content / "sounds", fs::copy_options::recursive);
-        for (const char* folder : {"models/characters", "pictures/characters"}) {
+        // The figures, and the player's own rifle with its sight's reticle.
+        for (const char* folder : {"models/characters", "pictures/characters", "models/rifles",
+                                   "pictures/rifles", "pictures/shooting"}) {
             fs::create_directories(content / folder);
             fs::copy(kShippedContent / folder, content / folder, fs::copy_options::recursive);
         }

@@ -11,6 +11,7 @@
 #include "platform/anim/SkinnedModel.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Engine.h"
+#include "platform/engine/Flare.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
@@ -49,6 +50,32 @@ TEST_F(EnemyRolesTest, AHeadShotOfTheStartingRifleKillsEveryRoleButTheBrute) {
             EXPECT_LE(hitPoints, headShot * c.headShots) << name;
             EXPECT_GT(hitPoints, headShot * (c.headShots - 1)) << name;
         }
+}
+
+// Each marksman's tell is the flare at his scope: hidden until his AI shows it, and then a
+// drawn flare, bright enough for the fog to leave alone.
+TEST_F(EnemyRolesTest, TheMarksmansTellIsAFlareAtHisScopeDrawnOnlyWhileShown) {
+    for (int tier = 1; tier <= 3; ++tier) {
+        const std::string name = "Marksman" + std::to_string(tier);
+        SCOPED_TRACE(name);
+        GameObject* enemy = GameObject::Spawn(*engine.Template(name), Vec3(0, -50, 0), Quat(1, 0, 0, 0));
+        const AI* ai = enemy->GetComponent<AI>();
+        ASSERT_TRUE(ai && ai->shotTell);
+        EXPECT_EQ(ai->shotTell.Get(), enemy->transform().Find("Model/Glint")->gameObject());
+        const Flare* flare = ai->shotTell->GetComponent<Flare>();
+        ASSERT_NE(flare, nullptr);
+        const auto drawn = [&] {
+            const std::vector<Flare*>& all = Flare::AllEnabled();
+            return std::find(all.begin(), all.end(), flare) != all.end();
+        };
+        EXPECT_FALSE(ai->shotTell->activeSelf());
+        EXPECT_FALSE(drawn()) << "a glint before any shot is readied";
+        ai->shotTell->SetActive(true);
+        EXPECT_TRUE(drawn());
+        ai->shotTell->SetActive(false);
+        EXPECT_FALSE(drawn());
+        GameObject::Destroy(enemy);
+    }
 }
 
 // A shot that meets the drawn head scores a head shot: the head collider sits on the

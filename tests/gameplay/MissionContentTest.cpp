@@ -8,12 +8,15 @@
 #include "gameplay/GameManager.h"
 #include "gameplay/LevelManager.h"
 #include "gameplay/SpawnNPC.h"
+#include "platform/anim/SkinnedMeshRenderer.h"
+#include "platform/anim/SkinnedModel.h"
 #include "platform/content/ContentFolder.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/MeshRenderer.h"
 #include "platform/fps/CharacterDamage.h"
 #include "platform/math/Math.h"
 #include "support/LogCapture.h"
+#include "weapons/RifleModel.h"
 
 namespace {
 
@@ -111,27 +114,42 @@ TEST_F(MissionContentTest, EveryLevelStartsFacingItsEnemies) {
 
 // The first-person rifle is drawn by the weapon camera alone: the main camera's near
 // plane would cut it.
-TEST_F(MissionContentTest, TheSniperRifleHasAModelOnTheWeaponCamerasLayer) {
+// Every character's slot rifle is a modelled rifle (its body, its own sight and bare
+// muzzle), drawn by the weapon camera alone; no part of it is a primitive shape.
+TEST_F(MissionContentTest, EveryCharactersSlotRifleIsAModelOnTheWeaponCamerasLayer) {
     GameObject* player = engine.Template("Player");
     ASSERT_NE(player, nullptr);
     Transform* camera = player->transform().Find("Lean/Camera Rig/Main Camera");
     ASSERT_NE(camera, nullptr);
     const Camera* mainCamera = camera->gameObject()->GetComponent<Camera>();
     const Camera* weaponCamera = camera->Find("Weapon Camera")->gameObject()->GetComponent<Camera>();
-    Transform* rifle = camera->Find("Weapons/Sniper Rifle");
-    ASSERT_TRUE(mainCamera && weaponCamera && rifle);
-    int parts = 0;
-    std::vector<Transform*> open{rifle};
-    while (!open.empty()) {
-        Transform* t = open.back();
-        open.pop_back();
-        for (size_t i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
-        if (!t->gameObject()->GetComponent<MeshRenderer>()) continue;
-        ++parts;
-        EXPECT_TRUE(weaponCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
-        EXPECT_FALSE(mainCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
+    ASSERT_TRUE(mainCamera && weaponCamera);
+    for (const char* slot : {"Sniper Rifle", "Marksman Rifle", "Ranger Rifle", "Ghost Rifle"}) {
+        SCOPED_TRACE(slot);
+        Transform* rifle = camera->Find(std::string("Weapons/") + slot);
+        ASSERT_NE(rifle, nullptr);
+        const Transform* body = rifle->Find("Model/Body");
+        ASSERT_NE(body, nullptr);
+        const auto* model = body->gameObject()->GetComponent<RifleModel>();
+        const auto* drawn = body->gameObject()->GetComponent<SkinnedMeshRenderer>();
+        ASSERT_TRUE(model && drawn && drawn->model);
+        EXPECT_EQ(drawn->model->name.rfind("rifles/slot_", 0), 0u) << drawn->model->name;
+        ASSERT_TRUE(model->ownSight && model->ownMuzzle);
+        int parts = 0;
+        std::vector<Transform*> open{rifle};
+        while (!open.empty()) {
+            Transform* t = open.back();
+            open.pop_back();
+            for (size_t i = 0; i < t->childCount(); ++i) open.push_back(t->GetChild(i));
+            EXPECT_EQ(t->gameObject()->GetComponent<MeshRenderer>(), nullptr)
+                << "a box part: " << t->gameObject()->name;
+            if (!t->gameObject()->GetComponent<SkinnedMeshRenderer>()) continue;
+            ++parts;
+            EXPECT_TRUE(weaponCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
+            EXPECT_FALSE(mainCamera->DrawsLayer(t->gameObject()->layer)) << t->gameObject()->name;
+        }
+        EXPECT_EQ(parts, 3) << "the body, its own sight and its bare muzzle";
     }
-    EXPECT_GE(parts, 4) << "barrel, body, scope and stock";
 }
 
 // Mission 2 of the first group: the player on the rooftop, each wave's enemies placed

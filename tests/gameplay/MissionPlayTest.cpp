@@ -11,6 +11,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseKey.h"
 #include "host/headless/App.h"
+#include "platform/anim/SkinnedMeshRenderer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/Time.h"
@@ -263,8 +264,14 @@ TEST_F(MissionPlayTest, TheChosenCharacterArmsThePlayerInTheMission) {
         EXPECT_EQ(weapons->CurrentWeaponBehavior()->weaponName, c.held);
         std::vector<std::string> owned;
         for (size_t slot = 0; slot < weapons->weaponOrder.size(); ++slot)
-            if (const WeaponBehavior* w = weapons->WeaponAt(static_cast<int>(slot)); w && w->haveWeapon)
+            if (const WeaponBehavior* w = weapons->WeaponAt(static_cast<int>(slot)); w && w->haveWeapon) {
                 owned.push_back(w->weaponName);
+                // Another character's rifle is a modelled one, as the store's are.
+                if (slot == 0 || w == weapons->CurrentWeaponBehavior()) continue;  // the knife; the store's
+                const Transform* body = w->transform().Find("Model/Body");
+                const auto* drawn = body ? body->gameObject()->GetComponent<SkinnedMeshRenderer>() : nullptr;
+                EXPECT_TRUE(drawn && drawn->model) << w->weaponName << " has no rifle model";
+            }
         EXPECT_EQ(owned, c.owned);
     }
 }

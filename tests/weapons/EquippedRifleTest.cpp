@@ -116,6 +116,45 @@ TEST_F(EquippedRifleTest, SavedAttachmentsShowAndApply) {
     EXPECT_GT(glm::dot(tip - barrelEnd, glm::normalize(forward)), 0.1f) << "at the silencer's tip";
 }
 
+// The Hawk with no sight fitted is looked through with its own sight: its own zoom and its
+// own sight's reticle, the own sight on the rifle in the hands; a fitted sight brings its own.
+TEST_F(EquippedRifleTest, TheSightInUseIsTheFittedOneOrElseTheRiflesOwn) {
+    struct Case {
+        const char* what;
+        int sight;  // the saved sight option, -1: none
+        float zoom;
+        const char* reticle;
+        bool ownSightShown;
+    };
+    for (const Case c : {Case{"nothing fitted", -1, 6, "shooting/reticle_duplex", true},
+                         Case{"the iron sight", 0, 3, "shooting/reticle_chevron", false}}) {
+        SCOPED_TRACE(c.what);
+        GlobalValue::SetCurrentWeaponCat(1);
+        GlobalValue::SetCurrentWeaponList(0);
+        for (int o = 0; o < 3; ++o)
+            Preferences::Store().SetInt(
+                mu_WeaponCustomization::SelectedKey(1, 0, CustomizableType::Sight, 1, o),
+                o == c.sight ? 1 : 0);
+        // The mission's scene gives each rifle slot its scope; the bare template has none.
+        GameObject* slot = engine.Template("Player")
+                               ->transform()
+                               .Find("Lean/Camera Rig/Main Camera/Weapons/Sniper Rifle")
+                               ->gameObject();
+        if (!slot->GetComponent<ScopeHandler>()) slot->AddComponent<ScopeHandler>();
+        GameObject* player = SpawnPlayer();
+        EquippedRifle* equipper = Equipper(player);
+        ASSERT_TRUE(equipper->rifle && equipper->model);
+        EXPECT_FLOAT_EQ(equipper->zoom, c.zoom);
+        const auto* scope = equipper->rifle->gameObject()->GetComponent<ScopeHandler>();
+        ASSERT_TRUE(scope && scope->reticle);
+        EXPECT_EQ(scope->reticle->name, c.reticle);
+        EXPECT_EQ(Shown(equipper->model.Get(), "OwnSight"), c.ownSightShown);
+        EXPECT_TRUE(Shown(equipper->model.Get(), "OwnMuzzle")) << "no muzzle fitted";
+        GameObject::Destroy(player);
+        Frame();
+    }
+}
+
 // What the character screen's bars say holds in the mission: power is hit points, damage
 // adds to the rifle's, fire rate shortens shots and reloads, stability steadies the scope.
 TEST_F(EquippedRifleTest, TheChosenCharactersBarsHoldInTheMission) {

@@ -9,6 +9,7 @@
 #include "platform/anim/SkinnedMeshRenderer.h"
 #include "platform/anim/SkinnedModel.h"
 #include "platform/math/Math.h"
+#include "platform/prefs/Preferences.h"
 #include "support/ShippedContent.h"
 #include "weapons/EquippedRifle.h"
 #include "weapons/RifleModel.h"
@@ -66,8 +67,6 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
             ASSERT_TRUE(RifleModel::MountPoint(*model, RifleModel::kMuzzleMount, muzzle));
             ASSERT_TRUE(RifleModel::MountPoint(*model, RifleModel::kSightMount, sight));
             EXPECT_GT(muzzle.x, sight.x) << "the muzzle is ahead of the sight";
-            EXPECT_FALSE(rifle->muzzles.empty());
-            EXPECT_FALSE(rifle->sights.empty());
             auto onMount = [&](const GameObject* part, Vec3 mount, const char* folder) {
                 ASSERT_NE(part, nullptr);
                 const SkinnedModel* partModel = ModelOf(part);
@@ -84,11 +83,19 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
             ASSERT_TRUE(rifle->muzzlePoint);
             for (const Ref<GameObject>& part : rifle->sights)
                 onMount(part.Get(), sight, "rifles/parts/sight_");
+            // Its own sight and bare muzzle, on the same mounts, with the own sight's reticle.
+            onMount(rifle->ownMuzzle.Get(), muzzle, "rifles/parts/own_muzzle_");
+            onMount(rifle->ownSight.Get(), sight, "rifles/parts/own_");
+            Vec3 ownTip;
+            EXPECT_TRUE(
+                RifleModel::MountPoint(*ModelOf(rifle->ownMuzzle.Get()), RifleModel::kTipMount, ownTip));
+            ASSERT_TRUE(rifle->ownReticle);
+            EXPECT_EQ(rifle->ownReticle->name.rfind("shooting/reticle_", 0), 0u);
             const auto* custom = copy->GetComponent<mu_WeaponCustomization>();
             if (!custom) {
-                // Nothing sold for it: it carries its plain muzzle and sight for good.
-                EXPECT_TRUE(rifle->muzzles[0]->activeSelf());
-                EXPECT_TRUE(rifle->sights[0]->activeSelf());
+                // Nothing sold for it: it carries its own sight and muzzle only.
+                EXPECT_TRUE(rifle->muzzles.empty());
+                EXPECT_TRUE(rifle->sights.empty());
                 continue;
             }
             ASSERT_EQ(custom->modelRenderers.size(), 1u);
@@ -115,6 +122,63 @@ TEST_F(RifleModelTest, EveryCatalogueWeaponAndAttachmentIsAModelPart) {
             GameObject::Destroy(copy);
         }
     EXPECT_EQ(models.size(), static_cast<size_t>(weapons)) << "one model per weapon";
+}
+
+// A rifle with nothing fitted shows its own sight and bare muzzle, the rounds leaving at the
+// bare muzzle's end; a fitted muzzle or sight (the store's saved choice, put on as the store
+// and the mission do) takes the mount and hides the own part there, and unfitting brings it
+// back. Every catalogue weapon, every muzzle and sight sold for it.
+TEST_F(RifleModelTest, OwnSightAndMuzzleShowWhileNothingIsFittedAndMakeWayForAFittedPart) {
+    const auto* equipper = engine.Template("Player")->GetComponentInChildren<EquippedRifle>(true);
+    ASSERT_TRUE(equipper && equipper->weaponsAsset);
+    const auto tipOf = [](const GameObject* part) {
+        Vec3 tip;
+        EXPECT_TRUE(RifleModel::MountPoint(*ModelOf(part), RifleModel::kTipMount, tip)) << part->name;
+        return part->transform().TransformPoint(tip);
+    };
+    int fitted = 0;
+    for (const WeaponsData& category : equipper->weaponsAsset->weaponsData)
+        for (const WeaponsList& weapon : category.weaponsList) {
+            SCOPED_TRACE(weapon.name);
+            GameObject* copy = Spawn(weapon);
+            const auto* rifle = copy->GetComponentInChildren<RifleModel>(true);
+            ASSERT_TRUE(rifle && rifle->ownMuzzle && rifle->ownSight && rifle->muzzlePoint);
+            EXPECT_TRUE(rifle->ownMuzzle->activeSelf()) << "no muzzle at all with nothing fitted";
+            EXPECT_TRUE(rifle->ownSight->activeSelf()) << "no sight at all with nothing fitted";
+            EXPECT_LT(
+                Math::Distance(rifle->muzzlePoint->transform().position(), tipOf(rifle->ownMuzzle.Get())),
+                1e-4f);
+            auto* custom = copy->GetComponent<mu_WeaponCustomization>();
+            for (size_t c = 0; custom && c < custom->weaponCustomization.size(); ++c) {
+                const Customizations& kind = custom->weaponCustomization[c];
+                if (kind.customizableType == CustomizableType::Texture) continue;
+                const bool muzzle = kind.customizableType == CustomizableType::Muzzle;
+                const GameObject* own = muzzle ? rifle->ownMuzzle.Get() : rifle->ownSight.Get();
+                const GameObject* other = muzzle ? rifle->ownSight.Get() : rifle->ownMuzzle.Get();
+                for (size_t o = 0; o < kind.weaponCustomizationDetail.size(); ++o) {
+                    const GameObject* part = kind.weaponCustomizationDetail[o].customizeObject.Get();
+                    SCOPED_TRACE(part->name);
+                    const std::string key = mu_WeaponCustomization::SelectedKey(
+                        custom->weaponCatId, custom->weaponListId, kind.customizableType, static_cast<int>(c),
+                        static_cast<int>(o));
+                    Preferences::Store().SetInt(key, 1);
+                    custom->ActivateCustomData();
+                    ++fitted;
+                    EXPECT_TRUE(part->activeSelf());
+                    EXPECT_FALSE(own->activeSelf()) << "the own part shows under the fitted one";
+                    EXPECT_TRUE(other->activeSelf()) << "the other mount lost its own part";
+                    if (muzzle)
+                        EXPECT_LT(Math::Distance(rifle->muzzlePoint->transform().position(), tipOf(part)),
+                                  1e-4f);
+                    Preferences::Store().SetInt(key, 0);
+                    custom->ActivateCustomData();
+                    EXPECT_FALSE(part->activeSelf());
+                    EXPECT_TRUE(own->activeSelf()) << "unfitted, the own part is not back";
+                }
+            }
+            GameObject::Destroy(copy);
+        }
+    EXPECT_GE(fitted, 18) << "three muzzles and three sights on each customizable rifle";
 }
 
 // The sights the store sells each show their own reticle.
@@ -197,6 +261,17 @@ TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsAPartWithoutAModelOr
     Rifle("Bare", "rifles/bare", scope, brake);
     Rifle("Bodiless", "rifles/hawk", "", brake);
     Rifle("Tipless", "rifles/hawk", scope, scope);
+    // A rifle whose own bare muzzle is a model without a tip: its rounds would have nowhere to leave.
+    const nlohmann::json ownTipless = {
+        {"root",
+         {{"name", "OwnTipless"},
+          {"children",
+           {{{"name", "Body"},
+             {"components",
+              {{{"type", "SkinnedMeshRenderer"}, {"model", "rifles/hawk"}},
+               {{"type", "RifleModel"}, {"ownMuzzle", {{"object", "OwnTipless/OwnMuzzle"}}}}}}},
+            Part("OwnMuzzle", scope)}}}}};
+    Write("templates/OwnTipless.json", ownTipless.dump());
     const std::string all = Check();
     EXPECT_EQ(all.find("Good.json"), std::string::npos) << all;
     const std::string bare = "templates/Bare.json: object \"Bare/Body\", component \"RifleModel\", field ";
@@ -213,6 +288,12 @@ TEST_F(RifleContentCheck, RefusesARifleWithoutItsMountPointsAPartWithoutAModelOr
                        "\"muzzles\": the muzzle \"Muzzle\"'s model \"rifles/parts/scope\" has no mount point "
                        "\"tip\""),
               std::string::npos)
+        << all;
+    EXPECT_NE(
+        all.find("templates/OwnTipless.json: object \"OwnTipless/Body\", component \"RifleModel\", field "
+                 "\"ownMuzzle\": the muzzle \"OwnMuzzle\"'s model \"rifles/parts/scope\" has no mount "
+                 "point \"tip\""),
+        std::string::npos)
         << all;
 }
 

@@ -324,11 +324,13 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
     skinned_.Draw(camera, Frustum(viewProjection), lighting_);
     program_.Use();
     if (skybox) DrawWorldBackdrop(camera, view, projection, sky);
-    if (translucent_.empty()) return;
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    DrawRuns(translucent_, opaque_.size());
+    if (!translucent_.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        DrawRuns(translucent_, opaque_.size());
+    }
+    flares_.Draw(camera, viewProjection, camera.fieldOfView, aspect);
 }
 
 void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,

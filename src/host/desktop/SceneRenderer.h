@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/desktop/FlareRenderer.h"
 #include "host/desktop/GlProgram.h"
 #include "host/desktop/LandscapeRenderer.h"
 #include "host/desktop/PrimitiveMeshes.h"
@@ -23,17 +24,20 @@ class TextureCache;
 // vertex on untextured flat-faced shapes, per pixel on the rest), and distance fog towards
 // the camera's background colour. A camera that clears to the sky also draws the
 // shown place's landscape and then the sky (whose horizon is then the fog's colour).
+// Flares (bright points: a scope's glint) come last, added on and never fogged.
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
     bool ok() const {
-        return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok() && shadow_.ok();
+        return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok() && shadow_.ok() &&
+               flares_.ok();
     }
     const std::string& error() const {
         return !program_.ok()       ? program_.error()
                : !flatProgram_.ok() ? flatProgram_.error()
                : !skinned_.ok()     ? skinned_.error()
                : !shadow_.ok()      ? shadow_.error()
+               : !flares_.ok()      ? flares_.error()
                                     : sky_.error();
     }
     // The sun's shadows: off, low (the level's shapes, hard edges) or high (characters too,
@@ -81,6 +85,7 @@ private:
     LandscapeRenderer landscape_;
     SkinnedRenderer skinned_;
     ShadowMap shadow_;
+    FlareRenderer flares_;
     static constexpr GLint kShadowUnit = 2;  // texture unit of the shadow map
     bool shadowOn_ = false;                  // this frame drew a shadow map
     Mat4 shadowLookup_{1};
