@@ -396,8 +396,9 @@ bool OptionsWindow::DrawInterface() {
     }
     ImGui::PushStyleColor(ImGuiCol_Text, kDim);
     ImGui::TextWrapped(
-        "Below 100 %% the menus and read-outs shrink. They fill the window at 100 %%, so above it only "
-        "this window and the notices grow.");
+        "Below 100 %% the menus and read-outs shrink. Above it each grows about its place as far as it "
+        "fits beside the others, so a crowded screen grows less; this window and the notices grow in "
+        "full.");
     ImGui::PopStyleColor();
     return changed;
 }
