@@ -22,7 +22,7 @@ public:
     void ProcessEvent(const SDL_Event& event);
     // Starts a frame drawn over `width` x `height` drawable pixels. `navInputs` (ImGui's
     // ImGuiNavInput_COUNT values), when given, is what the controllers hold for ImGui's
-    // navigation, in place of the back end's look at the first controller.
+    // navigation; the back end never opens a controller itself.
     void BeginFrame(int width, int height, const float* navInputs = nullptr);
     ImDrawList& WidgetList();
     ImDrawList& OverlayList();
