@@ -84,12 +84,14 @@ bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
 }
 
 void WidgetRenderer::MustSee(std::vector<Rect>& out) const {
-    // A backdrop that dims the screen is no panel: nothing would have room beside it.
+    // A backdrop that dims the screen is no panel: nothing would have room beside it. A
+    // panel the UI scale grew is judged by its own size.
     const float largest = 0.6f * screen_.x * screen_.y;
     auto addPanel = [&](const GameObject& panel) {
         if (!panel.activeInHierarchy() || !panel.GetComponent<Image>()) return;
         const Rect r = RectLayout::ScreenRect(panel, screen_);
-        if (r.width * r.height < largest) out.push_back(r);
+        const float growth = RectLayout::PixelsPerUnit(panel, screen_) / scale_;
+        if (r.width * r.height < largest * growth * growth) out.push_back(r);
     };
     for (const Target& t : targets_) {
         const Button* button = t.object->GetComponent<Button>();
