@@ -30,7 +30,7 @@ TEST(ImGuiLayerTest, FramesWithTheControllerNavigationOnHoldNoControllerOpen) {
         ImGui::GetIO().ConfigFlags |= ImGuiConfigFlags_NavEnableGamepad;
         const float held[ImGuiNavInput_COUNT] = {};
         for (int frame = 0; frame < 5; ++frame) {
-            layer.BeginFrame(320, 240, held);
+            layer.BeginFrame(320, 240, 1.0f / 60, held);
             layer.EndFrame();
         }
         SDL_GameController* mine = SDL_GameControllerOpen(device);

@@ -29,7 +29,7 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
 
-void ImGuiLayer::BeginFrame(int width, int height, const float* navInputs) {
+void ImGuiLayer::BeginFrame(int width, int height, float seconds, const float* navInputs) {
     ImGui_ImplOpenGL3_NewFrame();
     ImGuiIO& io = ImGui::GetIO();
     // With the controller's navigation on, the SDL back end opens the first controller anew
@@ -39,6 +39,7 @@ void ImGuiLayer::BeginFrame(int width, int height, const float* navInputs) {
     io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
     ImGui_ImplSDL2_NewFrame();
     io.ConfigFlags = flags;
+    if (seconds > 0) io.DeltaTime = seconds;
     if (navInputs) {
         std::memcpy(io.NavInputs, navInputs, sizeof io.NavInputs);
         io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
