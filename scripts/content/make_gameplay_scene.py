@@ -147,7 +147,9 @@ def scope_canvas():
     black = "#000000"
     overlay = {"name": "ScopeOverlay", "tag": "ScopeOverlay", "active": False, "components": [
         rect((0, 0), (1, 1))], "children": [
-        {"name": "Sight", "components": [rect((0.5, 0.5), (0.5, 0.5), size=(720, 720))], "children": [
+        # The lens keeps its size at any UI scale: the black around it is cut to it.
+        {"name": "Sight", "components": [dict(rect((0.5, 0.5), (0.5, 0.5), size=(720, 720)), keepSize=True)],
+         "children": [
             {"name": "Reticle", "components": [rect((0, 0), (1, 1)), image("#ffffff", "shooting/reticle_duplex")]},
             {"name": "Lens", "components": [rect((0, 0), (1, 1)), image("#ffffff", "shooting/scope_lens")]}]},
         {"name": "Left", "components": [rect((0, 0), (0.5, 1), offset=(-360, 0)), image(black)]},

@@ -21,6 +21,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/PanelFit.h"
 #include "platform/ui/RectLayout.h"
 #include "platform/ui/Text.h"
 
@@ -30,9 +31,9 @@ namespace fs = std::filesystem;
 const fs::path kContent = fs::path(SNIPER_TEST_FIXTURES) / "../../content";
 // The smallest window, the reference one and a large one (a high-DPI screen's pixels).
 const Vec2 kScreens[] = {{800, 600}, {1280, 720}, {2560, 1440}};
-// The player's smallest, default and largest UI scale (the canvas holds the largest to the
-// size that fits).
-const float kUiScales[] = {RectLayout::kMinUiScale, 1, RectLayout::kMaxUiScale};
+// The player's UI scales from the smallest to the largest: below 1 the canvas shrinks,
+// above it the windows' widgets grow about their anchors as far as they fit.
+const float kUiScales[] = {RectLayout::kMinUiScale, 1, 1.25f, RectLayout::kMaxUiScale};
 constexpr float kSlack = 0.5f;  // screen pixels of rounding
 
 // Every shipped window template, measured as the renderer draws it (ImGui's metrics of
@@ -83,8 +84,8 @@ protected:
         measured.text = value;
         if (measured.text.empty()) return;
         const Rect box = OnScreen(*label.gameObject(), screen);
-        const Vec2 size =
-            TextLayout(*fonts_, measured, label.fontSize * RectLayout::CanvasScale(screen), box.width).Size();
+        const float pixels = label.fontSize * RectLayout::PixelsPerUnit(*label.gameObject(), screen);
+        const Vec2 size = TextLayout(*fonts_, measured, pixels, box.width).Size();
         EXPECT_LE(size.x, box.width + kSlack) << Where(label, screen) << " \"" << value << "\" is too wide";
         EXPECT_LE(size.y, box.height + kSlack)
             << Where(label, screen) << " \"" << value << "\" takes " << size.y << " px of " << box.height;
@@ -111,17 +112,25 @@ protected:
         }
     }
 
+    // The windows shown together, lowest first, grown as the renderer grows them.
     // `hiddenToo`: parts authored hidden are checked as well (a scene's, shown in turn).
-    void CheckWindow(const GameObject& root, bool hiddenToo = false) {
+    void CheckWindows(const std::vector<GameObject*>& roots, bool hiddenToo = false) {
         std::vector<const Text*> labels;
         std::vector<const Button*> buttons;
-        Walk(root, hiddenToo, labels, buttons);
+        std::vector<Canvas*> canvases;
+        for (GameObject* root : roots) {
+            Walk(*root, hiddenToo, labels, buttons);
+            canvases.push_back(root->GetComponent<Canvas>());
+        }
+        PanelFit fit;
         for (const Vec2& screen : kScreens)
             for (float ui : kUiScales) {
                 SCOPED_TRACE("UI scale " + std::to_string(ui));
                 RectLayout::uiScale = ui;
+                fit.Fit(canvases, RectLayout::CanvasSize(screen), ui);
                 CheckPlaces(labels, buttons, screen);
             }
+        fit.Fit(canvases, RectLayout::CanvasSize(kScreens[0]), 1);
     }
     void CheckPlaces(const std::vector<const Text*>& labels, const std::vector<const Button*>& buttons,
                      Vec2 screen) {
@@ -175,27 +184,33 @@ protected:
     ContentFolder folder_;
 };
 
+// Each window on its own, and each menu screen (the windows at the bottom of the order)
+// under the top bar it is shown with.
 TEST_F(LayoutFitTest, EveryWindowFitsEveryScreenSize) {
     int windows = 0;
+    GameObject* topPanel = engine_.Template("WinTopPanel");
+    ASSERT_NE(topPanel, nullptr);
     for (const auto& entry : fs::directory_iterator(kContent / "templates")) {
         const std::string name = entry.path().stem().string();
         if (name.rfind("Win", 0) != 0) continue;
-        const GameObject* root = engine_.Template(name);
+        GameObject* root = engine_.Template(name);
         ASSERT_NE(root, nullptr) << name;
         SCOPED_TRACE(name);
-        CheckWindow(*root);
+        const bool menuScreen = root->GetComponent<Canvas>()->sortOrder == 0;
+        CheckWindows(menuScreen ? std::vector<GameObject*>{root, topPanel} : std::vector<GameObject*>{root});
         ++windows;
     }
     EXPECT_GT(windows, 20);
 }
 
-// The mission scene's own canvases (the tutorial, the controls strip, the combat
-// read-outs, the scope) as it loads, every hint and the briefing's lines included.
+// The mission scene's own canvases (the scope, the combat read-outs, the controls strip,
+// the tutorial, the objective bar), shown together as it loads, every hint and the
+// briefing's lines included.
 TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
     ASSERT_TRUE(engine_.LoadScene("GamePlay"));
     engine_.Step(Time::kFixedStep);
-    int canvases = 0;
-    for (const char* name : {"Tutorial", "WinControls", "CombatHud", "ScopeCanvas"}) {
+    std::vector<GameObject*> roots;
+    for (const char* name : {"ScopeCanvas", "CombatHud", "WinControls", "Tutorial", "WinObjective"}) {
         GameObject* root = nullptr;
         engine_.ForEachObject(
             [&](GameObject& go) {
@@ -204,18 +219,17 @@ TEST_F(LayoutFitTest, TheMissionScenesOwnWidgetsFit) {
             },
             true);
         ASSERT_NE(root, nullptr) << name;
-        SCOPED_TRACE(name);
-        CheckWindow(*root, true);
-        if (const auto* dialogue = root->GetComponent<DialogueUI>())
-            for (const Vec2& screen : kScreens)
-                for (float ui : kUiScales) {
-                    RectLayout::uiScale = ui;
-                    for (const DialogueLine& line : dialogue->lines)
-                        ExpectFits(*dialogue->txtLine, screen, line.text);
-                }
-        ++canvases;
+        roots.push_back(root);
     }
-    EXPECT_EQ(canvases, 4);
+    CheckWindows(roots, true);
+    const auto* dialogue = roots[3]->GetComponent<DialogueUI>();
+    ASSERT_NE(dialogue, nullptr);
+    for (const Vec2& screen : kScreens)
+        for (float ui : kUiScales) {
+            RectLayout::uiScale = ui;
+            for (const DialogueLine& line : dialogue->lines)
+                ExpectFits(*dialogue->txtLine, screen, line.text);
+        }
 }
 
 // The texts the game writes from what a mission or a wave level holds, and the names of

@@ -79,9 +79,12 @@ INSTANTIATE_TEST_SUITE_P(
                       Shot{"Mission1280", "mission", 1280, 720}, Shot{"Mission2560", "mission", 2560, 1440},
                       Shot{"Options800", "options", 800, 600}, Shot{"Options1280", "options", 1280, 720},
                       Shot{"Options2560", "options", 2560, 1440},
-                      // The UI scale's ends: the largest options window, the smallest read-outs.
+                      // The UI scale's ends: the largest options window, menu and read-outs,
+                      // the smallest read-outs.
                       Shot{"Options800Largest", "options", 800, 600, 150},
                       Shot{"Options1280Largest", "options", 1280, 720, 150},
+                      Shot{"Menu1280Largest", "menu", 1280, 720, 150},
+                      Shot{"Mission1280Largest", "mission", 1280, 720, 150},
                       Shot{"Mission800Smallest", "mission", 800, 600, 75}),
     [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 

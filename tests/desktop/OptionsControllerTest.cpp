@@ -17,14 +17,16 @@ namespace fs = std::filesystem;
 // the options window to the top of the list with the stick, three rows down to "Invert up
 // and down" and A ticks it; to the bottom with the stick, three rows up to Reload's
 // controller button (the stick held long enough to pass every row at a slow frame rate),
-// A, and the right shoulder takes it. B closes the window, and only then
-// does a second B reach the menu, whose back step asks before quitting.
+// A, and the right shoulder takes it; the controller's place stays on that row, so one
+// row down A and the left shoulder bind the next action. B closes the window, and only
+// then does a second B reach the menu, whose back step asks before quitting.
 constexpr const char* kWalk =
     "wait 4\n"
     "pad dpdown\npad dpleft\npad dpleft\npad a\nwait 0.5\nexpect-active WinSettings\n"
     "pad dpright\npad dpright\npad a\nwait 0.5\n"
     "pad-axis lefty -1 1\npad dpdown\npad dpdown\npad dpdown\npad a\n"
     "pad-axis lefty 1 6\npad dpup\npad dpup\npad dpup\npad a\npad rightshoulder\nwait 0.5\n"
+    "pad dpdown\npad a\npad leftshoulder\nwait 0.5\n"
     "pad b\nwait 0.5\npad b\nwait 0.5\nexpect-active WinExit\nquit\n";
 
 // The options window in the running game, steered by a controller alone (SDL's virtual
@@ -51,7 +53,7 @@ TEST(OptionsControllerTest, APadOpensTheOptionsChangesThemAndClosesThemWithB) {
     EXPECT_EQ(saved.value("invertY", ""), "on") << saved.dump(2);
     EXPECT_EQ(saved.value("shadows", ""), "high") << saved.dump(2);
     EXPECT_EQ(nlohmann::json::parse(saved.value("padButtons", "{}")),
-              nlohmann::json::parse(R"({"Reload": "Right Shoulder"})"))
+              nlohmann::json::parse(R"({"Reload": "Right Shoulder", "GunChange": "Left Shoulder"})"))
         << saved.dump(2);
     std::error_code ec;
     fs::remove_all(dir, ec);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
+#include <imgui.h>
+#include <imgui_internal.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "host/desktop/OptionsWindow.h"
+#include "host/desktop/UiFonts.h"
+#include "platform/engine/Engine.h"
 
 namespace {
 
@@ -121,6 +126,64 @@ TEST(OptionsWindowTest, TheDpadAndTheStickStepTheNavigation) {
     window.WaitForPad("Fire");
     window.Capture(PadButton(SDL_CONTROLLER_BUTTON_A, false));
     EXPECT_EQ(window.navInputs()[ImGuiNavInput_Activate], 0);
+}
+
+// Vertices drawn in the windows' gold (titles, headings, the controller's frame) last frame.
+int GoldVertices() {
+    const ImU32 gold = ImGui::ColorConvertFloat4ToU32(ImVec4(0.96f, 0.78f, 0.36f, 1));
+    int count = 0;
+    for (const ImGuiWindow* w : GImGui->Windows)
+        if (w->WasActive)
+            for (const ImDrawVert& v : w->DrawList->VtxBuffer) count += v.col == gold;
+    return count;
+}
+
+// A row the controller rebinds keeps the controller's place: its id is the row's, not its
+// changing text's, so the gold frame (ImGui's navigation highlight) stays drawn on it.
+TEST(OptionsWindowTest, TheControllersFrameStaysOnTheRowItBinds) {
+    Engine engine;  // the saved automatic-fire choice the window shows
+    ImGui::CreateContext();
+    {
+        UiFonts fonts;
+        ImGuiIO& io = ImGui::GetIO();
+        io.Fonts->Build();
+        io.DisplaySize = ImVec2(1280, 720);
+        io.DeltaTime = 1.0f / 60;
+        io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+        const KeyBindings keys = KeyBindings::Defaults();
+        PadBindings pads = PadBindings::Defaults();
+        OptionsWindow window;
+        window.Open(DesktopOptions::Values{});
+        auto frames = [&](int count) {
+            for (int i = 0; i < count; ++i) {
+                std::memcpy(io.NavInputs, window.navInputs(), sizeof io.NavInputs);
+                ImGui::NewFrame();
+                // As the game does: a change of the controller's buttons rebinds them.
+                if (window.Draw(keys, pads, fonts)) {
+                    std::vector<std::string> warnings;
+                    pads = PadBindings::FromOptions(&window.values().padButtons, "options", warnings);
+                }
+                ImGui::EndFrame();
+            }
+        };
+        auto press = [&](Uint8 button, int held) {
+            window.Capture(PadButton(button));
+            frames(held);
+            window.Capture(PadButton(button, false));
+            frames(2);
+        };
+        frames(2);
+        press(SDL_CONTROLLER_BUTTON_DPAD_DOWN, 900);  // down the whole list to CLOSE
+        press(SDL_CONTROLLER_BUTTON_DPAD_UP, 1);      // the last controller row
+        const int framed = GoldVertices();
+        press(SDL_CONTROLLER_BUTTON_A, 1);
+        EXPECT_EQ(GoldVertices(), framed) << "the frame is gone from the row while it waits";
+        EXPECT_TRUE(window.Capture(PadButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER)));
+        frames(3);
+        EXPECT_EQ(window.values().padButtons, nlohmann::json({{"ToggleCamera", "Left Shoulder"}}));
+        EXPECT_EQ(GoldVertices(), framed) << "the frame is gone from the row";
+    }
+    ImGui::DestroyContext();
 }
 
 }  // namespace

@@ -497,7 +497,8 @@ bool ClientLoop::RunBot() {
 
 void ClientLoop::Draw(int width, int height) {
     scene_->Render(width, height);
-    imgui_->BeginFrame(width, height, optionsWindow_.open() ? optionsWindow_.navInputs() : nullptr);
+    imgui_->BeginFrame(width, height, lastStep_,
+                       optionsWindow_.open() ? optionsWindow_.navInputs() : nullptr);
     const Vec2 screen(width, height);
     widgets_->Draw(imgui_->WidgetList(), screen, input_->Hovered());
     mustSee_.clear();

@@ -29,15 +29,24 @@ ImGuiLayer::~ImGuiLayer() {
 
 void ImGuiLayer::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
 
-void ImGuiLayer::BeginFrame(int width, int height, const float* navInputs) {
+void ImGuiLayer::BeginFrame(int width, int height, float seconds, const float* navInputs) {
     ImGui_ImplOpenGL3_NewFrame();
-    ImGui_ImplSDL2_NewFrame();
-    // Widgets work in drawable pixels: override the back end's window points.
     ImGuiIO& io = ImGui::GetIO();
+    // With the controller's navigation on, the SDL back end opens the first controller anew
+    // every frame and never closes it: a handle more each frame, and a controller unplugged
+    // never let go. The navigation comes from the window's own controller events instead.
+    const ImGuiConfigFlags flags = io.ConfigFlags;
+    io.ConfigFlags &= ~ImGuiConfigFlags_NavEnableGamepad;
+    ImGui_ImplSDL2_NewFrame();
+    io.ConfigFlags = flags;
+    if (seconds > 0) io.DeltaTime = seconds;
     if (navInputs) {
         std::memcpy(io.NavInputs, navInputs, sizeof io.NavInputs);
         io.BackendFlags |= ImGuiBackendFlags_HasGamepad;
+    } else {
+        io.BackendFlags &= ~ImGuiBackendFlags_HasGamepad;
     }
+    // Widgets work in drawable pixels: override the back end's window points.
     io.DisplaySize = ImVec2(static_cast<float>(width), static_cast<float>(height));
     io.DisplayFramebufferScale = ImVec2(1, 1);
     ImGui::NewFrame();

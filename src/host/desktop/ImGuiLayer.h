@@ -20,10 +20,12 @@ public:
 
     const UiFonts& fonts() const { return *fonts_; }
     void ProcessEvent(const SDL_Event& event);
-    // Starts a frame drawn over `width` x `height` drawable pixels. `navInputs` (ImGui's
+    // Starts a frame drawn over `width` x `height` drawable pixels, `seconds` after the last
+    // one (the loop's own step, so a screenshot run's fixed steps time ImGui's navigation
+    // repeats as a player's frames do). `navInputs` (ImGui's
     // ImGuiNavInput_COUNT values), when given, is what the controllers hold for ImGui's
-    // navigation, in place of the back end's look at the first controller.
-    void BeginFrame(int width, int height, const float* navInputs = nullptr);
+    // navigation; the back end never opens a controller itself.
+    void BeginFrame(int width, int height, float seconds, const float* navInputs = nullptr);
     ImDrawList& WidgetList();
     ImDrawList& OverlayList();
     // Draws the frame into the bound framebuffer.

@@ -52,10 +52,11 @@ void LayoutAudit::CheckButtons(const WidgetRenderer& widgets, Vec2 screenSize,
         for (size_t j = i + 1; j < targets.size(); ++j) {
             const WidgetRenderer::Target& over = targets[j];
             if (IsWithin(*over.object, *t.object)) continue;
-            // A modal window's backdrop covers what is behind it on purpose.
+            // A modal window's backdrop covers what is behind it on purpose, and the window's
+            // own widgets over the button are no more in the way than the backdrop.
             if (Inside(screen, over.rect)) {
                 behindBackdrop = true;
-                continue;
+                break;
             }
             if (over.rect.Contains(centre))
                 out.push_back("Layout: " + name + " is covered by " + PathOf(*over.object));

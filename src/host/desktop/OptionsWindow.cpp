@@ -396,8 +396,9 @@ bool OptionsWindow::DrawInterface() {
     }
     ImGui::PushStyleColor(ImGuiCol_Text, kDim);
     ImGui::TextWrapped(
-        "Below 100 %% the menus and read-outs shrink. They fill the window at 100 %%, so above it only "
-        "this window and the notices grow.");
+        "Below 100 %% the menus and read-outs shrink. Above it each grows about its place as far as it "
+        "fits beside the others, so a crowded screen grows less; this window and the notices grow in "
+        "full.");
     ImGui::PopStyleColor();
     return changed;
 }
@@ -426,7 +427,9 @@ void OptionsWindow::DrawSlot(const KeyBindings& bindings, const std::string& but
     std::string label = waiting                ? "press a key..."
                         : slot < inputs.size() ? KeyBindings::DisplayName(inputs[slot])
                                                : kNoInput;
-    label += "##" + button + std::to_string(slot);
+    // "###": the id is the row's alone, not its changing text, so the controller's place
+    // (ImGui's navigation id) stays on it when it is bound.
+    label += "###" + button + std::to_string(slot);
     if (conflicting && !waiting) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
     if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) WaitForInput(bindings, button, slot);
     if (conflicting && !waiting) ImGui::PopStyleColor();
@@ -509,7 +512,7 @@ bool OptionsWindow::DrawPads(const PadBindings& pads) {
             const std::string label = (waiting        ? "press a button..."
                                        : name.empty() ? kNoInput
                                                       : name) +
-                                      "##pad" + b.action;
+                                      "###pad" + b.action;  // the id stays when it is bound
             const bool shared = !waiting && pads.Shared(b.action);
             if (shared) ImGui::PushStyleColor(ImGuiCol_Text, kRed);
             if (ImGui::Button(label.c_str(), ImVec2(-1, 0))) WaitForPad(b.action);

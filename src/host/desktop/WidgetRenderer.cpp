@@ -48,6 +48,7 @@ void WidgetRenderer::Draw(ImDrawList& list, Vec2 screenSize, const GameObject* h
     canvases_.assign(Canvas::AllEnabled().begin(), Canvas::AllEnabled().end());
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortOrder < b->sortOrder; });
+    fit_.Fit(canvases_, RectLayout::CanvasSize(screenSize), RectLayout::uiScale);
     for (const Canvas* canvas : canvases_) DrawCanvas(*canvas);
     list_ = nullptr;
 }
@@ -83,12 +84,14 @@ bool WidgetRenderer::NextButton(Vec2 from, Vec2 direction, Vec2& centre) const {
 }
 
 void WidgetRenderer::MustSee(std::vector<Rect>& out) const {
-    // A backdrop that dims the screen is no panel: nothing would have room beside it.
+    // A backdrop that dims the screen is no panel: nothing would have room beside it. A
+    // panel the UI scale grew is judged by its own size.
     const float largest = 0.6f * screen_.x * screen_.y;
     auto addPanel = [&](const GameObject& panel) {
         if (!panel.activeInHierarchy() || !panel.GetComponent<Image>()) return;
         const Rect r = RectLayout::ScreenRect(panel, screen_);
-        if (r.width * r.height < largest) out.push_back(r);
+        const float growth = RectLayout::PixelsPerUnit(panel, screen_) / scale_;
+        if (r.width * r.height < largest * growth * growth) out.push_back(r);
     };
     for (const Target& t : targets_) {
         const Button* button = t.object->GetComponent<Button>();
@@ -110,23 +113,24 @@ void WidgetRenderer::MustSee(std::vector<Rect>& out) const {
 void WidgetRenderer::DrawCanvas(const Canvas& canvas) {
     const Vec2 canvasSize = RectLayout::CanvasSize(screen_);
     const Rect root{0, 0, canvasSize.x, canvasSize.y};
-    DrawNode(*canvas.gameObject(), root, true);
+    DrawNode(*canvas.gameObject(), root, UiFrame{}, true);
 }
 
-void WidgetRenderer::DrawNode(GameObject& object, const Rect& parentRect, bool isRoot) {
+void WidgetRenderer::DrawNode(GameObject& object, const Rect& parentRect, UiFrame frame, bool isRoot) {
     if (!object.activeInHierarchy()) return;
     // A nested canvas draws itself, in its own sort order.
     if (!isRoot && object.GetComponent<Canvas>()) return;
     const RectLayout* layout = isRoot ? nullptr : object.GetComponent<RectLayout>();
-    const Rect rect = layout ? layout->ComputeRect(parentRect) : parentRect;
+    const Rect rect = layout ? layout->Place(parentRect, frame) : parentRect;
     scopeShown_ |= object.CompareTag(kScopeTag);
-    DrawComponents(object, rect);
+    DrawComponents(object, rect, frame);
     const Transform& t = object.transform();
-    for (size_t i = 0; i < t.childCount(); ++i) DrawNode(*t.GetChild(i)->gameObject(), rect, false);
+    for (size_t i = 0; i < t.childCount(); ++i) DrawNode(*t.GetChild(i)->gameObject(), rect, frame, false);
 }
 
-void WidgetRenderer::DrawComponents(GameObject& object, const Rect& rect) {
-    const Rect screenRect{rect.x * scale_, rect.y * scale_, rect.width * scale_, rect.height * scale_};
+void WidgetRenderer::DrawComponents(GameObject& object, const Rect& rect, const UiFrame& frame) {
+    const Rect r = frame.Apply(rect);
+    const Rect screenRect{r.x * scale_, r.y * scale_, r.width * scale_, r.height * scale_};
     bool target = false;
     // Buttons first: they tint images drawn on this object or below it.
     for (const auto& c : object.Components()) {
@@ -148,7 +152,7 @@ void WidgetRenderer::DrawComponents(GameObject& object, const Rect& rect) {
             DrawSlider(*slider, screenRect);
             target = true;
         } else if (const auto* text = dynamic_cast<const Text*>(c.get())) {
-            DrawText(*text, screenRect);
+            DrawText(*text, screenRect, scale_ * frame.scale);
         }
     }
     if (target) targets_.push_back({screenRect, &object});
@@ -254,9 +258,9 @@ void WidgetRenderer::DrawRadial(const Image& image, const Rect& r, unsigned text
     if (texture) list_->PopTextureID();
 }
 
-void WidgetRenderer::DrawText(const Text& text, const Rect& rect) {
+void WidgetRenderer::DrawText(const Text& text, const Rect& rect, float pixelsPerUnit) {
     if (text.text.empty()) return;
-    const TextLayout layout(fonts_, text, text.fontSize * scale_, rect.width);
+    const TextLayout layout(fonts_, text, text.fontSize * pixelsPerUnit, rect.width);
     // The block is centred: its height first, then each line drawn aligned.
     const Vec2 topLeft = TopLeft(rect);
     float y = topLeft.y + (rect.height - static_cast<float>(layout.LineCount()) * layout.pixels()) / 2;

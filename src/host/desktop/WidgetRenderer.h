@@ -3,6 +3,7 @@
 
 #include "platform/engine/Ref.h"
 #include "platform/math/MathTypes.h"
+#include "platform/ui/PanelFit.h"
 
 class Button;
 class Canvas;
@@ -16,7 +17,8 @@ class UiFonts;
 struct ImDrawList;
 
 // Draws every enabled canvas's widgets with Dear ImGui draw lists, in ascending sort
-// order and hierarchy order, scaled from the 1280 x 720 reference. While drawing it
+// order and hierarchy order, scaled from the 1280 x 720 reference, the windows' widgets
+// grown by a UI scale above 1 as far as they fit (PanelFit). While drawing it
 // records what the pointer can hit, so pointer presses find the topmost widget.
 // Screen points are pixels from the bottom-left corner, like the input layer's.
 class WidgetRenderer {
@@ -52,13 +54,14 @@ private:
         Color color;
     };
     void DrawCanvas(const Canvas& canvas);
-    void DrawNode(GameObject& object, const Rect& parentRect, bool isRoot);
-    void DrawComponents(GameObject& object, const Rect& rect);
+    // `parentRect` in `frame`'s units (a widget the UI scale grows lays its children out in its own).
+    void DrawNode(GameObject& object, const Rect& parentRect, UiFrame frame, bool isRoot);
+    void DrawComponents(GameObject& object, const Rect& rect, const UiFrame& frame);
     void DrawImage(const Image& image, const Rect& rect);
     // An image turned by its rotation about the rectangle's centre.
     void DrawTurned(const Image& image, const Rect& rect, unsigned texture, unsigned color);
     void DrawRadial(const Image& image, const Rect& rect, unsigned texture, unsigned color);
-    void DrawText(const Text& text, const Rect& rect);
+    void DrawText(const Text& text, const Rect& rect, float pixelsPerUnit);
     void DrawProgressBar(const ProgressBar& bar, const Rect& rect);
     void DrawSlider(const Slider& slider, const Rect& rect);
     Color TintOf(const Image& image) const;
@@ -77,4 +80,5 @@ private:
     std::vector<Canvas*> canvases_;
     std::vector<Target> targets_;  // in drawing order: later ones are on top
     std::vector<Tint> tints_;
+    PanelFit fit_;
 };
