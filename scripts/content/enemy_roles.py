@@ -10,8 +10,9 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parents[1] / "models"))
 import make_characters as characters  # noqa: E402
 
-# Tier 1..3 scale health and sharpen aim and reaction. A head shot of the starting rifle
-# (240) kills every role but the brute at every tier. Armed roles: `accuracy` is the
+# Tier 1..3 scale health and sharpen aim and reaction (tier-3 hunters run faster too). A
+# head shot of the starting rifle (240) kills every role but the brute at every tier; the
+# brute takes two, or one from the HAWK (460) and up. Armed roles: `accuracy` is the
 # degrees a round strays at most (either way, both axes), which hits a player aiming over
 # the parapet at 60 m with about 20 % (tier 1) to 40-45 % (tier 3) of rounds;
 # `firstShot` is how long after first seeing him the first shot is readied, and `tell` how
@@ -20,20 +21,20 @@ import make_characters as characters  # noqa: E402
 # every tell ends in a shot.
 TIERS = 3
 ROLES = {
-    "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 160, 200], "walk": 1.0, "run": 1.8,
+    "Walker": {"label": ("walker", "walkers"), "hunter": True, "hp": [100, 160, 200], "walk": 1.0, "run": [1.8, 1.8, 2.0],
                "melee": 1.8, "damage": [10, 12, 13], "fireRate": 1.4, "eye": 1.55, "height": 1.75, "radius": 0.35,
                "sight": 40, "listen": 40},
-    "Runner": {"label": ("runner", "runners"), "hunter": True, "hp": [60, 90, 110], "walk": 1.5, "run": 4.5,
+    "Runner": {"label": ("runner", "runners"), "hunter": True, "hp": [60, 90, 110], "walk": 1.5, "run": [4.5, 4.5, 5.0],
                "melee": 1.8, "damage": [6, 7, 7], "fireRate": 1.0, "eye": 1.55, "height": 1.75, "radius": 0.3,
                "sight": 40, "listen": 40},
-    "Brute": {"label": ("brute", "brutes"), "hunter": True, "hp": [400, 420, 440], "walk": 0.8, "run": 1.4,
+    "Brute": {"label": ("brute", "brutes"), "hunter": True, "hp": [400, 420, 450], "walk": 0.8, "run": 1.4,
               "melee": 2.2, "damage": [25, 30, 35], "fireRate": 2.0, "eye": 2.05, "height": 2.3, "radius": 0.5,
               "sight": 40, "listen": 40},
     "Rifleman": {"label": ("rifleman", "riflemen"), "hunter": False, "hp": [120, 170, 200], "walk": 1.2, "run": 3.0,
-                 "shoot": 60, "damage": [6, 9, 7], "fireRate": 1.0, "burst": 3, "accuracy": [0.64, 0.55, 0.47],
+                 "shoot": 60, "damage": [6, 9, 10], "fireRate": 1.0, "burst": 3, "accuracy": [0.64, 0.55, 0.47],
                  "firstShot": [3.4, 2.8, 2.2], "tell": 0.8, "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 70, "listen": 70},
     "Marksman": {"label": ("marksman", "marksmen"), "hunter": False, "hp": [90, 140, 160], "walk": 1.0, "run": 2.5,
-                 "shoot": 120, "damage": [12, 18, 13], "fireRate": 2.4, "burst": 1, "accuracy": [0.61, 0.54, 0.5],
+                 "shoot": 120, "damage": [12, 18, 18], "fireRate": 2.4, "burst": 1, "accuracy": [0.61, 0.54, 0.44],
                  "firstShot": [4.0, 3.4, 2.8], "tell": 1.0, "eye": 1.6, "height": 1.8, "radius": 0.35, "sight": 130,
                  "listen": 130},
 }
@@ -121,15 +122,21 @@ def glint(at):
                             "towardEye": 0.3}]}
 
 
+def at_tier(value, t):
+    """A role's value for tier index t: one for every tier, or a list by tier."""
+    return value[t] if isinstance(value, list) else value
+
+
 def enemy_template(role, tier):
     r = ROLES[role]
     t = tier - 1
+    walk, run = at_tier(r["walk"], t), at_tier(r["run"], t)
     name = f"{role}{tier}"
     hunter = r["hunter"]
     attack = {"type": "NpcAttack", "damage": r["damage"][t], "fireRate": r["fireRate"]}
     ai = {"type": "AI", "objectWithAnims": {"object": f"{name}/Model"}, "factionNum": 2, "eyeHeight": r["eye"],
-          "huntPlayer": hunter, "walkSpeed": r["walk"], "runSpeed": r["run"], "walkAnimSpeed": r["walk"],
-          "runAnimSpeed": r["run"] / 3, "attackRange": r["sight"], "listenRange": r["listen"],
+          "huntPlayer": hunter, "walkSpeed": walk, "runSpeed": run, "walkAnimSpeed": walk,
+          "runAnimSpeed": run / 3, "attackRange": r["sight"], "listenRange": r["listen"],
           "walkStepTime": 0.6, "runStepTime": 0.35, "footSteps": ["sounds/emptyClick"], "footStepVol": 0.3}
     if hunter:
         attack.update({"range": r["melee"] + 0.8, "burstCount": 1, "accuracy": 0})
@@ -149,7 +156,7 @@ def enemy_template(role, tier):
     capsule_h = r["height"] - 0.25
     components = [
         {"type": "CapsuleCollider", "center": [0, capsule_h / 2, 0], "radius": r["radius"], "height": capsule_h},
-        {"type": "NavMeshAgent", "speed": r["walk"], "acceleration": 60, "radius": min(r["radius"] + 0.05, 0.5),
+        {"type": "NavMeshAgent", "speed": walk, "acceleration": 60, "radius": min(r["radius"] + 0.05, 0.5),
          "height": r["height"]},
         {"type": "CharacterDamage", "hitPoints": r["hp"][t], "bodyRemoveDelay": 10},
         attack, ai]

@@ -4,8 +4,8 @@ list's source content/templates/WaveLevelList.json and the two result popups
 content/templates/WinWaveComplete.json and WinWaveFail.json.
 
 Each wave level is one of the campaign's missions played on its own, on the same place
-with the same enemies and waves, taken from the MissionGroupN templates that
-make_mission_groups.py writes: every other mission in campaign order, so the levels get
+with the enemies its roster rules place (not the campaign curve's additions) in the same
+waves, taken from the MissionGroupN templates that make_mission_groups.py writes: every other mission in campaign order, so the levels get
 harder one after another and visit every place. The last level, the horde, is a campaign
 layout of its own holding only zombies, in waves that grow to more than two hundred at once,
 with spare rounds enough for them. The scene's GameController plays the
@@ -27,6 +27,7 @@ import make_gameplay_scene as gameplay  # noqa: E402
 import enemy_roles as roles  # noqa: E402
 import level_layout  # noqa: E402
 import mission_levels  # noqa: E402
+import mission_texts  # noqa: E402
 
 CONTENT = gameplay.CONTENT
 GROUPS = 5
@@ -81,6 +82,27 @@ def campaign_level(n):
     return f"MissionGroup{g}/Levels/Level {k}", obj, record
 
 
+def without_additions(n, obj, record, path):
+    """Campaign mission n as its roster rules make it: the campaign curve's added enemies
+    (the last of each wave, mission_levels.added_roles) are the campaign's own, so tuning
+    the curve leaves these levels as they are. The objective and the list's line tell the
+    enemies left."""
+    added = mission_levels.added_roles(n, len(record["waves"]))
+    drop = set()
+    for wave, roles in zip(record["waves"], added):
+        if roles:
+            drop.update(e["object"] for e in wave["enemies"][-len(roles):])
+            wave["enemies"] = wave["enemies"][:-len(roles)]
+    obj["children"] = [c for c in obj["children"] if f"{path}/{c['name']}" not in drop]
+    g, k = divmod(n, MISSIONS_PER_GROUP)
+    group = campaign_groups()[g]
+    mix = mission_levels.mission_mix(n, mission_levels.PLACED[n])
+    objective, _, summary = mission_texts.texts(group["missions"][k], group["name"], mix,
+                                                mission_levels.spawner_count(n), level_layout.PLACES[g])
+    record["instructions"] = objective
+    return summary
+
+
 def campaign_groups():
     campaign = json.loads((CONTENT / "assets" / "CampaignMaps.json").read_text())
     return [g for region in campaign["maps"] for g in region["missionGroups"]]
@@ -98,6 +120,7 @@ def levels():
     objects, records = [], []
     for i, n in enumerate(MISSIONS):
         old_path, obj, record = campaign_level(n)
+        summary = without_additions(n, obj, record, old_path)
         path = f"Levels/Level {i}"
         obj = rename_refs(copy.deepcopy(obj), old_path, path)
         obj["name"] = f"Level {i}"
@@ -105,7 +128,7 @@ def levels():
         objects.append(obj)
         records.append({"name": f"Level {i + 1}", "levelObj": record["levelObj"],
                         "levelStartPos": record["startPos"], "showInstructions": False,
-                        "instructions": record["instructions"], "waves": record["waves"], **list_entry(n)})
+                        "instructions": record["instructions"], "waves": record["waves"], **list_entry(n, summary)})
     obj, record = horde(len(objects))
     objects.append(obj)
     records.append(record)

@@ -3,6 +3,7 @@ which tier, the reinforcements), the enemies' spots on its layout, patrol routes
 player's start and the mission record the LevelManager plays.
 """
 import math
+import random
 
 from enemy_roles import ROLES
 from level_layout import GROUND_X, GROUND_Z, SECTOR, Box, Layout, landscape_name, surface
@@ -55,15 +56,45 @@ def mission_mix(n, target):
 # reinforcements come on top.
 PLACED = [3, 4, 5, 6, 7, 5, 6, 7, 8, 9, 7, 8, 9, 10, 11, 7, 8, 9, 10, 11, 9, 10, 11, 12, 13]
 
+# The campaign's curve on top of those rules, tuned with the autoplay bot: a slow player
+# (skill 0.3) wins nearly every first try of the first groups and about half of the last
+# one, a quick one (skill 1) wins every mission with the starting rifle, an idle one
+# loses each by damage in 30-120 s. Per group: the roles added to each of its five
+# missions, the reinforcements added to a spawner's and its pace (zombies alive at once,
+# seconds between two). Region two fights tier-3 enemies (tier_of).
+CURVE = [
+    {"added": {}, "reinforcements": 0, "alive": 2, "respawn": 4},
+    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [1, 1, 2, 1, 1], "Walker": [0, 0, 0, 2, 1]},
+     "reinforcements": 0, "alive": 2, "respawn": 4},
+    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [3, 3, 3, 3, 3], "Walker": [0, 0, 1, 1, 0]},
+     "reinforcements": 0, "alive": 2, "respawn": 3},
+    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [2, 2, 2, 2, 2], "Brute": [1, 1, 1, 0, 0]},
+     "reinforcements": 0, "alive": 3, "respawn": 3},
+    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [9, 7, 8, 6, 5], "Walker": [2, 2, 2, 1, 1],
+                "Brute": [1, 1, 1, 0, 0]},
+     "reinforcements": 4, "alive": 3, "respawn": 2},
+]
+
+
+def added_roles(n, waves):
+    """The curve's roles added to campaign mission n, wave by wave: dealt round the waves
+    from the last, so later waves carry more."""
+    g, k = divmod(n, 5)
+    added = [[] for _ in range(waves)]
+    roles = [role for role, counts in CURVE[g]["added"].items() for _ in range(counts[k])]
+    for i, role in enumerate(roles):
+        added[waves - 1 - i % waves].append(role)
+    return added
+
 
 def spawner_count(n):
     """Reinforcements a spawner adds to the last wave of campaign mission n."""
     g, k = divmod(n, 5)
-    return 0 if g < 2 or (g == 2 and k < 2) else 2 + (g - 2) + k // 3
+    return 0 if g < 2 or (g == 2 and k < 2) else 2 + (g - 2) + k // 3 + CURVE[g]["reinforcements"]
 
 
 def tier_of(n):
-    return 1 + (n >= 10) + (n >= 20)
+    return 1 + (n >= 10) + (n >= 15)
 
 
 def face(spot, aim):
@@ -82,51 +113,59 @@ def level(group_index, mission, place, n, rng, group_name):
         headings = [-18, 18] if group_index >= 3 else [rng.uniform(-10, 10)]
         lay.sector = SECTOR - (10 if len(headings) > 1 else 0)  # both sides stay in the start view
         children, waves, taken, wave_objects = [], [], [], []
+
+        def put(w, i, role, heading, enemies, patrol):
+            """Places enemy i of wave w (a guard's route when `patrol`); False when no spot fits."""
+            if role == "Marksman":
+                spot = lay.roof_spot(role, heading, taken, 50) or lay.ground_spot(role, heading, (60, 100), taken)
+            elif role == "Rifleman":
+                hmin = 3.4 * (lay.h - 0.25) + 3
+                spot = (lay.roof_spot(role, heading, taken) if i % 3 == 2 else None) or \
+                    lay.ground_spot(role, heading, (hmin, 55), taken)
+                if spot is None and patrol is None:  # an added one may take a roof instead
+                    spot = lay.roof_spot(role, heading, taken)
+            else:
+                spot = lay.ground_spot(role, heading, (55, 95), taken)
+            if spot is None:
+                return False
+            taken.append(spot)
+            lay.placed.append((spot, role))
+            name = f"Wave {w + 1} {role} {i + 1}"
+            obj = {"name": name, "active": False, "position": list(spot), "rotation": [0, face(spot, lay.aim), 0],
+                   "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{tier}"}}]}
+            if role == "Rifleman" and spot[1] == 0 and patrol is not None and not patrol and n >= 5:
+                # A guard that walks between firing positions on the ground.
+                route = [spot]
+                for _ in range(2):
+                    nxt = lay.ground_spot(role, heading, (hmin, 55), taken + route[:-1])
+                    if nxt and math.dist(nxt, route[-1]) < 25 and lay.leg_ok(route[-1], nxt, role):
+                        route.append(nxt)
+                if len(route) > 1:
+                    route_name = f"{name} Route"
+                    obj["components"] = [{"type": "NpcSpawner", "npcTemplate": {"template": f"{role}{tier}"},
+                                          "waypointGroup": {"object": f"{path}/{route_name}"},
+                                          "firstWaypoint": 1, "maxAlive": 1, "totalToSpawn": 1}]
+                    wave_objects.append({"name": route_name, "components": [{"type": "WaypointGroup"}],
+                                         "children": [{"name": f"Point {j + 1}", "position": list(p)}
+                                                      for j, p in enumerate(route)]})
+                    patrol.extend(route)
+                    taken.extend(route[1:])
+                    lay.placed.extend((p, role) for p in route[1:])
+            if patrol is not None and not ROLES[role]["hunter"] and spot[1] == 0:
+                lay.cover_for(spot, role)
+            wave_objects.append(obj)
+            enemies.append({"object": f"{path}/{name}"})
+            return True
+
         ok = True
         for w, roles in enumerate(mix):
             heading = headings[w % len(headings)]
             enemies = []
-            patrol_spots = []
+            patrol = []
             for i, role in enumerate(roles):
-                if role == "Marksman":
-                    spot = lay.roof_spot(role, heading, taken, 50) or lay.ground_spot(role, heading, (60, 100), taken)
-                elif role == "Rifleman":
-                    hmin = 3.4 * (lay.h - 0.25) + 3
-                    spot = (lay.roof_spot(role, heading, taken) if i % 3 == 2 else None) or \
-                        lay.ground_spot(role, heading, (hmin, 55), taken)
-                else:
-                    spot = lay.ground_spot(role, heading, (55, 95), taken)
-                if spot is None:
+                if not put(w, i, role, heading, enemies, patrol):
                     ok = False
                     break
-                taken.append(spot)
-                lay.placed.append((spot, role))
-                name = f"Wave {w + 1} {role} {i + 1}"
-                obj = {"name": name, "active": False, "position": list(spot), "rotation": [0, face(spot, lay.aim), 0],
-                       "components": [{"type": "SpawnNPC", "npcObj": {"template": f"{role}{tier}"}}]}
-                if role == "Rifleman" and spot[1] == 0 and not patrol_spots and n >= 5:
-                    # A guard that walks between firing positions on the ground.
-                    route = [spot]
-                    for _ in range(2):
-                        nxt = lay.ground_spot(role, heading, (hmin, 55), taken + route[:-1])
-                        if nxt and math.dist(nxt, route[-1]) < 25 and lay.leg_ok(route[-1], nxt, role):
-                            route.append(nxt)
-                    if len(route) > 1:
-                        route_name = f"{name} Route"
-                        obj["components"][0]["npcObj"] = {"template": f"{role}{tier}"}
-                        obj["components"] = [{"type": "NpcSpawner", "npcTemplate": {"template": f"{role}{tier}"},
-                                              "waypointGroup": {"object": f"{path}/{route_name}"},
-                                              "firstWaypoint": 1, "maxAlive": 1, "totalToSpawn": 1}]
-                        wave_objects.append({"name": route_name, "components": [{"type": "WaypointGroup"}],
-                                             "children": [{"name": f"Point {j + 1}", "position": list(p)}
-                                                          for j, p in enumerate(route)]})
-                        patrol_spots = route
-                        taken.extend(route[1:])
-                        lay.placed.extend((p, role) for p in route[1:])
-                if not ROLES[role]["hunter"] and spot[1] == 0:
-                    lay.cover_for(spot, role)
-                wave_objects.append(obj)
-                enemies.append({"object": f"{path}/{name}"})
             if not ok:
                 break
             if w == len(mix) - 1 and reinforcements:
@@ -140,14 +179,31 @@ def level(group_index, mission, place, n, rng, group_name):
                 wave_objects.append({"name": name, "active": False, "position": list(spot),
                                      "rotation": [0, face(spot, lay.aim), 0], "components": [
                                          {"type": "NpcSpawner", "npcTemplate": {"template": f"Walker{tier}"},
-                                          "huntPlayer": True, "maxAlive": 2, "totalToSpawn": reinforcements,
-                                          "respawnDelay": 4}]})
+                                          "huntPlayer": True, "maxAlive": CURVE[group_index]["alive"],
+                                          "totalToSpawn": reinforcements,
+                                          "respawnDelay": CURVE[group_index]["respawn"]}]})
                 enemies += [{"object": f"{path}/{name}"}] * reinforcements
             waves.append({"name": f"Wave {w + 1}", "enemies": enemies})
         if ok:
             break
     else:
         raise SystemExit(f"{path}: no layout gives every enemy a spot in view")
+    # The curve's additions come last, from the mission's own random source and without
+    # cover crates or routes: tuning them leaves every building, crate and spot the rules
+    # placed (and the missions after this one) as they were.
+    added = added_roles(n, len(mix))
+    kept = (len(taken), len(lay.placed), len(wave_objects), [len(w["enemies"]) for w in waves], [len(m) for m in mix])
+    for attempt in range(20):
+        lay.rng = random.Random(f"added {group_index} {k} {attempt}")
+        if all(put(w, len(mix[w]), role, headings[w % len(headings)], waves[w]["enemies"], None)
+               and not mix[w].append(role) for w, roles in enumerate(added) for role in roles):
+            break
+        # One found no spot: start the additions again from another draw.
+        del taken[kept[0]:], lay.placed[kept[1]:], wave_objects[kept[2]:]
+        for w, (enemies, roles) in enumerate(zip(kept[3], kept[4])):
+            del waves[w]["enemies"][enemies:], mix[w][roles:]
+    else:
+        raise SystemExit(f"{path}: no draw gives the curve's added enemies a spot in view")
     # Mission totals count the reinforcements too.
     objective, description, summary = texts(mission, group_name, mix, reinforcements, place)
     # The player starts at the parapet facing the enemies' spawn points, tipped down to

@@ -177,6 +177,21 @@ TEST_F(AutoplayRun, SpareCoinsBuyTheNextRifleItsSightThenACharacterKeepingTheNex
     EXPECT_EQ(store.GetInt("Selected02Sight11"), 1) << "the red dot is on the TEMPEST";
 }
 
+// A player who never buys passes the store by: the welcome gift stays in hand and the
+// starting rifle goes into the mission.
+TEST_F(AutoplayRun, APlayerWhoNeverBuysKeepsTheWelcomeGiftAndTheStartingRifle) {
+    const SniperProcess run = Play("--missions 1 --autoplay-no-shop");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json report = Report();
+    ASSERT_EQ(report["missions"].size(), 1u) << run.output;
+    const json& first = report["missions"][0];
+    EXPECT_EQ(first["purchases"], json::array());
+    EXPECT_EQ(first["coinsSpent"], 0);
+    EXPECT_EQ(first["rifle"], "CARBINE");
+    const int welcome = FindComponent(ReadJson(kContent / "scenes/Menu.json"), "WelcomeGift")["coins"];
+    EXPECT_EQ(Saved().GetInt("TotalCash"), welcome + first["coinsEarned"].get<int>());
+}
+
 // An idle player fires no shot and dies of the enemies' blows; a mission it cannot win
 // ends the run with the reason. So does a wave level.
 TEST_F(AutoplayRun, AnIdlePlayerDiesOfItsWoundsAndEndsTheRunWithExitOneAndTheReason) {

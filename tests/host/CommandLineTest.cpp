@@ -51,6 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--autoplay", "--autoplay-report", ""}, {"--autoplay-report"}},
                     BadCase{{"--missions", "3"}, {"--missions", "--autoplay"}},
                     BadCase{{"--autoplay-levels"}, {"--autoplay-levels", "--autoplay"}},
+                    BadCase{{"--autoplay-no-shop"}, {"--autoplay-no-shop", "--autoplay"}},
                     BadCase{{"--autoplay", "--script", "s.txt"}, {"--autoplay", "--script"}}));
 
 TEST(CommandLine, HeadlessRunOptions) {
@@ -139,10 +140,11 @@ TEST(CommandLine, AutoplayOptions) {
     EXPECT_EQ(defaults.autoplaySkill, 1);
     EXPECT_EQ(defaults.autoplayLate, 0);
     EXPECT_FALSE(defaults.autoplayLevels);
+    EXPECT_FALSE(defaults.autoplayNoShop);
 
     CommandLine::Result r = CommandLine::Parse(
         {"--headless", "--autoplay", "--missions", "3", "--autoplay-tries", "2", "--autoplay-skill", "0.3",
-         "--autoplay-late", "20", "--autoplay-report", "r.json", "--autoplay-levels"});
+         "--autoplay-late", "20", "--autoplay-report", "r.json", "--autoplay-levels", "--autoplay-no-shop"});
     ASSERT_FALSE(r.exitCode) << r.output;
     EXPECT_EQ(r.options.missions, 3);
     EXPECT_EQ(r.options.autoplayTries, 2);
@@ -150,6 +152,7 @@ TEST(CommandLine, AutoplayOptions) {
     EXPECT_EQ(r.options.autoplayLate, 20);
     EXPECT_EQ(r.options.autoplayReport, "r.json");
     EXPECT_TRUE(r.options.autoplayLevels);
+    EXPECT_TRUE(r.options.autoplayNoShop);
 }
 
 TEST(CommandLine, HelpAndVersionExitZero) {

@@ -47,6 +47,7 @@ AutoplayBot::Settings AutoplayBot::FromOptions(const LaunchOptions& options, uin
     s.lateStart = options.autoplayLate;
     s.seed = seed;
     s.levelsOnly = options.autoplayLevels;
+    s.shop = !options.autoplayNoShop;
     return s;
 }
 
@@ -54,6 +55,7 @@ AutoplayBot::AutoplayBot(const Settings& settings, Engine& engine)
     : settings_(settings),
       engine_(engine),
       random_(settings.seed),
+      frontEnd_(settings.shop),
       marksman_(settings.skill, settings.lateStart, random_),
       wallStart_(std::chrono::steady_clock::now()),
       onLevels_(settings.levelsOnly),

@@ -36,6 +36,7 @@ public:
         double lateStart = 0;  // seconds after a mission's first wave before acting
         uint32_t seed = 0;
         bool levelsOnly = false;  // the wave levels only, not the campaign
+        bool shop = true;         // false: a player who never buys
     };
     enum class Status { Running, Finished, Failed };
 

@@ -140,6 +140,7 @@ struct Declared {
     CLI::Option* late;
     CLI::Option* report;
     CLI::Option* levels;
+    CLI::Option* noShop;
 };
 
 Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
@@ -211,6 +212,8 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
                    ->type_name("FILE");
     d.levels = app.add_flag("--autoplay-levels", o.autoplayLevels,
                             "Autoplay: play the stand-alone wave levels only, not the campaign");
+    d.noShop = app.add_flag("--autoplay-no-shop", o.autoplayNoShop,
+                            "Autoplay: never buy anything; play every mission with the starting rifle");
     return d;
 }
 
@@ -221,8 +224,9 @@ void Exclusive(bool a, bool b, const char* flagA, const char* flagB) {
 // The autoplay settings mean nothing without --autoplay: a lone one is a mistake.
 void ConvertAutoplay(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
     const std::pair<CLI::Option*, const char*> settings[] = {
-        {d.missions, "--missions"},  {d.tries, "--autoplay-tries"},   {d.skill, "--autoplay-skill"},
-        {d.late, "--autoplay-late"}, {d.report, "--autoplay-report"}, {d.levels, "--autoplay-levels"}};
+        {d.missions, "--missions"},      {d.tries, "--autoplay-tries"},   {d.skill, "--autoplay-skill"},
+        {d.late, "--autoplay-late"},     {d.report, "--autoplay-report"}, {d.levels, "--autoplay-levels"},
+        {d.noShop, "--autoplay-no-shop"}};
     for (const auto& [option, flag] : settings)
         if (option->count() && !o.autoplay) throw BadValue{std::string(flag) + " needs --autoplay"};
     Exclusive(o.autoplay, d.script->count(), "--autoplay", "--script");

@@ -59,7 +59,7 @@ void FrontEndPilot::FollowPlan(GameObject* window, float now) {
 }
 
 bool FrontEndPilot::WantsToShop() const {
-    return catalogue_ && StoreShopper::WouldBuy(*catalogue_, GlobalValue::TotalCash());
+    return shop_ && catalogue_ && StoreShopper::WouldBuy(*catalogue_, GlobalValue::TotalCash());
 }
 
 std::vector<std::string> FrontEndPilot::TakePurchases() { return std::exchange(purchases_, {}); }
@@ -70,7 +70,7 @@ void FrontEndPilot::PlanStore(GameObject* window) {
     stepSince_ = -1;
     WeaponStore* store = WeaponStore::Instance.Get();
     catalogue_ = store ? store->weaponsAsset.data : nullptr;
-    if (!catalogue_) {
+    if (!catalogue_ || !shop_) {
         plan_.push_back({"btnNext", ""});
         return;
     }
@@ -82,7 +82,7 @@ void FrontEndPilot::PlanCharacters(GameObject* window) {
     plannedFor_ = Ref<GameObject>(window);
     plan_.clear();
     stepSince_ = -1;
-    const std::vector<Characters>* list = CharacterList();
+    const std::vector<Characters>* list = shop_ ? CharacterList() : nullptr;
     if (!list) {
         plan_.push_back({"Panel/btnSelect", ""});
         return;

@@ -24,6 +24,9 @@ public:
         NothingToPlay,  // every mission the campaign offers is completed
     };
 
+    // `shop` false: a player who never buys, passing the store and the character selection by.
+    explicit FrontEndPilot(bool shop = true) : shop_(shop) {}
+
     Result Think(float now);
     // What it waits for, for a message when it waits too long.
     const std::string& wants() const { return wants_; }
@@ -44,6 +47,7 @@ private:
     static const std::vector<Characters>* CharacterList();
     bool Press(const std::string& path);
 
+    bool shop_;
     std::deque<StoreShopper::Step> plan_;  // buttons still to press on the planned window
     std::vector<std::string> purchases_;
     std::shared_ptr<WeaponsAsset> catalogue_;  // the store's, kept for the character selection after it

@@ -27,6 +27,7 @@ struct LaunchOptions {
     float autoplaySkill = 1;      // 0 idle player .. 1 quick and exact
     double autoplayLate = 0;      // seconds after a mission's first wave before the bot acts
     bool autoplayLevels = false;  // the stand-alone wave levels only, not the campaign
+    bool autoplayNoShop = false;  // never buy: every mission with the starting rifle
     std::optional<std::filesystem::path> autoplayReport;  // JSON of every try
 
     // Desktop client.
