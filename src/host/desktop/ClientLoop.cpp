@@ -232,6 +232,8 @@ void ClientLoop::ApplyLooks() {
     scene_->SetShadowQuality(shadows == 0   ? ShadowQuality::Off
                              : shadows == 1 ? ShadowQuality::Low
                                             : ShadowQuality::High);
+    scene_->SetRenderScale(static_cast<float>(options_.renderScale.value_or(o.renderScale)) / 100.0f);
+    scene_->SetDrawDistance(static_cast<float>(options_.drawDistance.value_or(o.drawDistance)));
     CombatHud::crosshairStyle = o.crosshair == 1   ? CombatHud::CrosshairStyle::Dot
                                 : o.crosshair == 2 ? CombatHud::CrosshairStyle::Circle
                                                    : CombatHud::CrosshairStyle::Cross;

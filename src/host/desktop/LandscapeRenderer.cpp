@@ -165,6 +165,8 @@ void LandscapeRenderer::BuildRidges(const Landscape& landscape) {
         ridgeDraws_.push_back({first, static_cast<GLsizei>(g.indices.size() - first), ridge.color,
                                ridge.distance, std::clamp(ridge.haze, 0.01f, 1.0f)});
     }
+    std::sort(ridgeDraws_.begin(), ridgeDraws_.end(),
+              [](const RidgeDraw& a, const RidgeDraw& b) { return a.distance > b.distance; });
     if (!g.indices.empty()) Upload(ridges_, g);
 }
 
@@ -239,7 +241,7 @@ void LandscapeRenderer::DrawProps(const Frustum& frustum, Vec3 eye) {
 }
 
 void LandscapeRenderer::Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye,
-                             Vec2 fogRange, Uniforms uniforms) {
+                             Uniforms uniforms) {
     if (landscape != shown_) {
         shown_ = landscape;
         Build(*landscape);
@@ -255,19 +257,28 @@ void LandscapeRenderer::Draw(const std::shared_ptr<Landscape>& landscape, const 
         glUniform1i(uniforms.useTexture, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    if (ridges_.vao) {
-        // Seen from the play area a ridge fades into the horizon by its own haze, not the
-        // camera's fog (which would hide it altogether).
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(ridges_.vao);
-        for (const RidgeDraw& ridge : ridgeDraws_) {
-            SetPlainInstance(ridge.color);
-            glUniform2f(uniforms.fogRange, 0, ridge.distance / ridge.haze);
-            glDrawElements(GL_TRIANGLES, ridge.indexCount, GL_UNSIGNED_INT,
-                           Offset(ridge.firstIndex * sizeof(uint32_t)));
-        }
-        glUniform2f(uniforms.fogRange, fogRange.x, fogRange.y);
-        glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void LandscapeRenderer::DrawRidges(Vec2 fogRange, Uniforms uniforms) {
+    if (!ridges_.vao) return;
+    // Seen from the play area a ridge fades into the horizon by its own haze, not the
+    // camera's fog (which would hide it altogether). Beyond a near far plane its depth is
+    // held at the far plane, where the sky lies: it covers the sky, not what stands nearer,
+    // and the ridges go far to near so a nearer one stays in front.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_CLAMP);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(ridges_.vao);
+    for (const RidgeDraw& ridge : ridgeDraws_) {
+        SetPlainInstance(ridge.color);
+        glUniform2f(uniforms.fogRange, 0, ridge.distance / ridge.haze);
+        glDrawElements(GL_TRIANGLES, ridge.indexCount, GL_UNSIGNED_INT,
+                       Offset(ridge.firstIndex * sizeof(uint32_t)));
     }
+    glUniform2f(uniforms.fogRange, fogRange.x, fogRange.y);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

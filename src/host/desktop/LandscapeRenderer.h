@@ -26,9 +26,13 @@ public:
     LandscapeRenderer(const LandscapeRenderer&) = delete;
     LandscapeRenderer& operator=(const LandscapeRenderer&) = delete;
 
-    // `fogRange` is the camera's (start, end); the hills fade by their own haze instead.
-    void Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye, Vec2 fogRange,
+    // The terrain and the props.
+    void Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye,
               Uniforms uniforms);
+    // The hills on the horizon, over the sky: wherever the far plane lies, they stand where
+    // nothing nearer was drawn. `fogRange` is the camera's (start, end), put back after;
+    // the hills fade by their own haze instead.
+    void DrawRidges(Vec2 fogRange, Uniforms uniforms);
 
 private:
     struct Mesh {

@@ -7,6 +7,7 @@
 
 #include "core/GlobalValue.h"
 #include "host/desktop/UiFonts.h"
+#include "host/headless/LaunchOptions.h"
 #include "platform/ui/RectLayout.h"
 
 namespace {
@@ -272,6 +273,10 @@ bool OptionsWindow::DrawDisplay() {
                                   DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
     changed |= ImGui::Combo("Sun shadows", &values_.shadows,
                             "Off\0Low: buildings and props\0High: characters too\0");
+    changed |= ImGui::SliderInt("Render scale", &values_.renderScale, LaunchOptions::kMinRenderScale,
+                                LaunchOptions::kMaxRenderScale, "%d %%", ImGuiSliderFlags_AlwaysClamp);
+    changed |= ImGui::SliderInt("Draw distance", &values_.drawDistance, LaunchOptions::kMinDrawDistance,
+                                LaunchOptions::kMaxDrawDistance, "%d m", ImGuiSliderFlags_AlwaysClamp);
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)

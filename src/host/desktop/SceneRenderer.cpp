@@ -159,19 +159,6 @@ void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float ne
     }
 }
 
-// The camera's fog, or the shown place's own for a camera that clears to its sky.
-Vec2 FogRange(const Camera& camera) {
-    float start = camera.fogStart, end = camera.fogEnd;
-    const Scenery* scenery = Scenery::main();
-    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
-        scenery->landscape->fogEnd > 0) {
-        start = scenery->landscape->fogStart;
-        end = scenery->landscape->fogEnd;
-    }
-    start = std::max(start, 0.0f);
-    return Vec2(start, std::max(end, start + kMinFogDepth));
-}
-
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
     in.model = r.transform().localToWorldMatrix();
@@ -190,6 +177,54 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     if (!program_.ok() || !flatProgram_.ok()) return;
     loc_ = LocationsOf(program_);
     flatLoc_ = LocationsOf(flatProgram_);
+}
+
+SceneRenderer::~SceneRenderer() { ReleaseSceneTarget(); }
+
+// The camera's fog, or the shown place's own for a camera that clears to its sky, brought
+// in to the draw distance (its start by the same share).
+Vec2 SceneRenderer::FogRange(const Camera& camera) const {
+    float start = camera.fogStart, end = camera.fogEnd;
+    const Scenery* scenery = Scenery::main();
+    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
+        scenery->landscape->fogEnd > 0) {
+        start = scenery->landscape->fogStart;
+        end = scenery->landscape->fogEnd;
+    }
+    if (end > drawDistance_) {
+        start *= drawDistance_ / end;
+        end = drawDistance_;
+    }
+    start = std::max(start, 0.0f);
+    return Vec2(start, std::max(end, start + kMinFogDepth));
+}
+
+void SceneRenderer::ReleaseSceneTarget() {
+    glDeleteFramebuffers(1, &target_.framebuffer);
+    glDeleteRenderbuffers(1, &target_.color);
+    glDeleteRenderbuffers(1, &target_.depth);
+    target_ = SceneTarget{};
+}
+
+// The world's framebuffer at `width` x `height`, made or remade when the size changes.
+void SceneRenderer::BindSceneTarget(int width, int height) {
+    if (target_.width != width || target_.height != height) {
+        ReleaseSceneTarget();
+        target_.width = width;
+        target_.height = height;
+        glGenFramebuffers(1, &target_.framebuffer);
+        glGenRenderbuffers(1, &target_.color);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
 }
 
 SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
@@ -212,6 +247,32 @@ void SceneRenderer::Render(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    const int scaledWidth =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+    const int scaledHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+    if (scaledWidth == width && scaledHeight == height) {
+        width_ = width;
+        height_ = height;
+        RenderCameras(aspect);
+        return;
+    }
+    // Drawn small, then scaled up over the whole drawable; its depth is not needed after.
+    GLint drawable = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawable);
+    BindSceneTarget(scaledWidth, scaledHeight);
+    glViewport(0, 0, scaledWidth, scaledHeight);
+    width_ = scaledWidth;
+    height_ = scaledHeight;
+    RenderCameras(aspect);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawable));
+    glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawable));
+    glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::RenderCameras(float aspect) {
     program_.Use();
     glUniform1i(loc_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -219,8 +280,6 @@ void SceneRenderer::Render(int width, int height) {
     // The world is left-handed, so a face wound counter-clockwise about its outward normal
     // appears clockwise on screen.
     glFrontFace(GL_CW);
-    width_ = width;
-    height_ = height;
     skinned_.BeginFrame();
     RenderShadows();
     for (size_t i = 0; i < cameras_.size(); ++i) {
@@ -295,7 +354,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
     // The camera's frame without scale: right, up, forward are +X, +Y, +Z of view space.
     const Mat4 view = glm::lookAtLH(eye, eye + t.forward(), t.up());
     const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const float farPlane = std::max(std::min(camera.farClipPlane, drawDistance_), nearPlane + 0.01f);
     const Mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
     const Mat4 viewProjection = projection * view;
@@ -334,14 +393,15 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
 void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
                                       const SkyRenderer::Colors& sky) {
     const Scenery* scenery = Scenery::main();
-    if (scenery && camera.DrawsLayer(scenery->gameObject()->layer)) {
-        const Vec2 fog = FogRange(camera);
+    const bool shown = scenery && camera.DrawsLayer(scenery->gameObject()->layer);
+    const LandscapeRenderer::Uniforms uniforms{loc_.useTexture, loc_.fogRange};
+    if (shown)
         landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
-                        fog, {loc_.useTexture, loc_.fogRange});
-    }
+                        uniforms);
     const Light* light = Light::main();
     sky_.Draw(sky, view, projection, light ? -light->direction() : Vec3(0, 1, 0));
     program_.Use();
+    if (shown) landscape_.DrawRidges(FogRange(camera), uniforms);
 }
 
 void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor) {

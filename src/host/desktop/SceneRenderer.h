@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ class TextureCache;
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
     bool ok() const {
         return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok() && shadow_.ok();
     }
@@ -41,6 +45,14 @@ public:
     void SetShadowQuality(ShadowQuality quality) { shadow_.SetQuality(quality); }
     ShadowQuality shadowQuality() const { return shadow_.quality(); }
 
+    // The share (0..1] of the drawable's width and height the world is drawn at, scaled up
+    // to it after: fewer pixels for a weak machine; what is drawn after (the widgets) stays
+    // sharp.
+    void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.01f, 1.0f); }
+    // Metres the world is seen to: the far plane and the fog's end come no farther, and
+    // characters and props beyond it are not drawn (the horizon's hills still are).
+    void SetDrawDistance(float metres) { drawDistance_ = std::max(metres, 1.0f); }
+
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
     // The player's brightness: a factor on the light and ambient of what is lit (not the sky).
@@ -48,6 +60,18 @@ public:
 
 private:
     float brightness_ = 1;
+    float renderScale_ = 1;
+    float drawDistance_ = 1e9f;
+    // The world's own framebuffer while it is drawn below the drawable's size.
+    struct SceneTarget {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    SceneTarget target_;
+    void BindSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
+    void RenderCameras(float aspect);
+    Vec2 FogRange(const Camera& camera) const;
     struct DrawItem {
         uint64_t key;  // opaque: shape, detail, texture, then near to far; translucent: distance
         MeshRenderer* renderer;
