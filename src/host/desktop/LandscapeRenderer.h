@@ -12,13 +12,14 @@ struct PrimitiveGeometry;
 
 // Draws a place's landscape (terrain, hills and props) through the scene's program, which
 // the caller has in use with the camera's uniforms set. Everything is built on the GPU
-// once when the shown landscape changes: the terrain and the hills as meshes with their
-// colour in a texture, the props as instances in clusters that are culled as a whole.
+// once when the shown landscape changes: the terrain and the hills as meshes (the terrain's
+// colour and rock share in a texture, its materials blended by height, slope and patches),
+// the props as instances in clusters that are culled as a whole.
 class LandscapeRenderer {
 public:
     // The scene program's uniforms this renderer changes (and puts back).
     struct Uniforms {
-        GLint useTexture, fogRange;
+        GLint useTexture, terrain, fogRange;
     };
 
     LandscapeRenderer() = default;

@@ -83,6 +83,9 @@ uniform vec3 uAmbient;
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
 uniform float uTiling;  // > 0: the picture repeats every uTiling metres of the world
+uniform bool uTerrain;  // the landscape: uTexture holds its colour and, in alpha, its rock
+uniform bool uDetailOn;
+uniform sampler2D uDetail;  // the place's grain: red soft ground, green rock, mid grey on average
 #endif
 out vec4 outColor;
 void main() {
@@ -101,6 +104,15 @@ void main() {
         uv.y = -uv.y;  // pictures are stored top row first
         vec2 cell = vec2((fract(uv.x) + (top ? 1.0 : 0.0)) * 0.5, uv.y);
         base *= textureGrad(uTexture, cell, dFdx(uv) * vec2(0.5, 1.0), dFdy(uv) * vec2(0.5, 1.0));
+        // Wide ground and roofs vary in patches far larger than their picture, so the tile's
+        // repeat does not show across them.
+        if (top && uDetailOn) base.rgb *= 0.75 + 0.5 * texture(uDetail, vWorld.xz * 0.043).r;
+    } else if (uTerrain) {
+        // The colour of the place's materials blended by height and slope, a few metres a
+        // texel, and up close the grain of soft ground or of rock by the rock's share.
+        vec4 ground = texture(uTexture, vUv);
+        vec2 grain = texture(uDetail, vWorld.xz * 0.33).rg;
+        base.rgb *= ground.rgb * (0.4 + 1.2 * mix(grain.r, grain.g, ground.a));
     } else if (uUseTexture) {
         base *= texture(uTexture, vUv);
     }
@@ -232,7 +244,8 @@ SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
             p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture"),
             p.Uniform("uTiling"),         p.Uniform("uShadow"),     p.Uniform("uShadowMatrix"),
-            p.Uniform("uShadowOn")};
+            p.Uniform("uShadowOn"),       p.Uniform("uTerrain"),    p.Uniform("uDetail"),
+            p.Uniform("uDetailOn")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -394,7 +407,7 @@ void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, co
                                       const SkyRenderer::Colors& sky) {
     const Scenery* scenery = Scenery::main();
     const bool shown = scenery && camera.DrawsLayer(scenery->gameObject()->layer);
-    const LandscapeRenderer::Uniforms uniforms{loc_.useTexture, loc_.fogRange};
+    const LandscapeRenderer::Uniforms uniforms{loc_.useTexture, loc_.terrain, loc_.fogRange};
     if (shown)
         landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
                         uniforms);
@@ -416,10 +429,17 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
                  Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    const Scenery* scenery = Scenery::main();
+    const auto& grain = scenery ? scenery->landscape->terrain.detail : nullptr;
+    const GLuint detail = grain ? textures_.Get(*grain) : 0;
+    glActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    glBindTexture(GL_TEXTURE_2D, detail);
     glActiveTexture(GL_TEXTURE0);
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
         program->Use();
         glUniform1i(loc->shadow, kShadowUnit);
+        glUniform1i(loc->detail, kDetailUnit);
+        glUniform1i(loc->detailOn, detail != 0);
         glUniform1i(loc->shadowOn, shadowOn_);
         glUniformMatrix4fv(loc->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowLookup_));
         glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -93,7 +93,7 @@ private:
 
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
-            texture, tiling, shadow, shadowMatrix, shadowOn;
+            texture, tiling, shadow, shadowMatrix, shadowOn, terrain, detail, detailOn;
     };
     static Locations LocationsOf(const GlProgram& program);
 
@@ -106,6 +106,7 @@ private:
     SkinnedRenderer skinned_;
     ShadowMap shadow_;
     static constexpr GLint kShadowUnit = 2;  // texture unit of the shadow map
+    static constexpr GLint kDetailUnit = 3;  // and of the shown place's ground grain
     bool shadowOn_ = false;                  // this frame drew a shadow map
     Mat4 shadowLookup_{1};
     std::vector<MeshRenderer*> casters_;
