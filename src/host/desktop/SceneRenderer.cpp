@@ -455,6 +455,10 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
 // The sun's shadow map, once a frame, round where the first camera that clears to the sky
 // (the world's view) looks: the level's opaque shapes cast, and on High the characters.
 void SceneRenderer::RenderShadows() {
+    // Every second frame: the shaders read the last map through its own lookup, so the
+    // level's shadows stay put and a moving character's trails by a frame.
+    if (shadowOn_ && ++shadowAge_ < kShadowRedrawEvery) return;
+    shadowAge_ = 0;
     shadowOn_ = false;
     const Light* light = Light::main();
     const auto world = std::find_if(cameras_.begin(), cameras_.end(), [](const Camera* c) {

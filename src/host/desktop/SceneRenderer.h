@@ -42,7 +42,10 @@ public:
     }
     // The sun's shadows: off, low (the level's shapes, hard edges) or high (characters too,
     // soft edges); takes effect from the next frame.
-    void SetShadowQuality(ShadowQuality quality) { shadow_.SetQuality(quality); }
+    void SetShadowQuality(ShadowQuality quality) {
+        shadow_.SetQuality(quality);
+        shadowAge_ = kShadowRedrawEvery;  // redrawn at once
+    }
     ShadowQuality shadowQuality() const { return shadow_.quality(); }
 
     // The share (0..1] of the drawable's width and height the world is drawn at, scaled up
@@ -105,9 +108,11 @@ private:
     LandscapeRenderer landscape_;
     SkinnedRenderer skinned_;
     ShadowMap shadow_;
-    static constexpr GLint kShadowUnit = 2;  // texture unit of the shadow map
-    static constexpr GLint kDetailUnit = 3;  // and of the shown place's ground grain
-    bool shadowOn_ = false;                  // this frame drew a shadow map
+    static constexpr GLint kShadowUnit = 2;       // texture unit of the shadow map
+    static constexpr GLint kDetailUnit = 3;       // and of the shown place's ground grain
+    bool shadowOn_ = false;                       // a shadow map is drawn for the frame
+    static constexpr int kShadowRedrawEvery = 2;  // frames
+    int shadowAge_ = 0;                           // frames since the map was drawn
     Mat4 shadowLookup_{1};
     std::vector<MeshRenderer*> casters_;
     SkinnedRenderer::Lighting lighting_{};  // the current camera's, for the skinned characters
