@@ -427,11 +427,12 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const float fogStart = range.x, fogEnd = range.y;
     lighting_ = {viewProjection,         eye,       direction,    lightColor, ambient, fogColor,
                  Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    // Looked up first: a picture loaded now is bound to the active unit as it is made.
     const Scenery* scenery = Scenery::main();
     const auto& grain = scenery ? scenery->landscape->terrain.detail : nullptr;
     const GLuint detail = grain ? textures_.Get(*grain) : 0;
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadow_.texture());
     glActiveTexture(GL_TEXTURE0 + kDetailUnit);
     glBindTexture(GL_TEXTURE_2D, detail);
     glActiveTexture(GL_TEXTURE0);
