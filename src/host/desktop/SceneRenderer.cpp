@@ -134,6 +134,7 @@ constexpr float kMinFogDepth = 0.01f;
 // and under the second (a head a few pixels high) the tiny one.
 constexpr float kCoarseBelow = 0.04f;
 constexpr float kTinyBelow = 0.012f;
+constexpr float kGroundRadius = 40;  // metres
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
 
@@ -525,9 +526,12 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
         if (r->material.color.a < 0.999f) {
             translucent_.push_back({depth, r, texture, detail});
         } else {
-            const uint64_t key = (static_cast<uint64_t>(r->shape) << 61) |
-                                 (static_cast<uint64_t>(detail) << 59) |
-                                 (static_cast<uint64_t>(texture & 0x07FFFFFF) << 32) | depth;
+            // The ground and other shapes wider than kGroundRadius go after what stands on
+            // them, so the depth test spares their hidden pixels.
+            const uint64_t ground = radius > kGroundRadius ? 1 : 0;
+            const uint64_t key = (ground << 63) | (static_cast<uint64_t>(r->shape) << 60) |
+                                 (static_cast<uint64_t>(detail) << 58) |
+                                 (static_cast<uint64_t>(texture & 0x03FFFFFF) << 32) | depth;
             opaque_.push_back({key, r, texture, detail});
         }
     }

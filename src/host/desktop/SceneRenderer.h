@@ -76,7 +76,7 @@ private:
     void RenderCameras(float aspect);
     Vec2 FogRange(const Camera& camera) const;
     struct DrawItem {
-        uint64_t key;  // opaque: shape, detail, texture, then near to far; translucent: distance
+        uint64_t key;  // opaque: ground last, shape, detail, texture, then near to far; translucent: distance
         MeshRenderer* renderer;
         GLuint texture;
         int detail;
