@@ -166,7 +166,8 @@ SURFACES = {
 def terrain_detail(path, seed=41):
     """The landscape's grain up close, one 64 x 64 tile: red is soft ground (tufts and soil),
     green is rock (cracked slabs); both average mid grey, so the ground keeps its colour
-    where the grain fades with distance."""
+    where the grain fades with distance. Blue is soft patches four to a tile, which wide
+    tiled surfaces are varied by."""
     c = Canvas(HALF, HALF)
     for y in range(HALF):
         for x in range(HALF):
@@ -175,7 +176,8 @@ def terrain_detail(path, seed=41):
             crack = abs(smooth_noise(x, y, seed + 2, 16) - 0.5) < 0.04
             slab = smooth_noise(x, y, seed + 3, 32) * 0.6 + noise(x // 2, y // 2, seed + 4) * 0.4
             rock = 0.5 + (slab - 0.5) * 0.8 - (0.3 if crack else 0)
-            c.px[y * HALF + x] = [max(0, min(255, int(v * 255))) for v in (soft, rock, 0.5)] + [255]
+            patch = smooth_noise(x, y, seed + 5, 16)
+            c.px[y * HALF + x] = [max(0, min(255, int(v * 255))) for v in (soft, rock, patch)] + [255]
     c.save(str(path))
 
 

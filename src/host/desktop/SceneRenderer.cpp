@@ -85,7 +85,7 @@ uniform sampler2D uTexture;
 uniform float uTiling;  // > 0: the picture repeats every uTiling metres of the world
 uniform bool uTerrain;  // the landscape: uTexture holds its colour and, in alpha, its rock
 uniform bool uDetailOn;
-uniform sampler2D uDetail;  // the place's grain: red soft ground, green rock, mid grey on average
+uniform sampler2D uDetail;  // the place's grain: red soft ground, green rock, blue wide patches
 #endif
 out vec4 outColor;
 void main() {
@@ -106,7 +106,7 @@ void main() {
         base *= textureGrad(uTexture, cell, dFdx(uv) * vec2(0.5, 1.0), dFdy(uv) * vec2(0.5, 1.0));
         // Wide ground and roofs vary in patches far larger than their picture, so the tile's
         // repeat does not show across them.
-        if (top && uDetailOn) base.rgb *= 0.75 + 0.5 * texture(uDetail, vWorld.xz * 0.043).r;
+        if (top && uDetailOn) base.rgb *= 0.7 + 0.6 * texture(uDetail, vWorld.xz * 0.043).b;
     } else if (uTerrain) {
         // The colour of the place's materials blended by height and slope, a few metres a
         // texel, and up close the grain of soft ground or of rock by the rock's share.

@@ -48,7 +48,8 @@ struct Landscape {
         Color dirt{0.42f, 0.35f, 0.26f, 1};  // bare patches scattered over the gentle ground
         Color sand{0.66f, 0.6f, 0.47f, 1};   // the shore, on ground lower than `sandBelow` metres
         float sandBelow = -1000;             // none by default
-        // Grain repeated over the ground up close: red for soft ground, green for rock.
+        // Grain repeated over the ground up close: red for soft ground, green for rock; blue
+        // varies wide tiled surfaces in patches.
         std::shared_ptr<Picture> detail;
 
         void Fields(FieldVisitor& v);
