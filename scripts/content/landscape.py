@@ -93,7 +93,9 @@ def terrain(ground, style, rect, foot):
     heights = [round(ground.height(x, z), 2) for z in zs for x in xs]
     return {"xs": xs, "zs": zs, "heights": heights, "flatMin": [rect[0], rect[1]], "flatMax": [rect[2], rect[3]],
             "low": foot,
-            "high": style["high"], "steep": style["steep"], "highAt": style["highAt"]}
+            "high": style["high"], "steep": style["steep"], "highAt": style["highAt"],
+            "dirt": style["dirt"], **({"sand": style["sand"], "sandBelow": 0.8} if "sand" in style else {}),
+            "detail": "surfaces/terrain"}
 
 
 def ridge(seed, distance, low, high, color, haze, gaps=()):
@@ -333,30 +335,31 @@ CLOUDS = {"Farm": (0.75, [1, 1, 1]), "Township": (0.6, [0.97, 0.97, 0.97]), "Qua
 # Each place: sky, hills, terrain palette and relief, what grows and stands on it.
 STYLES = {
     "Farm": {"zenith": [0.3, 0.5, 0.8], "horizon": [0.74, 0.82, 0.88], "sun": [1, 0.96, 0.82],
-             "high": [0.55, 0.56, 0.3], "steep": [0.45, 0.4, 0.3], "highAt": 22,
+             "high": [0.55, 0.56, 0.3], "steep": [0.45, 0.4, 0.3], "highAt": 22, "dirt": [0.42, 0.34, 0.24],
              "relief": 18, "scale": 90, "rise": 12, "trees": 110, "pines": 0.15, "leaves": [0.22, 0.36, 0.16],
              "hills": ([0.3, 0.4, 0.28], [0.42, 0.5, 0.52]), "hillHeight": (25, 70), "fence": [0.45, 0.34, 0.22],
              "vehicles": [[0.7, 0.15, 0.1], [0.2, 0.45, 0.25]], "crate": [0.55, 0.42, 0.26]},
     "Township": {"zenith": [0.36, 0.52, 0.76], "horizon": [0.78, 0.8, 0.82], "sun": [1, 0.95, 0.85],
-                 "high": [0.5, 0.5, 0.36], "steep": [0.48, 0.45, 0.4], "highAt": 18,
+                 "high": [0.5, 0.5, 0.36], "steep": [0.48, 0.45, 0.4], "highAt": 18, "dirt": [0.4, 0.36, 0.3],
                  "relief": 12, "scale": 70, "rise": 8, "trees": 90, "pines": 0.3, "leaves": [0.25, 0.38, 0.2],
                  "hills": ([0.34, 0.4, 0.34], [0.46, 0.52, 0.56]), "hillHeight": (20, 55),
                  "fence": [0.6, 0.58, 0.55], "vehicles": [[0.2, 0.3, 0.6], [0.75, 0.72, 0.65], [0.6, 0.1, 0.1]],
                  "crate": [0.5, 0.45, 0.38]},
     "Quarry": {"zenith": [0.36, 0.52, 0.76], "horizon": [0.76, 0.77, 0.75], "sun": [1, 0.94, 0.78],
-               "high": [0.6, 0.57, 0.5], "steep": [0.48, 0.44, 0.38], "highAt": 30,
+               "high": [0.6, 0.57, 0.5], "steep": [0.48, 0.44, 0.38], "highAt": 30, "dirt": [0.62, 0.52, 0.38],
                "relief": 34, "scale": 60, "rise": 26, "trees": 40, "pines": 0.8, "leaves": [0.24, 0.32, 0.2],
                "hills": ([0.5, 0.46, 0.4], [0.6, 0.6, 0.62]), "hillHeight": (45, 110), "fence": [0.75, 0.6, 0.1],
                "vehicles": [[0.85, 0.65, 0.1], [0.8, 0.5, 0.1]], "crate": [0.6, 0.58, 0.5]},
     # The coast (region two) under sea fog and a smoky dusk: nearer fog, paler skies.
     "Harbour": {"zenith": [0.5, 0.56, 0.63], "horizon": [0.74, 0.77, 0.8], "sun": [1, 0.96, 0.88], "fog": (45, 280),
-                "high": [0.46, 0.5, 0.4], "steep": [0.42, 0.4, 0.38], "highAt": 15,
+                "high": [0.46, 0.5, 0.4], "steep": [0.42, 0.4, 0.38], "highAt": 15, "dirt": [0.38, 0.36, 0.32],
+                "sand": [0.66, 0.6, 0.47],
                 "relief": 14, "scale": 80, "rise": 10, "trees": 45, "pines": 0.5, "leaves": [0.22, 0.34, 0.24],
                 "hills": ([0.32, 0.38, 0.38], [0.44, 0.5, 0.56]), "hillHeight": (20, 60),
                 "fence": [0.5, 0.52, 0.55], "vehicles": [[0.15, 0.3, 0.55], [0.85, 0.6, 0.15]],
                 "crate": [0.2, 0.45, 0.3], "water": [0.2, 0.32, 0.4]},
     "Refinery": {"zenith": [0.3, 0.32, 0.44], "horizon": [0.8, 0.64, 0.5], "sun": [1, 0.72, 0.42], "fog": (60, 300),
-                 "high": [0.4, 0.4, 0.33], "steep": [0.36, 0.34, 0.3], "highAt": 14,
+                 "high": [0.4, 0.4, 0.33], "steep": [0.36, 0.34, 0.3], "highAt": 14, "dirt": [0.3, 0.27, 0.22],
                  "relief": 8, "scale": 100, "rise": 6, "trees": 35, "pines": 0.4, "leaves": [0.2, 0.28, 0.18],
                  "hills": ([0.34, 0.34, 0.32], [0.5, 0.5, 0.52]), "hillHeight": (15, 45),
                  "fence": [0.55, 0.55, 0.58], "vehicles": [[0.75, 0.75, 0.72], [0.8, 0.4, 0.1]],

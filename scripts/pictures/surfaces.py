@@ -3,7 +3,7 @@
 
     python3 scripts/pictures/surfaces.py
 
-content/pictures/surfaces/<name>.png is 128 x 64: the left half is what a box shows on its
+content/pictures/surfaces/<name>.png is 128 x 64 (terrain.png, the landscape's grain, 64 x 64): the left half is what a box shows on its
 sides (a wall with a window, a soil edge, planks), the right half what it shows on top (a
 roof, the ground, a lid). Both halves tile: the renderer repeats them every `tiling` metres
 of the world. They are light and nearly grey, so a material's colour keeps each place's
@@ -163,6 +163,24 @@ SURFACES = {
 }
 
 
+def terrain_detail(path, seed=41):
+    """The landscape's grain up close, one 64 x 64 tile: red is soft ground (tufts and soil),
+    green is rock (cracked slabs); both average mid grey, so the ground keeps its colour
+    where the grain fades with distance. Blue is soft patches four to a tile, which wide
+    tiled surfaces are varied by."""
+    c = Canvas(HALF, HALF)
+    for y in range(HALF):
+        for x in range(HALF):
+            tuft = noise(x, y, seed) ** 2 * 0.5 + smooth_noise(x, y, seed + 1, 8) * 0.5
+            soft = 0.5 + (tuft - 0.42) * 0.9
+            crack = abs(smooth_noise(x, y, seed + 2, 16) - 0.5) < 0.04
+            slab = smooth_noise(x, y, seed + 3, 32) * 0.6 + noise(x // 2, y // 2, seed + 4) * 0.4
+            rock = 0.5 + (slab - 0.5) * 0.8 - (0.3 if crack else 0)
+            patch = smooth_noise(x, y, seed + 5, 16)
+            c.px[y * HALF + x] = [max(0, min(255, int(v * 255))) for v in (soft, rock, patch)] + [255]
+    c.save(str(path))
+
+
 def clouds(path, size=128, seed=31):
     """White cloud banks whose alpha is their thickness; repeats in both directions."""
     c = Canvas(size, size)
@@ -193,6 +211,8 @@ def main():
         print("wrote", name)
     clouds(OUT / "clouds.png")
     print("wrote clouds")
+    terrain_detail(OUT / "terrain.png")
+    print("wrote terrain")
 
 
 if __name__ == "__main__":

@@ -193,7 +193,7 @@ void AI::SetUpAnimation() {
         shoot->wrapMode = WrapMode::Once;
         shoot->speed = shootAnimSpeed;
     }
-    for (const char* name : {"idle", "walk", "run"})
+    for (const char* name : {"idle", "walk", "run", "climb"})
         if (AnimationState* s = anim->State(name)) s->layer = -1;
     if (AnimationState* walk = anim->State("walk")) walk->speed = walkAnimSpeed;
     if (AnimationState* run = anim->State("run")) run->speed = runAnimSpeed;

@@ -318,6 +318,9 @@ private:
     // Animation and sound.
     bool IsCivilian() const;
     void CrossFade(const char* clip);
+    // The clip of the gait: climbing up a slope, else running or walking.
+    const char* GaitClip() const;
+    void UpdateClimb();
     void SetAnimState(AnimState state);
     bool JokePlaying(float now) const;
     void PlayLine(const ClipRef& first, const ClipRef& second);
@@ -330,6 +333,10 @@ private:
     static constexpr float kPursuitTime = 6;          // seconds a heard or seen target is pursued
     static constexpr float kHurtTime = 6;             // seconds a hit keeps the character alert
     static constexpr float kFlinchTime = 0.35f;       // seconds a hit shows (the hit clip's length)
+    // Rise over ground covered at which a moving character climbs (the post's ramp is 26
+    // degrees, a rise of 0.49), and below which it walks again: apart, so it does not flicker.
+    static constexpr float kClimbRise = 0.3f;
+    static constexpr float kClimbEndRise = 0.12f;
 
     // Which main routine runs, as the routines themselves set it (the scheduler finds a
     // routine by name only by a search, too slow for every frame).
@@ -346,4 +353,7 @@ private:
     bool turnModel_ = false;
     bool modelYawSet_ = false;  // the model has been turned to yawAmt since spawn
     double nextStepTime_ = 0;   // game time of the next footstep check
+    bool running_ = false;      // the last speed set was a run
+    bool climbing_ = false;     // going up a slope: the climb clip plays
+    Vec3 lastPosition_{0};      // at the last frame's climb check
 };

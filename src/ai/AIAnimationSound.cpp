@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "ai/AI.h"
 #include "core/GlobalValue.h"
 #include "platform/anim/Animation.h"
@@ -20,7 +22,28 @@ const char* const kCivilians[] = {"MaleCivilian02", "FemaleCivilian03"};
 void AI::OnLateUpdate() {
     if (turnModel_) UpdateModelYaw();
     if (footstepsOn_ && Time::timeAsDouble() >= nextStepTime_) PlayFootSteps();
+    if (stepInterval > 0 && !useAnimator) UpdateClimb();
     UpdateState();
+}
+
+// Going up the post's ramp or stairs the character climbs: the rise over the ground it
+// covered since the last frame says so, wherever the path leads.
+void AI::UpdateClimb() {
+    const Vec3 at = myTransform->position();
+    const Vec3 step = at - lastPosition_;
+    lastPosition_ = at;
+    const float across = std::sqrt(step.x * step.x + step.z * step.z);
+    if (across < 1e-4f || across > 2.0f) return;  // standing this frame, or placed anew
+    const float rise = step.y / across;
+    const bool climb = climbing_ ? rise > kClimbEndRise : rise > kClimbRise;
+    if (climb == climbing_) return;
+    climbing_ = climb;
+    CrossFade(GaitClip());
+}
+
+const char* AI::GaitClip() const {
+    if (climbing_ && AnimationComponent && AnimationComponent->State("climb")) return "climb";
+    return running_ ? "run" : "walk";
 }
 
 void AI::UpdateModelYaw() {

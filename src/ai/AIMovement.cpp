@@ -46,13 +46,15 @@ void AI::TravelToPoint(Vec3 point) {
 
 void AI::SetSpeed(float speed) {
     const bool hasPath = agent && agent->hasPath();
+    running_ = speed > walkSpeed;
     if (speed > walkSpeed && hasPath) {
-        useAnimator ? SetAnimState(AnimState::Run) : CrossFade("run");
+        useAnimator ? SetAnimState(AnimState::Run) : CrossFade(GaitClip());
         stepInterval = runStepTime;
     } else if (speed > 0 && hasPath) {
-        useAnimator ? SetAnimState(AnimState::Walk) : CrossFade("walk");
+        useAnimator ? SetAnimState(AnimState::Walk) : CrossFade(GaitClip());
         stepInterval = walkStepTime;
     } else {
+        climbing_ = false;
         if (!useAnimator)
             CrossFade("idle");
         else if (attackFinished && attackTime < Time::time())

@@ -49,6 +49,8 @@ TEST_F(DesktopOptionsTest, ChangedValuesReadBackFromTheirOwnFile) {
     v.height = 1080;
     v.vsync = false;
     v.shadows = 0;
+    v.renderScale = 60;
+    v.drawDistance = 250;
     v.crosshair = 2;
     v.safeColors = true;
     v.uiScale = 125;
@@ -85,8 +87,8 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
     Write(R"({"strings": {
         "lookSensitivity": "fast", "scopedSensitivity": "50", "invertY": "yes", "scopeButton": "hold",
         "musicVolume": "-1", "effectsVolume": "0.5", "windowMode": "maximised", "resolution": "100x100",
-        "vsync": "off", "shadows": "ultra", "crosshair": "dot", "markerColors": "purple",
-        "uiScale": "200", "keys": "[\"Z\"]"}})");
+        "vsync": "off", "shadows": "ultra", "renderScale": "20", "drawDistance": "far", "crosshair": "dot",
+        "markerColors": "purple", "uiScale": "200", "keys": "[\"Z\"]"}})");
     DesktopOptions options = DesktopOptions::Open(dir_);
     DesktopOptions::Values expected;
     expected.holdToScope = true;
@@ -105,6 +107,8 @@ TEST_F(DesktopOptionsTest, EachBadValueIsNamedAndReadsAsItsDefault) {
         "options.json: resolution: \"100x100\" is not WIDTHxHEIGHT with each from 320 to 16384; using the "
         "default\n"
         "options.json: shadows: \"ultra\" is not one of \"off\", \"low\", \"high\"; using the default\n"
+        "options.json: renderScale: \"20\" is not a number from 50 to 100; using the default\n"
+        "options.json: drawDistance: \"far\" is not a number from 150 to 1000; using the default\n"
         "options.json: markerColors: \"purple\" is not \"colorBlind\" or \"standard\"; using the default\n"
         "options.json: uiScale: \"200\" is not a number from 75 to 150; using the default\n"
         "options.json: keys: \"[\"Z\"]\" is not a JSON object of button names to lists of keys; using the "

@@ -6,6 +6,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "WindowPicture.h"
 
@@ -68,8 +69,11 @@ protected:
         dir_ = fs::temp_directory_path() / ("sniper-world-look-" + std::to_string(getpid()));
         Shoot("player", "Player/Lean/Camera Rig/Main Camera", player_);
         Shoot("bullet", "Bullet Camera", bullet_);
+        Shoot("weak", "Player/Lean/Camera Rig/Main Camera", weak_,
+              {"--render-scale", "50", "--draw-distance", "250"});
     }
-    static void Shoot(const std::string& name, const std::string& cameraPath, Picture& frame) {
+    static void Shoot(const std::string& name, const std::string& cameraPath, Picture& frame,
+                      std::vector<std::string> extra = {}) {
         const fs::path content = dir_ / name;
         fs::create_directories(content / "scenes");
         fs::create_directories(content / "assets");
@@ -82,11 +86,13 @@ protected:
             << json{{"bootScene", "World"}, {"packageId", "com.example.world"}};
         std::ofstream(content / "scenes" / "World.json") << Scene(cameraPath);
         const fs::path file = dir_ / (name + ".png");
-        frame.Shoot(*server_, {"--content", content.string(), "--data-dir", (dir_ / "data").string()}, file,
-                    "0.2");
+        std::vector<std::string> args = {"--content", content.string(), "--data-dir",
+                                         (dir_ / "data").string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        frame.Shoot(*server_, args, file, "0.2");
     }
     static void TearDownTestSuite() {
-        for (Picture* p : {&player_, &bullet_}) p->Free();
+        for (Picture* p : {&player_, &bullet_, &weak_}) p->Free();
         std::error_code ec;
         if (!dir_.empty()) fs::remove_all(dir_, ec);
         server_.reset();
@@ -127,11 +133,18 @@ protected:
 
     static inline std::unique_ptr<XvfbServer> server_;
     static inline fs::path dir_;
-    static inline Picture player_, bullet_;
+    static inline Picture player_, bullet_, weak_;
 };
 
 TEST_F(WorldLookScreenshotTest, ThePlayersViewShowsTheSkyGradientHillsAndTerrain) { ExpectWorld(player_); }
 
 TEST_F(WorldLookScreenshotTest, TheBulletCameraShowsTheSameWorldNotAClearColour) { ExpectWorld(bullet_); }
+
+// The weak machine's settings: the world drawn at half the window's size and seen to 250 m
+// still fills the whole window, and the hills far beyond the draw distance still stand on
+// the horizon.
+TEST_F(WorldLookScreenshotTest, HalfTheRenderScaleAndANearDrawDistanceKeepTheWholeWorld) {
+    ExpectWorld(weak_);
+}
 
 }  // namespace

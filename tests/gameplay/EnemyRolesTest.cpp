@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/engine/Flare.h"
 #include "platform/fps/CharacterDamage.h"
+#include "platform/fps/FpsFixtures.h"
 #include "platform/fps/PlayerWeapons.h"
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/math/Math.h"
@@ -142,6 +143,40 @@ TEST_F(EnemyRolesTest, SpawnedFiguresSwingTheirLegsEachByItsOwnClip) {
         EXPECT_GT(swing, 10) << role;
         EXPECT_LT(restingSwing, swing / 2) << role;
     }
+}
+
+// A round from the player's rifle flinches each shipped figure from where it lands: the
+// head, the chest, or the legs below the hips, each by its own clip over the walk.
+TEST_F(EnemyRolesTest, AHitFlinchesTheBodyPartItLandsOn) {
+    struct Case {
+        float height;  // of the shot above the figure's feet, as a share of its head's height
+        const char* clip;
+    };
+    const Case cases[] = {{1, CharacterDamage::kHeadHitClip},
+                          {0.72f, CharacterDamage::kHitClip},
+                          {0.3f, CharacterDamage::kLegHitClip}};
+    for (const char* role : {"Walker", "Runner", "Brute", "Rifleman", "Marksman"})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(role) + " " + c.clip);
+            GameObject* enemy = GameObject::Spawn(*engine.Template(std::string(role) + "1"), Vec3(0, 0, 10),
+                                                  Quat(1, 0, 0, 0));
+            for (AI* ai : enemy->GetComponents<AI>()) ai->SetEnabled(false);  // the clips alone
+            enemy->GetComponent<CharacterDamage>()->hitPoints = 1e6f;
+            auto* anim = enemy->GetComponentInChildren<Animation>();
+            anim->Play("walk");
+            const float height = c.height * enemy->transform().Find("Head")->position().y;
+            PlayerRig rig = MakePlayer(Vec3(0, height - 0.8f, 0));  // the view at the shot's height
+            engine.Step(Time::kFixedStep);
+            ASSERT_TRUE(rig.rifle->Fire());
+            ASSERT_TRUE(rig.player->lastShot().damaged);
+            for (const char* clip :
+                 {CharacterDamage::kHeadHitClip, CharacterDamage::kHitClip, CharacterDamage::kLegHitClip})
+                EXPECT_EQ(anim->IsPlaying(clip), std::string(clip) == c.clip) << clip;
+            EXPECT_TRUE(anim->IsPlaying("walk"));
+            GameObject::Destroy(enemy);
+            GameObject::Destroy(rig.player->gameObject());
+            engine.Step(Time::kFixedStep);
+        }
 }
 
 }  // namespace

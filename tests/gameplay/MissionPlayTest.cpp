@@ -11,6 +11,7 @@
 #include "gameplay/LevelManager.h"
 #include "gameplay/PauseKey.h"
 #include "host/headless/App.h"
+#include "platform/anim/Animation.h"
 #include "platform/anim/SkinnedMeshRenderer.h"
 #include "platform/engine/Camera.h"
 #include "platform/engine/Engine.h"
@@ -22,6 +23,7 @@
 #include "platform/fps/WeaponBehavior.h"
 #include "platform/input/Input.h"
 #include "platform/math/Math.h"
+#include "platform/nav/NavMeshAgent.h"
 #include "platform/prefs/Preferences.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
@@ -142,6 +144,37 @@ TEST_F(MissionPlayTest, TheFirstMissionPlaysThroughItsWavesToAPaidAndSavedVictor
     EXPECT_EQ(GameManager::Instance()->levelIndex, 1);
     EXPECT_FALSE(Shown("WinLevelComplete"));
     EXPECT_TRUE(Shown("WinObjective"));
+}
+
+// The first wave's walkers come up the post's ramp to the roof: on the ramp they climb by
+// the model's climb clip, and on the flat ground before it they walk (or run).
+TEST_F(MissionPlayTest, WalkersClimbThePostsRampAndWalkOnTheFlat) {
+    StartMission();
+    ASSERT_FALSE(HasFailure());
+    const float roof = GameManager::Instance()->player->transform().position().y;
+    bool climbedOnRamp = false, walkedOnFlat = false;
+    float ground = roof;  // the lowest a walker stood
+    for (float t = 0; t < 120 && !climbedOnRamp; t += kFrame) {
+        Step();
+        for (CharacterDamage* enemy : LiveEnemies()) {
+            Animation* anim = enemy->gameObject()->GetComponentInChildren<Animation>();
+            const AnimationState* climb = anim ? anim->State("climb") : nullptr;
+            ASSERT_NE(climb, nullptr) << enemy->gameObject()->name;
+            const float y = enemy->transform().position().y;
+            const bool moving = enemy->gameObject()->GetComponent<NavMeshAgent>()->velocity() != Vec3(0);
+            ground = std::min(ground, y);
+            if (y > 1.5f && y < roof - 2.5f && moving) {
+                EXPECT_TRUE(anim->IsPlaying("climb")) << enemy->gameObject()->name << " at " << y << " m";
+                climbedOnRamp = climbedOnRamp || anim->IsPlaying("climb");
+            }
+            if (y < ground + 0.05f && moving && (anim->IsPlaying("walk") || anim->IsPlaying("run"))) {
+                EXPECT_FALSE(anim->IsPlaying("climb") && climb->weight > 0.5f) << enemy->gameObject()->name;
+                walkedOnFlat = true;
+            }
+        }
+    }
+    EXPECT_TRUE(climbedOnRamp) << "no walker went up the ramp";
+    EXPECT_TRUE(walkedOnFlat);
 }
 
 // Clearing a wave hides its spawn points; the bodies fall and stay where they fell until

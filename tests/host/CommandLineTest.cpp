@@ -39,6 +39,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--vsync", "maybe"}, {"--vsync", "maybe"}},
                     BadCase{{"--ui-scale", "200"}, {"--ui-scale", "200"}},
                     BadCase{{"--ui-scale", "1.5"}, {"--ui-scale", "1.5"}},
+                    BadCase{{"--render-scale", "49"}, {"--render-scale", "49", "50 to 100"}},
+                    BadCase{{"--render-scale", "75%"}, {"--render-scale", "75%"}},
+                    BadCase{{"--draw-distance", "1001"}, {"--draw-distance", "1001", "150 to 1000"}},
                     BadCase{{"--screenshot", "shot.jpg"}, {"--screenshot", "shot.jpg"}},
                     BadCase{{"--at", "soon"}, {"--at", "soon"}},
                     BadCase{{"--windowed", "--fullscreen"}, {"--windowed", "--fullscreen"}},
@@ -118,10 +121,13 @@ TEST(CommandLine, CheckContentTakesAnOptionalFolder) {
 }
 
 TEST(CommandLine, DesktopFlagsAreAcceptedForTheDesktopClient) {
-    CommandLine::Result r = CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height",
-                                                "720", "--vsync", "off", "--ui-scale", "150", "--screenshot",
-                                                "out/Menu.PNG", "--at", "1.5", "--stats"});
+    CommandLine::Result r =
+        CommandLine::Parse({"--headless", "--fullscreen", "--width", "1280", "--height", "720", "--vsync",
+                            "off", "--ui-scale", "150", "--screenshot", "out/Menu.PNG", "--at", "1.5",
+                            "--stats", "--render-scale", "50", "--draw-distance", "150"});
     ASSERT_FALSE(r.exitCode) << r.output;
+    EXPECT_EQ(r.options.renderScale, 50);
+    EXPECT_EQ(r.options.drawDistance, 150);
     EXPECT_TRUE(r.options.fullscreen);
     EXPECT_EQ(r.options.width, 1280);
     EXPECT_EQ(r.options.height, 720);

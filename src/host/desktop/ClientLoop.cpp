@@ -253,6 +253,8 @@ OptionsWindow::Forced ClientLoop::Forced() const {
         forced.shadows = s == "off" ? 0 : s == "low" ? 1 : 2;
     }
     forced.uiScale = options_.uiScale;
+    forced.renderScale = options_.renderScale;
+    forced.drawDistance = options_.drawDistance;
     return forced;
 }
 
@@ -264,6 +266,8 @@ void ClientLoop::ApplyLooks() {
     scene_->SetShadowQuality(shadows == 0   ? ShadowQuality::Off
                              : shadows == 1 ? ShadowQuality::Low
                                             : ShadowQuality::High);
+    scene_->SetRenderScale(static_cast<float>(forced.renderScale.value_or(o.renderScale)) / 100.0f);
+    scene_->SetDrawDistance(static_cast<float>(forced.drawDistance.value_or(o.drawDistance)));
     CombatHud::crosshairStyle = o.crosshair == 1   ? CombatHud::CrosshairStyle::Dot
                                 : o.crosshair == 2 ? CombatHud::CrosshairStyle::Circle
                                                    : CombatHud::CrosshairStyle::Cross;

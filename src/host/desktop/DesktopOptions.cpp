@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "host/headless/LaunchOptions.h"
+
 namespace {
 // Kept to thousandths, so what is in memory reads back the same from the file.
 float Rounded(float value) { return std::round(value * 1000) / 1000; }
@@ -162,6 +164,12 @@ void DesktopOptions::Read() {
     values_.brightness = Number("brightness", kMinBrightness, kMaxBrightness, defaults.brightness);
     values_.shadows =
         Choice("shadows", {kShadowNames[0], kShadowNames[1], kShadowNames[2]}, defaults.shadows);
+    values_.renderScale =
+        static_cast<int>(std::lround(Number("renderScale", LaunchOptions::kMinRenderScale,
+                                            LaunchOptions::kMaxRenderScale, defaults.renderScale)));
+    values_.drawDistance =
+        static_cast<int>(std::lround(Number("drawDistance", LaunchOptions::kMinDrawDistance,
+                                            LaunchOptions::kMaxDrawDistance, defaults.drawDistance)));
     values_.crosshair =
         Choice("crosshair", {kCrosshairNames[0], kCrosshairNames[1], kCrosshairNames[2]}, defaults.crosshair);
     values_.safeColors = Switch("markerColors", "colorBlind", "standard", defaults.safeColors);
@@ -196,6 +204,8 @@ void DesktopOptions::Set(const Values& given) {
     store_.SetString("brightness", Decimal(values.brightness));
     store_.SetString("masterVolume", Decimal(values.masterVolume));
     store_.SetString("shadows", kShadowNames[std::clamp(values.shadows, 0, 2)]);
+    store_.SetString("renderScale", std::to_string(values.renderScale));
+    store_.SetString("drawDistance", std::to_string(values.drawDistance));
     store_.SetString("crosshair", kCrosshairNames[std::clamp(values.crosshair, 0, 2)]);
     store_.SetString("markerColors", values.safeColors ? "colorBlind" : "standard");
     store_.SetString("muteWhenUnfocused", values.muteUnfocused ? "on" : "off");

@@ -35,6 +35,8 @@ public:
         bool vsync = true;
         float brightness = 1;     // times the lighting of the world, 0.5..1.5
         int shadows = 2;          // the sun's shadows: 0 off, 1 low, 2 high (ShadowQuality's order)
+        int renderScale = 100;    // per cent of the window the world is drawn at (LaunchOptions' range)
+        int drawDistance = 400;   // metres the world is seen to (LaunchOptions' range)
         int crosshair = 0;        // 0 cross, 1 dot, 2 circle (CombatHud::CrosshairStyle's order)
         bool safeColors = false;  // hit marker and damage edges without red
         int uiScale = 100;        // percent of the UI's fitting size, 75..150 (RectLayout::uiScale)

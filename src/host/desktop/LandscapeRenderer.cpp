@@ -35,6 +35,18 @@ float Speckle(int x, int y) {
     return static_cast<float>(h & 0xffff) / 65535.0f;
 }
 
+// Smooth value noise in 0..1 over cells of 8 texels: where the ground lies bare.
+float Patches(int x, int y) {
+    constexpr int kCell = 8;
+    const int cx = x / kCell, cy = y / kCell;
+    const float fx = glm::smoothstep(0.0f, 1.0f, static_cast<float>(x % kCell) / kCell);
+    const float fy = glm::smoothstep(0.0f, 1.0f, static_cast<float>(y % kCell) / kCell);
+    const auto at = [](int i, int j) { return Speckle(i * 7919 + 17, j * 104729 + 3); };
+    const float top = glm::mix(at(cx, cy), at(cx + 1, cy), fx);
+    const float bottom = glm::mix(at(cx, cy + 1), at(cx + 1, cy + 1), fx);
+    return glm::mix(top, bottom, fy);
+}
+
 bool InFlat(const Landscape::Terrain& t, float x, float z) {
     return x >= t.flatMin.x && x <= t.flatMax.x && z >= t.flatMin.y && z <= t.flatMax.y;
 }
@@ -109,8 +121,10 @@ void LandscapeRenderer::BuildTerrain(const Landscape::Terrain& t) {
         }
     Upload(terrain_, g);
 
-    // The colour: low to high ground by height, rock on steep slopes, a little speckle.
-    std::vector<uint8_t> texels(static_cast<size_t>(kTextureSize * kTextureSize * 3));
+    // The colour of the place's materials: the foot's ground to the high ground by height,
+    // sand on a shore, bare patches of dirt over the gentle ground, rock on steep slopes, and
+    // a little speckle; alpha is the rock's share, which picks the shader's grain up close.
+    std::vector<uint8_t> texels(static_cast<size_t>(kTextureSize * kTextureSize * 4));
     for (int y = 0; y < kTextureSize; ++y)
         for (int x = 0; x < kTextureSize; ++x) {
             const float wx = t.xs.front() + (static_cast<float>(x) + 0.5f) / kTextureSize * width;
@@ -122,16 +136,20 @@ void LandscapeRenderer::BuildTerrain(const Landscape::Terrain& t) {
             const float h = h0 + (h1 - h0) * fz;
             const float steep = glm::length(slopeAt(fx < 0.5f ? c : c + 1, fz < 0.5f ? r : r + 1));
             Vec3 color = glm::mix(Rgb(t.low), Rgb(t.high), glm::smoothstep(0.0f, t.highAt, h));
-            color = glm::mix(color, Rgb(t.steep), glm::smoothstep(kSteepSlope * 0.6f, kSteepSlope, steep));
+            color = glm::mix(color, Rgb(t.sand), glm::smoothstep(t.sandBelow, t.sandBelow - 0.6f, h));
+            color = glm::mix(color, Rgb(t.dirt), glm::smoothstep(0.55f, 0.75f, Patches(x, y)));
+            const float rock = glm::smoothstep(kSteepSlope * 0.6f, kSteepSlope, steep);
+            color = glm::mix(color, Rgb(t.steep), rock);
             color *= 0.9f + 0.2f * Speckle(x, y);
-            uint8_t* out = &texels[static_cast<size_t>((y * kTextureSize + x) * 3)];
+            uint8_t* out = &texels[static_cast<size_t>((y * kTextureSize + x) * 4)];
             for (int i = 0; i < 3; ++i)
                 out[i] = static_cast<uint8_t>(std::clamp(color[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+            out[3] = static_cast<uint8_t>(rock * 255.0f + 0.5f);
         }
     glGenTextures(1, &terrainTexture_);
     glBindTexture(GL_TEXTURE_2D, terrainTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, kTextureSize, kTextureSize, 0, GL_RGB, GL_UNSIGNED_BYTE,
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kTextureSize, kTextureSize, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texels.data());
     glGenerateMipmap(GL_TEXTURE_2D);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -165,6 +183,8 @@ void LandscapeRenderer::BuildRidges(const Landscape& landscape) {
         ridgeDraws_.push_back({first, static_cast<GLsizei>(g.indices.size() - first), ridge.color,
                                ridge.distance, std::clamp(ridge.haze, 0.01f, 1.0f)});
     }
+    std::sort(ridgeDraws_.begin(), ridgeDraws_.end(),
+              [](const RidgeDraw& a, const RidgeDraw& b) { return a.distance > b.distance; });
     if (!g.indices.empty()) Upload(ridges_, g);
 }
 
@@ -239,7 +259,7 @@ void LandscapeRenderer::DrawProps(const Frustum& frustum, Vec3 eye) {
 }
 
 void LandscapeRenderer::Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye,
-                             Vec2 fogRange, Uniforms uniforms) {
+                             Uniforms uniforms) {
     if (landscape != shown_) {
         shown_ = landscape;
         Build(*landscape);
@@ -247,27 +267,36 @@ void LandscapeRenderer::Draw(const std::shared_ptr<Landscape>& landscape, const 
     glUniform1i(uniforms.useTexture, 0);
     DrawProps(frustum, eye);
     if (terrain_.vao) {
-        glUniform1i(uniforms.useTexture, 1);
+        glUniform1i(uniforms.terrain, 1);
         glBindTexture(GL_TEXTURE_2D, terrainTexture_);
         glBindVertexArray(terrain_.vao);
         SetPlainInstance(Color{1, 1, 1, 1});
         glDrawElements(GL_TRIANGLES, terrain_.indexCount, GL_UNSIGNED_INT, nullptr);
-        glUniform1i(uniforms.useTexture, 0);
+        glUniform1i(uniforms.terrain, 0);
         glBindTexture(GL_TEXTURE_2D, 0);
     }
-    if (ridges_.vao) {
-        // Seen from the play area a ridge fades into the horizon by its own haze, not the
-        // camera's fog (which would hide it altogether).
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(ridges_.vao);
-        for (const RidgeDraw& ridge : ridgeDraws_) {
-            SetPlainInstance(ridge.color);
-            glUniform2f(uniforms.fogRange, 0, ridge.distance / ridge.haze);
-            glDrawElements(GL_TRIANGLES, ridge.indexCount, GL_UNSIGNED_INT,
-                           Offset(ridge.firstIndex * sizeof(uint32_t)));
-        }
-        glUniform2f(uniforms.fogRange, fogRange.x, fogRange.y);
-        glEnable(GL_CULL_FACE);
+    glBindVertexArray(0);
+}
+
+void LandscapeRenderer::DrawRidges(Vec2 fogRange, Uniforms uniforms) {
+    if (!ridges_.vao) return;
+    // Seen from the play area a ridge fades into the horizon by its own haze, not the
+    // camera's fog (which would hide it altogether). Beyond a near far plane its depth is
+    // held at the far plane, where the sky lies: it covers the sky, not what stands nearer,
+    // and the ridges go far to near so a nearer one stays in front.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_CLAMP);
+    glDepthFunc(GL_LEQUAL);
+    glBindVertexArray(ridges_.vao);
+    for (const RidgeDraw& ridge : ridgeDraws_) {
+        SetPlainInstance(ridge.color);
+        glUniform2f(uniforms.fogRange, 0, ridge.distance / ridge.haze);
+        glDrawElements(GL_TRIANGLES, ridge.indexCount, GL_UNSIGNED_INT,
+                       Offset(ridge.firstIndex * sizeof(uint32_t)));
     }
+    glUniform2f(uniforms.fogRange, fogRange.x, fogRange.y);
+    glDepthFunc(GL_LESS);
+    glDisable(GL_DEPTH_CLAMP);
+    glEnable(GL_CULL_FACE);
     glBindVertexArray(0);
 }

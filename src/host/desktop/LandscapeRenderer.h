@@ -12,13 +12,14 @@ struct PrimitiveGeometry;
 
 // Draws a place's landscape (terrain, hills and props) through the scene's program, which
 // the caller has in use with the camera's uniforms set. Everything is built on the GPU
-// once when the shown landscape changes: the terrain and the hills as meshes with their
-// colour in a texture, the props as instances in clusters that are culled as a whole.
+// once when the shown landscape changes: the terrain and the hills as meshes (the terrain's
+// colour and rock share in a texture, its materials blended by height, slope and patches),
+// the props as instances in clusters that are culled as a whole.
 class LandscapeRenderer {
 public:
     // The scene program's uniforms this renderer changes (and puts back).
     struct Uniforms {
-        GLint useTexture, fogRange;
+        GLint useTexture, terrain, fogRange;
     };
 
     LandscapeRenderer() = default;
@@ -26,9 +27,13 @@ public:
     LandscapeRenderer(const LandscapeRenderer&) = delete;
     LandscapeRenderer& operator=(const LandscapeRenderer&) = delete;
 
-    // `fogRange` is the camera's (start, end); the hills fade by their own haze instead.
-    void Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye, Vec2 fogRange,
+    // The terrain and the props.
+    void Draw(const std::shared_ptr<Landscape>& landscape, const Frustum& frustum, Vec3 eye,
               Uniforms uniforms);
+    // The hills on the horizon, over the sky: wherever the far plane lies, they stand where
+    // nothing nearer was drawn. `fogRange` is the camera's (start, end), put back after;
+    // the hills fade by their own haze instead.
+    void DrawRidges(Vec2 fogRange, Uniforms uniforms);
 
 private:
     struct Mesh {

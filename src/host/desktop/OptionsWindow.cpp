@@ -3,10 +3,12 @@
 #include <imgui.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iterator>
 
 #include "core/GlobalValue.h"
 #include "host/desktop/UiFonts.h"
+#include "host/headless/LaunchOptions.h"
 #include "platform/ui/RectLayout.h"
 
 namespace {
@@ -352,6 +354,12 @@ bool OptionsWindow::DrawDisplay() {
     changed |= ImGui::SliderFloat("Brightness", &values_.brightness, DesktopOptions::kMinBrightness,
                                   DesktopOptions::kMaxBrightness, "%.2f", ImGuiSliderFlags_AlwaysClamp);
     changed |= DrawShadows();
+    changed |=
+        DrawWholeSlider("Render scale", values_.renderScale, LaunchOptions::kMinRenderScale,
+                        LaunchOptions::kMaxRenderScale, "%d %%", forced_.renderScale, "--render-scale");
+    changed |=
+        DrawWholeSlider("Draw distance", values_.drawDistance, LaunchOptions::kMinDrawDistance,
+                        LaunchOptions::kMaxDrawDistance, "%d m", forced_.drawDistance, "--draw-distance");
     changed |= ImGui::Checkbox("Wait for the display's refresh (vsync)", &values_.vsync);
     if (ImGui::BeginCombo("Frame rate limit", CapLabel(values_.frameCap).c_str())) {
         for (int fps : kFrameCaps)
@@ -372,6 +380,19 @@ bool OptionsWindow::DrawShadows() {
     ImGui::Combo("Sun shadows", &shown, kChoices);
     ImGui::EndDisabled();
     ForcedNote("--shadows", kShadowLabels[std::clamp(values_.shadows, 0, 2)]);
+    return false;
+}
+
+bool OptionsWindow::DrawWholeSlider(const char* label, int& value, int min, int max, const char* format,
+                                    const std::optional<int>& forced, const char* flag) {
+    if (!forced) return ImGui::SliderInt(label, &value, min, max, format, ImGuiSliderFlags_AlwaysClamp);
+    int shown = *forced;
+    ImGui::BeginDisabled();
+    ImGui::SliderInt(label, &shown, min, max, format);
+    ImGui::EndDisabled();
+    char saved[32];
+    std::snprintf(saved, sizeof saved, format, value);
+    ForcedNote(flag, saved);
     return false;
 }
 

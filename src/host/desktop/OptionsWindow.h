@@ -35,8 +35,10 @@ public:
     // Choices the command line made for this run over the saved ones: their rows show the
     // value in force, greyed, and say which flag set it, so nothing changed there is lost.
     struct Forced {
-        std::optional<int> shadows;  // DesktopOptions::Values::shadows
-        std::optional<int> uiScale;  // percent
+        std::optional<int> shadows;       // DesktopOptions::Values::shadows
+        std::optional<int> uiScale;       // percent
+        std::optional<int> renderScale;   // percent
+        std::optional<int> drawDistance;  // metres
     };
 
     bool open() const { return open_; }
@@ -71,6 +73,8 @@ private:
     bool DrawSound();
     bool DrawDisplay();
     bool DrawShadows();
+    bool DrawWholeSlider(const char* label, int& value, int min, int max, const char* format,
+                         const std::optional<int>& forced, const char* flag);
     bool DrawInterface();
     bool DrawCombat();
     bool DrawKeys(const KeyBindings& bindings);

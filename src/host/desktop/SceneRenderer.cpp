@@ -83,6 +83,9 @@ uniform vec3 uAmbient;
 uniform bool uUseTexture;
 uniform sampler2D uTexture;
 uniform float uTiling;  // > 0: the picture repeats every uTiling metres of the world
+uniform bool uTerrain;  // the landscape: uTexture holds its colour and, in alpha, its rock
+uniform bool uDetailOn;
+uniform sampler2D uDetail;  // the place's grain: red soft ground, green rock, blue wide patches
 #endif
 out vec4 outColor;
 void main() {
@@ -101,6 +104,15 @@ void main() {
         uv.y = -uv.y;  // pictures are stored top row first
         vec2 cell = vec2((fract(uv.x) + (top ? 1.0 : 0.0)) * 0.5, uv.y);
         base *= textureGrad(uTexture, cell, dFdx(uv) * vec2(0.5, 1.0), dFdy(uv) * vec2(0.5, 1.0));
+        // Wide ground and roofs vary in patches far larger than their picture, so the tile's
+        // repeat does not show across them.
+        if (top && uDetailOn) base.rgb *= 0.7 + 0.6 * texture(uDetail, vWorld.xz * 0.043).b;
+    } else if (uTerrain) {
+        // The colour of the place's materials blended by height and slope, a few metres a
+        // texel, and up close the grain of soft ground or of rock by the rock's share.
+        vec4 ground = texture(uTexture, vUv);
+        vec2 grain = texture(uDetail, vWorld.xz * 0.33).rg;
+        base.rgb *= ground.rgb * (0.4 + 1.2 * mix(grain.r, grain.g, ground.a));
     } else if (uUseTexture) {
         base *= texture(uTexture, vUv);
     }
@@ -122,6 +134,7 @@ constexpr float kMinFogDepth = 0.01f;
 // and under the second (a head a few pixels high) the tiny one.
 constexpr float kCoarseBelow = 0.04f;
 constexpr float kTinyBelow = 0.012f;
+constexpr float kGroundRadius = 40;  // metres
 
 Vec3 Rgb(Color c, float scale = 1) { return Vec3(c.r, c.g, c.b) * scale; }
 
@@ -159,19 +172,6 @@ void GrowScreenBounds(Vec2& lo, Vec2& hi, const Mat4& view, Vec2 scale, float ne
     }
 }
 
-// The camera's fog, or the shown place's own for a camera that clears to its sky.
-Vec2 FogRange(const Camera& camera) {
-    float start = camera.fogStart, end = camera.fogEnd;
-    const Scenery* scenery = Scenery::main();
-    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
-        scenery->landscape->fogEnd > 0) {
-        start = scenery->landscape->fogStart;
-        end = scenery->landscape->fogEnd;
-    }
-    start = std::max(start, 0.0f);
-    return Vec2(start, std::max(end, start + kMinFogDepth));
-}
-
 PrimitiveMeshes::Instance MakeInstance(const MeshRenderer& r) {
     PrimitiveMeshes::Instance in;
     in.model = r.transform().localToWorldMatrix();
@@ -192,12 +192,61 @@ SceneRenderer::SceneRenderer(TextureCache& textures)
     flatLoc_ = LocationsOf(flatProgram_);
 }
 
+SceneRenderer::~SceneRenderer() { ReleaseSceneTarget(); }
+
+// The camera's fog, or the shown place's own for a camera that clears to its sky, brought
+// in to the draw distance (its start by the same share).
+Vec2 SceneRenderer::FogRange(const Camera& camera) const {
+    float start = camera.fogStart, end = camera.fogEnd;
+    const Scenery* scenery = Scenery::main();
+    if (camera.clearFlags == CameraClearFlags::Skybox && scenery && scenery->landscape &&
+        scenery->landscape->fogEnd > 0) {
+        start = scenery->landscape->fogStart;
+        end = scenery->landscape->fogEnd;
+    }
+    if (end > drawDistance_) {
+        start *= drawDistance_ / end;
+        end = drawDistance_;
+    }
+    start = std::max(start, 0.0f);
+    return Vec2(start, std::max(end, start + kMinFogDepth));
+}
+
+void SceneRenderer::ReleaseSceneTarget() {
+    glDeleteFramebuffers(1, &target_.framebuffer);
+    glDeleteRenderbuffers(1, &target_.color);
+    glDeleteRenderbuffers(1, &target_.depth);
+    target_ = SceneTarget{};
+}
+
+// The world's framebuffer at `width` x `height`, made or remade when the size changes.
+void SceneRenderer::BindSceneTarget(int width, int height) {
+    if (target_.width != width || target_.height != height) {
+        ReleaseSceneTarget();
+        target_.width = width;
+        target_.height = height;
+        glGenFramebuffers(1, &target_.framebuffer);
+        glGenRenderbuffers(1, &target_.color);
+        glGenRenderbuffers(1, &target_.depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.color);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, target_.depth);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, target_.color);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, target_.depth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, target_.framebuffer);
+}
+
 SceneRenderer::Locations SceneRenderer::LocationsOf(const GlProgram& p) {
     return {p.Uniform("uViewProjection"), p.Uniform("uEye"),        p.Uniform("uLightDirection"),
             p.Uniform("uLightColor"),     p.Uniform("uAmbient"),    p.Uniform("uFogColor"),
             p.Uniform("uFogRange"),       p.Uniform("uUseTexture"), p.Uniform("uTexture"),
             p.Uniform("uTiling"),         p.Uniform("uShadow"),     p.Uniform("uShadowMatrix"),
-            p.Uniform("uShadowOn")};
+            p.Uniform("uShadowOn"),       p.Uniform("uTerrain"),    p.Uniform("uDetail"),
+            p.Uniform("uDetailOn")};
 }
 
 void SceneRenderer::Render(int width, int height) {
@@ -212,6 +261,32 @@ void SceneRenderer::Render(int width, int height) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
+    const int scaledWidth =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(width) * renderScale_)));
+    const int scaledHeight =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(height) * renderScale_)));
+    if (scaledWidth == width && scaledHeight == height) {
+        width_ = width;
+        height_ = height;
+        RenderCameras(aspect);
+        return;
+    }
+    // Drawn small, then scaled up over the whole drawable; its depth is not needed after.
+    GLint drawable = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawable);
+    BindSceneTarget(scaledWidth, scaledHeight);
+    glViewport(0, 0, scaledWidth, scaledHeight);
+    width_ = scaledWidth;
+    height_ = scaledHeight;
+    RenderCameras(aspect);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, target_.framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawable));
+    glBlitFramebuffer(0, 0, scaledWidth, scaledHeight, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawable));
+    glViewport(0, 0, width, height);
+}
+
+void SceneRenderer::RenderCameras(float aspect) {
     program_.Use();
     glUniform1i(loc_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -219,8 +294,6 @@ void SceneRenderer::Render(int width, int height) {
     // The world is left-handed, so a face wound counter-clockwise about its outward normal
     // appears clockwise on screen.
     glFrontFace(GL_CW);
-    width_ = width;
-    height_ = height;
     skinned_.BeginFrame();
     RenderShadows();
     for (size_t i = 0; i < cameras_.size(); ++i) {
@@ -295,7 +368,7 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
     // The camera's frame without scale: right, up, forward are +X, +Y, +Z of view space.
     const Mat4 view = glm::lookAtLH(eye, eye + t.forward(), t.up());
     const float nearPlane = std::max(camera.nearClipPlane, 0.001f);
-    const float farPlane = std::max(camera.farClipPlane, nearPlane + 0.01f);
+    const float farPlane = std::max(std::min(camera.farClipPlane, drawDistance_), nearPlane + 0.01f);
     const Mat4 projection =
         glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), aspect, nearPlane, farPlane);
     const Mat4 viewProjection = projection * view;
@@ -336,14 +409,15 @@ void SceneRenderer::RenderCamera(const Camera& camera, float aspect, bool depthR
 void SceneRenderer::DrawWorldBackdrop(const Camera& camera, const Mat4& view, const Mat4& projection,
                                       const SkyRenderer::Colors& sky) {
     const Scenery* scenery = Scenery::main();
-    if (scenery && camera.DrawsLayer(scenery->gameObject()->layer)) {
-        const Vec2 fog = FogRange(camera);
+    const bool shown = scenery && camera.DrawsLayer(scenery->gameObject()->layer);
+    const LandscapeRenderer::Uniforms uniforms{loc_.useTexture, loc_.terrain, loc_.fogRange};
+    if (shown)
         landscape_.Draw(scenery->landscape.data, Frustum(projection * view), camera.transform().position(),
-                        fog, {loc_.useTexture, loc_.fogRange});
-    }
+                        uniforms);
     const Light* light = Light::main();
     sky_.Draw(sky, view, projection, light ? -light->direction() : Vec3(0, 1, 0));
     program_.Use();
+    if (shown) landscape_.DrawRidges(FogRange(camera), uniforms);
 }
 
 void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection, Vec3 eye, Vec3 fogColor) {
@@ -356,12 +430,20 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
     const float fogStart = range.x, fogEnd = range.y;
     lighting_ = {viewProjection,         eye,       direction,    lightColor, ambient, fogColor,
                  Vec2(fogStart, fogEnd), shadowOn_, shadowLookup_};
+    // Looked up first: a picture loaded now is bound to the active unit as it is made.
+    const Scenery* scenery = Scenery::main();
+    const auto& grain = scenery ? scenery->landscape->terrain.detail : nullptr;
+    const GLuint detail = grain ? textures_.Get(*grain) : 0;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow_.texture());
+    glActiveTexture(GL_TEXTURE0 + kDetailUnit);
+    glBindTexture(GL_TEXTURE_2D, detail);
     glActiveTexture(GL_TEXTURE0);
     for (auto [program, loc] : {std::pair(&flatProgram_, &flatLoc_), std::pair(&program_, &loc_)}) {
         program->Use();
         glUniform1i(loc->shadow, kShadowUnit);
+        glUniform1i(loc->detail, kDetailUnit);
+        glUniform1i(loc->detailOn, detail != 0);
         glUniform1i(loc->shadowOn, shadowOn_);
         glUniformMatrix4fv(loc->shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowLookup_));
         glUniformMatrix4fv(loc->viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -377,6 +459,10 @@ void SceneRenderer::SetLighting(const Camera& camera, const Mat4& viewProjection
 // The sun's shadow map, once a frame, round where the first camera that clears to the sky
 // (the world's view) looks: the level's opaque shapes cast, and on High the characters.
 void SceneRenderer::RenderShadows() {
+    // Every second frame: the shaders read the last map through its own lookup, so the
+    // level's shadows stay put and a moving character's trails by a frame.
+    if (shadowOn_ && ++shadowAge_ < kShadowRedrawEvery) return;
+    shadowAge_ = 0;
     shadowOn_ = false;
     const Light* light = Light::main();
     const auto world = std::find_if(cameras_.begin(), cameras_.end(), [](const Camera* c) {
@@ -442,9 +528,12 @@ void SceneRenderer::CollectItems(const Camera& camera, const Mat4& viewProjectio
         if (r->material.color.a < 0.999f) {
             translucent_.push_back({depth, r, texture, detail});
         } else {
-            const uint64_t key = (static_cast<uint64_t>(r->shape) << 61) |
-                                 (static_cast<uint64_t>(detail) << 59) |
-                                 (static_cast<uint64_t>(texture & 0x07FFFFFF) << 32) | depth;
+            // The ground and other shapes wider than kGroundRadius go after what stands on
+            // them, so the depth test spares their hidden pixels.
+            const uint64_t ground = radius > kGroundRadius ? 1 : 0;
+            const uint64_t key = (ground << 63) | (static_cast<uint64_t>(r->shape) << 60) |
+                                 (static_cast<uint64_t>(detail) << 58) |
+                                 (static_cast<uint64_t>(texture & 0x03FFFFFF) << 32) | depth;
             opaque_.push_back({key, r, texture, detail});
         }
     }

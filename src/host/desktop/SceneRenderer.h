@@ -1,6 +1,7 @@
 #pragma once
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ class TextureCache;
 class SceneRenderer {
 public:
     explicit SceneRenderer(TextureCache& textures);
+    ~SceneRenderer();
+    SceneRenderer(const SceneRenderer&) = delete;
+    SceneRenderer& operator=(const SceneRenderer&) = delete;
     bool ok() const {
         return program_.ok() && flatProgram_.ok() && sky_.ok() && skinned_.ok() && shadow_.ok() &&
                flares_.ok();
@@ -42,8 +46,19 @@ public:
     }
     // The sun's shadows: off, low (the level's shapes, hard edges) or high (characters too,
     // soft edges); takes effect from the next frame.
-    void SetShadowQuality(ShadowQuality quality) { shadow_.SetQuality(quality); }
+    void SetShadowQuality(ShadowQuality quality) {
+        shadow_.SetQuality(quality);
+        shadowAge_ = kShadowRedrawEvery;  // redrawn at once
+    }
     ShadowQuality shadowQuality() const { return shadow_.quality(); }
+
+    // The share (0..1] of the drawable's width and height the world is drawn at, scaled up
+    // to it after: fewer pixels for a weak machine; what is drawn after (the widgets) stays
+    // sharp.
+    void SetRenderScale(float scale) { renderScale_ = std::clamp(scale, 0.01f, 1.0f); }
+    // Metres the world is seen to: the far plane and the fog's end come no farther, and
+    // characters and props beyond it are not drawn (the horizon's hills still are).
+    void SetDrawDistance(float metres) { drawDistance_ = std::max(metres, 1.0f); }
 
     // Draws into the currently bound framebuffer of `width` x `height` pixels.
     void Render(int width, int height);
@@ -52,8 +67,20 @@ public:
 
 private:
     float brightness_ = 1;
+    float renderScale_ = 1;
+    float drawDistance_ = 1e9f;
+    // The world's own framebuffer while it is drawn below the drawable's size.
+    struct SceneTarget {
+        GLuint framebuffer = 0, color = 0, depth = 0;
+        int width = 0, height = 0;
+    };
+    SceneTarget target_;
+    void BindSceneTarget(int width, int height);
+    void ReleaseSceneTarget();
+    void RenderCameras(float aspect);
+    Vec2 FogRange(const Camera& camera) const;
     struct DrawItem {
-        uint64_t key;  // opaque: shape, detail, texture, then near to far; translucent: distance
+        uint64_t key;  // opaque: ground last, shape, detail, texture, then near to far; translucent: distance
         MeshRenderer* renderer;
         GLuint texture;
         int detail;
@@ -73,7 +100,7 @@ private:
 
     struct Locations {
         GLint viewProjection, eye, lightDirection, lightColor, ambient, fogColor, fogRange, useTexture,
-            texture, tiling, shadow, shadowMatrix, shadowOn;
+            texture, tiling, shadow, shadowMatrix, shadowOn, terrain, detail, detailOn;
     };
     static Locations LocationsOf(const GlProgram& program);
 
@@ -86,8 +113,11 @@ private:
     SkinnedRenderer skinned_;
     ShadowMap shadow_;
     FlareRenderer flares_;
-    static constexpr GLint kShadowUnit = 2;  // texture unit of the shadow map
-    bool shadowOn_ = false;                  // this frame drew a shadow map
+    static constexpr GLint kShadowUnit = 2;       // texture unit of the shadow map
+    static constexpr GLint kDetailUnit = 3;       // and of the shown place's ground grain
+    bool shadowOn_ = false;                       // a shadow map is drawn for the frame
+    static constexpr int kShadowRedrawEvery = 2;  // frames
+    int shadowAge_ = 0;                           // frames since the map was drawn
     Mat4 shadowLookup_{1};
     std::vector<MeshRenderer*> casters_;
     SkinnedRenderer::Lighting lighting_{};  // the current camera's, for the skinned characters

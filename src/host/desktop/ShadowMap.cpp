@@ -14,7 +14,9 @@ const char* kDepthFragment = R"(#version 330 core
 void main() {}
 )";
 
-int SizeFor(ShadowQuality q) { return q == ShadowQuality::High ? 2048 : q == ShadowQuality::Low ? 1024 : 0; }
+// High's map is 14 cm a texel over its square: filtered, finer costs a software renderer
+// more to clear and fill each time than it shows.
+int SizeFor(ShadowQuality q) { return q == ShadowQuality::High ? 1536 : q == ShadowQuality::Low ? 1024 : 0; }
 }  // namespace
 
 ShadowMap::ShadowMap() : depthProgram_(kDepthVertex, kDepthFragment) {

@@ -232,6 +232,7 @@ void SkinnedRenderer::Collect(const Camera& camera, const Frustum& frustum, Vec3
         if (coarsest && !r.castShadows) continue;
         const auto [centre, radius] = r.WorldBounds();
         if (frustum.Outside(centre, radius)) continue;
+        if (coarsest && glm::distance(eye, centre) > kCastReach + radius) continue;
         const int last =
             static_cast<int>(std::min(r.model->details.size(), size_t{SkinnedModel::kMaxDetails})) - 1;
         int detail = coarsest ? last : 0;
@@ -268,8 +269,8 @@ void SkinnedRenderer::Draw(const Camera& camera, const Frustum& frustum, const L
 void SkinnedRenderer::DrawDepth(const Camera& camera, const Frustum& frustum,
                                 const Mat4& lightViewProjection) {
     if (SkinnedMeshRenderer::AllEnabled().empty()) return;
-    // A shadow needs no detail: every character casts by its coarsest mesh.
-    Collect(camera, frustum, Vec3(0), true);
+    // A shadow needs no detail: every character near enough casts by its coarsest mesh.
+    Collect(camera, frustum, camera.transform().position(), true);
     if (items_.empty()) return;
     for (size_t i = 2; i < 4; ++i) {
         programs_[i].Use();

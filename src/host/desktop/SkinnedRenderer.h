@@ -52,6 +52,10 @@ public:
     // Into the bound shadow map: the characters the camera's layers hold inside the sun's
     // `frustum`, each by its coarsest mesh.
     void DrawDepth(const Camera& camera, const Frustum& frustum, const Mat4& lightViewProjection);
+    // Metres from the view within which characters cast into the sun's shadow map: farther
+    // ones keep only the disc under their feet, and a crowd costs no second skinning of every
+    // figure (on a software renderer a skinned vertex is costly).
+    static constexpr float kCastReach = 60;
 
 private:
     struct Mesh {

@@ -35,7 +35,7 @@ out vec4 outColor;
 void main() {
     vec3 dir = normalize(vFar.xyz / vFar.w);
     float up = clamp(dir.y, 0.0, 1.0);
-    vec3 sky = mix(uHorizon, uZenith, pow(up, 0.55));
+    vec3 sky = mix(uHorizon, uZenith, sqrt(up));  // a square root costs less than a pow
     float toSun = dot(dir, uSunDirection);
     // The glow's whole powers by squaring: the software renderer pays for every pow.
     float s = max(toSun, 0.0);

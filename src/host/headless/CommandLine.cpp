@@ -76,11 +76,13 @@ std::string ParseShadows(const std::string& flag, const std::string& text) {
     throw Bad(flag, text, "expected off, low or high");
 }
 
-int ParseUiScale(const std::string& flag, const std::string& text) {
-    int percent = 0;
-    if (!ParseInteger(text, percent) || percent < 75 || percent > 150)
-        throw Bad(flag, text, "expected a percentage from 75 to 150");
-    return percent;
+int ParseWhole(const std::string& flag, const std::string& text, int min, int max, const char* unit) {
+    int n = 0;
+    if (!ParseInteger(text, n) || n < min || n > max)
+        throw Bad(
+            flag, text,
+            "expected " + std::string(unit) + " from " + std::to_string(min) + " to " + std::to_string(max));
+    return n;
 }
 
 std::filesystem::path ParsePng(const std::string& flag, const std::string& text) {
@@ -115,7 +117,7 @@ std::filesystem::path ParsePath(const std::string& flag, const std::string& text
 // Raw texts as CLI11 collects them; converted by hand so every message names flag and value.
 struct RawOptions {
     std::string frames, seconds, dataDir, seed, script, content, checkContent;
-    std::string width, height, vsync, shadows, uiScale, screenshot, at;
+    std::string width, height, vsync, shadows, uiScale, renderScale, drawDistance, screenshot, at;
     std::string missions, tries, skill, late, report;
 };
 
@@ -132,6 +134,8 @@ struct Declared {
     CLI::Option* vsync;
     CLI::Option* shadows;
     CLI::Option* uiScale;
+    CLI::Option* renderScale;
+    CLI::Option* drawDistance;
     CLI::Option* screenshot;
     CLI::Option* at;
     CLI::Option* missions;
@@ -186,6 +190,15 @@ Declared Declare(CLI::App& app, RawOptions& raw, LaunchOptions& o) {
                                "Desktop: the size of the menus, read-outs and dialogs, in percent of the "
                                "size that fits the window (the game's windows never grow past that)")
                     ->type_name("75..150");
+    d.renderScale = app.add_option("--render-scale", raw.renderScale,
+                                   "Desktop: draw the world at this per cent of the window's size, scaled up "
+                                   "(the menus stay sharp; default 100)")
+                        ->type_name("50..100");
+    d.drawDistance =
+        app.add_option("--draw-distance", raw.drawDistance,
+                       "Desktop: metres the world is seen to: fog, characters and props end there "
+                       "(default 400)")
+            ->type_name("150..1000");
     d.screenshot =
         app.add_option("--screenshot", raw.screenshot, "Desktop: save a screenshot to FILE.png and exit")
             ->type_name("FILE.png");
@@ -257,7 +270,13 @@ void Convert(const Declared& d, const RawOptions& raw, LaunchOptions& o) {
     if (d.height->count()) o.height = ParsePixels("--height", raw.height);
     if (d.vsync->count()) o.vsync = ParseOnOff("--vsync", raw.vsync);
     if (d.shadows->count()) o.shadows = ParseShadows("--shadows", raw.shadows);
-    if (d.uiScale->count()) o.uiScale = ParseUiScale("--ui-scale", raw.uiScale);
+    if (d.uiScale->count()) o.uiScale = ParseWhole("--ui-scale", raw.uiScale, 75, 150, "a whole per cent");
+    if (d.renderScale->count())
+        o.renderScale = ParseWhole("--render-scale", raw.renderScale, LaunchOptions::kMinRenderScale,
+                                   LaunchOptions::kMaxRenderScale, "a whole per cent");
+    if (d.drawDistance->count())
+        o.drawDistance = ParseWhole("--draw-distance", raw.drawDistance, LaunchOptions::kMinDrawDistance,
+                                    LaunchOptions::kMaxDrawDistance, "a whole number of metres");
     if (d.screenshot->count()) o.screenshot = ParsePng("--screenshot", raw.screenshot);
     if (d.at->count()) o.at = ParseSeconds("--at", raw.at);
     ConvertAutoplay(d, raw, o);

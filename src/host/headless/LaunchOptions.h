@@ -36,7 +36,13 @@ struct LaunchOptions {
     std::optional<int> width;   // pixels
     std::optional<int> height;  // pixels
     std::optional<bool> vsync;
-    std::optional<std::string> shadows;               // "off", "low" or "high" (the default)
+    std::optional<std::string> shadows;  // "off", "low" or "high" (the default)
+    // Per cent of the window's width and height the world is drawn at, then scaled up.
+    static constexpr int kMinRenderScale = 50, kMaxRenderScale = 100;
+    std::optional<int> renderScale;
+    // Metres the world is seen to (far plane, fog, characters and props).
+    static constexpr int kMinDrawDistance = 150, kMaxDrawDistance = 1000;
+    std::optional<int> drawDistance;
     std::optional<int> uiScale;                       // percent, 75..150 (the default 100)
     std::optional<std::filesystem::path> screenshot;  // a .png file
     std::optional<double> at;                         // seconds of game time before the screenshot

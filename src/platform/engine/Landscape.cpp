@@ -35,6 +35,10 @@ void Landscape::Terrain::Fields(FieldVisitor& v) {
     v.Field("high", high);
     v.Field("steep", steep);
     v.Field("highAt", highAt);
+    v.Field("dirt", dirt);
+    v.Field("sand", sand);
+    v.Field("sandBelow", sandBelow);
+    v.Field("detail", detail);
 }
 
 void Landscape::Prop::Fields(FieldVisitor& v) {

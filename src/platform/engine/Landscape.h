@@ -43,8 +43,14 @@ struct Landscape {
         Vec2 flatMax{0, 0};
         Color low{0.36f, 0.42f, 0.26f, 1};    // colour at the foot
         Color high{0.48f, 0.5f, 0.34f, 1};    // colour at `highAt` metres and above
-        Color steep{0.45f, 0.42f, 0.38f, 1};  // colour of slopes steeper than 30 degrees
+        Color steep{0.45f, 0.42f, 0.38f, 1};  // colour of slopes steeper than 30 degrees (rock)
         float highAt = 20;
+        Color dirt{0.42f, 0.35f, 0.26f, 1};  // bare patches scattered over the gentle ground
+        Color sand{0.66f, 0.6f, 0.47f, 1};   // the shore, on ground lower than `sandBelow` metres
+        float sandBelow = -1000;             // none by default
+        // Grain repeated over the ground up close: red for soft ground, green for rock; blue
+        // varies wide tiled surfaces in patches.
+        std::shared_ptr<Picture> detail;
 
         void Fields(FieldVisitor& v);
         bool empty() const { return xs.size() < 2 || zs.size() < 2; }

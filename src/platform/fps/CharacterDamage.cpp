@@ -55,10 +55,16 @@ bool CharacterDamage::ApplyDamage(float damage, const DamageInfo& info) {
     return true;
 }
 
+bool CharacterDamage::LegsAt(Vec3 point) const {
+    return transform().InverseTransformPoint(point).y < kHipsHeight;
+}
+
 // The flinch plays once over whatever the character is doing (its owner may have set every
-// clip to loop), from the head on a head shot when the model has one.
+// clip to loop), from the head on a head shot and from the legs on a leg hit when the model
+// has those clips.
 void CharacterDamage::Flinch(Animation& model, const DamageInfo& info) {
-    const char* name = info.headShot && model.State(kHeadHitClip) ? kHeadHitClip : kHitClip;
+    const char* part = info.headShot ? kHeadHitClip : info.legShot ? kLegHitClip : nullptr;
+    const char* name = part && model.State(part) ? part : kHitClip;
     AnimationState* flinch = model.State(name);
     if (!flinch) return;
     flinch->wrapMode = WrapMode::Once;

@@ -7,4 +7,5 @@ struct DamageInfo {
     bool melee = false;      // a melee weapon's swing
     bool explosion = false;  // explosions never turn a character against its attacker
     bool headShot = false;   // the hit met a collider tagged "Head"
+    bool legShot = false;    // the hit met the body below the hips (CharacterDamage::LegsAt)
 };

@@ -146,8 +146,8 @@ void WeaponBehavior::DamageAlongShot(GameObject& shooter, bool melee, ShotInfo& 
         const bool head = struck->CompareTag(kHeadTag);
         shot.damaged = true;
         shot.headShot = shot.headShot || head;
-        if (target->ApplyDamage(dealt * (head ? headShotMultiplier : 1.0f),
-                                DamageInfo{&shooter, melee, false, head})) {
+        const DamageInfo info{&shooter, melee, false, head, !head && target->LegsAt(hit.point)};
+        if (target->ApplyDamage(dealt * (head ? headShotMultiplier : 1.0f), info)) {
             shot.killed = true;
             ++shot.kills;
             shot.killPoint = hit.point;
