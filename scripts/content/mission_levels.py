@@ -70,7 +70,7 @@ CURVE = [
      "reinforcements": 0, "alive": 2, "respawn": 3},
     {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [2, 2, 2, 2, 2], "Brute": [1, 1, 1, 0, 0]},
      "reinforcements": 0, "alive": 3, "respawn": 3},
-    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [9, 7, 8, 6, 5], "Walker": [2, 2, 2, 1, 1],
+    {"added": {"Rifleman": [1, 1, 1, 1, 1], "Runner": [12, 7, 11, 6, 5], "Walker": [2, 2, 2, 1, 1],
                 "Brute": [1, 1, 1, 0, 0]},
      "reinforcements": 4, "alive": 3, "respawn": 2},
 ]
