@@ -93,6 +93,9 @@ class Loop:
                        "campaigns finished": 0, "temp files left by a kill": 0, "restarts": 0,
                        "saves checked": 0}
         self.steps = {s: 0 for s in STEPS}
+        # Where the loop's time goes (a restart is a start-up of the game and three frames).
+        self.seconds = {p: 0.0 for p in ("runs killed", "runs that ended by themselves", "second copies", "checks",
+                                         "restarts")}
         self.campaign = self.fresh("campaign")
         # The longest run of each kind (autoplay or not) that ended by itself, seconds.
         self.span = {True: 0.0, False: 0.0}
@@ -146,14 +149,19 @@ class Loop:
             other = subprocess.Popen(self.command(folder, autoplay), env=self.env(folder),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         killed, by_step = self.wait_or_kill(run, at_step, autoplay)
+        ran = self.lap(began, "runs killed" if killed else "runs that ended by themselves")
         if not killed and run.returncode == 0:
-            self.span[autoplay] = max(self.span[autoplay], time.monotonic() - began)
+            self.span[autoplay] = max(self.span[autoplay], ran)
         # A second copy that got the folder (the first died or ended before it looked) may
         # have been ended by us at any moment: its last save may be the one in flight.
+        began = time.monotonic()
         exact = other is None or self.settle_second(run, other, killed, autoplay)
+        self.lap(began, "second copies")
         by_step = by_step and exact
+        began = time.monotonic()
         if not killed:
             self.ended(run, folder, autoplay, exact)
+            self.lap(began, "checks")
             return
         self.counts["kills"] += 1
         self.counts["at a file step" if by_step else "at a random moment"] += 1
@@ -163,7 +171,16 @@ class Loop:
         self.check(folder, exact=by_step)
         temps, _ = savecheck.stray_files(folder["data"])
         self.counts["temp files left by a kill"] += bool(temps)
+        self.lap(began, "checks")
+        began = time.monotonic()
         self.restart(folder)
+        self.lap(began, "restarts")
+
+    def lap(self, began, phase):
+        """Adds the seconds since `began` to a phase of the loop; returns them."""
+        taken = time.monotonic() - began
+        self.seconds[phase] += taken
+        return taken
 
     def moment(self, autoplay):
         """A random moment to kill at: within --max-delay, and within the longest run of
@@ -283,7 +300,8 @@ def main():
 def summary(loop, start, verdict):
     steps = ", ".join(f"{k} {v}" for k, v in loop.steps.items())
     return ("kill loop: " + ", ".join(f"{k} {v}" for k, v in loop.counts.items()) +
-            f"; file steps: {steps}; {time.time() - start:.0f} s; {verdict}")
+            f"; file steps: {steps}; {time.time() - start:.0f} s (" +
+            ", ".join(f"{k} {v:.0f}" for k, v in loop.seconds.items()) + f"); {verdict}")
 
 
 if __name__ == "__main__":
