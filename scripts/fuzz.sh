@@ -7,6 +7,8 @@
 #                                          savemapdata saveweaponsdata content script model;
 #                                          default all)
 # FUZZ_WORKERS=N splits each target's runs over N parallel fuzzers sharing one corpus.
+# FUZZ_SECONDS=S ends each target's fuzzing after S seconds even short of RUNS (for a run
+# that must end by a set time); the runs reached are printed.
 # After the runs the corpus is minimised (libFuzzer's merge) into build-fuzz/corpus-min/.
 # Needs clang and libclang-rt-14-dev; without them it fails (exit 1) and says what to install.
 set -euo pipefail
@@ -16,6 +18,8 @@ shift || true
 targets=("$@")
 [[ ${#targets[@]} -eq 0 ]] && targets=(prefs savemapdata saveweaponsdata content script model)
 workers=${FUZZ_WORKERS:-1}
+time_cap=()
+[[ -n ${FUZZ_SECONDS:-} ]] && time_cap=(-max_total_time="$FUZZ_SECONDS")
 
 if ! command -v clang++ >/dev/null || ! echo 'int main(){}' | clang++ -x c++ -fsanitize=fuzzer-no-link - -o /dev/null 2>/dev/null; then
   echo "fuzz: FAILED: clang with libFuzzer is not installed (apt-get install -y clang libclang-rt-14-dev)" >&2
@@ -51,7 +55,7 @@ for t in "${targets[@]}"; do
   len=$(max_len "$t")
   start=$(date +%s)
   # Each worker runs its share; they trade new inputs through the shared corpus folder.
-  (cd "$logs" && "$bin" -jobs="$workers" -workers="$workers" -runs=$(((runs + workers - 1) / workers)) -timeout=1 \
+  (cd "$logs" && "$bin" -jobs="$workers" -workers="$workers" -runs=$(((runs + workers - 1) / workers)) "${time_cap[@]}" -timeout=1 \
     -rss_limit_mb=2048 -max_len="$len" -artifact_prefix="$OLDPWD"/build-fuzz/crashes/"$t"- -print_final_stats=1 \
     "$OLDPWD/$work" "$OLDPWD"/tests/fuzz/corpus/"$t" >"$OLDPWD"/build-fuzz/"$t".log 2>&1) || {
     tail -40 "$logs"/fuzz-*.log; echo "fuzz: $t FAILED"; exit 1; }
