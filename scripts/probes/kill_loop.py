@@ -251,7 +251,7 @@ class Loop:
         last = read_json(os.path.join(folder["record"], "last.json"))
         pending = read_json(os.path.join(folder["record"], "pending.json"))
         if disk != last:
-            if exact or disk != pending:
+            if exact or pending is None or disk != pending:
                 raise Failure(f"prefs.json {when} is not the last completed save: " +
                               "; ".join(differences(disk, last)[:6]))
             # The save in flight reached the disk before a kill from outside (between its
