@@ -101,9 +101,12 @@ void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
         keptAside = true;
     }
     FUZZ_CHECK(usable || keptAside);
+    // A file unusable as a whole (a section that is no object, say) leaves no prefs.json:
+    // the store starts from defaults, even for the entries of its sound section.
     const Entries entries = EntriesOf(text);
-    for (const auto& [key, value] : entries.ints) FUZZ_CHECK(store.GetInt(key) == value);
-    for (const auto& [key, value] : entries.strings) FUZZ_CHECK(store.GetString(key) == value);
+    for (const auto& [key, value] : entries.ints) FUZZ_CHECK(store.GetInt(key) == (usable ? value : 0));
+    for (const auto& [key, value] : entries.strings)
+        FUZZ_CHECK(store.GetString(key) == (usable ? value : std::string()));
 
     std::vector<std::string> keys = entries.keys;
     keys.insert(keys.end(), {"SaveMapData", "SaveWeaponsData", "TotalCash", "TotalGold"});
