@@ -35,6 +35,7 @@ import savecheck  # noqa: E402
 STEPS = ("open", "write", "fsync", "rename", "dirfsync")
 WALK = os.path.join(HERE, "..", "..", "tests", "fixtures", "scripts", "frontend-walk.txt")
 REFUSED = 5  # a second copy on a folder in use
+REFUSAL_WAIT = 5.0  # seconds a refused second copy may take to start and be refused
 
 
 class Failure(Exception):
@@ -92,7 +93,12 @@ class Loop:
                        "campaigns finished": 0, "temp files left by a kill": 0, "restarts": 0,
                        "saves checked": 0}
         self.steps = {s: 0 for s in STEPS}
+        # Where the loop's time goes (a restart is a start-up of the game and three frames).
+        self.seconds = {p: 0.0 for p in ("runs killed", "runs that ended by themselves", "second copies", "checks",
+                                         "restarts")}
         self.campaign = self.fresh("campaign")
+        # The longest run of each kind (autoplay or not) that ended by itself, seconds.
+        self.span = {True: 0.0, False: 0.0}
         self.runs = 0
         self.last = ""
 
@@ -126,26 +132,36 @@ class Loop:
         folder = self.campaign if autoplay else self.fresh("walk")
         at_step = self.rng.random() < 0.5
         step = self.rng.choice(STEPS) if at_step else None
-        # Saves come at most once a frame: a small count lands early, a big one deep in play.
-        at = self.rng.randint(1, 12 if not autoplay else 60) if at_step else None
+        # Saves come at most once a frame: a small count lands early, a big one deep in play
+        # (the walk saves about twenty times; autoplay about three times a second, and its
+        # progress carries over from run to run, so a run need not go deep itself).
+        at = self.rng.randint(1, 12 if not autoplay else 30) if at_step else None
         self.runs += 1
         second = self.args.second_copy_every and self.runs % self.args.second_copy_every == 0
         self.last = (f"{'autoplay' if autoplay else 'the menu walk'}, "
                      f"{f'kill at {step} #{at}' if at_step else 'kill at a random moment'}"
                      f"{', a second copy started at once' if second else ''}")
+        began = time.monotonic()
         run = subprocess.Popen(self.command(folder, autoplay), env=self.env(folder, step, at),
                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         other = None
         if second:
             other = subprocess.Popen(self.command(folder, autoplay), env=self.env(folder),
                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        killed, by_step = self.wait_or_kill(run, at_step)
+        killed, by_step = self.wait_or_kill(run, at_step, autoplay)
+        ran = self.lap(began, "runs killed" if killed else "runs that ended by themselves")
+        if not killed and run.returncode == 0:
+            self.span[autoplay] = max(self.span[autoplay], ran)
         # A second copy that got the folder (the first died or ended before it looked) may
         # have been ended by us at any moment: its last save may be the one in flight.
-        exact = other is None or self.settle_second(run, other, killed)
+        began = time.monotonic()
+        exact = other is None or self.settle_second(run, other, killed, autoplay)
+        self.lap(began, "second copies")
         by_step = by_step and exact
+        began = time.monotonic()
         if not killed:
             self.ended(run, folder, autoplay, exact)
+            self.lap(began, "checks")
             return
         self.counts["kills"] += 1
         self.counts["at a file step" if by_step else "at a random moment"] += 1
@@ -155,23 +171,38 @@ class Loop:
         self.check(folder, exact=by_step)
         temps, _ = savecheck.stray_files(folder["data"])
         self.counts["temp files left by a kill"] += bool(temps)
+        self.lap(began, "checks")
+        began = time.monotonic()
         self.restart(folder)
+        self.lap(began, "restarts")
 
-    def wait_or_kill(self, run, at_step):
+    def lap(self, began, phase):
+        """Adds the seconds since `began` to a phase of the loop; returns them."""
+        taken = time.monotonic() - began
+        self.seconds[phase] += taken
+        return taken
+
+    def moment(self, autoplay):
+        """A random moment to kill at: within --max-delay, and within the longest run of
+        this kind that ended by itself (a moment after its end would kill nothing)."""
+        longest = self.span[autoplay] or self.args.max_delay
+        return self.rng.uniform(0.05, min(self.args.max_delay, longest))
+
+    def wait_or_kill(self, run, at_step, autoplay):
         """(died by SIGKILL, the preloaded library's kill at a file step rather than ours)."""
-        limit = self.args.max_delay * (4 if at_step else 1)
         try:
-            run.wait(timeout=limit if at_step else self.rng.uniform(0.05, limit))
+            run.wait(timeout=self.args.max_delay * 4 if at_step else self.moment(autoplay))
             return run.returncode == -signal.SIGKILL, True
         except subprocess.TimeoutExpired:
             run.send_signal(signal.SIGKILL)
             run.wait()
             return True, False
 
-    def settle_second(self, run, other, killed):
-        """Waits for the second copy; True when it was refused (so it saved nothing)."""
+    def settle_second(self, run, other, killed, autoplay):
+        """Waits for the second copy; True when it was refused (so it saved nothing). One
+        that got the folder is killed at a random moment of its own."""
         try:
-            other.wait(timeout=30)
+            other.wait(timeout=max(REFUSAL_WAIT, self.moment(autoplay)))
         except subprocess.TimeoutExpired:
             other.send_signal(signal.SIGKILL)
             other.wait()
@@ -190,7 +221,7 @@ class Loop:
         if run.returncode not in (0, REFUSED):
             raise Failure(f"{'autoplay' if autoplay else 'the menu walk'} exited {run.returncode}: {err[-2000:]}")
         self.counts["ended by itself"] += 1
-        self.check(folder, exact=exact)
+        self.check(folder, exact=exact, when="after a run that ended by itself")
         if autoplay and run.returncode == 0:
             self.counts["campaigns finished"] += 1
             self.campaign = self.fresh("campaign")
@@ -205,9 +236,9 @@ class Loop:
         temps, _ = savecheck.stray_files(folder["data"])
         if temps:
             raise Failure(f"temporary files survive a start: {temps}")
-        self.check(folder, exact=True)
+        self.check(folder, exact=True, when="after the restart")
 
-    def check(self, folder, exact):
+    def check(self, folder, exact, when="after the kill"):
         """prefs.json is the last completed save (exact), or that or the one in flight."""
         try:
             state = savecheck.load(folder["data"])
@@ -219,8 +250,14 @@ class Loop:
         disk = read_json(os.path.join(folder["data"], "prefs.json"))
         last = read_json(os.path.join(folder["record"], "last.json"))
         pending = read_json(os.path.join(folder["record"], "pending.json"))
-        if disk != last and (exact or disk != pending):
-            raise Failure("prefs.json is not the last completed save: " + "; ".join(differences(disk, last)[:6]))
+        if disk != last:
+            if exact or pending is None or disk != pending:
+                raise Failure(f"prefs.json {when} is not the last completed save: " +
+                              "; ".join(differences(disk, last)[:6]))
+            # The save in flight reached the disk before a kill from outside (between its
+            # rename and the record of it): from here on it is the last completed save.
+            shutil.copyfile(os.path.join(folder["record"], "pending.json"),
+                            os.path.join(folder["record"], "last.json"))
         if state is None:
             return
         self.counts["saves checked"] += 1
@@ -263,7 +300,8 @@ def main():
 def summary(loop, start, verdict):
     steps = ", ".join(f"{k} {v}" for k, v in loop.steps.items())
     return ("kill loop: " + ", ".join(f"{k} {v}" for k, v in loop.counts.items()) +
-            f"; file steps: {steps}; {time.time() - start:.0f} s; {verdict}")
+            f"; file steps: {steps}; {time.time() - start:.0f} s (" +
+            ", ".join(f"{k} {v:.0f}" for k, v in loop.seconds.items()) + f"); {verdict}")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ const fs::path& Folder() {
     return dir.path;
 }
 
-// Every entry as the file spelled it: a key that appears once, under "ints" with a whole
+// Every entry as the file spelled it: a key given once, under "ints" with a whole
 // number in range or under "strings" with a text. Duplicates and the rest are left to the
 // store's own rules.
 struct Entries {
@@ -33,20 +34,36 @@ struct Entries {
     std::vector<std::string> keys;  // every key of either section, valid or not
 };
 
-bool AppearsOnce(const std::string& text, const std::string& key) {
-    const std::string quoted = nlohmann::json(key).dump();
-    const size_t first = text.find(quoted);
-    return first != std::string::npos && text.find(quoted, first + 1) == std::string::npos;
+// How often each name is given in the file, counted as it is parsed: the top-level names
+// under "", the entries of a section under its name. One pass, so a large input costs no
+// more than its parse.
+using NameCounts = std::map<std::pair<std::string, std::string>, int>;
+
+nlohmann::json ParseCounting(const std::string& text, NameCounts& counts) {
+    std::string section;
+    nlohmann::json::parser_callback_t count = [&](int depth, nlohmann::json::parse_event_t event,
+                                                  nlohmann::json& parsed) {
+        if (event != nlohmann::json::parse_event_t::key || depth > 2) return true;
+        const std::string& name = parsed.get_ref<const std::string&>();
+        if (depth == 1) section = name;
+        ++counts[{depth == 1 ? "" : section, name}];
+        return true;
+    };
+    return nlohmann::json::parse(text, count, false);
 }
 
 Entries EntriesOf(const std::string& text) {
     Entries out;
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
+    NameCounts counts;
+    const nlohmann::json doc = ParseCounting(text, counts);
     if (!doc.is_object()) return out;
-    if (auto it = doc.find("ints"); it != doc.end() && it->is_object() && AppearsOnce(text, "ints")) {
+    auto once = [&](const std::string& section, const std::string& name) {
+        return counts[{section, name}] == 1;
+    };
+    if (auto it = doc.find("ints"); it != doc.end() && it->is_object() && once("", "ints")) {
         for (const auto& [key, value] : it->items()) {
             out.keys.push_back(key);
-            if (!value.is_number_integer() || !AppearsOnce(text, key)) continue;
+            if (!value.is_number_integer() || !once("ints", key)) continue;
             const bool fits = value.is_number_unsigned()
                                   ? value.get<uint64_t>() <= uint64_t(std::numeric_limits<int32_t>::max())
                                   : value.get<int64_t>() >= std::numeric_limits<int32_t>::min() &&
@@ -54,10 +71,10 @@ Entries EntriesOf(const std::string& text) {
             if (fits) out.ints.emplace_back(key, static_cast<int32_t>(value.get<int64_t>()));
         }
     }
-    if (auto it = doc.find("strings"); it != doc.end() && it->is_object() && AppearsOnce(text, "strings")) {
+    if (auto it = doc.find("strings"); it != doc.end() && it->is_object() && once("", "strings")) {
         for (const auto& [key, value] : it->items()) {
             out.keys.push_back(key);
-            if (value.is_string() && AppearsOnce(text, key))
+            if (value.is_string() && once("strings", key))
                 out.strings.emplace_back(key, value.get<std::string>());
         }
     }
@@ -84,9 +101,12 @@ void FuzzTargets::PreferenceFile(const uint8_t* data, size_t size) {
         keptAside = true;
     }
     FUZZ_CHECK(usable || keptAside);
+    // A file unusable as a whole (a section that is no object, say) leaves no prefs.json:
+    // the store starts from defaults, even for the entries of its sound section.
     const Entries entries = EntriesOf(text);
-    for (const auto& [key, value] : entries.ints) FUZZ_CHECK(store.GetInt(key) == value);
-    for (const auto& [key, value] : entries.strings) FUZZ_CHECK(store.GetString(key) == value);
+    for (const auto& [key, value] : entries.ints) FUZZ_CHECK(store.GetInt(key) == (usable ? value : 0));
+    for (const auto& [key, value] : entries.strings)
+        FUZZ_CHECK(store.GetString(key) == (usable ? value : std::string()));
 
     std::vector<std::string> keys = entries.keys;
     keys.insert(keys.end(), {"SaveMapData", "SaveWeaponsData", "TotalCash", "TotalGold"});

@@ -3,6 +3,7 @@
 #include <tiny_gltf.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -14,6 +15,17 @@ using tinygltf::Accessor;
 using tinygltf::Model;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
+
+// A number read from the file, for a message: any float (huge, negative, not a number) as
+// it is, never cast to an integer type it may not fit.
+std::string Shown(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+    return text;
+}
+
+// True when v names one of `count` items: a number from 0 up to count, not NaN.
+bool Names(float v, size_t count) { return v >= 0 && v < static_cast<float>(count); }
 
 constexpr size_t kMaxFileBytes = size_t{64} << 20;
 
@@ -255,10 +267,9 @@ private:
             float total = 0;
             for (int k = 0; k < 4; ++k) {
                 const float j = joints[i * 4 + static_cast<size_t>(k)];
-                if (j < 0 || j >= static_cast<float>(out_.joints.size()))
+                if (!Names(j, out_.joints.size()))
                     return Fail(where + ", JOINTS_0: vertex " + std::to_string(i) + " names joint " +
-                                std::to_string(static_cast<int>(j)) + " of a skin of " +
-                                std::to_string(out_.joints.size()));
+                                Shown(j) + " of a skin of " + std::to_string(out_.joints.size()));
                 v.joints[static_cast<size_t>(k)] = static_cast<uint8_t>(j);
                 v.weights[static_cast<size_t>(k)] = weights[i * 4 + static_cast<size_t>(k)];
                 total += v.weights[static_cast<size_t>(k)];
@@ -270,9 +281,9 @@ private:
         }
         for (size_t i = 0; i < indices.size(); i += 3) {
             for (size_t k : {size_t{0}, size_t{2}, size_t{1}}) {  // mirrored: the winding turns
-                if (indices[i + k] >= static_cast<float>(count))
-                    return Fail(where + ": index " + std::to_string(static_cast<long>(indices[i + k])) +
-                                " is past the " + std::to_string(count) + " vertices");
+                if (!Names(indices[i + k], count))
+                    return Fail(where + ": index " + Shown(indices[i + k]) + " is not one of the " +
+                                std::to_string(count) + " vertices");
                 detail.indices.push_back(base + static_cast<uint32_t>(indices[i + k]));
             }
         }
