@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "ContentTestTypes.h"
 #include "platform/anim/SkinnedModel.h"
@@ -38,6 +40,33 @@ struct GlbParts {
 
 const std::filesystem::path kShipped =
     std::filesystem::path(SNIPER_TEST_FIXTURES) / "../../content/models/characters/walker.glb";
+
+// The model with one attribute of its first primitive (or its indices) rewritten as floats,
+// `first` in place of its first value: a number no integer type holds, as a hostile file has.
+GlbParts WithFloats(const GlbParts& good, const std::string& attribute, float first) {
+    GlbParts out = good;
+    json& prim = out.doc["meshes"][0]["primitives"][0];
+    const int index =
+        attribute == "indices" ? prim["indices"].get<int>() : prim["attributes"][attribute].get<int>();
+    json& accessor = out.doc["accessors"][static_cast<size_t>(index)];
+    const std::string type = accessor["type"];
+    const size_t width = type == "VEC4" ? 4 : 1;
+    std::vector<float> values(accessor["count"].get<size_t>() * width, 0.0f);
+    values[0] = first;
+    out.bin.append((4 - out.bin.size() % 4) % 4, '\0');
+    const size_t offset = out.bin.size();
+    out.bin.append(reinterpret_cast<const char*>(values.data()), values.size() * sizeof(float));
+    out.doc["bufferViews"].push_back(
+        {{"buffer", 0}, {"byteOffset", offset}, {"byteLength", values.size() * 4}});
+    out.doc["buffers"][0]["byteLength"] = out.bin.size();
+    accessor["bufferView"] = out.doc["bufferViews"].size() - 1;
+    accessor["byteOffset"] = 0;
+    accessor["componentType"] = 5126;
+    accessor.erase("normalized");
+    accessor.erase("min");
+    accessor.erase("max");
+    return out;
+}
 
 int NodeNamed(const json& doc, const std::string& name) {
     for (size_t i = 0; i < doc["nodes"].size(); ++i)
@@ -73,6 +102,12 @@ TEST(ModelContentTest, TheCheckNamesTheModelFileAndThePartAtFault) {
         {"nobody", noBody.Bytes(), "content/models/nobody.glb: no node \"Body\" with a mesh"},
         {"cut", good.Bytes().substr(0, 400), "content/models/cut.glb: not a readable glTF binary ("},
         {"outside", outside.Bytes(), "content/models/outside.glb: not a readable glTF binary ("},
+        // Numbers no index type holds are refused as read, never cast first.
+        {"hugejoint", WithFloats(good, "JOINTS_0", 1.9e31f).Bytes(),
+         "vertex 0 names joint 1.9e+31 of a skin of"},
+        {"negativejoint", WithFloats(good, "JOINTS_0", -1.0f).Bytes(),
+         "vertex 0 names joint -1 of a skin of"},
+        {"nanindex", WithFloats(good, "indices", std::nanf("")).Bytes(), ": index nan is not one of the"},
     };
     TempContent files;
     files.Write("scenes/S.json", R"({"objects": [{"name": "Figure", "components": [
