@@ -23,6 +23,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(ROOT / "scripts" / "pictures"))
 from glb import Glb  # noqa: E402
 from png import Canvas  # noqa: E402
+from vec import add, cross, dot, mul, norm, sub  # noqa: E402
 
 # --- The skeleton ------------------------------------------------------------------------------
 
@@ -78,31 +79,6 @@ for side, x in (("L", -1), ("R", 1)):
     TIPS["Foot " + side] = (f[0], 0.03, f[2] + 0.16)
 
 # --- Small vector helpers ----------------------------------------------------------------------
-
-
-def add(a, b):
-    return tuple(a[i] + b[i] for i in range(3))
-
-
-def sub(a, b):
-    return tuple(a[i] - b[i] for i in range(3))
-
-
-def mul(a, s):
-    return tuple(x * s for x in a)
-
-
-def dot(a, b):
-    return sum(a[i] * b[i] for i in range(3))
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def norm(a):
-    n = math.sqrt(dot(a, a)) or 1.0
-    return mul(a, 1 / n)
 
 
 def seg_dist(p, a, b):

@@ -42,6 +42,7 @@ sys.path.insert(0, str(HERE))
 sys.path.insert(0, str(ROOT / "scripts" / "pictures"))
 from glb import Glb  # noqa: E402
 from png import Canvas  # noqa: E402
+from vec import add, cross, dot, mul, norm, sub  # noqa: E402
 
 CONTENT = ROOT / "content"
 BORE = 0.04  # the bore's height above the model's origin
@@ -59,31 +60,6 @@ FINISHES = {"wood": WOOD, "synthetic": SYNTH, "tan": TAN}
 
 # Furniture is textured by its side view over this span, so a camouflage runs on across parts.
 SPAN_X, SPAN_Y = (-0.75, 0.95), (-0.3, 0.16)
-
-
-def add(a, b):
-    return tuple(a[i] + b[i] for i in range(3))
-
-
-def sub(a, b):
-    return tuple(a[i] - b[i] for i in range(3))
-
-
-def mul(a, s):
-    return tuple(x * s for x in a)
-
-
-def cross(a, b):
-    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
-
-
-def dot(a, b):
-    return sum(a[i] * b[i] for i in range(3))
-
-
-def norm(a):
-    n = math.sqrt(dot(a, a)) or 1
-    return mul(a, 1 / n)
 
 
 class Mesh:
